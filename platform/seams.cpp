@@ -1,0 +1,49 @@
+#include "platform/seams.h"
+
+#include <stdlib.h>
+
+namespace {
+MessageBoxHandler messageBoxHandler = nullptr;
+long allocsBeforeFailure = 0;
+long allocFailures = 0;  // < 0: fail forever
+}  // namespace
+
+int AppMessageBox(HWND owner, const char* text, const char* caption, UINT style)
+{
+    if (messageBoxHandler)
+        return messageBoxHandler(owner, text, caption, style);
+    return MessageBoxA(owner, text, caption, style);
+}
+
+MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler)
+{
+    MessageBoxHandler previous = messageBoxHandler;
+    messageBoxHandler = handler;
+    return previous;
+}
+
+void* AllocZeroed(size_t size)
+{
+    if (allocFailures != 0) {
+        if (allocsBeforeFailure > 0) {
+            --allocsBeforeFailure;
+        } else {
+            if (allocFailures > 0)
+                --allocFailures;
+            return nullptr;
+        }
+    }
+    return calloc(1, size ? size : 1);
+}
+
+void InjectAllocFailure(long succeed, long fail)
+{
+    allocsBeforeFailure = succeed < 0 ? 0 : succeed;
+    allocFailures = fail;
+}
+
+void ClearAllocFailure()
+{
+    allocsBeforeFailure = 0;
+    allocFailures = 0;
+}

@@ -1,0 +1,20 @@
+// Each effect that blocks, needs a person or can be made to fail on purpose
+// goes through one of these functions. Production code calls the real thing;
+// tests install a handler in its place.
+#pragma once
+
+#include <stddef.h>
+#include <windows.h>
+
+// Message boxes: MessageBoxA unless a handler is installed.
+typedef int (*MessageBoxHandler)(HWND owner, const char* text, const char* caption, UINT style);
+int AppMessageBox(HWND owner, const char* text, const char* caption, UINT style);
+// Installs a handler (null restores MessageBoxA) and returns the previous one.
+MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler);
+
+// Zero-filled allocation of scene memory (records, tables, buffers). Free
+// with free(). The fault injector lets the next `succeed` requests through,
+// then refuses `fail` requests (fail < 0: every later request).
+void* AllocZeroed(size_t size);
+void InjectAllocFailure(long succeed, long fail);
+void ClearAllocFailure();

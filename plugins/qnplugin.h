@@ -1,0 +1,44 @@
+// The interface between the program and its scene-format libraries: the
+// block of pointers handed to every library's Init entry point. The order of
+// the entries is fixed; both sides are built from this header.
+#pragma once
+
+#include "shell/messages.h"
+#include "shell/records.h"
+
+struct HWND__;  // a window handle, as <windows.h> declares it
+
+struct PluginBlock {
+    int32_t* lastPoint;
+    int32_t* lastObject;
+    int16_t* lastAttribute;
+    PointRec** points;          // indexed from PT_CURSOR
+    ObjectRec** objects;        // indexed from CAMERA_MARKER
+    AttributeRec** attributes;
+    int16_t* currentAttribute;
+    int16_t* spareSegments;
+    int16_t* ringSegments;
+    int16_t* sphereSegments;
+    int16_t* superQSegments;
+    HWND__** statusPopup;       // 0 while no progress popup is open
+    GlobalRec* globals;
+    ImageMapRec* imageMap;
+    MarbleRec** marble;
+    WoodRec** wood;
+    CheckeredRec** checkered;
+    SmoothBlendRec** smoothBlend;
+    SnowRec** snow;
+    PebbleRec** pebble;
+    FractalRec** fractal;
+    int16_t* marbleSlot;
+    int16_t* woodSlot;
+    int16_t* checkeredSlot;
+    int16_t* smoothBlendSlot;
+    int16_t* snowSlot;
+    int16_t* pebbleSlot;
+    int16_t* fractalSlot;
+};
+static_assert(sizeof(PluginBlock) == 28 * sizeof(void*), "PluginBlock holds 28 pointers");
+static_assert(offsetof(PluginBlock, statusPopup) == 11 * sizeof(void*) &&
+              offsetof(PluginBlock, marble) == 14 * sizeof(void*) &&
+              offsetof(PluginBlock, marbleSlot) == 21 * sizeof(void*), "PluginBlock order");

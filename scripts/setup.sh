@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# Makes a Debian 12 machine ready and builds everything into build/:
+# installs the tools that are missing (as root; otherwise prints the apt
+# line and stops), creates the two Wine prefixes and builds.
+set -euo pipefail
+
+ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+BUILD=${QN3D_BUILD:-$ROOT/build}
+
+missing=()
+command -v cmake >/dev/null || missing+=(cmake)
+command -v x86_64-w64-mingw32-g++-posix >/dev/null || missing+=(g++-mingw-w64-x86-64-posix)
+command -v wine >/dev/null || missing+=(wine)
+[ -x /usr/lib/wine/wine64 ] || missing+=(wine64)
+command -v Xvfb >/dev/null || missing+=(xvfb)
+command -v xauth >/dev/null || missing+=(xauth)
+[ -f /usr/src/googletest/CMakeLists.txt ] || missing+=(googletest)
+
+if [ ${#missing[@]} -gt 0 ]; then
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "Missing packages. Install them as root with:"
+    echo "  apt-get install -y ${missing[*]}"
+    exit 1
+  fi
+  echo "Installing: ${missing[*]}"
+  apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" >/dev/null
+fi
+
+# Project-local Wine prefixes: a headless one for tests (null display
+# driver) and one with the X11 driver for running the program.
+make_prefix() {
+  local prefix=$1 driver=$2
+  [ -f "$prefix/.qn3d-ready" ] && return 0
+  echo "Creating Wine prefix $prefix"
+  rm -rf "$prefix"
+  mkdir -p "$(dirname "$prefix")"
+  export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+  DISPLAY= wineboot -i >/dev/null 2>&1 || true
+  if [ "$driver" = null ]; then
+    wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >/dev/null 2>&1
+    # A crashing test ends at once instead of waiting in the debugger.
+    wine reg delete 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Debugger /f >/dev/null 2>&1 || true
+  fi
+  wineserver -w
+  touch "$prefix/.qn3d-ready"
+  unset WINEPREFIX
+}
+make_prefix "$BUILD/wine-headless" null
+make_prefix "$BUILD/wine-x11" x11
+
+cmake -S "$ROOT" -B "$BUILD" -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-w64-x86_64.cmake" >/dev/null
+cmake --build "$BUILD" -j"$(nproc)"

@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Sets up, builds and runs every test under Wine's headless prefix.
+set -euo pipefail
+
+ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+BUILD=${QN3D_BUILD:-$ROOT/build}
+"$ROOT/scripts/setup.sh"
+
+# One wineserver for the whole run; stopped at the end.
+export WINEPREFIX=$BUILD/wine-headless WINEDEBUG=-all
+wineserver -p
+trap 'wineserver -k 2>/dev/null || true' EXIT
+ctest --test-dir "$BUILD" --output-on-failure -j2

@@ -1,0 +1,37 @@
+// Toolbar button records and the static tables the five toolbars show.
+#pragma once
+
+#include <stdint.h>
+#include <windows.h>
+
+// One entry of a toolbar table: a button, or a layout record (style
+// TB_LAYOUT) whose command is TB_OFFSET (state, group = x, y offset) or
+// TB_NEWROW.
+struct ToolButton {
+    const char* upBitmap;
+    const char* downBitmap;
+    uint16_t style;
+    uint16_t command;
+    uint16_t state;  // TB_UP or TB_DOWN for a button
+    uint16_t group;
+    HWND window;
+};
+
+constexpr uint16_t TB_PUSHBUTTON = 0x000A;  // push button (2) drawn flat (8)
+constexpr uint16_t TB_LAYOUT = 0x8000;
+constexpr uint16_t TB_OFFSET = 1;
+constexpr uint16_t TB_NEWROW = 2;
+constexpr uint16_t TB_UP = 2;
+constexpr uint16_t TB_DOWN = 1;
+
+constexpr int TOOLS_BUTTON_COUNT = 9;
+constexpr int OBJECTS_BUTTON_COUNT = 13;
+constexpr int VIEW_BUTTON_COUNT = 8;
+constexpr int FLOAT_BUTTON_COUNT = 32;
+constexpr int FIXED_BUTTON_COUNT = 21;
+
+extern ToolButton ToolsButtons[TOOLS_BUTTON_COUNT];
+extern ToolButton ObjectsButtons[OBJECTS_BUTTON_COUNT];
+extern ToolButton ViewButtons[VIEW_BUTTON_COUNT];
+extern ToolButton FloatButtons[FLOAT_BUTTON_COUNT];
+extern ToolButton FixedButtons[FIXED_BUTTON_COUNT];
