@@ -9,6 +9,7 @@ BUILD=${QN3D_BUILD:-$ROOT/build}
 export WINEPREFIX=$BUILD/wine-headless WINEDEBUG=-all
 wineserver -p
 trap 'wineserver -k 2>/dev/null || true' EXIT
+wine cmd /c exit >/dev/null 2>&1 </dev/null || true
 for bench in "$BUILD"/bin/bench_*.exe; do
   echo "== $(basename "$bench" .exe)"
   wine "$bench" "$@"

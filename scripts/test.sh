@@ -10,4 +10,8 @@ BUILD=${QN3D_BUILD:-$ROOT/build}
 export WINEPREFIX=$BUILD/wine-headless WINEDEBUG=-all
 wineserver -p
 trap 'wineserver -k 2>/dev/null || true' EXIT
+# Start Wine's background services now, with their output going nowhere: a
+# service started by a test would keep that test's output pipe open, and
+# ctest would wait for it.
+wine cmd /c exit >/dev/null 2>&1 </dev/null || true
 ctest --test-dir "$BUILD" --output-on-failure -j2
