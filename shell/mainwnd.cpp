@@ -7,6 +7,12 @@
 
 HWND MainWindow = nullptr;
 HINSTANCE AppInstance = nullptr;
+int16_t LastMenuItem = 0;
+uint8_t HiddenLineBusy = 0, QuickRenderBusy = 0, OperationBusy = 0;
+uint8_t InputHeld = 0;
+uint8_t AbortRequested = 0;
+HWND FixedToolbar = nullptr, FloatToolbar = nullptr, ToolsToolbox = nullptr, ObjectsToolbox = nullptr,
+     ViewToolbox = nullptr;
 
 namespace {
 

@@ -1,12 +1,29 @@
-// The main window: its class, its creation and its window procedure.
+// The main window: its class, its creation, its window procedure and the
+// state that routes its messages.
 #pragma once
 
+#include <stdint.h>
 #include <windows.h>
 
 extern HWND MainWindow;
 extern HINSTANCE AppInstance;
 
 constexpr const char* MAIN_CLASS_NAME = "quarnel3d";
+constexpr const char* BaseTitle = "Quarnel Render 3D";
+
+// The menu item last reported by WM_MENUSELECT (0: none or a popup).
+extern int16_t LastMenuItem;
+
+// Busy flags of the operations that pump messages. While one of the first
+// three is set, input goes to the default window procedure and Esc sets
+// AbortRequested; InputHeld holds input the same way but Esc does nothing
+// (Clean Database, plug-in loads and saves).
+extern uint8_t HiddenLineBusy, QuickRenderBusy, OperationBusy;
+extern uint8_t InputHeld;
+extern uint8_t AbortRequested;
+
+// Tool windows, 0 when closed.
+extern HWND FixedToolbar, FloatToolbar, ToolsToolbox, ObjectsToolbox, ViewToolbox;
 
 LRESULT CALLBACK MAINWNDPROC(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 

@@ -6,3 +6,16 @@
 // "Unable to Allocate memory <module> <line>", caption "Error"; the program
 // goes on.
 void ShowAllocError(const char* module, int line);
+
+// Dispatches every pending message during long work. Does nothing inside a
+// message sent from another thread, and pumps at most every ~15 ms so that
+// long loops are not dominated by looking at an empty queue. A WM_QUIT taken
+// from the queue is posted again for the message loop.
+int PumpMessages();
+
+// Moves hwnd, without resizing or activating it, so that its centre lies on
+// the centre of hwndOver.
+void CenterWindow(HWND hwndOver, HWND hwnd);
+
+// Copies the whole bitmap to (x, y) of hdc with the raster operation.
+BOOL DrawBitmap(HDC hdc, HBITMAP bitmap, int x, int y, DWORD rop);
