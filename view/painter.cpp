@@ -72,3 +72,7 @@ LRESULT OnPaint(DrawContext* ctx, HWND hwnd, UINT, WPARAM, LPARAM)
     BitBlt(ctx->windowDC, 0, 0, ClientWidth, ClientHeight, ctx->memoryDC, 0, 0, SRCCOPY);
     return 0;
 }
+
+void PaintScene(HWND, HDC) {}
+
+void DrawAxisIndicator(HWND) {}

@@ -16,3 +16,8 @@ LRESULT OnCreate(DrawContext* ctx, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lP
 LRESULT OnSize(DrawContext* ctx, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 LRESULT OnDestroy(DrawContext* ctx, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 LRESULT OnPaint(DrawContext* ctx, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+
+// The full scene into hdc: what a PM_REDRAW shows.
+void PaintScene(HWND hwnd, HDC hdc);
+// The axis indicator in a corner of the window, drawn over the picture.
+void DrawAxisIndicator(HWND hwnd);
