@@ -4,6 +4,7 @@
 #include "shell/inifile.h"
 #include "shell/messages.h"
 #include "view/painter.h"
+#include "view/statusbar.h"
 
 HWND MainWindow = nullptr;
 HINSTANCE AppInstance = nullptr;
@@ -71,7 +72,9 @@ LRESULT CALLBACK MAINWNDPROC(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     return DefWindowProcA(hwnd, msg, wParam, lParam);
 }
 
-bool RegisterMainClass(HINSTANCE instance)
+namespace {
+
+bool registerMainClass(HINSTANCE instance)
 {
     WNDCLASSA wc = {};
     wc.style = CS_OWNDC | CS_HREDRAW | CS_VREDRAW;
@@ -82,6 +85,32 @@ bool RegisterMainClass(HINSTANCE instance)
     wc.hbrBackground = CreateSolidBrush(ColorTable ? ColorTable[BACKGROUNDCOLOR] : RGB(0, 0, 0));
     wc.lpszClassName = MAIN_CLASS_NAME;
     return RegisterClassA(&wc) != 0;
+}
+
+bool registerChildClass(HINSTANCE instance, const char* name, WNDPROC procedure)
+{
+    WNDCLASSA wc = {};
+    wc.style = CS_HREDRAW | CS_VREDRAW;
+    wc.lpfnWndProc = procedure;
+    wc.hInstance = instance;
+    wc.hbrBackground = CreateSolidBrush(GetSysColor(COLOR_WINDOW));
+    wc.lpszClassName = name;
+    return RegisterClassA(&wc) != 0;
+}
+
+}  // namespace
+
+const char* RegisterWindowClasses(HINSTANCE instance)
+{
+    if (!registerMainClass(instance))
+        return "Failure to Register Main Window class";
+    if (!registerChildClass(instance, "CoordinatesWindowClass", COORDINATESWNDPROC))
+        return "Failure to Register Coordinates class";
+    if (!registerChildClass(instance, "StatusWindowClass", STATUSWNDPROC))
+        return "Failure to Register Status class";
+    if (!RegisterStatusBarClass(instance))
+        return "Failure to Register StatusBar class";
+    return nullptr;
 }
 
 HWND CreateMainWindow(HINSTANCE instance)

@@ -27,7 +27,8 @@ extern HWND FixedToolbar, FloatToolbar, ToolsToolbox, ObjectsToolbox, ViewToolbo
 
 LRESULT CALLBACK MAINWNDPROC(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 
-// Registers the main window class; false when it was refused.
-bool RegisterMainClass(HINSTANCE instance);
+// Registers the main window class and the classes of the status windows:
+// null, or the message that names the class that was refused.
+const char* RegisterWindowClasses(HINSTANCE instance);
 // Creates the main window (not yet shown); 0 on failure.
 HWND CreateMainWindow(HINSTANCE instance);

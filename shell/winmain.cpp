@@ -12,8 +12,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showState)
     ReadIniFile();
     BuildColorTables();
 
-    if (!RegisterMainClass(instance)) {
-        AppMessageBox(nullptr, "Failure to Register Main Window class", "System Error", MB_OK | MB_ICONSTOP);
+    if (const char* failure = RegisterWindowClasses(instance)) {
+        AppMessageBox(nullptr, failure, "System Error", MB_OK | MB_ICONSTOP);
         return 0;
     }
     HWND hwnd = CreateMainWindow(instance);

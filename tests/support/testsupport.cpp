@@ -212,7 +212,7 @@ void MainWindowTest::start(const Limits& limits)
         BuildColorTables();
     HINSTANCE instance = GetModuleHandleA(nullptr);
     if (!registered)
-        registered = RegisterMainClass(instance);
+        registered = RegisterWindowClasses(instance) == nullptr;
     ASSERT_TRUE(registered);
     AppInstance = instance;
     window_ = CreateMainWindow(instance);
