@@ -4,6 +4,8 @@
 
 namespace {
 MessageBoxHandler messageBoxHandler = nullptr;
+DialogBoxHandler dialogBoxHandler = nullptr;
+HelpHandler helpHandler = nullptr;
 long allocsBeforeFailure = 0;
 long allocFailures = 0;  // < 0: fail forever
 }  // namespace
@@ -19,6 +21,34 @@ MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler)
 {
     MessageBoxHandler previous = messageBoxHandler;
     messageBoxHandler = handler;
+    return previous;
+}
+
+INT_PTR AppDialogBox(HINSTANCE instance, const char* resource, HWND owner, DLGPROC procedure, LPARAM param)
+{
+    if (dialogBoxHandler)
+        return dialogBoxHandler(instance, resource, owner, procedure, param);
+    return DialogBoxParamA(instance, resource, owner, procedure, param);
+}
+
+DialogBoxHandler SetDialogBoxHandler(DialogBoxHandler handler)
+{
+    DialogBoxHandler previous = dialogBoxHandler;
+    dialogBoxHandler = handler;
+    return previous;
+}
+
+BOOL AppWinHelp(HWND owner, const char* file, UINT command, ULONG_PTR data)
+{
+    if (helpHandler)
+        return helpHandler(owner, file, command, data);
+    return WinHelpA(owner, file, command, data);
+}
+
+HelpHandler SetHelpHandler(HelpHandler handler)
+{
+    HelpHandler previous = helpHandler;
+    helpHandler = handler;
     return previous;
 }
 

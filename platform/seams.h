@@ -12,6 +12,18 @@ int AppMessageBox(HWND owner, const char* text, const char* caption, UINT style)
 // Installs a handler (null restores MessageBoxA) and returns the previous one.
 MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler);
 
+// Modal dialogs: DialogBoxParamA unless a handler is installed. -1 when the
+// dialog could not be shown.
+typedef INT_PTR (*DialogBoxHandler)(HINSTANCE instance, const char* resource, HWND owner, DLGPROC procedure,
+                                    LPARAM param);
+INT_PTR AppDialogBox(HINSTANCE instance, const char* resource, HWND owner, DLGPROC procedure, LPARAM param);
+DialogBoxHandler SetDialogBoxHandler(DialogBoxHandler handler);
+
+// The help engine: WinHelpA unless a handler is installed.
+typedef BOOL (*HelpHandler)(HWND owner, const char* file, UINT command, ULONG_PTR data);
+BOOL AppWinHelp(HWND owner, const char* file, UINT command, ULONG_PTR data);
+HelpHandler SetHelpHandler(HelpHandler handler);
+
 // Zero-filled allocation of scene memory (records, tables, buffers). Free
 // with free(). The fault injector lets the next `succeed` requests through,
 // then refuses `fail` requests (fail < 0: every later request).

@@ -1,9 +1,18 @@
 #include "shell/mainwnd.h"
 
+#include <stdio.h>
+#include <string.h>
+
 #include "scene/util.h"
+#include "shell/boxes.h"
+#include "shell/helphook.h"
 #include "shell/inifile.h"
 #include "shell/messages.h"
+#include "shell/wmcommnd.h"
+#include "view/keys.h"
+#include "view/mousetool.h"
 #include "view/painter.h"
+#include "view/projection.h"
 #include "view/statusbar.h"
 
 HWND MainWindow = nullptr;
@@ -16,6 +25,42 @@ HWND FixedToolbar = nullptr, FloatToolbar = nullptr, ToolsToolbox = nullptr, Obj
      ViewToolbox = nullptr;
 
 namespace {
+
+// While an operation runs, a close waits for its end on this timer.
+constexpr UINT_PTR CLOSE_WAIT_TIMER = 0x51D3;
+constexpr UINT CLOSE_WAIT_MS = 100;
+
+bool abortableOperationRuns() { return HiddenLineBusy || QuickRenderBusy || OperationBusy; }
+
+bool isHeldInput(UINT msg)
+{
+    switch (msg) {
+    case WM_SYSKEYDOWN:
+    case WM_KEYDOWN:
+    case WM_CHAR:
+    case WM_RBUTTONDOWN:
+    case WM_LBUTTONDOWN:
+    case WM_MOUSEMOVE:
+    case WM_COMMAND:
+    case WM_MENUSELECT:
+    case PM_SHOWHELP:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// True when the message must go straight to the default procedure because
+// an operation that pumps messages is running.
+bool busyGateHolds(UINT msg, WPARAM wParam)
+{
+    if (abortableOperationRuns()) {
+        if (msg == WM_CHAR && wParam == 27)
+            AbortRequested = 1;
+        return isHeldInput(msg);
+    }
+    return InputHeld && isHeldInput(msg);
+}
 
 // The plug-ins' record requests: results travel as sign-extended LRESULTs.
 bool answerRecordMessage(UINT msg, WPARAM wParam, LRESULT& result)
@@ -36,10 +81,156 @@ bool answerRecordMessage(UINT msg, WPARAM wParam, LRESULT& result)
     }
 }
 
+int toolbarHeight() { return FixedToolbar ? static_cast<int>(reinterpret_cast<INT_PTR>(GetPropA(FixedToolbar, "TALL"))) : 0; }
+
+void reserveToolbarStrip(HWND hwnd, WPARAM wParam, LPARAM lParam)
+{
+    if (!FixedToolbar || IsIconic(hwnd))
+        return;
+    RECT* proposed = wParam ? &reinterpret_cast<NCCALCSIZE_PARAMS*>(lParam)->rgrc[0] : reinterpret_cast<RECT*>(lParam);
+    proposed->top += toolbarHeight();
+}
+
+void moveToolbarStrip(LPARAM lParam)
+{
+    if (!FixedToolbar)
+        return;
+    const int x = static_cast<int16_t>(LOWORD(lParam));
+    const int y = static_cast<int16_t>(HIWORD(lParam));
+    SetWindowPos(FixedToolbar, nullptr, x, y - toolbarHeight(), 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+struct ToolbarItem {
+    HWND* handle;
+    UINT command;
+};
+const ToolbarItem toolbarItems[] = {
+    {&FixedToolbar, 313}, {&FloatToolbar, 314}, {&ToolsToolbox, 301}, {&ObjectsToolbox, 601}, {&ViewToolbox, 701},
+};
+
+void checkToolbarItems(HMENU menu)
+{
+    for (const ToolbarItem& item : toolbarItems) {
+        if (*item.handle) {
+            CheckMenuItem(menu, item.command, MF_BYCOMMAND | MF_CHECKED);
+            SendMessageA(*item.handle, PM_CHECKMENUITEMS, reinterpret_cast<WPARAM>(menu), 0);
+        } else {
+            CheckMenuItem(menu, item.command, MF_BYCOMMAND | MF_UNCHECKED);
+        }
+    }
+}
+
+void toolbarClosed(HWND toolbar)
+{
+    for (const ToolbarItem& item : toolbarItems)
+        if (*item.handle == toolbar)
+            *item.handle = nullptr;
+}
+
+// Win32 reports a popup by its position where an id would be; only real
+// command items are remembered for help.
+int16_t menuSelection(WPARAM wParam, LPARAM lParam)
+{
+    const UINT flags = HIWORD(wParam);
+    if ((flags == 0xFFFF && lParam == 0) || (flags & MF_POPUP))
+        return 0;
+    return static_cast<int16_t>(LOWORD(wParam));
+}
+
+HWND* const floatingBars[] = {&FloatToolbar, &ToolsToolbox, &ObjectsToolbox, &ViewToolbox};
+
+void redraw(HWND hwnd)
+{
+    for (HWND* bar : floatingBars)
+        if (*bar)
+            ShowWindow(*bar, SW_HIDE);
+    RECT client;
+    GetClientRect(hwnd, &client);
+    if (CoordinatesWindow)
+        ShowWindow(CoordinatesWindow, SW_HIDE);
+    if (IsIconic(hwnd))
+        return;
+
+    DrawContext& ctx = MainDrawContext;
+    if (ctx.windowDC && BrushTable && PenTable) {
+        HGDIOBJ oldPen = SelectObject(ctx.windowDC, PenTable[BLACK]);
+        HGDIOBJ oldBrush = SelectObject(ctx.windowDC, BrushTable[BACKGROUNDCOLOR]);
+        FillRect(ctx.windowDC, &client, BrushTable[BACKGROUNDCOLOR]);
+        SelectObject(ctx.windowDC, oldBrush);
+        PaintScene(hwnd, ctx.windowDC);
+        SelectObject(ctx.windowDC, oldPen);
+        BitBlt(ctx.memoryDC, 0, 0, client.right, client.bottom, ctx.windowDC, 0, 0, SRCCOPY);
+    }
+
+    if (CoordinatesWindow)
+        ShowWindow(CoordinatesWindow, SW_SHOW);
+    if (AxesShown)
+        DrawAxisIndicator(hwnd);
+    for (HWND* bar : floatingBars) {
+        if (*bar) {
+            ShowWindow(*bar, SW_SHOW);
+            SetFocus(hwnd);
+        }
+    }
+}
+
+void finishStart(HWND hwnd)
+{
+    if (MainDrawContext.windowDC && ColorTable)
+        SetBkColor(MainDrawContext.windowDC, ColorTable[BACKGROUNDCOLOR]);
+    UpdateTitle(hwnd);
+    if (TitleBuffer)
+        SetWindowTextA(hwnd, TitleBuffer);
+    ShowIntroDialog(hwnd);
+    SendMessageA(hwnd, WM_COMMAND, 315, 0);
+    SendMessageA(hwnd, WM_COMMAND, 313, 0);
+    SetFocus(hwnd);
+    PostMessageA(hwnd, PM_REDRAW, 0, 0);
+}
+
+// Closing asks as Exit does; while an operation pumps messages the close
+// waits for its end instead of pulling the window from under it.
+void requestClose(HWND hwnd)
+{
+    if (abortableOperationRuns() || InputHeld) {
+        SetTimer(hwnd, CLOSE_WAIT_TIMER, CLOSE_WAIT_MS, nullptr);
+        return;
+    }
+    if (ShowThinkDialog(hwnd) == 1)
+        DestroyWindow(hwnd);
+}
+
+void closeWaitTick(HWND hwnd)
+{
+    if (abortableOperationRuns() || InputHeld)
+        return;
+    KillTimer(hwnd, CLOSE_WAIT_TIMER);
+    PostMessageA(hwnd, WM_CLOSE, 0, 0);
+}
+
+// Appends to the title without ever passing the end of its buffer.
+void appendTitle(const char* part)
+{
+    const size_t used = strnlen(TitleBuffer, TEXT_BUFFER_SIZE - 1);
+    snprintf(TitleBuffer + used, TEXT_BUFFER_SIZE - used, "%s", part);
+}
+
+// A tool part of the title; the status message shows the last one.
+void toolPart(bool armed, const char* part)
+{
+    if (!armed)
+        return;
+    appendTitle(part);
+    SetStatusMessage(StatusBar, part + 3);  // without the leading " - "
+}
+
 }  // namespace
 
 LRESULT CALLBACK MAINWNDPROC(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
+    if (busyGateHolds(msg, wParam))
+        return DefWindowProcA(hwnd, msg, wParam, lParam);
+
     LRESULT result = 0;
     if (answerRecordMessage(msg, wParam, result))
         return result;
@@ -51,25 +242,134 @@ LRESULT CALLBACK MAINWNDPROC(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_DESTROY:
         OnDestroy(&MainDrawContext, hwnd, msg, wParam, lParam);
         break;
+    case WM_MOVE:
+        moveToolbarStrip(lParam);
+        break;
     case WM_SIZE:
+        if (StatusBar)
+            PlaceStatusBar(StatusBar);
         OnSize(&MainDrawContext, hwnd, msg, wParam, lParam);
+        break;
+    case WM_SETFOCUS:
+        if (StatusBar)
+            RefreshStatusFields(StatusBar);
         break;
     case WM_PAINT:
         OnPaint(&MainDrawContext, hwnd, msg, wParam, lParam);
         break;
+    case WM_GETMINMAXINFO:
+        if (StatusBar)
+            OnStatusBarMinMaxInfo(StatusBar, reinterpret_cast<MINMAXINFO*>(lParam));
+        break;
+    case WM_NCCALCSIZE:
+        reserveToolbarStrip(hwnd, wParam, lParam);
+        break;
+    case WM_KEYDOWN:
+        return static_cast<int16_t>(OnKeyDown(&MainDrawContext, hwnd, msg, wParam, lParam));
+    case WM_CHAR:
+        OnChar(&MainDrawContext, hwnd, msg, wParam, lParam);
+        break;
+    case WM_SYSKEYDOWN:
+        return OnSysKeyDown(&MainDrawContext, hwnd, msg, wParam, lParam);
     case WM_COMMAND:
-        if (lParam == 0 && (LOWORD(wParam) == CMD_QUIT || LOWORD(wParam) == CMD_EXIT)) {
-            DestroyWindow(hwnd);
+        return OnCommand(&MainDrawContext, hwnd, msg, wParam, lParam);
+    case WM_INITMENU:
+        checkToolbarItems(reinterpret_cast<HMENU>(wParam));
+        break;
+    case WM_MENUSELECT:
+        LastMenuItem = menuSelection(wParam, lParam);
+        break;
+    case WM_MOUSEMOVE:
+        OnMouseMove(&MainDrawContext, hwnd, msg, wParam, lParam);
+        break;
+    case WM_LBUTTONDOWN:
+        OnLeftButtonDown(&MainDrawContext, hwnd, msg, wParam, lParam);
+        break;
+    case WM_RBUTTONDOWN:
+        OnRightButtonDown(&MainDrawContext, hwnd, msg, wParam, lParam);
+        break;
+    case WM_CLOSE:
+        requestClose(hwnd);
+        return 0;
+    case WM_TIMER:
+        if (wParam == CLOSE_WAIT_TIMER) {
+            closeWaitTick(hwnd);
             return 0;
         }
+        break;
+    case PM_REDRAW:
+        redraw(hwnd);
+        break;
+    case PM_FINISHINIT:
+        finishStart(hwnd);
+        break;
+    case PM_SHOWHELP:
+        ShowMenuHelp(hwnd, LastMenuItem);
         break;
     case PM_FIXATTRIBUTENAMES:
         NormalizeAttributeNames();
         break;
+    case PM_TOOLBARCLOSED:
+        toolbarClosed(reinterpret_cast<HWND>(wParam));
+        return 0;
     default:
         break;
     }
     return DefWindowProcA(hwnd, msg, wParam, lParam);
+}
+
+int UpdateTitle(HWND hwnd)
+{
+    if (!TitleBuffer)
+        return 0;
+    snprintf(TitleBuffer, TEXT_BUFFER_SIZE, "%s", BaseTitle);
+
+    if (PerspectiveView) {
+        appendTitle(" - PERSPECTIVE");
+        SetStatusView(StatusBar, "CAMERA");
+    } else {
+        const struct {
+            uint8_t flag;
+            const char* part;
+            const char* field;
+        } views[] = {{FrontView, " - FRONT", "FRONT"}, {SideView, " - SIDE", "SIDE"}, {TopView, " - TOP", "TOP"}};
+        for (const auto& view : views) {
+            if (view.flag) {
+                appendTitle(view.part);
+                SetStatusView(StatusBar, view.field);
+            }
+        }
+    }
+
+    appendTitle(PointMode ? " - Point Mode" : " - Object Mode");
+    SetStatusMode(StatusBar, PointMode ? "Point" : "Object");
+    SetStatusMessage(StatusBar, "Ready");
+
+    toolPart(SetCursorTool, " - Set Cursor Position");
+    toolPart(ZoomTool, " - Zoom");
+    toolPart(SetViewerTool, " - Set Viewer Pos");
+    toolPart(SetTargetTool, " - Set Target Pos");
+    toolPart(SetCursorTool, " - Set Cursor Pos");
+    toolPart(AddPointTool, " - Add Point");
+    toolPart(AddSphereTool, " - Add Sphere");
+    toolPart(AddLampTool, " - Add Lamp");
+    toolPart(ActivateTool && PointMode, " - Activate Point");
+    toolPart(ActivateTool && !PointMode, " - Activate Objects");
+    toolPart(DeactivateTool && PointMode, " - DeActivate Point");
+    toolPart(DeactivateTool && !PointMode, " - DeActivate Objects");
+    toolPart(MoverTool, " - Mover");
+    toolPart(TwistTool, " - Twist");
+    toolPart(AddPolygonTool, " - Add Polygon");
+    toolPart(AddAnnulusTool, " - Add Anulous");
+    toolPart(AddSuperQuadricTool, " - Add SuperQuadric");
+    toolPart(AddParallelogramTool, " - Add Parallelogram");
+    toolPart(AddWaveSourceTool, " - Add WaveSource");
+    toolPart(AddSpinTool, " - Add Spin");
+    toolPart(AddExtrudeTool, " - Add Extrude");
+    toolPart(PointMergeTool, " - Point Merge");
+
+    SetWindowTextA(hwnd, TitleBuffer);
+    return 0;
 }
 
 namespace {
@@ -80,9 +380,10 @@ bool registerMainClass(HINSTANCE instance)
     wc.style = CS_OWNDC | CS_HREDRAW | CS_VREDRAW;
     wc.lpfnWndProc = MAINWNDPROC;
     wc.hInstance = instance;
-    wc.hIcon = LoadIconA(nullptr, reinterpret_cast<LPCSTR>(IDI_APPLICATION));
-    wc.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_CROSS));
+    wc.hIcon = LoadIconA(instance, "QN3D");
+    wc.hCursor = LoadCursorA(instance, "MYCROSS");
     wc.hbrBackground = CreateSolidBrush(ColorTable ? ColorTable[BACKGROUNDCOLOR] : RGB(0, 0, 0));
+    wc.lpszMenuName = "QUARNEL3D";
     wc.lpszClassName = MAIN_CLASS_NAME;
     return RegisterClassA(&wc) != 0;
 }

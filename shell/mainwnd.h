@@ -25,6 +25,10 @@ extern uint8_t AbortRequested;
 // Tool windows, 0 when closed.
 extern HWND FixedToolbar, FloatToolbar, ToolsToolbox, ObjectsToolbox, ViewToolbox;
 
+// Rebuilds the window title and the status bar's view, mode and message
+// fields from the view, the mode and the armed tool.
+int UpdateTitle(HWND hwnd);
+
 LRESULT CALLBACK MAINWNDPROC(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 
 // Registers the main window class and the classes of the status windows:

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <stdint.h>
+#include <windows.h>
 
 extern uint8_t PointMode;      // 1 Point Mode, 0 Object Mode
 extern double ActivatorSize;   // half size of the Activator's pick box
@@ -12,3 +13,24 @@ extern int32_t SavedPoint;
 extern int32_t HighlightObject;
 
 constexpr double DEFAULT_ACTIVATOR_SIZE = 22.0;
+
+// Tool flags, 1 while the tool is armed.
+extern uint8_t ZoomTool, ActivateTool, DeactivateTool, ActivateSense;
+extern uint8_t SetViewerTool, SetTargetTool, SetCursorTool;
+extern uint8_t MoverTool, TwistTool, PointMergeTool, DragPointTool;
+extern uint8_t AddPointTool, AddSphereTool, AddLampTool, AddAnnulusTool, AddSuperQuadricTool,
+    AddParallelogramTool, AddWaveSourceTool, AddPolygonTool, AddSpinTool, AddExtrudeTool;
+extern uint8_t TypedClick;
+extern uint8_t PreviewMode;  // camera view without point markers
+extern uint8_t PointCloud;
+extern uint8_t AxesShown;
+extern uint8_t IconsHidden;
+// A command tool is armed: arming another command tool is refused.
+extern uint8_t CommandBusy;
+// An Add tool, Pointmerge or a point drag runs: arming an Add tool is refused.
+extern uint8_t AddBusy;
+
+// Mouse handlers of the main window.
+LRESULT OnMouseMove(struct DrawContext* ctx, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+LRESULT OnLeftButtonDown(struct DrawContext* ctx, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+LRESULT OnRightButtonDown(struct DrawContext* ctx, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);

@@ -28,3 +28,6 @@ extern double SphereMeridians[8][17][3];
 
 // Fills the circle tables and the window centre from the client size.
 void BuildViewTables(HWND hwnd);
+
+// View setters: exactly one view flag, its axes and offsets.
+void SetFrontView();

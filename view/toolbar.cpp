@@ -67,3 +67,6 @@ ToolButton FixedButtons[FIXED_BUTTON_COUNT] = {
     dummy(), dummy(), dummy(), dummy(), dummy(), dummy(), dummy(), dummy(), dummy(), dummy(),
     dummy(), dummy(), dummy(), dummy(), dummy(), dummy(), dummy(), dummy(), dummy(), dummy(),
 };
+
+// The toolbar windows come with their own work; until then none can be made.
+HWND CreateToolbarWindow(HWND, DWORD, const char*) { return nullptr; }

@@ -35,3 +35,7 @@ extern ToolButton ObjectsButtons[OBJECTS_BUTTON_COUNT];
 extern ToolButton ViewButtons[VIEW_BUTTON_COUNT];
 extern ToolButton FloatButtons[FLOAT_BUTTON_COUNT];
 extern ToolButton FixedButtons[FIXED_BUTTON_COUNT];
+
+// Creates an empty toolbar window over the owner's client origin; 0 when it
+// cannot be made.
+HWND CreateToolbarWindow(HWND owner, DWORD style, const char* caption);

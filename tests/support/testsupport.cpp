@@ -7,12 +7,26 @@
 #include "scene/util.h"
 #include "shell/mainwnd.h"
 #include "shell/palette.h"
+#include "shell/startup.h"
 
 namespace qntest {
 
 namespace {
 
 MessageBoxRecorder* activeRecorder = nullptr;
+DialogRecorder* activeDialogs = nullptr;
+HelpRecorder* activeHelp = nullptr;
+DialogDriver* activeDriver = nullptr;
+
+// The dialog this thread shows last: a visible top-level dialog window.
+BOOL CALLBACK findDialog(HWND hwnd, LPARAM lParam)
+{
+    char name[32] = "";
+    GetClassNameA(hwnd, name, sizeof name);
+    if (IsWindowVisible(hwnd) && (strcmp(name, "#32770") == 0 || strcmp(name, "BorDlg") == 0))
+        *reinterpret_cast<HWND*>(lParam) = hwnd;
+    return TRUE;
+}
 
 int unexpectedBox(HWND, const char* text, const char* caption, UINT)
 {
@@ -68,6 +82,96 @@ int MessageBoxRecorder::handle(HWND owner, const char* text, const char* caption
 {
     activeRecorder->boxes_.push_back({owner, text ? text : "", caption ? caption : "", style});
     return activeRecorder->answer_;
+}
+
+DialogRecorder::DialogRecorder(INT_PTR answer) : answer_(answer), previous_(activeDialogs)
+{
+    activeDialogs = this;
+    SetDialogBoxHandler(handle);
+}
+
+DialogRecorder::~DialogRecorder()
+{
+    activeDialogs = previous_;
+    SetDialogBoxHandler(previous_ ? handle : nullptr);
+}
+
+INT_PTR DialogRecorder::handle(HINSTANCE instance, const char* resource, HWND owner, DLGPROC procedure, LPARAM param)
+{
+    DialogRecorder* self = activeDialogs;
+    self->shown_.push_back(IS_INTRESOURCE(resource) ? "#" + std::to_string(reinterpret_cast<UINT_PTR>(resource))
+                                                    : std::string(resource));
+    if (self->real_)
+        return DialogBoxParamA(instance, resource, owner, procedure, param);
+    return self->answer_;
+}
+
+HelpRecorder::HelpRecorder()
+{
+    activeHelp = this;
+    SetHelpHandler(handle);
+}
+
+HelpRecorder::~HelpRecorder()
+{
+    activeHelp = nullptr;
+    SetHelpHandler(nullptr);
+}
+
+BOOL HelpRecorder::handle(HWND, const char* file, UINT command, ULONG_PTR data)
+{
+    if (!activeHelp) {
+        ADD_FAILURE() << "help requested without a recorder";
+        return FALSE;
+    }
+    activeHelp->requests_.push_back(
+        {file ? file : "", command, command == HELP_KEY && data ? reinterpret_cast<const char*>(data) : ""});
+    return TRUE;
+}
+
+DialogDriver::DialogDriver(Step step, DWORD limitMs)
+    : step_(std::move(step)), limit_(limitMs), start_(GetTickCount())
+{
+    activeDriver = this;
+    timer_ = SetTimer(nullptr, 0, 20, tick);
+}
+
+DialogDriver::~DialogDriver()
+{
+    KillTimer(nullptr, timer_);
+    activeDriver = nullptr;
+    EXPECT_TRUE(done_) << "the dialog driver never finished its step";
+}
+
+void CALLBACK DialogDriver::tick(HWND, UINT, UINT_PTR, DWORD)
+{
+    DialogDriver* self = activeDriver;
+    if (!self || self->done_)
+        return;
+    HWND dialog = nullptr;
+    EnumThreadWindows(GetCurrentThreadId(), findDialog, reinterpret_cast<LPARAM>(&dialog));
+    if (dialog && self->step_(dialog)) {
+        self->done_ = true;
+        return;
+    }
+    if (GetTickCount() - self->start_ > self->limit_) {
+        self->done_ = true;
+        ADD_FAILURE() << "dialog driver gave up";
+        if (dialog)
+            EndDialog(dialog, -2);
+    }
+}
+
+void PressButton(HWND dialog, int id)
+{
+    SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
+}
+
+std::string ControlText(HWND dialog, int id)
+{
+    char text[256] = "";
+    GetDlgItemTextA(dialog, id, text, sizeof text);
+    return text;
 }
 
 AllocFailure::~AllocFailure() { ClearAllocFailure(); }
@@ -210,6 +314,7 @@ void MainWindowTest::start(const Limits& limits)
     MaxAttributes = limits.attributes;
     if (!BrushTable)
         BuildColorTables();
+    LoadCustomControls();
     HINSTANCE instance = GetModuleHandleA(nullptr);
     if (!registered)
         registered = RegisterWindowClasses(instance) == nullptr;

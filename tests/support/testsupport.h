@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,76 @@ private:
     int answer_;
     MessageBoxRecorder* previous_;
 };
+
+// Answers every modal dialog without showing it: records the template name
+// and returns `answer`. With passThrough(true) dialogs run for real (drive
+// them with a DialogDriver).
+class DialogRecorder {
+public:
+    explicit DialogRecorder(INT_PTR answer = 1);
+    ~DialogRecorder();
+    DialogRecorder(const DialogRecorder&) = delete;
+    DialogRecorder& operator=(const DialogRecorder&) = delete;
+
+    const std::vector<std::string>& shown() const { return shown_; }
+    void clear() { shown_.clear(); }
+    void setAnswer(INT_PTR answer) { answer_ = answer; }
+    void passThrough(bool real) { real_ = real; }
+
+private:
+    static INT_PTR handle(HINSTANCE instance, const char* resource, HWND owner, DLGPROC procedure, LPARAM param);
+    std::vector<std::string> shown_;
+    INT_PTR answer_;
+    bool real_ = false;
+    DialogRecorder* previous_;
+};
+
+// Records requests to the help engine instead of starting it.
+class HelpRecorder {
+public:
+    HelpRecorder();
+    ~HelpRecorder();
+    HelpRecorder(const HelpRecorder&) = delete;
+    HelpRecorder& operator=(const HelpRecorder&) = delete;
+
+    struct Request {
+        std::string file;
+        UINT command;
+        std::string keyword;  // for HELP_KEY
+    };
+    const std::vector<Request>& requests() const { return requests_; }
+
+private:
+    static BOOL handle(HWND owner, const char* file, UINT command, ULONG_PTR data);
+    std::vector<Request> requests_;
+};
+
+// Drives real modal dialogs from a thread timer: `step` is called with the
+// dialog that is open (the last one shown) until it returns true for one;
+// after `limitMs` the dialog is ended and the test fails instead of hanging.
+class DialogDriver {
+public:
+    using Step = std::function<bool(HWND dialog)>;
+    explicit DialogDriver(Step step, DWORD limitMs = 5000);
+    ~DialogDriver();
+    DialogDriver(const DialogDriver&) = delete;
+    DialogDriver& operator=(const DialogDriver&) = delete;
+
+    bool done() const { return done_; }
+
+private:
+    static void CALLBACK tick(HWND, UINT, UINT_PTR, DWORD);
+    Step step_;
+    DWORD limit_;
+    DWORD start_;
+    UINT_PTR timer_;
+    bool done_ = false;
+};
+
+// Presses a dialog button the way a click does.
+void PressButton(HWND dialog, int id);
+// The text of a dialog control.
+std::string ControlText(HWND dialog, int id);
 
 // Lets `succeed` scene allocations through, then refuses `fail` of them
 // (fail < 0: all); restores normal allocation when it goes.
@@ -133,6 +204,8 @@ protected:
     HWND window() const { return window_; }
 
     MessageBoxRecorder boxes;
+    DialogRecorder dialogs;
+    HelpRecorder help;
 
 private:
     void start(const Limits& limits);

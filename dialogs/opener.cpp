@@ -1,0 +1,62 @@
+#include "dialogs/opener.h"
+
+#include <errno.h>
+#include <math.h>
+#include <stdio.h>
+#include <stdlib.h>
+
+#include "platform/seams.h"
+#include "shell/mainwnd.h"
+
+INT_PTR RunDialog(HWND owner, const char* resource, DLGPROC procedure, LPARAM param)
+{
+    const INT_PTR result = AppDialogBox(AppInstance, resource, owner, procedure, param);
+    if (result == -1) {
+        AppMessageBox(nullptr, "Unable to display dialog", "System Error", MB_OK | MB_SYSTEMMODAL | MB_ICONSTOP);
+        return 0;
+    }
+    return result;
+}
+
+// The program never changes its locale, so the C library converts in the
+// "C" locale: a point is the decimal separator whatever the user's settings.
+double TextToDouble(const char* text)
+{
+    const double value = strtod(text, nullptr);
+    return isfinite(value) ? value : 0.0;
+}
+
+long TextToLong(const char* text)
+{
+    errno = 0;
+    const long value = strtol(text, nullptr, 10);
+    return errno == ERANGE ? 0 : value;
+}
+
+double ReadDialogDouble(HWND dialog, int id)
+{
+    char text[DIALOG_TEXT_SIZE] = "";
+    GetDlgItemTextA(dialog, id, text, sizeof text);
+    return TextToDouble(text);
+}
+
+long ReadDialogLong(HWND dialog, int id)
+{
+    char text[DIALOG_TEXT_SIZE] = "";
+    GetDlgItemTextA(dialog, id, text, sizeof text);
+    return TextToLong(text);
+}
+
+void WriteDialogDouble(HWND dialog, int id, const char* format, double value)
+{
+    char text[DIALOG_TEXT_SIZE];
+    snprintf(text, sizeof text, format, value);
+    SetDlgItemTextA(dialog, id, text);
+}
+
+void WriteDialogLong(HWND dialog, int id, long value)
+{
+    char text[DIALOG_TEXT_SIZE];
+    snprintf(text, sizeof text, "%ld", value);
+    SetDlgItemTextA(dialog, id, text);
+}

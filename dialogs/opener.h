@@ -1,0 +1,23 @@
+// What every dialog shares: the modal opener and the conversions between
+// the dialogs' text fields and numbers.
+#pragma once
+
+#include <stddef.h>
+#include <windows.h>
+
+// Runs the dialog template `resource` modally over `owner` and returns its
+// result, or 0 after "Unable to display dialog" when it cannot be shown.
+INT_PTR RunDialog(HWND owner, const char* resource, DLGPROC procedure, LPARAM param = 0);
+
+// The leading number of a text, as the standard conversions read it; text
+// that is no number, or no finite one, reads as 0.
+double TextToDouble(const char* text);
+long TextToLong(const char* text);
+
+constexpr int DIALOG_TEXT_SIZE = 128;
+// A control's text as a number, read through a DIALOG_TEXT_SIZE buffer.
+double ReadDialogDouble(HWND dialog, int id);
+long ReadDialogLong(HWND dialog, int id);
+// Shows a number in a control, formatted with `format` ("%1.3f" and the like).
+void WriteDialogDouble(HWND dialog, int id, const char* format, double value);
+void WriteDialogLong(HWND dialog, int id, long value);

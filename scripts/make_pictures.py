@@ -1,0 +1,182 @@
+#!/usr/bin/env python3
+"""Draws the program's own pictures into resources/: the intro bitmap (371 x 157,
+16 colours), the icon and the cross cursor. Run it again after changing a
+picture; the results are committed."""
+
+import math
+import os
+import struct
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+OUT = os.path.join(HERE, "..", "resources")
+
+# The program's 16-colour palette, in BGR order for the bitmap headers.
+PALETTE = [
+    (0, 0, 0), (0, 0, 255), (0, 255, 0), (0, 255, 255), (255, 0, 0), (255, 0, 255),
+    (128, 42, 42), (192, 192, 192), (96, 96, 96), (128, 128, 255), (128, 255, 128),
+    (128, 255, 255), (255, 128, 128), (255, 128, 255), (255, 255, 0), (255, 255, 255),
+]
+BLACK, BLUE, GREEN, CYAN, RED, MAGENTA, BROWN, LIGHTGRAY = range(8)
+DARKGRAY, LIGHTBLUE, LIGHTGREEN, LIGHTCYAN, LIGHTRED, LIGHTMAGENTA, YELLOW, WHITE = range(8, 16)
+
+# A 5 x 7 font for the few letters the pictures need.
+FONT = {
+    "Q": ["01110", "10001", "10001", "10001", "10101", "10010", "01101"],
+    "U": ["10001", "10001", "10001", "10001", "10001", "10001", "01110"],
+    "A": ["01110", "10001", "10001", "11111", "10001", "10001", "10001"],
+    "R": ["11110", "10001", "10001", "11110", "10100", "10010", "10001"],
+    "N": ["10001", "11001", "10101", "10011", "10001", "10001", "10001"],
+    "E": ["11111", "10000", "10000", "11110", "10000", "10000", "11111"],
+    "L": ["10000", "10000", "10000", "10000", "10000", "10000", "11111"],
+    "D": ["11110", "10001", "10001", "10001", "10001", "10001", "11110"],
+    "3": ["11110", "00001", "00001", "01110", "00001", "00001", "11110"],
+    " ": ["00000"] * 7,
+}
+
+
+class Canvas:
+    def __init__(self, width, height, fill):
+        self.width, self.height = width, height
+        self.pixels = [[fill] * width for _ in range(height)]
+
+    def set(self, x, y, colour):
+        if 0 <= x < self.width and 0 <= y < self.height:
+            self.pixels[y][x] = colour
+
+    def line(self, x0, y0, x1, y1, colour):
+        steps = int(max(abs(x1 - x0), abs(y1 - y0))) + 1
+        for i in range(steps + 1):
+            t = i / steps
+            self.set(round(x0 + (x1 - x0) * t), round(y0 + (y1 - y0) * t), colour)
+
+    def rect(self, x0, y0, x1, y1, colour):
+        for y in range(y0, y1):
+            for x in range(x0, x1):
+                self.set(x, y, colour)
+
+    def text(self, x, y, text, colour, scale):
+        for ch in text:
+            rows = FONT[ch]
+            for r, row in enumerate(rows):
+                for c, bit in enumerate(row):
+                    if bit == "1":
+                        self.rect(x + c * scale, y + r * scale, x + (c + 1) * scale, y + (r + 1) * scale, colour)
+            x += 6 * scale
+
+    def globe(self, cx, cy, radius, colour):
+        """A wireframe sphere, as the program draws one."""
+        for k in range(8):
+            phi = k * math.pi / 8
+            points = []
+            for j in range(33):
+                theta = j * math.pi / 16
+                x = math.sin(theta) * math.sin(phi)
+                y = math.cos(theta)
+                points.append((cx + radius * x, cy - radius * y))
+            for a, b in zip(points, points[1:]):
+                self.line(a[0], a[1], b[0], b[1], colour)
+        for j in range(1, 8):
+            theta = j * math.pi / 8
+            ring = []
+            for k in range(33):
+                phi = k * math.pi / 16
+                ring.append((cx + radius * math.sin(theta) * math.sin(phi), cy - radius * math.cos(theta)))
+            for a, b in zip(ring, ring[1:]):
+                self.line(a[0], a[1], b[0], b[1], colour)
+
+
+def bmp_4bit(canvas):
+    """A bottom-up 4-bit BMP with the program's palette."""
+    row_bytes = ((canvas.width + 1) // 2 + 3) & ~3
+    image = bytearray()
+    for y in range(canvas.height - 1, -1, -1):
+        row = bytearray(row_bytes)
+        for x in range(canvas.width):
+            if x % 2 == 0:
+                row[x // 2] |= canvas.pixels[y][x] << 4
+            else:
+                row[x // 2] |= canvas.pixels[y][x]
+        image += row
+    palette = b"".join(struct.pack("<BBBB", b, g, r, 0) for (r, g, b) in PALETTE)
+    info = struct.pack("<IiiHHIIiiII", 40, canvas.width, canvas.height, 1, 4, 0, len(image), 2835, 2835, 16, 16)
+    offset = 14 + len(info) + len(palette)
+    header = struct.pack("<2sIHHI", b"BM", offset + len(image), 0, 0, offset)
+    return header + info + palette + image
+
+
+def icon_image(canvas, mask_colour=None):
+    """The DIB part of an icon or cursor entry: the 4-bit picture, then the
+    AND mask (1 = transparent where the pixel is mask_colour)."""
+    row_bytes = ((canvas.width + 1) // 2 + 3) & ~3
+    mask_row = ((canvas.width + 31) // 32) * 4
+    xor = bytearray()
+    mask = bytearray()
+    for y in range(canvas.height - 1, -1, -1):
+        row = bytearray(row_bytes)
+        mrow = bytearray(mask_row)
+        for x in range(canvas.width):
+            p = canvas.pixels[y][x]
+            if mask_colour is not None and p == mask_colour:
+                mrow[x // 8] |= 0x80 >> (x % 8)
+                p = 0
+            row[x // 2] |= p << 4 if x % 2 == 0 else p
+        xor += row
+        mask += mrow
+    palette = b"".join(struct.pack("<BBBB", b, g, r, 0) for (r, g, b) in PALETTE)
+    info = struct.pack("<IiiHHIIiiII", 40, canvas.width, canvas.height * 2, 1, 4, 0, len(xor) + len(mask), 0, 0, 16, 0)
+    return info + palette + xor + mask
+
+
+def icon_file(canvas, kind, hotspot=(0, 0), mask_colour=None):
+    image = icon_image(canvas, mask_colour)
+    header = struct.pack("<HHH", 0, kind, 1)
+    if kind == 1:
+        entry = struct.pack("<BBBBHHII", canvas.width, canvas.height, 16, 0, 1, 4, len(image), 22)
+    else:
+        entry = struct.pack("<BBBBHHII", canvas.width, canvas.height, 16, 0, hotspot[0], hotspot[1], len(image), 22)
+    return header + entry + image
+
+
+def intro():
+    c = Canvas(371, 157, BLACK)
+    for x in range(0, 371, 24):
+        c.line(x, 120, 185 + (x - 185) * 2.2, 157, DARKGRAY)
+    for y in (120, 127, 137, 151):
+        c.line(0, y, 370, y, DARKGRAY)
+    c.globe(70, 62, 46, LIGHTCYAN)
+    c.line(150, 96, 210, 30, YELLOW)
+    c.line(210, 30, 250, 96, YELLOW)
+    c.line(150, 96, 250, 96, YELLOW)
+    c.text(140, 18, "QUARNEL", WHITE, 3)
+    c.text(140, 50, "RENDER 3D", LIGHTRED, 3)
+    c.rect(140, 84, 360, 86, BLUE)
+    return c
+
+
+def icon():
+    c = Canvas(32, 32, LIGHTGRAY)
+    c.rect(0, 0, 32, 32, BLACK)
+    c.globe(15, 15, 12, LIGHTCYAN)
+    c.line(3, 29, 28, 29, YELLOW)
+    return c
+
+
+def cursor():
+    c = Canvas(32, 32, DARKGRAY)  # DARKGRAY is transparent below
+    c.line(15, 4, 15, 26, WHITE)
+    c.line(4, 15, 26, 15, WHITE)
+    c.set(15, 15, BLACK)
+    return c
+
+
+def main():
+    with open(os.path.join(OUT, "intro.bmp"), "wb") as f:
+        f.write(bmp_4bit(intro()))
+    with open(os.path.join(OUT, "qn3d.ico"), "wb") as f:
+        f.write(icon_file(icon(), 1))
+    with open(os.path.join(OUT, "mycross.cur"), "wb") as f:
+        f.write(icon_file(cursor(), 2, hotspot=(15, 15), mask_colour=DARKGRAY))
+
+
+if __name__ == "__main__":
+    main()
