@@ -31,10 +31,10 @@ BOOL CALLBACK findMainWindow(HWND hwnd, LPARAM lParam)
     return TRUE;
 }
 
-TEST(ProgramTest, StartsAndQuitsOnCommand)
+TEST(ProgramTest, StartsWithItsTitleAndQuitsOnCommand)
 {
     qntest::ScratchDir dir;
-    dir.write("qn3d.ini", "MAX_POINTS\n1000\n");
+    dir.write("qn3d.ini", "MAX_POINTS\n1000\nBACKGROUNDCOLOR\nDARKGRAY\n");
     std::string command = "\"" + programPath() + "\"";
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;
@@ -50,6 +50,14 @@ TEST(ProgramTest, StartsAndQuitsOnCommand)
             Sleep(50);
     }
     ASSERT_NE(search.found, nullptr) << "no main window";
+    std::string title;
+    for (int tries = 0; tries < 100 && title != "Quarnel Render 3D - FRONT - Point Mode"; ++tries) {
+        char text[256] = "";
+        GetWindowTextA(search.found, text, sizeof text);
+        title = text;
+        Sleep(50);
+    }
+    EXPECT_EQ(title, "Quarnel Render 3D - FRONT - Point Mode");
 
     PostMessageA(search.found, WM_COMMAND, 293, 0);
     const DWORD waited = WaitForSingleObject(process.hProcess, 20000);

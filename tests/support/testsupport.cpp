@@ -322,6 +322,7 @@ void MainWindowTest::start(const Limits& limits)
     AppInstance = instance;
     window_ = CreateMainWindow(instance);
     ASSERT_NE(window_, nullptr);
+    ShowWindow(window_, SW_SHOWNORMAL);
     PumpUntilIdle();
 }
 
