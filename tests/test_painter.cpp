@@ -6,6 +6,7 @@
 
 #include "shell/inifile.h"
 #include "shell/palette.h"
+#include "shell/services.h"
 #include "tests/support/viewfixture.h"
 #include "view/statusbar.h"
 #include "view/wireframe.h"
@@ -304,6 +305,62 @@ TEST_F(PainterTest, ResizeKeepsWindowAndBackingStoreEqual)
     UpdateWindow(window());
     EXPECT_EQ(GetPixel(own, CenterX + 4, CenterY), painted);
     EXPECT_EQ(GetPixel(MainDrawContext.memoryDC, CenterX + 4, CenterY), painted);
+}
+
+// The icons are inverted onto the picture: drawn a second time, each
+// leaves the picture as it was.
+TEST_F(PainterTest, IconsCancelWhenDrawnTwice)
+{
+    HBRUSH brush = CreateSolidBrush(RGB(40, 90, 160));
+    RECT all = {0, 0, 640, 480};
+    FillRect(dib.dc(), &all, brush);
+    DeleteObject(brush);
+    for (const char* name : {"CAMERA", "TARGET"}) {
+        HBITMAP icon = LoadBitmapA(GetModuleHandleA(nullptr), name);
+        ASSERT_NE(icon, nullptr) << name;
+        BITMAP info = {};
+        GetObjectA(icon, sizeof info, &info);
+        EXPECT_EQ(info.bmWidth, 32) << name;
+        EXPECT_EQ(info.bmHeight, 32) << name;
+
+        DrawBitmap(dib.dc(), icon, 100, 100, SRCINVERT);
+        int changed = 0;
+        for (int y = 100; y < 132; ++y)
+            for (int x = 100; x < 132; ++x)
+                changed += dib.pixel(x, y) != RGB(40, 90, 160);
+        EXPECT_GT(changed, 50) << name;
+        DrawBitmap(dib.dc(), icon, 100, 100, SRCINVERT);
+        for (int y = 100; y < 132; ++y)
+            for (int x = 100; x < 132; ++x)
+                ASSERT_EQ(dib.pixel(x, y), RGB(40, 90, 160)) << name << " " << x << "," << y;
+        DeleteObject(icon);
+    }
+}
+
+// WM_PAINT restores the window from the backing store and draws the axis
+// indicator over it when the axes are shown; the indicator does not reach
+// the backing store.
+TEST_F(PainterTest, PaintCopiesTheBackingStoreAndDrawsTheAxes)
+{
+    ShowWindow(window(), SW_SHOWNOACTIVATE);
+    qntest::PumpUntilIdle();
+    RECT client;
+    GetClientRect(window(), &client);
+    ResetView(static_cast<int16_t>(client.right), static_cast<int16_t>(client.bottom));
+    HDC own = MainDrawContext.windowDC;
+    PatBlt(MainDrawContext.memoryDC, 0, 0, ClientWidth, ClientHeight, BLACKNESS);
+    SetPixel(MainDrawContext.memoryDC, 200, 20, RGB(255, 0, 0));
+    PatBlt(own, 0, 0, ClientWidth, ClientHeight, WHITENESS);
+    AxesShown = 1;
+    InvalidateRect(window(), nullptr, FALSE);
+    UpdateWindow(window());
+
+    EXPECT_EQ(GetPixel(own, 200, 20), RGB(255, 0, 0));
+    EXPECT_EQ(GetPixel(own, 201, 20), RGB(0, 0, 0));
+    const int y0 = ClientHeight - 60;
+    EXPECT_EQ(GetPixel(own, 10, y0 + 30), colourOf(AXISCOLOR));
+    EXPECT_EQ(GetPixel(own, 30, y0 + 50), colourOf(AXISCOLOR));
+    EXPECT_EQ(GetPixel(MainDrawContext.memoryDC, 10, y0 + 30), RGB(0, 0, 0));
 }
 
 }  // namespace
