@@ -269,8 +269,17 @@ TEST_F(PainterTest, ResizeKeepsWindowAndBackingStoreEqual)
     HWND coordinates = CreateWindowA("STATIC", "", WS_CHILD | WS_VISIBLE, 0, 0, 100, 80, window(), nullptr,
                                      GetModuleHandleA(nullptr), nullptr);
     CoordinatesWindow = coordinates;
+    HWND toolbar = CreateWindowA("STATIC", "", WS_POPUP, 0, 0, 50, 10, window(), nullptr,
+                                 GetModuleHandleA(nullptr), nullptr);
+    SetPropA(toolbar, "TALL", reinterpret_cast<HANDLE>(static_cast<UINT_PTR>(30)));
+    FixedToolbar = toolbar;
     SetWindowPos(window(), nullptr, 0, 0, 500, 400, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     qntest::PumpUntilIdle();
+    FixedToolbar = nullptr;
+    RECT strip;
+    GetWindowRect(toolbar, &strip);
+    RemovePropA(toolbar, "TALL");
+    DestroyWindow(toolbar);
 
     RECT client;
     GetClientRect(window(), &client);
@@ -289,6 +298,9 @@ TEST_F(PainterTest, ResizeKeepsWindowAndBackingStoreEqual)
     MapWindowPoints(nullptr, window(), reinterpret_cast<POINT*>(&placed), 2);
     EXPECT_EQ(placed.left, ClientWidth - 100);
     EXPECT_EQ(placed.top, ClientHeight - 80);
+    // The fixed toolbar spans the client width at its own height.
+    EXPECT_EQ(strip.right - strip.left, ClientWidth);
+    EXPECT_EQ(strip.bottom - strip.top, 30);
     CoordinatesWindow = nullptr;
     DestroyWindow(coordinates);
 
