@@ -12,19 +12,22 @@ extern int32_t CurrentObject;  // picked object, -1 none
 extern int32_t SavedPoint;
 extern int32_t HighlightObject;
 
+// Tool and display flags the painter reads (0 or 1).
+extern uint8_t MoverTool;    // the selection is being moved
+extern uint8_t PreviewMode;  // camera preview without point markers
+extern uint8_t PointCloud;   // points and wireframes as single pixels
+extern uint8_t AxesShown;    // the axis indicator is drawn
+extern uint8_t IconsHidden;  // the camera and target icons are not drawn
+
 constexpr double DEFAULT_ACTIVATOR_SIZE = 22.0;
 
 // Tool flags, 1 while the tool is armed.
 extern uint8_t ZoomTool, ActivateTool, DeactivateTool, ActivateSense;
 extern uint8_t SetViewerTool, SetTargetTool, SetCursorTool;
-extern uint8_t MoverTool, TwistTool, PointMergeTool, DragPointTool;
+extern uint8_t TwistTool, PointMergeTool, DragPointTool;
 extern uint8_t AddPointTool, AddSphereTool, AddLampTool, AddAnnulusTool, AddSuperQuadricTool,
     AddParallelogramTool, AddWaveSourceTool, AddPolygonTool, AddSpinTool, AddExtrudeTool;
 extern uint8_t TypedClick;
-extern uint8_t PreviewMode;  // camera view without point markers
-extern uint8_t PointCloud;
-extern uint8_t AxesShown;
-extern uint8_t IconsHidden;
 // A command tool is armed: arming another command tool is refused.
 extern uint8_t CommandBusy;
 // An Add tool, Pointmerge or a point drag runs: arming an Add tool is refused.

@@ -1,10 +1,21 @@
 #include "view/painter.h"
 
+#include <string.h>
+
 #include "scene/util.h"
+#include "shell/inifile.h"
+#include "shell/mainwnd.h"
 #include "shell/messages.h"
+#include "shell/palette.h"
+#include "shell/services.h"
+#include "view/mousetool.h"
 #include "view/projection.h"
+#include "view/selection.h"
+#include "view/statusbar.h"
+#include "view/wireframe.h"
 
 DrawContext MainDrawContext;
+BoxCorner BoxCorners[4];
 
 namespace {
 
@@ -36,6 +47,55 @@ void destroySurfaces(DrawContext* ctx, HWND hwnd)
     *ctx = DrawContext{};
 }
 
+bool databaseReady() { return PointTable && ObjectTable; }
+
+COLORREF textColour(ColorIndex colour)
+{
+    if (!ColorTable || colour < 0 || colour >= PALETTE_SIZE)
+        return RGB(255, 255, 255);
+    return ColorTable[colour];
+}
+
+void line(HDC hdc, int x0, int y0, int x1, int y1)
+{
+    MoveToEx(hdc, x0, y0, nullptr);
+    LineTo(hdc, x1, y1);
+}
+
+// A peek at the queue costs a round trip to the window server, which would
+// dominate the paint of a large scene if made before every object; the
+// paint looks at most this often, and always at its first check.
+constexpr ULONGLONG VIEW_KEY_CHECK_INTERVAL_MS = 15;
+
+class ViewKeyWatch {
+public:
+    explicit ViewKeyWatch(HWND hwnd) : hwnd_(hwnd), last_(0), checked_(false) {}
+    bool pending()
+    {
+        const ULONGLONG now = GetTickCount64();
+        if (checked_ && now - last_ < VIEW_KEY_CHECK_INTERVAL_MS)
+            return false;
+        checked_ = true;
+        last_ = now;
+        return ViewKeyPending(hwnd_);
+    }
+
+private:
+    HWND hwnd_;
+    ULONGLONG last_;
+    bool checked_;
+};
+
+void drawIcon(HDC hdc, const char* name, const PointRec& at)
+{
+    HBITMAP bitmap = LoadBitmapA(AppInstance, name);
+    if (!bitmap)
+        return;
+    // The pictures are 32 x 32, centred on the point.
+    DrawBitmap(hdc, bitmap, at.screenX - 16, at.screenY - 16, SRCINVERT);
+    DeleteObject(bitmap);
+}
+
 }  // namespace
 
 LRESULT OnCreate(DrawContext* ctx, HWND hwnd, UINT, WPARAM, LPARAM)
@@ -48,12 +108,20 @@ LRESULT OnCreate(DrawContext* ctx, HWND hwnd, UINT, WPARAM, LPARAM)
     return 0;
 }
 
-LRESULT OnSize(DrawContext* ctx, HWND hwnd, UINT, WPARAM, LPARAM)
+LRESULT OnSize(DrawContext* ctx, HWND hwnd, UINT, WPARAM, LPARAM lParam)
 {
     readClientSize(hwnd);
     BuildViewTables(hwnd);
     destroySurfaces(ctx, hwnd);
     createSurfaces(ctx, hwnd);
+    if (CoordinatesWindow)
+        MoveWindow(CoordinatesWindow, ClientWidth - 100, ClientHeight - (StatusBar ? 110 : 80), 100, 80, TRUE);
+    if (FixedToolbar) {
+        const unsigned tall = static_cast<unsigned>(reinterpret_cast<UINT_PTR>(GetPropA(FixedToolbar, "TALL")));
+        const unsigned height = HIWORD(lParam);
+        SetWindowPos(FixedToolbar, nullptr, 0, 0, LOWORD(lParam), tall < height ? tall : height,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
     return SendMessageA(hwnd, PM_REDRAW, 0, 0);
 }
 
@@ -70,9 +138,228 @@ LRESULT OnPaint(DrawContext* ctx, HWND hwnd, UINT, WPARAM, LPARAM)
     BeginPaint(hwnd, &paint);
     EndPaint(hwnd, &paint);
     BitBlt(ctx->windowDC, 0, 0, ClientWidth, ClientHeight, ctx->memoryDC, 0, 0, SRCCOPY);
+    if (AxesShown)
+        DrawAxisIndicator(hwnd);
     return 0;
 }
 
-void PaintScene(HWND, HDC) {}
+bool ViewKeyPending(HWND hwnd)
+{
+    MSG msg;
+    if (PeekMessageA(&msg, hwnd, WM_KEYDOWN, WM_KEYDOWN, PM_NOREMOVE | PM_NOYIELD)) {
+        switch (msg.wParam) {
+        case VK_TAB:
+        case VK_CLEAR:
+        case VK_PRIOR:
+        case VK_NEXT:
+        case VK_LEFT:
+        case VK_UP:
+        case VK_RIGHT:
+        case VK_DOWN:
+        case VK_F8:
+        case VK_F9:
+            return true;
+        default:
+            break;
+        }
+    }
+    if (PeekMessageA(&msg, hwnd, WM_SYSKEYDOWN, WM_SYSKEYDOWN, PM_NOREMOVE | PM_NOYIELD))
+        return msg.wParam == VK_F10;
+    return false;
+}
 
-void DrawAxisIndicator(HWND) {}
+HGDIOBJ SelectColorPen(HDC hdc, int16_t colour)
+{
+    if (colour < 0)
+        colour = 0;
+    if (colour >= PALETTE_SIZE)
+        colour = PALETTE_SIZE - 1;
+    if (!PenTable)
+        return nullptr;
+    return SelectObject(hdc, PenTable[colour]);
+}
+
+void PaintScene(HWND hwnd, HDC hdc)
+{
+    if (!databaseReady())
+        return;
+    for (int32_t i = PT_CURSOR; i <= LastPoint; ++i)
+        if (PointTable[i])
+            ProjectPoint(PointTable[i]);
+
+    ViewKeyWatch keys(hwnd);
+    if (!PointCloud) {
+        for (int32_t i = 0; i <= LastObject; ++i) {
+            if (keys.pending())
+                return;
+            const ObjectRec* o = ObjectTable[i];
+            if (!o)
+                continue;
+            if (MoverTool && o->header.active)
+                continue;  // the mover draws these itself
+            DrawObject(hdc, o, o->header.active ? SELECTEDOBJECTCOLOR : DESELECTEDOBJECTCOLOR);
+        }
+    }
+
+    if (!PreviewMode) {
+        for (int32_t i = 0; i <= LastPoint; ++i) {
+            if (i % 25 == 0 && keys.pending())
+                return;
+            const PointRec* p = PointTable[i];
+            if (!p)
+                continue;
+            if (MoverTool && p->active)
+                continue;
+            DrawPointMarker(hdc, p, p->active ? SELECTEDPOINTCOLOR : DESELECTEDPOINTCOLOR);
+        }
+    }
+
+    // The origin cross keeps its size in pixels whatever the zoom.
+    SelectColorPen(hdc, ORIGINCOLOR);
+    int16_t ox, oy;
+    ProjectCoords(0.0, 0.0, 0.0, &ox, &oy);
+    line(hdc, ox - 5, oy, ox + 5, oy);
+    line(hdc, ox, oy - 5, ox, oy + 5);
+
+    if (!PerspectiveView && !IconsHidden) {
+        const PointRec& camera = *PointTable[PT_CAMERA];
+        const PointRec& target = *PointTable[PT_TARGET];
+        SetROP2(hdc, R2_XORPEN);
+        SelectColorPen(hdc, ORIGINCOLOR);
+        line(hdc, camera.screenX, camera.screenY, target.screenX, target.screenY);
+        SetROP2(hdc, R2_COPYPEN);
+        drawIcon(hdc, "CAMERA", camera);
+        drawIcon(hdc, "TARGET", target);
+    }
+
+    DrawCursorCross(hdc, CURSORCOLOR);
+
+    if (PointMode) {
+        if (CurrentPoint >= 0 && CurrentPoint <= LastPoint)
+            DrawPointMarker(hdc, PointTable[CurrentPoint], SELECTEDPOINTCOLOR);
+    } else if (CurrentObject >= 0 && CurrentObject <= LastObject) {
+        DrawObjectWithVertices(hdc, ObjectTable[CurrentObject], MAGENTA, SELECTEDOBJECTCOLOR);
+    }
+
+    if (MoverTool) {
+        SetROP2(hdc, R2_XORPEN);
+        DrawSelectionBox(hdc);
+        SetROP2(hdc, R2_COPYPEN);
+    }
+}
+
+void RedrawSelection(HDC hdc, int16_t objectColour, int16_t pointColour)
+{
+    if (!databaseReady())
+        return;
+    for (int32_t i = PT_CURSOR; i <= LastPoint; ++i)
+        if (PointTable[i])
+            ProjectPoint(PointTable[i]);
+    for (int32_t i = 0; i <= LastObject; ++i)
+        if (ObjectTable[i] && ObjectTable[i]->header.active)
+            DrawObject(hdc, ObjectTable[i], objectColour);
+    for (int32_t i = 0; i <= LastPoint; ++i)
+        if (PointTable[i] && PointTable[i]->active)
+            DrawPointMarker(hdc, PointTable[i], pointColour);
+
+    // This cross spans 5 scene units, so it follows the zoom and perspective.
+    SelectColorPen(hdc, ORIGINCOLOR);
+    const double ends[4][2] = {{-5.0, 0.0}, {5.0, 0.0}, {0.0, -5.0}, {0.0, 5.0}};
+    for (int k = 0; k < 4; ++k)
+        ProjectCoords(ends[k][0], ends[k][1], 0.0, &BoxCorners[k].x, &BoxCorners[k].y);
+    line(hdc, BoxCorners[0].x, BoxCorners[0].y, BoxCorners[1].x, BoxCorners[1].y);
+    line(hdc, BoxCorners[2].x, BoxCorners[2].y, BoxCorners[3].x, BoxCorners[3].y);
+
+    DrawObject(hdc, ObjectTable[CAMERA_MARKER], VIEWERCOLOR);
+    DrawPointMarker(hdc, PointTable[PT_TARGET], TARGETCOLOR);
+    DrawCursorCross(hdc, CURSORCOLOR);
+}
+
+void DrawAxisIndicator(HWND hwnd)
+{
+    HDC dc = GetDC(hwnd);
+    if (!dc)
+        return;
+    // The window's own DC is shared with the tools: leave it as it was.
+    const int saved = SaveDC(dc);
+    SelectColorPen(dc, AXISCOLOR);
+    const int y0 = ClientHeight - (StatusBar ? 90 : 60);
+    MoveToEx(dc, 10, y0 + 10, nullptr);
+    LineTo(dc, 10, y0 + 50);
+    LineTo(dc, 40, y0 + 50);
+    SetTextColor(dc, textColour(AXISCOLOR));
+    const char* vertical = "+Y";
+    const char* horizontal = "+X";
+    if (SideView && !PerspectiveView) {
+        horizontal = "+Z";
+    } else if (TopView && !PerspectiveView) {
+        vertical = "+Z";
+    }
+    TextOutA(dc, 2, y0 + 6, vertical, 2);
+    TextOutA(dc, 44, y0 + 42, horizontal, 2);
+    RestoreDC(dc, saved);
+    ReleaseDC(hwnd, dc);
+}
+
+void ShowPrompt(HWND hwnd, const char* text)
+{
+    HDC dc = GetDC(hwnd);
+    if (!dc)
+        return;
+    const int saved = SaveDC(dc);
+    HFONT font = CreateFontA(6, 6, 0, 0, 400, 0, 0, 0, 0, 0, 0, 0, FIXED_PITCH, "System");
+    if (font)
+        SelectObject(dc, font);
+
+    // The blank tail overwrites the rest of a longer earlier prompt.
+    constexpr int PROMPT_WIDTH = 79;
+    char line[PROMPT_WIDTH + 1];
+    memset(line, ' ', PROMPT_WIDTH);
+    line[PROMPT_WIDTH] = '\0';
+    if (text) {
+        const size_t length = strnlen(text, PROMPT_WIDTH);
+        memcpy(line, text, length);
+    }
+    SetTextColor(dc, textColour(TEXTCOLOR));
+    TextOutA(dc, 2, 6, line, PROMPT_WIDTH);
+
+    RestoreDC(dc, saved);
+    if (font)
+        DeleteObject(font);
+    ReleaseDC(hwnd, dc);
+}
+
+void DrawZoomBox(HDC hdc, long mouseX, long* halfHeight)
+{
+    // A client under two pixels wide has no centre column to measure from.
+    if (CenterX == 0) {
+        *halfHeight = 0;
+        return;
+    }
+    const long long d = static_cast<long long>(CenterX) - mouseX;
+    const long long h = d * CenterY / CenterX;
+    *halfHeight = static_cast<long>(h);
+    const double cx = CenterX, cy = CenterY;
+    const double dd = static_cast<double>(d), hh = static_cast<double>(h);
+    const double corners[4][2] = {{cx + dd, cy - hh}, {cx + dd, cy + hh}, {cx - dd, cy + hh}, {cx - dd, cy - hh}};
+    POINT outline[5];
+    for (int k = 0; k < 4; ++k) {
+        BoxCorners[k].x = static_cast<int16_t>(WindowCoord(corners[k][0]));
+        BoxCorners[k].y = static_cast<int16_t>(WindowCoord(corners[k][1]));
+        outline[k] = POINT{BoxCorners[k].x, BoxCorners[k].y};
+    }
+    outline[4] = outline[0];
+    SetROP2(hdc, R2_NOT);
+    Polyline(hdc, outline, 5);
+    SetROP2(hdc, R2_COPYPEN);
+}
+
+void DrawActivatorBox(HDC hdc, int rasterOp)
+{
+    const int x0 = BoxCorners[0].x, y0 = BoxCorners[0].y;
+    const int x1 = BoxCorners[1].x, y1 = BoxCorners[1].y;
+    const POINT outline[5] = {{x0, y0}, {x0, y1}, {x1, y1}, {x1, y0}, {x0, y0}};
+    SetROP2(hdc, rasterOp);
+    Polyline(hdc, outline, 5);
+    SetROP2(hdc, R2_COPYPEN);
+}

@@ -1,6 +1,10 @@
 #include "view/projection.h"
 
 #include <math.h>
+#include <stdio.h>
+
+#include "shell/records.h"
+#include "view/statusbar.h"
 
 uint8_t FrontView = 1, TopView = 0, SideView = 0;
 uint8_t PerspectiveView = 0;
@@ -17,6 +21,162 @@ double MouseScenePos[3];
 double UnitCircle[16][3];
 double AspectCircle[16][3];
 double SphereMeridians[8][17][3];
+
+int WindowCoord(double value)
+{
+    if (isnan(value))
+        return 0;
+    if (value > WINDOW_COORD_LIMIT)
+        value = WINDOW_COORD_LIMIT;
+    else if (value < -WINDOW_COORD_LIMIT)
+        value = -WINDOW_COORD_LIMIT;
+    return static_cast<int>(value);
+}
+
+double& PointAxis(PointRec& p, int axis)
+{
+    switch (axis) {
+    case 0:
+        return p.x;
+    case 1:
+        return p.y;
+    default:
+        return p.z;
+    }
+}
+
+double PointAxis(const PointRec& p, int axis)
+{
+    switch (axis) {
+    case 0:
+        return p.x;
+    case 1:
+        return p.y;
+    default:
+        return p.z;
+    }
+}
+
+namespace {
+
+// The pixel distance from the window centre is truncated toward the centre
+// (as a double, so nothing out of range is ever converted), then the final
+// window coordinate goes through the one clamping conversion.
+int16_t finalCoord(double fromCenter, int16_t center)
+{
+    return static_cast<int16_t>(WindowCoord(trunc(fromCenter) + center));
+}
+
+}  // namespace
+
+void ProjectCoords(double h, double v, double depth, int16_t* sx, int16_t* sy)
+{
+    const double H = h + ViewOffsetH;
+    const double V = v + ViewOffsetV;
+    if (!PerspectiveView) {
+        if (ViewScale == 0.0)
+            ViewScale = 1.0;
+        *sx = finalCoord(H / ViewScale, CenterX);
+        *sy = finalCoord(-(V / ViewScale / AspectRatio), CenterY);
+        return;
+    }
+    double D = depth + ViewOffsetD + PerspectiveDistance;
+    if (D == 0.0)
+        D = 1.0;
+    const double k = PerspectiveDistance / D;
+    double x = k * H / ViewScale;
+    double y = k * V / ViewScale / AspectRatio;
+    if (D < 0.0) {  // behind the eye: mirrored through the centre
+        x = -x;
+        y = -y;
+    }
+    *sx = finalCoord(x, CenterX);
+    *sy = finalCoord(-y, CenterY);
+}
+
+void ProjectPoint(PointRec* p)
+{
+    int16_t sx, sy;
+    ProjectCoords(PointAxis(*p, HorizontalAxis), PointAxis(*p, VerticalAxis), PointAxis(*p, DepthAxis), &sx, &sy);
+    p->screenX = sx;
+    p->screenY = sy;
+}
+
+void UnprojectMouse(int16_t mx, int16_t my, double* h, double* v, const double* depth)
+{
+    const int16_t dx = static_cast<int16_t>(mx - CenterX);
+    const int16_t dy = static_cast<int16_t>(my - CenterY);
+    if (PerspectiveView && FrontView) {
+        // The same divisor as the forward projection, including its stand-in
+        // for the eye plane and its mirror behind the eye.
+        double D = PerspectiveDistance + *depth + ViewOffsetD;
+        if (D == 0.0)
+            D = 1.0;
+        double k = PerspectiveDistance / D;
+        if (D < 0.0)
+            k = -k;
+        if (k != 0.0) {
+            *h = dx / k * ViewScale - ViewOffsetH;
+            *v = -dy * AspectRatio / k * ViewScale - ViewOffsetV;
+            return;
+        }
+    }
+    *h = dx * ViewScale - ViewOffsetH;
+    *v = -dy * AspectRatio * ViewScale - ViewOffsetV;
+}
+
+void RotatePair(double a, double b, double c, double d, double* p, double* q)
+{
+    const double oldP = *p;
+    const double oldQ = *q;
+    *p = oldP * a + oldQ * c;
+    *q = oldP * b + oldQ * d;
+}
+
+namespace {
+
+void setView(uint8_t front, uint8_t top, uint8_t side, int16_t h, int16_t v, int16_t d)
+{
+    FrontView = front;
+    TopView = top;
+    SideView = side;
+    HorizontalAxis = h;
+    VerticalAxis = v;
+    DepthAxis = d;
+    UpdateViewOffsets();
+}
+
+}  // namespace
+
+void SetFrontView() { setView(1, 0, 0, 0, 1, 2); }
+void SetTopView() { setView(0, 1, 0, 0, 2, 1); }
+void SetSideView() { setView(0, 0, 1, 2, 1, 0); }
+
+void UpdateViewOffsets()
+{
+    const double offsetX = ViewCenter[2];
+    const double offsetY = ViewCenter[1];
+    const double offsetZ = -ViewCenter[0];
+    if (FrontView) {
+        ViewOffsetH = offsetX;
+        ViewOffsetV = offsetY;
+        ViewOffsetD = offsetZ;
+    } else if (SideView) {
+        ViewOffsetH = offsetZ;
+        ViewOffsetV = offsetY;
+        ViewOffsetD = offsetX;
+    } else if (TopView) {
+        ViewOffsetH = offsetX;
+        ViewOffsetV = offsetZ;
+        ViewOffsetD = offsetY;
+    }
+}
+
+void ResetViewCenter()
+{
+    ViewCenter[0] = ViewCenter[1] = ViewCenter[2] = 0.0;
+    ViewOffsetH = ViewOffsetV = ViewOffsetD = 0.0;
+}
 
 void BuildViewTables(HWND)
 {
@@ -40,4 +200,47 @@ void BuildViewTables(HWND)
     }
     CenterX = static_cast<int16_t>(ClientWidth / 2);
     CenterY = static_cast<int16_t>(ClientHeight / 2);
+}
+
+void ShowMouseCoordinates(HWND)
+{
+    const double depth = MouseScenePos[MOUSE_DEPTH];
+    const double vertical = MouseScenePos[MOUSE_VERTICAL];
+    const double horizontal = MouseScenePos[MOUSE_HORIZONTAL];
+    double x = horizontal, y = vertical, z = depth;
+    if (FrontView) {
+        x = horizontal;
+        y = vertical;
+        z = depth;
+    } else if (SideView) {
+        x = depth;
+        y = vertical;
+        z = horizontal;
+    } else if (TopView) {
+        x = horizontal;
+        y = depth;
+        z = vertical;
+    }
+
+    if (CoordinatesWindow) {
+        HDC dc = GetDC(CoordinatesWindow);
+        if (dc) {
+            // The two trailing blanks overwrite the tail of a longer text.
+            static const char* const formats[3] = {"X: %8.2f  ", "Y: %8.2f  ", "Z: %8.2f  "};
+            const double values[3] = {x, y, z};
+            for (int i = 0; i < 3; ++i) {
+                char text[48];
+                int length = snprintf(text, sizeof text, formats[i], values[i]);
+                if (length < 0)
+                    length = 0;
+                if (length >= static_cast<int>(sizeof text))
+                    length = sizeof text - 1;
+                TextOutA(dc, 10, 2 + 15 * i, text, length);
+            }
+            ReleaseDC(CoordinatesWindow, dc);
+        }
+    }
+    SetStatusX(StatusBar, x);
+    SetStatusY(StatusBar, y);
+    SetStatusZ(StatusBar, z);
 }

@@ -5,6 +5,8 @@
 #include <stdint.h>
 #include <windows.h>
 
+struct PointRec;
+
 extern uint8_t FrontView, TopView, SideView;  // exactly one is 1
 extern uint8_t PerspectiveView;               // 1 while the camera view is shown
 extern int16_t HorizontalAxis, VerticalAxis, DepthAxis;  // 0 x, 1 y, 2 z
@@ -17,6 +19,11 @@ extern double ViewCenter[3];
 extern double ViewOffsetH, ViewOffsetV, ViewOffsetD;
 extern double MouseScenePos[3];  // depth, vertical, horizontal
 
+// Indices into MouseScenePos.
+constexpr int MOUSE_DEPTH = 0;
+constexpr int MOUSE_VERTICAL = 1;
+constexpr int MOUSE_HORIZONTAL = 2;
+
 constexpr double DEFAULT_ASPECT_RATIO = 1.2062726176115803;
 constexpr double DEFAULT_VIEW_SCALE = 0.8;
 constexpr double DEFAULT_PERSPECTIVE_DISTANCE = 650.0;
@@ -26,8 +33,39 @@ extern double UnitCircle[16][3];
 extern double AspectCircle[16][3];
 extern double SphereMeridians[8][17][3];
 
+// The farthest a window coordinate may lie from the window origin. GDI
+// coordinates beyond it wrap or overflow in 16-bit paths.
+constexpr double WINDOW_COORD_LIMIT = 32000.0;
+
+// The one conversion of a double to a window coordinate: NaN counts as 0,
+// values beyond +-WINDOW_COORD_LIMIT are clamped while still a double, and
+// only then is the value truncated toward zero.
+int WindowCoord(double value);
+
+// A point's coordinate by axis number (0 x, 1 y, 2 z).
+double& PointAxis(PointRec& p, int axis);
+double PointAxis(const PointRec& p, int axis);
+
+// View coordinates (already picked by axis) to window pixels. In the
+// orthographic views a zero ViewScale is replaced by 1 for good.
+void ProjectCoords(double h, double v, double depth, int16_t* sx, int16_t* sy);
+// Projects a point into its cached screenX, screenY.
+void ProjectPoint(PointRec* p);
+// The view coordinates of window pixel (mx, my) on the plane of `depth`.
+void UnprojectMouse(int16_t mx, int16_t my, double* h, double* v, const double* depth);
+// (p, q) := (p a + q c, p b + q d), from the old values.
+void RotatePair(double a, double b, double c, double d, double* p, double* q);
+
+void SetFrontView();
+void SetTopView();
+void SetSideView();
+// Derives ViewOffsetH, V, D from ViewCenter for the view shown.
+void UpdateViewOffsets();
+void ResetViewCenter();
+
 // Fills the circle tables and the window centre from the client size.
 void BuildViewTables(HWND hwnd);
 
-// View setters: exactly one view flag, its axes and offsets.
-void SetFrontView();
+// Shows MouseScenePos in scene axes in the coordinates window and the
+// status bar.
+void ShowMouseCoordinates(HWND hwnd);

@@ -1,0 +1,113 @@
+// A full repaint of a scene of 100,000 triangles: PaintScene into the main
+// window's device context, then the copy into the backing store, as a
+// PM_REDRAW does.
+#include <stdio.h>
+#include <stdlib.h>
+#include <windows.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/seams.h"
+#include "scene/util.h"
+#include "shell/mainwnd.h"
+#include "shell/palette.h"
+#include "view/painter.h"
+#include "view/projection.h"
+
+namespace {
+
+int quietBox(HWND, const char* text, const char*, UINT)
+{
+    fprintf(stderr, "message: %s\n", text);
+    return IDOK;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+void pump()
+{
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+}
+
+// A square grid of points with two triangles per cell, cut off at `count`.
+void buildScene(int32_t count)
+{
+    const int side = 230;
+    const double spacing = 600.0 / side;
+    for (int row = 0; row < side; ++row)
+        for (int col = 0; col < side; ++col) {
+            const int32_t i = NewPoint(nullptr);
+            PointTable[i]->x = -300.0 + col * spacing;
+            PointTable[i]->y = -300.0 + row * spacing;
+            PointTable[i]->z = (row + col) * 0.1;
+        }
+    int32_t made = 0;
+    for (int row = 0; row + 1 < side && made < count; ++row)
+        for (int col = 0; col + 1 < side && made < count; ++col) {
+            const int32_t p = row * side + col;
+            const int32_t corners[2][3] = {{p, p + 1, p + side}, {p + 1, p + side + 1, p + side}};
+            for (int t = 0; t < 2 && made < count; ++t, ++made) {
+                ObjectRec* o = ObjectTable[NewObject(OBJ_POLYGON)];
+                o->polygon.kind = OBJ_POLYGON;
+                o->polygon.pointA = corners[t][0];
+                o->polygon.pointB = corners[t][1];
+                o->polygon.pointC = corners[t][2];
+            }
+        }
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const int runs = argc > 1 ? atoi(argv[1]) : 7;
+    const int32_t triangles = 100000;
+    SetMessageBoxHandler(quietBox);
+    BuildColorTables();
+    AppInstance = GetModuleHandleA(nullptr);
+    if (RegisterWindowClasses(AppInstance))
+        return 1;
+    HWND window = CreateMainWindow(AppInstance);
+    if (!window)
+        return 1;
+    ShowWindow(window, SW_SHOWNOACTIVATE);
+    SetWindowPos(window, nullptr, 0, 0, 1024, 768, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    pump();
+    buildScene(triangles);
+
+    LARGE_INTEGER frequency;
+    QueryPerformanceFrequency(&frequency);
+    std::vector<double> times;
+    for (int run = 0; run < runs; ++run) {
+        HDC own = MainDrawContext.windowDC;
+        LARGE_INTEGER start, done;
+        QueryPerformanceCounter(&start);
+        PatBlt(own, 0, 0, ClientWidth, ClientHeight, BLACKNESS);
+        SelectObject(own, PenTable[BLACK]);
+        PaintScene(window, own);
+        BitBlt(MainDrawContext.memoryDC, 0, 0, ClientWidth, ClientHeight, own, 0, 0, SRCCOPY);
+        GdiFlush();
+        QueryPerformanceCounter(&done);
+        times.push_back(double(done.QuadPart - start.QuadPart) / double(frequency.QuadPart));
+        pump();
+    }
+    // What reached the backing store, as a check that the paint is real.
+    int lit = 0;
+    for (int x = 0; x < ClientWidth; ++x)
+        lit += GetPixel(MainDrawContext.memoryDC, x, CenterY) != RGB(0, 0, 0);
+    printf("PaintScene of %ld triangles (%ld points) at %dx%d, window and backing store: median %.1f ms over %d runs (%d of %d pixels lit on the centre row)\n",
+           static_cast<long>(LastObject + 1), static_cast<long>(LastPoint + 1), ClientWidth, ClientHeight,
+           median(times) * 1000.0, runs, lit, ClientWidth);
+    DestroyWindow(window);
+    FreeDatabase();
+    return 0;
+}

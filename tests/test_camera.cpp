@@ -1,0 +1,277 @@
+// The camera view: the database moved into camera space and back.
+#include <math.h>
+
+#include <vector>
+
+#include "tests/support/viewfixture.h"
+
+using qntest::ViewTest;
+
+namespace {
+
+struct Vec {
+    double x, y, z;
+};
+
+class CameraTest : public ViewTest {
+protected:
+    void place(Vec camera, Vec target, double tilt = 0.0)
+    {
+        SetPoint(PT_CAMERA, camera.x, camera.y, camera.z);
+        SetPoint(PT_TARGET, target.x, target.y, target.z);
+        GlobalSettings->tilt = tilt;
+    }
+    static Vec at(int32_t index) { return {PointTable[index]->x, PointTable[index]->y, PointTable[index]->z}; }
+
+    static std::vector<Vec> everyPoint()
+    {
+        std::vector<Vec> all;
+        for (int32_t i = PT_CURSOR; i <= LastPoint; ++i)
+            all.push_back(at(i));
+        return all;
+    }
+};
+
+void expectNear(Vec a, Vec b, double tolerance, const char* what)
+{
+    EXPECT_NEAR(a.x, b.x, tolerance) << what;
+    EXPECT_NEAR(a.y, b.y, tolerance) << what;
+    EXPECT_NEAR(a.z, b.z, tolerance) << what;
+}
+
+TEST_F(CameraTest, CameraLookingDownZ)
+{
+    place({0, 0, -100}, {0, 0, 0});
+    const int32_t onTarget = AddPoint(0, 0, 0);
+    EnterCameraView();
+
+    EXPECT_EQ(CameraSpace, 1);
+    EXPECT_EQ(CameraFlipped, 0);
+    EXPECT_EQ(PerspectiveView, 1);
+    EXPECT_EQ(FrontView, 1);
+    EXPECT_EQ(ViewScale, 0.5);
+    EXPECT_EQ(PerspectiveDistance, 100.0);
+    expectNear(at(PT_CAMERA), {0, 0, 0}, 1e-12, "camera");
+    expectNear(at(PT_TARGET), {0, 0, 100}, 1e-12, "target");
+    EXPECT_EQ(PointTable[onTarget]->screenX, CenterX);
+    EXPECT_EQ(PointTable[onTarget]->screenY, CenterY);
+}
+
+TEST_F(CameraTest, TargetBehindTheCameraFlipsTheScene)
+{
+    place({0, 0, 100}, {0, 0, 0});
+    const int32_t p = AddPoint(5, 0, 0);
+    EnterCameraView();
+    EXPECT_EQ(CameraFlipped, 1);
+    expectNear(at(PT_TARGET), {0, 0, 100}, 1e-12, "target");
+    // Seen from +z the point at +x lies to the left.
+    EXPECT_LT(PointTable[p]->screenX, CenterX);
+    LeaveCameraView();
+    expectNear(at(p), {5, 0, 0}, 1e-12, "point");
+    EXPECT_EQ(CameraFlipped, 1);  // left as it was for the renders
+}
+
+// A target level with the camera in depth lies on the line of sight
+// afterwards, at its true distance.
+TEST_F(CameraTest, TargetLevelInDepthIsAimedAtExactly)
+{
+    const struct {
+        const char* name;
+        Vec target;
+    } cases[] = {
+        {"left", {-50, 0, 0}},
+        {"right", {50, 0, 0}},
+        {"above", {0, 50, 0}},
+        {"below", {0, -50, 0}},
+        {"up and right", {30, 40, 0}},
+    };
+    for (const auto& c : cases) {
+        place({0, 0, 0}, c.target);
+        const int32_t p = AddPoint(c.target.x, c.target.y, c.target.z);
+        EnterCameraView();
+        expectNear(at(PT_TARGET), {0, 0, 50}, 1e-9, c.name);
+        EXPECT_NEAR(PerspectiveDistance, 50.0, 1e-9) << c.name;
+        EXPECT_EQ(PointTable[p]->screenX, CenterX) << c.name;
+        EXPECT_EQ(PointTable[p]->screenY, CenterY) << c.name;
+        LeaveCameraView();
+        expectNear(at(p), c.target, 1e-9, c.name);
+    }
+}
+
+TEST_F(CameraTest, TiltRollsThePicture)
+{
+    place({0, 0, -100}, {0, 0, 0}, 90.0);
+    const int32_t above = AddPoint(0, 10, 0);
+    EnterCameraView();
+    // A point above the target is drawn beside it.
+    EXPECT_EQ(PointTable[above]->screenY, CenterY);
+    EXPECT_NE(PointTable[above]->screenX, CenterX);
+    // The degree factor is a little off a quarter turn.
+    EXPECT_NEAR(PointTable[above]->y, 0.0, 1e-5);
+}
+
+TEST_F(CameraTest, SameCameraAndTargetIsRefused)
+{
+    place({1, 2, 3}, {1, 2, 3});
+    const int32_t p = AddPoint(4, 5, 6);
+    EnterCameraView();
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(boxes.boxes()[0].text, "The Camara and Target are at the same location!");
+    EXPECT_EQ(boxes.boxes()[0].caption, "INFO");
+    EXPECT_EQ(boxes.boxes()[0].style & MB_ICONMASK, static_cast<UINT>(MB_ICONINFORMATION));
+    EXPECT_EQ(boxes.boxes()[0].owner, MainWindow);
+    EXPECT_EQ(CameraSpace, 0);
+    EXPECT_EQ(PerspectiveView, 0);
+    EXPECT_EQ(ViewScale, 1.0);
+    expectNear(at(p), {4, 5, 6}, 0, "point");
+}
+
+// The normal of an annulus's plane: what decides the shape it draws.
+Vec annulusNormal(const AnnulusRec& a)
+{
+    double v[3] = {0, 0, 1};
+    const double angles[3] = {a.rotX, a.rotY, a.rotZ};
+    const int planes[3][2] = {{2, 1}, {0, 2}, {0, 1}};
+    for (int i = 0; i < 3; ++i)
+        RotatePair(cos(angles[i]), sin(angles[i]), -sin(angles[i]), cos(angles[i]), &v[planes[i][0]],
+                   &v[planes[i][1]]);
+    return {v[0], v[1], v[2]};
+}
+
+TEST_F(CameraTest, EnterThenLeaveRestoresTheSceneAndTheView)
+{
+    const struct {
+        const char* name;
+        Vec camera, target;
+        double tilt;
+        void (*view)();
+        double tiltMeanwhile;
+    } cases[] = {
+        {"straight", {0, 0, -100}, {0, 0, 0}, 0, SetFrontView, 0},
+        {"oblique with tilt", {120, -35, 80}, {-20, 10, 5}, 33, SetTopView, 33},
+        {"behind", {3, 4, 200}, {1, -2, 0}, -15, SetSideView, -15},
+        {"level", {0, 0, 0}, {-40, 25, 0}, 0, SetFrontView, 0},
+        // The GLOBAL dialog may change the tilt while the camera view is shown.
+        {"tilt changed meanwhile", {10, 20, -300}, {0, 0, 0}, 30, SetTopView, 75},
+    };
+    for (const auto& c : cases) {
+        ViewCenter[0] = 4;
+        ViewCenter[1] = -6;
+        ViewCenter[2] = 8;
+        c.view();
+        ViewScale = 2.5;
+        place(c.camera, c.target, c.tilt);
+        SetPoint(PT_CURSOR, 7, -8, 9);
+        AddPoint(1, 2, 3);
+        AddPoint(-100, 250, -75.5);
+        AddPoint(c.target.x, c.target.y, c.target.z);
+        ObjectRec* ring = AddObject(OBJ_ANNULUS);
+        ring->annulus.center = 0;
+        ring->annulus.rotX = 0.3;
+        ring->annulus.rotY = -0.2;
+        ring->annulus.rotZ = 0.5;
+        const Vec normal = annulusNormal(ring->annulus);
+
+        const std::vector<Vec> before = everyPoint();
+        const uint8_t front = FrontView, top = TopView, side = SideView;
+        const int16_t h = HorizontalAxis, v = VerticalAxis, d = DepthAxis;
+        const double offH = ViewOffsetH, offV = ViewOffsetV, offD = ViewOffsetD;
+
+        EnterCameraView();
+        ASSERT_EQ(CameraSpace, 1) << c.name;
+        GlobalSettings->tilt = c.tiltMeanwhile;
+        LeaveCameraView();
+
+        EXPECT_EQ(CameraSpace, 0) << c.name;
+        const std::vector<Vec> after = everyPoint();
+        ASSERT_EQ(after.size(), before.size());
+        for (size_t i = 0; i < before.size(); ++i)
+            expectNear(after[i], before[i], 1e-9, c.name);
+        const Vec turned = annulusNormal(ring->annulus);
+        const double sign = turned.z * normal.z < 0 ? -1.0 : 1.0;
+        expectNear({sign * turned.x, sign * turned.y, sign * turned.z}, normal, 1e-9, c.name);
+
+        EXPECT_EQ(ViewScale, 2.5) << c.name;
+        EXPECT_EQ(PerspectiveView, 0) << c.name;
+        EXPECT_EQ(PerspectiveDistance, 650.0) << c.name;
+        EXPECT_EQ(FrontView, front) << c.name;
+        EXPECT_EQ(TopView, top) << c.name;
+        EXPECT_EQ(SideView, side) << c.name;
+        EXPECT_EQ(HorizontalAxis, h) << c.name;
+        EXPECT_EQ(VerticalAxis, v) << c.name;
+        EXPECT_EQ(DepthAxis, d) << c.name;
+        EXPECT_EQ(ViewOffsetH, offH) << c.name;
+        EXPECT_EQ(ViewOffsetV, offV) << c.name;
+        EXPECT_EQ(ViewOffsetD, offD) << c.name;
+    }
+}
+
+TEST_F(CameraTest, EnteringTwiceOrLeavingOutsideChangesNothing)
+{
+    place({10, 20, -100}, {0, 5, 0}, 20);
+    AddPoint(1, 2, 3);
+    std::vector<Vec> before = everyPoint();
+    LeaveCameraView();
+    EXPECT_EQ(PerspectiveDistance, 650.0);
+    std::vector<Vec> after = everyPoint();
+    for (size_t i = 0; i < before.size(); ++i)
+        expectNear(after[i], before[i], 0, "leave outside");
+
+    EnterCameraView();
+    before = everyPoint();
+    const double yaw = CameraYaw, pitch = CameraPitch, depth = CameraTargetDepth;
+    EnterCameraView();
+    after = everyPoint();
+    for (size_t i = 0; i < before.size(); ++i)
+        expectNear(after[i], before[i], 0, "second entry");
+    EXPECT_EQ(CameraYaw, yaw);
+    EXPECT_EQ(CameraPitch, pitch);
+    EXPECT_EQ(CameraTargetDepth, depth);
+    EXPECT_EQ(SavedOrtho.perspectiveView, 0);
+}
+
+// The 3D cursor moves in depth with the user points, so it stays on what the
+// user made and shows where new points will be placed.
+TEST_F(CameraTest, CursorStaysWithTheUserPoints)
+{
+    place({0, 0, -100}, {0, 0, 0});
+    const int32_t p = AddPoint(12, -5, 30);
+    SetPoint(PT_CURSOR, 12, -5, 30);
+    EnterCameraView();
+    expectNear(at(PT_CURSOR), at(p), 1e-12, "cursor");
+    EXPECT_EQ(CursorPoint->screenX, PointTable[p]->screenX);
+    EXPECT_EQ(CursorPoint->screenY, PointTable[p]->screenY);
+    // The camera and the target keep their camera-space places.
+    expectNear(at(PT_CAMERA), {0, 0, 0}, 1e-12, "camera");
+    expectNear(at(PT_TARGET), {0, 0, 100}, 1e-12, "target");
+}
+
+TEST_F(CameraTest, RotateOrientationComposesOntoTheTriple)
+{
+    ObjectRec* sq = AddObject(OBJ_SUPERQUADRIC);
+    RotateOrientation(sq, 0.0, 0.0, 0.5);
+    EXPECT_NEAR(sq->superq.rotZ, 0.5, 1e-12);
+    EXPECT_NEAR(sq->superq.rotX, 0.0, 1e-12);
+    RotateOrientation(sq, 0.0, 0.0, -0.5);
+    RotateOrientation(sq, 0.25, 0.0, 0.0);
+    EXPECT_NEAR(sq->superq.rotX, 0.25, 1e-12);
+    EXPECT_NEAR(sq->superq.rotY, 0.0, 1e-12);
+    EXPECT_NEAR(sq->superq.rotZ, 0.0, 1e-12);
+
+    // A triangle has no orientation and is left alone.
+    const int32_t a = AddPoint(0, 0, 0);
+    ObjectRec* face = AddFace(OBJ_POLYGON, a, a, a);
+    RotateOrientation(face, 1.0, 1.0, 1.0);
+    EXPECT_EQ(face->polygon.pointA, a);
+}
+
+TEST_F(CameraTest, RotatePointsInAPlane)
+{
+    const int32_t p = AddPoint(1, 0, 0);
+    RotateAllPoints(1.5707963267948966, 0, 1);
+    expectNear(at(p), {0, 1, 0}, 1e-15, "about z");
+    RotatePointInPlane(PointTable[p], 1.5707963267948966, 2, 1);
+    expectNear(at(p), {0, 0, -1}, 1e-15, "about x");
+}
+
+}  // namespace

@@ -1,0 +1,292 @@
+#include "view/camera.h"
+
+#include <math.h>
+
+#include <initializer_list>
+
+#include "platform/seams.h"
+#include "scene/util.h"
+#include "shell/mainwnd.h"
+#include "view/projection.h"
+
+uint8_t CameraSpace = 0;
+uint8_t CameraFlipped = 0;
+double CameraOrigin[3];
+double CameraYaw = 0.0;
+double CameraPitch = 0.0;
+double CameraRoll = 0.0;
+double CameraTargetDepth = 0.0;
+SavedOrthoState SavedOrtho;
+
+namespace {
+
+// The angle used where a frame vector has no x component.
+constexpr double QUARTER_TURN = 1.57079635;
+
+struct Vec3 {
+    double c[3];
+};
+
+void rotateVec(Vec3& v, double angle, int a, int b)
+{
+    const double cs = cos(angle);
+    const double sn = sin(angle);
+    RotatePair(cs, sn, -sn, cs, &v.c[a], &v.c[b]);
+}
+
+bool hasOrientation(const ObjectRec* o)
+{
+    return o && (o->header.kind == OBJ_ANNULUS || o->header.kind == OBJ_SUPERQUADRIC);
+}
+
+void readTriple(const ObjectRec* o, double& rx, double& ry, double& rz)
+{
+    if (o->header.kind == OBJ_ANNULUS) {
+        rx = o->annulus.rotX;
+        ry = o->annulus.rotY;
+        rz = o->annulus.rotZ;
+    } else {
+        rx = o->superq.rotX;
+        ry = o->superq.rotY;
+        rz = o->superq.rotZ;
+    }
+}
+
+void writeTriple(ObjectRec* o, double rx, double ry, double rz)
+{
+    if (o->header.kind == OBJ_ANNULUS) {
+        o->annulus.rotX = rx;
+        o->annulus.rotY = ry;
+        o->annulus.rotZ = rz;
+    } else {
+        o->superq.rotX = rx;
+        o->superq.rotY = ry;
+        o->superq.rotZ = rz;
+    }
+}
+
+// Applies f to every point the camera view moves: the three reserved points
+// and the user points.
+template <typename F>
+void forEveryPoint(F f)
+{
+    for (int32_t i = PT_CURSOR; i <= LastPoint; ++i)
+        if (PointTable[i])
+            f(*PointTable[i]);
+}
+
+// The points that sit at their depth behind the target: the user points
+// and the 3D cursor, so that the cursor stays among what the user made.
+template <typename F>
+void forDepthShiftedPoints(F f)
+{
+    if (PointTable[PT_CURSOR])
+        f(*PointTable[PT_CURSOR]);
+    for (int32_t i = 0; i <= LastPoint; ++i)
+        if (PointTable[i])
+            f(*PointTable[i]);
+}
+
+void flipHalfTurn()
+{
+    forEveryPoint([](PointRec& p) {
+        p.z = -p.z;
+        p.x = -p.x;
+    });
+}
+
+void turnOrientations(double ax, double ay, double az)
+{
+    for (int32_t i = 0; i <= LastObject; ++i)
+        if (hasOrientation(ObjectTable[i]))
+            RotateOrientation(ObjectTable[i], ax, ay, az);
+}
+
+}  // namespace
+
+void RotatePointInPlane(PointRec* p, double angle, int16_t a, int16_t b)
+{
+    const double cs = cos(angle);
+    const double sn = sin(angle);
+    double pa = PointAxis(*p, a);
+    double pb = PointAxis(*p, b);
+    RotatePair(cs, sn, -sn, cs, &pa, &pb);
+    PointAxis(*p, a) = pa;
+    PointAxis(*p, b) = pb;
+}
+
+void RotateAllPoints(double angle, int16_t a, int16_t b)
+{
+    if (!PointTable)
+        return;
+    const double cs = cos(angle);
+    const double sn = sin(angle);
+    forEveryPoint([&](PointRec& p) {
+        double pa = PointAxis(p, a);
+        double pb = PointAxis(p, b);
+        RotatePair(cs, sn, -sn, cs, &pa, &pb);
+        PointAxis(p, a) = pa;
+        PointAxis(p, b) = pb;
+    });
+}
+
+void RotateOrientation(ObjectRec* o, double ax, double ay, double az)
+{
+    if (!hasOrientation(o))
+        return;
+    double rx, ry, rz;
+    readTriple(o, rx, ry, rz);
+
+    Vec3 Y = {{0.0, 1.0, 0.0}};
+    Vec3 X = {{1.0, 0.0, 0.0}};
+    for (Vec3* v : {&Y, &X}) {
+        rotateVec(*v, rx, 2, 1);
+        rotateVec(*v, ry, 0, 2);
+        rotateVec(*v, rz, 0, 1);
+        rotateVec(*v, ax, 2, 1);
+        rotateVec(*v, ay, 0, 2);
+        rotateVec(*v, az, 0, 1);
+    }
+
+    if (X.c[0] == 0.0)
+        rz = X.c[1] <= 0.0 ? -QUARTER_TURN : QUARTER_TURN;
+    else
+        rz = atan(X.c[1] / X.c[0]);
+    rotateVec(X, -rz, 0, 1);
+    rotateVec(Y, -rz, 0, 1);
+
+    if (X.c[0] == 0.0)
+        ry = X.c[2] <= 0.0 ? -QUARTER_TURN : QUARTER_TURN;
+    else
+        ry = atan(X.c[2] / X.c[0]);
+    rotateVec(X, -ry, 0, 2);
+    rotateVec(Y, -ry, 0, 2);
+
+    if (Y.c[1] == 0.0)
+        rx = Y.c[2] <= 0.0 ? QUARTER_TURN : -QUARTER_TURN;
+    else
+        rx = atan(-Y.c[2] / Y.c[1]);
+    writeTriple(o, rx, ry, rz);
+}
+
+void EnterCameraView()
+{
+    if (CameraSpace || !PointTable || !ObjectTable)
+        return;
+    const PointRec& camera = *PointTable[PT_CAMERA];
+    const PointRec& target = *PointTable[PT_TARGET];
+    if (camera.x == target.x && camera.y == target.y && camera.z == target.z) {
+        AppMessageBox(MainWindow, "The Camara and Target are at the same location!", "INFO",
+                      MB_OK | MB_ICONINFORMATION);
+        return;
+    }
+
+    SavedOrtho.perspectiveView = PerspectiveView;
+    SavedOrtho.frontView = FrontView;
+    SavedOrtho.sideView = SideView;
+    SavedOrtho.topView = TopView;
+    SavedOrtho.horizontalAxis = HorizontalAxis;
+    SavedOrtho.verticalAxis = VerticalAxis;
+    SavedOrtho.depthAxis = DepthAxis;
+    SavedOrtho.viewScale = ViewScale;
+    SavedOrtho.viewOffsetV = ViewOffsetV;
+    SavedOrtho.viewOffsetD = ViewOffsetD;
+    SavedOrtho.viewOffsetH = ViewOffsetH;
+
+    ViewScale = 0.5;
+    ViewOffsetV = ViewOffsetH = 0.0;
+    CameraFlipped = 0;
+    PerspectiveView = 1;
+    HorizontalAxis = 0;
+    VerticalAxis = 1;
+    DepthAxis = 2;
+    FrontView = 1;
+    SideView = TopView = 0;
+
+    CameraOrigin[0] = camera.x;
+    CameraOrigin[1] = camera.y;
+    CameraOrigin[2] = camera.z;
+    forEveryPoint([](PointRec& p) {
+        p.x -= CameraOrigin[0];
+        p.y -= CameraOrigin[1];
+        p.z -= CameraOrigin[2];
+    });
+
+    if (target.z < 0.0) {
+        CameraFlipped = 1;
+        flipHalfTurn();
+    }
+
+    // atan2 brings the target onto the line of sight also when it lies
+    // level with the camera in depth.
+    CameraYaw = atan2(target.x, target.z);
+    RotateAllPoints(CameraYaw, 0, 2);
+    CameraPitch = atan2(-target.y, target.z);
+    RotateAllPoints(CameraPitch, 2, 1);
+    // The roll is kept, so that leaving undoes exactly this one even when
+    // the tilt setting changes in between.
+    CameraRoll = GlobalSettings ? GlobalSettings->tilt * DEGREES_TO_RADIANS : 0.0;
+    RotateAllPoints(CameraRoll, 0, 1);
+
+    CameraTargetDepth = target.z;
+    PerspectiveDistance = CameraTargetDepth;
+    ViewOffsetD = 0.0;
+
+    forDepthShiftedPoints([](PointRec& p) {
+        p.z -= CameraTargetDepth;
+        ProjectPoint(&p);
+    });
+
+    turnOrientations(0.0, CameraYaw, 0.0);
+    turnOrientations(CameraPitch, 0.0, 0.0);
+    turnOrientations(0.0, 0.0, CameraRoll);
+
+    CameraSpace = 1;
+}
+
+void LeaveCameraView()
+{
+    if (!CameraSpace)
+        return;
+    if (PointTable && ObjectTable) {
+        turnOrientations(0.0, 0.0, -CameraRoll);
+        turnOrientations(-CameraPitch, 0.0, 0.0);
+        turnOrientations(0.0, -CameraYaw, 0.0);
+
+        forDepthShiftedPoints([](PointRec& p) { p.z += CameraTargetDepth; });
+
+        RotateAllPoints(-CameraRoll, 0, 1);
+        RotateAllPoints(-CameraPitch, 2, 1);
+        RotateAllPoints(-CameraYaw, 0, 2);
+
+        if (CameraFlipped)
+            flipHalfTurn();
+
+        forEveryPoint([](PointRec& p) {
+            p.x += CameraOrigin[0];
+            p.y += CameraOrigin[1];
+            p.z += CameraOrigin[2];
+        });
+    }
+
+    PerspectiveDistance = DEFAULT_PERSPECTIVE_DISTANCE;
+    CameraSpace = 0;
+    ViewOffsetV = SavedOrtho.viewOffsetV;
+    ViewOffsetD = SavedOrtho.viewOffsetD;
+    ViewOffsetH = SavedOrtho.viewOffsetH;
+    ViewScale = SavedOrtho.viewScale;
+    PerspectiveView = SavedOrtho.perspectiveView;
+    FrontView = SavedOrtho.frontView;
+    SideView = SavedOrtho.sideView;
+    TopView = SavedOrtho.topView;
+    HorizontalAxis = SavedOrtho.horizontalAxis;
+    VerticalAxis = SavedOrtho.verticalAxis;
+    DepthAxis = SavedOrtho.depthAxis;
+
+    if (FrontView)
+        SetFrontView();
+    if (SideView)
+        SetSideView();
+    if (TopView)
+        SetTopView();
+}

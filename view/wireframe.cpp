@@ -1,0 +1,509 @@
+#include "view/wireframe.h"
+
+#include <math.h>
+
+#include "scene/util.h"
+#include "shell/inifile.h"
+#include "shell/mainwnd.h"
+#include "shell/palette.h"
+#include "view/mousetool.h"
+#include "view/painter.h"
+#include "view/projection.h"
+
+int32_t DrawnVertices[3] = {0, 0, 0};
+
+namespace {
+
+// The record of a point index, or null when the index lies outside the
+// scene: the reserved points -3..-1 and the user points 0..LastPoint.
+const PointRec* scenePoint(int32_t index)
+{
+    if (!PointTable || index < PT_CURSOR || index > LastPoint)
+        return nullptr;
+    return PointTable[index];
+}
+
+COLORREF pixelColour(int16_t colour)
+{
+    if (!ColorTable)
+        return RGB(0, 0, 0);
+    if (colour < 0)
+        colour = 0;
+    if (colour >= PALETTE_SIZE)
+        colour = PALETTE_SIZE - 1;
+    return ColorTable[colour];
+}
+
+double clampSize(double size)
+{
+    if (isnan(size))
+        return 0.0;
+    if (size > PIXEL_SIZE_LIMIT)
+        return PIXEL_SIZE_LIMIT;
+    if (size < -PIXEL_SIZE_LIMIT)
+        return -PIXEL_SIZE_LIMIT;
+    return size;
+}
+
+POINT windowPoint(double x, double y) { return POINT{WindowCoord(x), WindowCoord(y)}; }
+
+POINT projected(double h, double v, double d)
+{
+    int16_t sx, sy;
+    ProjectCoords(h, v, d, &sx, &sy);
+    return POINT{sx, sy};
+}
+
+POINT cached(const PointRec& p) { return POINT{p.screenX, p.screenY}; }
+
+// A connected line through the points, or with PointCloud on the pixels
+// at the points it would join.
+void strokeLine(HDC hdc, const POINT* points, int count, COLORREF pixel)
+{
+    if (PointCloud) {
+        for (int i = 0; i < count; ++i)
+            SetPixel(hdc, points[i].x, points[i].y, pixel);
+        return;
+    }
+    Polyline(hdc, points, count);
+}
+
+// Scene coordinates of a point to window pixels, by view axis.
+POINT projectScene(const double scene[3])
+{
+    return projected(scene[HorizontalAxis], scene[VerticalAxis], scene[DepthAxis]);
+}
+
+void rotateFrame(double v[3], double rx, double ry, double rz)
+{
+    const double angles[3] = {rx, ry, rz};
+    static const int planes[3][2] = {{2, 1}, {0, 2}, {0, 1}};
+    for (int i = 0; i < 3; ++i) {
+        const double cs = cos(angles[i]);
+        const double sn = sin(angles[i]);
+        RotatePair(cs, sn, -sn, cs, &v[planes[i][0]], &v[planes[i][1]]);
+    }
+}
+
+double signedPower(double t, double e)
+{
+    const double magnitude = pow(fabs(t), e);
+    return t < 0.0 ? -magnitude : magnitude;
+}
+
+// The point references of a drawable object, or false when its kind is
+// unknown or a reference lies outside the scene.
+bool objectVertices(const ObjectRec* o, int32_t refs[3])
+{
+    if (!o)
+        return false;
+    switch (o->header.kind) {
+    case OBJ_POLYGON:
+        refs[0] = o->polygon.pointA;
+        refs[1] = o->polygon.pointB;
+        refs[2] = o->polygon.pointC;
+        break;
+    case OBJ_PARALLELOGRAM:
+        refs[0] = o->parallelogram.pointA;
+        refs[1] = o->parallelogram.pointB;
+        refs[2] = o->parallelogram.pointC;
+        break;
+    case OBJ_SPHERE:
+        refs[0] = refs[1] = refs[2] = o->sphere.center;
+        break;
+    case OBJ_ANNULUS:
+        refs[0] = refs[1] = refs[2] = o->annulus.center;
+        break;
+    case OBJ_SUPERQUADRIC:
+        refs[0] = refs[1] = refs[2] = o->superq.center;
+        break;
+    case OBJ_WAVESOURCE:
+        refs[0] = refs[1] = refs[2] = o->wave.center;
+        break;
+    case OBJ_LIGHTSOURCE:
+        refs[0] = refs[1] = refs[2] = o->light.center;
+        break;
+    default:
+        return false;
+    }
+    for (int i = 0; i < 3; ++i)
+        if (!scenePoint(refs[i]))
+            return false;
+    return true;
+}
+
+void drawFaceKind(HDC hdc, const ObjectRec* o, int16_t colour)
+{
+    const PointRec& pA = *scenePoint(DrawnVertices[0]);
+    const PointRec& pB = *scenePoint(DrawnVertices[1]);
+    const PointRec& pC = *scenePoint(DrawnVertices[2]);
+    SelectColorPen(hdc, colour);
+
+    // The outline runs B, C, A, B; a parallelogram has its fourth corner
+    // D = B - A + C between B and C.
+    POINT outline[5];
+    int corners = 0;
+    outline[corners++] = cached(pB);
+    if (o->header.kind == OBJ_PARALLELOGRAM) {
+        double d[3];
+        for (int axis = 0; axis < 3; ++axis)
+            d[axis] = PointAxis(pB, axis) - PointAxis(pA, axis) + PointAxis(pC, axis);
+        outline[corners++] = projectScene(d);
+    }
+    outline[corners++] = cached(pC);
+    outline[corners++] = cached(pA);
+    outline[corners] = outline[0];
+
+    if (HiddenLineBusy) {
+        if (PenTable)
+            SelectObject(hdc, PenTable[BLACK]);
+        HGDIOBJ oldBrush = BrushTable ? SelectObject(hdc, BrushTable[BACKGROUNDCOLOR]) : nullptr;
+        Polygon(hdc, outline, corners);
+        if (oldBrush)
+            SelectObject(hdc, oldBrush);
+        SelectColorPen(hdc, colour);
+        Polyline(hdc, outline, corners + 1);
+    } else if (QuickRenderBusy) {
+        HPEN pen = CreatePen(PS_SOLID, 1, PALETTEINDEX(colour));
+        HBRUSH brush = CreateSolidBrush(PALETTEINDEX(colour));
+        HGDIOBJ oldPen = SelectObject(hdc, pen);
+        HGDIOBJ oldBrush = SelectObject(hdc, brush);
+        Polygon(hdc, outline, corners);
+        SelectObject(hdc, oldBrush);
+        SelectObject(hdc, oldPen);
+        DeleteObject(brush);
+        DeleteObject(pen);
+    } else if (PointCloud) {
+        strokeLine(hdc, outline, corners, pixelColour(colour));
+    } else {
+        Polyline(hdc, outline, corners + 1);
+    }
+}
+
+void drawRoundKind(HDC hdc, const ObjectRec* o, int16_t colour)
+{
+    double r1, r2;
+    switch (o->header.kind) {
+    case OBJ_SPHERE:
+        r1 = r2 = o->sphere.radius;
+        break;
+    case OBJ_WAVESOURCE:
+        r1 = o->wave.crestDistance;
+        r2 = o->wave.propagation;
+        break;
+    default:
+        r1 = o->light.fallOff;
+        r2 = o->light.radius;
+        break;
+    }
+    const PointRec& centre = *scenePoint(DrawnVertices[0]);
+    const double sx = centre.screenX;
+    const double sy = centre.screenY;
+
+    double s1, s2;
+    if (PerspectiveView && FrontView) {
+        const double depth = PointAxis(centre, DepthAxis) + ViewOffsetD + PerspectiveDistance;
+        const double k = depth == 0.0 ? 1.0 : PerspectiveDistance / depth;
+        s1 = k * r1 / ViewScale;
+        s2 = k * r2 / ViewScale;
+    } else {
+        s1 = r1 / ViewScale;
+        s2 = r2 / ViewScale;
+    }
+    s1 = clampSize(s1);
+    s2 = clampSize(s2);
+
+    switch (o->header.kind) {
+    case OBJ_SPHERE:
+        if (PerspectiveView && FrontView)
+            DrawSphere3D(hdc, o, colour);
+        else
+            DrawCircle2D(hdc, sx, sy, s1, colour);
+        break;
+    case OBJ_WAVESOURCE:
+        DrawWaveGlyph(hdc, sx, sy, s1, s2, colour);
+        break;
+    default:
+        DrawLampGlyph(hdc, sx, sy, s1, s2, colour);
+        break;
+    }
+}
+
+// The 16-gon of radius r around (x, y), flattened like the projection.
+void aspectRing(double x, double y, double r, double ring[16][2])
+{
+    for (int k = 0; k < 16; ++k) {
+        ring[k][0] = x + AspectCircle[k][0] * r;
+        ring[k][1] = y + AspectCircle[k][1] * r;
+    }
+}
+
+void closedRing(HDC hdc, const double ring[16][2], COLORREF pixel)
+{
+    POINT points[17];
+    for (int k = 0; k < 16; ++k)
+        points[k] = windowPoint(ring[k][0], ring[k][1]);
+    points[16] = points[0];
+    strokeLine(hdc, points, PointCloud ? 16 : 17, pixel);
+}
+
+// Draws an object if it can be drawn; false when nothing was drawn.
+bool drawObject(HDC hdc, const ObjectRec* o, int16_t colour)
+{
+    int32_t refs[3];
+    if (!objectVertices(o, refs))
+        return false;
+    DrawnVertices[0] = refs[0];
+    DrawnVertices[1] = refs[1];
+    DrawnVertices[2] = refs[2];
+    switch (o->header.kind) {
+    case OBJ_POLYGON:
+    case OBJ_PARALLELOGRAM:
+        drawFaceKind(hdc, o, colour);
+        break;
+    case OBJ_ANNULUS:
+        DrawAnnulus(hdc, o, colour);
+        break;
+    case OBJ_SUPERQUADRIC:
+        DrawSuperquadric(hdc, o, colour);
+        break;
+    default:
+        drawRoundKind(hdc, o, colour);
+        break;
+    }
+    return true;
+}
+
+}  // namespace
+
+void DrawObject(HDC hdc, const ObjectRec* o, int16_t colour) { drawObject(hdc, o, colour); }
+
+void DrawPointMarker(HDC hdc, const PointRec* p, int16_t colour)
+{
+    if (!p)
+        return;
+    if (PointCloud) {
+        SetPixel(hdc, p->screenX, p->screenY, pixelColour(colour));
+        return;
+    }
+    SelectColorPen(hdc, colour);
+    Rectangle(hdc, p->screenX - 1, p->screenY - 1, p->screenX + 2, p->screenY + 2);
+}
+
+void DrawCursorCross(HDC hdc, int16_t colour)
+{
+    const PointRec* cursor = scenePoint(PT_CURSOR);
+    if (!cursor)
+        return;
+    SelectColorPen(hdc, colour);
+    const double h = PointAxis(*cursor, HorizontalAxis);
+    const double v = PointAxis(*cursor, VerticalAxis);
+    const double d = PointAxis(*cursor, DepthAxis);
+    const POINT across[2] = {projected(h - 5.0, v, d), projected(h + 5.0, v, d)};
+    const POINT upright[2] = {projected(h, v - 5.0, d), projected(h, v + 5.0, d)};
+    const COLORREF pixel = pixelColour(colour);
+    strokeLine(hdc, across, 2, pixel);
+    strokeLine(hdc, upright, 2, pixel);
+}
+
+void DrawObjectWithVertices(HDC hdc, const ObjectRec* o, int16_t objectColour, int16_t pointColour)
+{
+    if (!drawObject(hdc, o, objectColour))
+        return;
+    const bool face = o->header.kind == OBJ_POLYGON || o->header.kind == OBJ_PARALLELOGRAM;
+    for (int i = 0; i < (face ? 3 : 1); ++i)
+        DrawPointMarker(hdc, scenePoint(DrawnVertices[i]), pointColour);
+}
+
+void DrawObjectSelected(HDC hdc, const ObjectRec* o)
+{
+    if (!o || !drawObject(hdc, o, o->header.active ? SELECTEDOBJECTCOLOR : DESELECTEDOBJECTCOLOR))
+        return;
+    const bool face = o->header.kind == OBJ_POLYGON || o->header.kind == OBJ_PARALLELOGRAM;
+    for (int i = 0; i < (face ? 3 : 1); ++i) {
+        const PointRec* p = scenePoint(DrawnVertices[i]);
+        DrawPointMarker(hdc, p, p->active ? SELECTEDPOINTCOLOR : DESELECTEDPOINTCOLOR);
+    }
+}
+
+void DrawMarkedObjects(HDC hdc, int16_t colour)
+{
+    if (!ObjectTable)
+        return;
+    for (int32_t i = 0; i <= LastObject; ++i)
+        if (ObjectTable[i] && ObjectTable[i]->header.active)
+            DrawObject(hdc, ObjectTable[i], colour);
+}
+
+void DrawActivePoints(HDC hdc, int16_t colour)
+{
+    if (!PointTable)
+        return;
+    for (int32_t i = 0; i <= LastPoint; ++i)
+        if (PointTable[i] && PointTable[i]->active)
+            DrawPointMarker(hdc, PointTable[i], colour);
+}
+
+void DrawCircle2D(HDC hdc, double cx, double cy, double r, int16_t colour)
+{
+    double ring[16][2];
+    aspectRing(cx, cy, clampSize(r), ring);
+    SelectColorPen(hdc, colour);
+    closedRing(hdc, ring, pixelColour(colour));
+}
+
+void DrawSphere3D(HDC hdc, const ObjectRec* sphere, int16_t colour)
+{
+    int32_t refs[3];
+    if (!objectVertices(sphere, refs) || sphere->header.kind != OBJ_SPHERE)
+        return;
+    const PointRec& c = *scenePoint(refs[0]);
+    const double r = sphere->sphere.radius;
+    const double ch = PointAxis(c, HorizontalAxis);
+    const double cv = PointAxis(c, VerticalAxis);
+    const double cd = PointAxis(c, DepthAxis);
+    POINT S[8][17];
+    for (int i = 0; i < 8; ++i)
+        for (int j = 0; j < 17; ++j) {
+            const double* m = SphereMeridians[i][j];
+            S[i][j] = projected(ch + m[0] * r, cv + m[1] * r, cd + m[2] * r);
+        }
+
+    SelectColorPen(hdc, colour);
+    const COLORREF pixel = pixelColour(colour);
+    for (int i = 0; i < 8; ++i)
+        strokeLine(hdc, S[i], 17, pixel);
+    if (PointCloud)
+        return;  // the parallels join the same vertices
+    // Each ring passes through both halves of every meridian at its latitude.
+    for (int j = 0; j < 8; ++j) {
+        POINT ring[17];
+        for (int i = 0; i < 8; ++i) {
+            ring[i] = S[i][j];
+            ring[8 + i] = S[i][16 - j];
+        }
+        ring[16] = ring[0];
+        Polyline(hdc, ring, 17);
+    }
+}
+
+void DrawAnnulus(HDC hdc, const ObjectRec* annulus, int16_t colour)
+{
+    int32_t refs[3];
+    if (!objectVertices(annulus, refs) || annulus->header.kind != OBJ_ANNULUS)
+        return;
+    const PointRec& c = *scenePoint(refs[0]);
+    const AnnulusRec& a = annulus->annulus;
+    const double centre[3] = {c.x, c.y, c.z};
+    POINT ring1[17], ring2[17];
+    for (int k = 0; k < 16; ++k) {
+        double u[3] = {UnitCircle[k][0], UnitCircle[k][1], UnitCircle[k][2]};
+        rotateFrame(u, a.rotX, a.rotY, a.rotZ);
+        double v1[3], v2[3];
+        for (int axis = 0; axis < 3; ++axis) {
+            v1[axis] = u[axis] * a.radius1 + centre[axis];
+            v2[axis] = u[axis] * a.radius2 + centre[axis];
+        }
+        ring1[k] = projectScene(v1);
+        ring2[k] = projectScene(v2);
+    }
+    ring1[16] = ring1[0];
+    ring2[16] = ring2[0];
+    SelectColorPen(hdc, colour);
+    const COLORREF pixel = pixelColour(colour);
+    strokeLine(hdc, ring1, PointCloud ? 16 : 17, pixel);
+    strokeLine(hdc, ring2, PointCloud ? 16 : 17, pixel);
+}
+
+void DrawSuperquadric(HDC hdc, const ObjectRec* sq, int16_t colour)
+{
+    int32_t refs[3];
+    if (!objectVertices(sq, refs) || sq->header.kind != OBJ_SUPERQUADRIC)
+        return;
+    const PointRec& c = *scenePoint(refs[0]);
+    const SuperQuadricRec& q = sq->superq;
+    const double scale[3] = {q.scaleX, q.scaleY, q.scaleZ};
+    const double centre[3] = {c.x, c.y, c.z};
+    POINT S[16][16];
+    for (int i = 0; i < 16; ++i) {
+        const double eta = -3.1415927 + i * CircleStep;
+        const double ce = signedPower(cos(eta), q.eps0);
+        const double se = signedPower(sin(eta), q.eps0);
+        for (int j = 0; j < 16; ++j) {
+            const double omega = -3.1415927 + (j + 1) * CircleStep;
+            double g[3] = {ce * signedPower(cos(omega), q.eps1), ce * signedPower(sin(omega), q.eps1), se};
+            rotateFrame(g, q.rotX, q.rotY, q.rotZ);
+            for (int axis = 0; axis < 3; ++axis)
+                g[axis] = g[axis] * scale[axis] + centre[axis];
+            S[i][j] = projectScene(g);
+        }
+    }
+
+    SelectColorPen(hdc, colour);
+    const COLORREF pixel = pixelColour(colour);
+    if (PointCloud) {
+        for (int i = 0; i < 16; ++i)
+            strokeLine(hdc, S[i], 16, pixel);
+        return;
+    }
+    // An open grid: rows and columns are not joined back to their start.
+    for (int i = 0; i < 16; ++i)
+        Polyline(hdc, S[i], 16);
+    for (int j = 0; j < 16; ++j) {
+        POINT column[16];
+        for (int i = 0; i < 16; ++i)
+            column[i] = S[i][j];
+        Polyline(hdc, column, 16);
+    }
+}
+
+void DrawWaveGlyph(HDC hdc, double x, double y, double a, double b, int16_t colour)
+{
+    double crest[16][2], rim[16][2];
+    aspectRing(x, y, clampSize(a), crest);
+    aspectRing(x, y, clampSize(b), rim);
+    SelectColorPen(hdc, colour);
+    const COLORREF pixel = pixelColour(colour);
+    const POINT centre = windowPoint(x, y);
+    POINT A[16];
+    for (int k = 0; k < 16; ++k)
+        A[k] = windowPoint(crest[k][0], crest[k][1]);
+
+    if (PointCloud) {
+        SetPixel(hdc, centre.x, centre.y, pixel);
+        strokeLine(hdc, A, 16, pixel);
+    } else {
+        // A fan of 16 spokes with the crest rim.
+        const POINT first[2] = {centre, A[0]};
+        Polyline(hdc, first, 2);
+        for (int k = 0; k < 15; ++k) {
+            const POINT spoke[3] = {A[k], A[k + 1], centre};
+            Polyline(hdc, spoke, 3);
+        }
+        const POINT last[2] = {A[15], A[0]};
+        Polyline(hdc, last, 2);
+    }
+    closedRing(hdc, rim, pixel);
+}
+
+void DrawLampGlyph(HDC hdc, double x, double y, double a, double b, int16_t colour)
+{
+    double rays[16][2], rim[16][2];
+    aspectRing(x, y, clampSize(a), rays);
+    aspectRing(x, y, clampSize(b), rim);
+    SelectColorPen(hdc, colour);
+    const COLORREF pixel = pixelColour(colour);
+    const POINT centre = windowPoint(x, y);
+    for (int k = 0; k < 16; ++k) {
+        const POINT ray[2] = {centre, windowPoint(rays[k][0], rays[k][1])};
+        if (PointCloud) {
+            strokeLine(hdc, ray, 2, pixel);
+            continue;
+        }
+        const double dx = fabs(rays[k][0] - x);
+        const double dy = fabs(rays[k][1] - y);
+        if (sqrt(dx * dx + dy * dy) < 46000.0)
+            Polyline(hdc, ray, 2);
+    }
+    closedRing(hdc, rim, pixel);
+}
