@@ -315,14 +315,10 @@ void CleanDatabase(HWND)
                 const int32_t point = *ObjectPointRefs[k];
                 if (point >= 0 && point <= lastPoint)
                     *ObjectPointRefs[k] = remap[point];
-                else if (point > lastPoint)
-                    *ObjectPointRefs[k] = point - removed;
             }
         }
         if (CurrentPoint >= 0 && CurrentPoint <= lastPoint)
             CurrentPoint = PointTable[CurrentPoint]->mark ? -1 : remap[CurrentPoint];
-        else if (CurrentPoint > lastPoint)
-            CurrentPoint -= removed;
 
         int32_t kept = 0;
         for (int32_t s = 0; s <= lastPoint; ++s) {
