@@ -1096,6 +1096,26 @@ TEST_F(MaintenanceTest, EscStopsRemoveBackFacesAfterTheCurrentObject)
     DestroyWindow(probe);
 }
 
+TEST_F(MaintenanceTest, EscStopsAddBackFacesAfterTheCurrentObject)
+{
+    for (int i = 0; i < 4; ++i)
+        addPoint(i);
+    addObject(triangle(0, 1, 2));
+    addObject(parallelogram(1, 2, 3));
+    addObject(triangle(0, 2, 3));
+    HWND probe = callAtNextPump([] {
+        if (OperationBusy)
+            AbortRequested = 1;
+    });
+
+    AddBackFaces(window());
+
+    EXPECT_EQ(sceneObjects(), (std::vector<std::string>{show(triangle(0, 1, 2)), show(parallelogram(1, 2, 3)),
+                                                        show(triangle(0, 2, 3)), show(triangle(0, 2, 1))}));
+    EXPECT_EQ(OperationBusy, 0);
+    DestroyWindow(probe);
+}
+
 TEST_F(MaintenanceTest, RemoveBackFacesReusesAnOpenPopupAndClosesIt)
 {
     useFakePopup();
