@@ -1133,4 +1133,23 @@ TEST_F(MaintenanceTest, RemoveBackFacesReusesAnOpenPopupAndClosesIt)
     EXPECT_EQ(FindWindowExA(window(), nullptr, "StatusWindowClass", nullptr), nullptr);
 }
 
+TEST_F(MaintenanceTest, RemoveBackFacesWorksWithoutAPopup)
+{
+    HINSTANCE instance = GetModuleHandleA(nullptr);
+    WNDCLASSA popupClass = {};
+    ASSERT_TRUE(GetClassInfoA(instance, "StatusWindowClass", &popupClass));
+    popupClass.lpszClassName = "StatusWindowClass";
+    ASSERT_TRUE(UnregisterClassA("StatusWindowClass", instance));
+    for (int i = 0; i < 3; ++i)
+        addPoint(i);
+    addObject(triangle(0, 1, 2));
+    addObject(triangle(0, 2, 1));
+    RemoveBackFaces(&MainDrawContext, window());
+    ASSERT_TRUE(RegisterClassA(&popupClass));
+    EXPECT_EQ(LastObject, 0);
+    EXPECT_EQ(StatusPopup, nullptr);
+    MSG msg;
+    EXPECT_TRUE(PeekMessageA(&msg, window(), PM_REDRAW, PM_REDRAW, PM_NOREMOVE));
+}
+
 }  // namespace

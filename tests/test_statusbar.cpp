@@ -322,6 +322,20 @@ TEST_F(StatusWindowsTest, SetterDrawsOnlyItsOwnField)
     EXPECT_EQ(inkIn(StatusBar, view.textBox, face), viewInk);
 }
 
+TEST_F(StatusWindowsTest, BarThatCannotBeMadeIsReported)
+{
+    HINSTANCE instance = GetModuleHandleA(nullptr);
+    ASSERT_TRUE(UnregisterClassA("StatBar", instance));
+    ToggleStatusBar();
+    ASSERT_TRUE(RegisterStatusBarClass(instance));
+    EXPECT_EQ(StatusBar, nullptr);
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(boxes.boxes()[0].text, "Unable to Open StatBar Window");
+    EXPECT_EQ(boxes.boxes()[0].caption, "System Error");
+    EXPECT_EQ(boxes.boxes()[0].style & MB_ICONMASK, UINT(MB_ICONHAND));
+    openBar();  // the next try works
+}
+
 // --- Progress popup --------------------------------------------------------
 
 TEST_F(StatusWindowsTest, PopupOpensOnceInTheLowerRightCorner)
