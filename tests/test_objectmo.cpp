@@ -782,6 +782,38 @@ TEST_F(MaintenanceTest, CleanDatabaseMergesExactDuplicatesOnly)
     }
 }
 
+struct CleanCase {
+    const char* name;
+    std::vector<Position> points;
+    Obj face;
+    size_t pointsLeft;
+};
+
+class CleanDatabaseTableTest : public MaintenanceTest, public ::testing::WithParamInterface<CleanCase> {};
+
+TEST_P(CleanDatabaseTableTest, MergesOnlyExactlyEqualPositions)
+{
+    const CleanCase& c = GetParam();
+    for (const Position& p : c.points)
+        addPoint(p.x, p.y, p.z);
+    addObject(c.face);
+    const std::vector<std::vector<Position>> places = objectPositions();
+    CleanDatabase(window());
+    EXPECT_EQ(LastPoint, int32_t(c.pointsLeft) - 1);
+    EXPECT_EQ(objectPositions(), places);
+}
+
+const double three = 3.0;
+INSTANTIATE_TEST_SUITE_P(
+    Fixtures, CleanDatabaseTableTest,
+    ::testing::Values(
+        CleanCase{"TwoOfFourShareAPlace", {{0, 0, 0}, {1, 2, 3}, {5, 5, 5}, {1, 2, 3}}, triangle(0, 3, 2), 3},
+        CleanCase{"OneStepInZIsAnotherPlace", {{1, 2, three}, {1, 2, nextafter(three, 4.0)}}, triangle(0, 1, 0), 2},
+        CleanCase{"OneStepInXIsAnotherPlace", {{nextafter(1.0, 0.0), 2, 3}, {1, 2, 3}}, triangle(1, 0, 1), 2},
+        CleanCase{"AllAtOnePlace", {{7, 7, 7}, {7, 7, 7}, {7, 7, 7}}, triangle(2, 1, 0), 1},
+        CleanCase{"NothingToMerge", {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, triangle(0, 1, 2), 3}),
+    [](const ::testing::TestParamInfo<CleanCase>& info) { return std::string(info.param.name); });
+
 TEST_F(MaintenanceTest, CleanDatabaseReportsItsStepsIntoTheOpenPopup)
 {
     useFakePopup();
