@@ -50,22 +50,22 @@ struct Obj {
     int16_t active;
 };
 
-int32_t addObject(const Obj& spec)
+int32_t addObject(const Obj& want)
 {
-    const int32_t index = NewObject(spec.kind);
+    const int32_t index = NewObject(want.kind);
     EXPECT_GE(index, 0);
     ObjectRec* object = ObjectTable[index];
-    object->header.active = spec.active;
+    object->header.active = want.active;
     LoadObjectPointRefs(index);
-    if (isFace(spec.kind)) {
-        *ObjectPointRefs[0] = spec.a;
-        *ObjectPointRefs[1] = spec.b;
-        *ObjectPointRefs[2] = spec.c;
+    if (isFace(want.kind)) {
+        *ObjectPointRefs[0] = want.a;
+        *ObjectPointRefs[1] = want.b;
+        *ObjectPointRefs[2] = want.c;
     } else {
-        *ObjectPointRefs[0] = spec.a;
+        *ObjectPointRefs[0] = want.a;
     }
-    if (spec.kind <= OBJ_PARALLELOGRAM)
-        object->sphere.attribute = spec.attribute;  // at the same place in kinds 1..5
+    if (want.kind <= OBJ_PARALLELOGRAM)
+        object->sphere.attribute = want.attribute;  // at the same place in kinds 1..5
     return index;
 }
 
@@ -350,13 +350,13 @@ TEST_F(MaintenanceTest, DeletingActivePointsMatchesTheModel)
             pointRecords.push_back(PointTable[i]);
         }
         std::vector<ObjectRec*> objectRecords;
-        std::vector<Obj> specs;
+        std::vector<Obj> wanted;
         for (int o = 0; o < objects; ++o) {
             const int16_t kind = int16_t(1 + random() % 7);
-            const Obj spec{kind, int32_t(random() % points), int32_t(random() % points), int32_t(random() % points),
+            const Obj want{kind, int32_t(random() % points), int32_t(random() % points), int32_t(random() % points),
                            int16_t(o), int16_t(random() % 2)};
-            addObject(spec);
-            specs.push_back(spec);
+            addObject(want);
+            wanted.push_back(want);
             objectRecords.push_back(ObjectTable[o]);
         }
         const int32_t pickedPoint = int32_t(random() % points);
@@ -377,7 +377,7 @@ TEST_F(MaintenanceTest, DeletingActivePointsMatchesTheModel)
         std::vector<std::string> expectedShapes;
         int32_t expectedCurrentObject = -1;
         for (int o = 0; o < objects; ++o) {
-            Obj s = specs[o];
+            Obj s = wanted[o];
             const bool face = isFace(s.kind);
             if (gone[s.a] || (face && (gone[s.b] || gone[s.c])))
                 continue;
@@ -1065,12 +1065,12 @@ TEST_F(MaintenanceTest, RemoveBackFacesMatchesThePairwiseSearch)
             FreeObject(LastObject);
         std::vector<Obj> model;
         for (int o = 0, n = int(random() % 120); o < n; ++o) {
-            const Obj spec = random() % 6 == 0
+            const Obj want = random() % 6 == 0
                                  ? onePoint(OBJ_SPHERE, int32_t(random() % 6))
                                  : Obj{int16_t(random() % 8 ? OBJ_POLYGON : OBJ_PARALLELOGRAM),
                                        int32_t(random() % 3), int32_t(random() % 4), int32_t(random() % 4),
                                        int16_t(random() % 2), int16_t(random() % 2)};
-            addObject(spec);
+            addObject(want);
             model.push_back(describe(o));
         }
         int32_t current = LastObject >= 0 ? int32_t(random() % (LastObject + 1)) : -1;
