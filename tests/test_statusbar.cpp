@@ -121,6 +121,10 @@ protected:
         MainWindowTest::SetUp();
         ShowWindow(window(), SW_SHOWNOACTIVATE);
         PumpUntilIdle();
+        // Every test starts without the bar, whatever the start-up opened.
+        if (StatusBar)
+            ToggleStatusBar();
+        PumpUntilIdle();
     }
     void TearDown() override
     {
