@@ -297,7 +297,7 @@ TEST_F(PainterTest, ResizeKeepsWindowAndBackingStoreEqual)
     GetWindowRect(coordinates, &placed);
     MapWindowPoints(nullptr, window(), reinterpret_cast<POINT*>(&placed), 2);
     EXPECT_EQ(placed.left, ClientWidth - 100);
-    EXPECT_EQ(placed.top, ClientHeight - 80);
+    EXPECT_EQ(placed.top, ClientHeight - (StatusBar ? 110 : 80));
     // The fixed toolbar spans the client width at its own height.
     EXPECT_EQ(strip.right - strip.left, ClientWidth);
     EXPECT_EQ(strip.bottom - strip.top, 30);
@@ -354,6 +354,8 @@ TEST_F(PainterTest, IconsCancelWhenDrawnTwice)
 // the backing store.
 TEST_F(PainterTest, PaintCopiesTheBackingStoreAndDrawsTheAxes)
 {
+    if (StatusBar)
+        ToggleStatusBar();  // it would cover the indicator's corner
     ShowWindow(window(), SW_SHOWNOACTIVATE);
     qntest::PumpUntilIdle();
     RECT client;

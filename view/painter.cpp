@@ -114,8 +114,7 @@ LRESULT OnSize(DrawContext* ctx, HWND hwnd, UINT, WPARAM, LPARAM lParam)
     BuildViewTables(hwnd);
     destroySurfaces(ctx, hwnd);
     createSurfaces(ctx, hwnd);
-    if (CoordinatesWindow)
-        MoveWindow(CoordinatesWindow, ClientWidth - 100, ClientHeight - (StatusBar ? 110 : 80), 100, 80, TRUE);
+    PlaceCoordinatesWindow();
     if (FixedToolbar) {
         const unsigned tall = static_cast<unsigned>(reinterpret_cast<UINT_PTR>(GetPropA(FixedToolbar, "TALL")));
         const unsigned height = HIWORD(lParam);

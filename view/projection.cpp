@@ -222,24 +222,7 @@ void ShowMouseCoordinates(HWND)
         z = vertical;
     }
 
-    if (CoordinatesWindow) {
-        HDC dc = GetDC(CoordinatesWindow);
-        if (dc) {
-            // The two trailing blanks overwrite the tail of a longer text.
-            static const char* const formats[3] = {"X: %8.2f  ", "Y: %8.2f  ", "Z: %8.2f  "};
-            const double values[3] = {x, y, z};
-            for (int i = 0; i < 3; ++i) {
-                char text[48];
-                int length = snprintf(text, sizeof text, formats[i], values[i]);
-                if (length < 0)
-                    length = 0;
-                if (length >= static_cast<int>(sizeof text))
-                    length = sizeof text - 1;
-                TextOutA(dc, 10, 2 + 15 * i, text, length);
-            }
-            ReleaseDC(CoordinatesWindow, dc);
-        }
-    }
+    WriteCoordinatesWindow(x, y, z);
     SetStatusX(StatusBar, x);
     SetStatusY(StatusBar, y);
     SetStatusZ(StatusBar, z);

@@ -3,6 +3,7 @@
 // the focus.
 #pragma once
 
+#include <stdint.h>
 #include <windows.h>
 
 extern HWND StatusBar;          // 0 when closed
@@ -15,7 +16,44 @@ LRESULT CALLBACK COORDINATESWNDPROC(HWND hwnd, UINT msg, WPARAM wParam, LPARAM l
 LRESULT CALLBACK StatusBarWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 
 BOOL RegisterStatusBarClass(HINSTANCE instance);
+// The bar's font and sizes, made once per process (the first bar makes them
+// when nobody did before).
 void InitStatusBarMetrics();
+
+// Status bar metrics.
+extern int16_t StatusBorder;        // b
+extern HFONT StatusBarFont;
+extern int16_t StatusBarHeight;     // H
+extern int16_t StatusMessageWidth;  // W1, the message field
+extern int16_t StatusFieldWidth;    // W2, each of the other five fields
+
+// Field texts, each cut to its size minus one.
+constexpr int STATUS_MESSAGE_SIZE = 128;
+constexpr int STATUS_FIELD_SIZE = 12;
+extern char StatusMessageText[STATUS_MESSAGE_SIZE];
+extern char StatusViewText[STATUS_FIELD_SIZE];
+extern char StatusModeText[STATUS_FIELD_SIZE];
+extern char StatusXText[STATUS_FIELD_SIZE];
+extern char StatusYText[STATUS_FIELD_SIZE];
+extern char StatusZText[STATUS_FIELD_SIZE];
+
+// Where the six fields of a bar are drawn: message, view, mode, X, Y, Z.
+// Rectangles are half-open, in the bar's client coordinates.
+constexpr int STATUS_FIELD_COUNT = 6;
+struct StatusFieldGeometry {
+    int frameLeft;  // F
+    int width;      // w
+    RECT topLine, leftLine, bottomLine, rightLine;
+    RECT textBox;
+    POINT textOrigin;
+};
+struct StatusBarLayout {
+    int top;     // T
+    int bottom;  // B
+    StatusFieldGeometry fields[STATUS_FIELD_COUNT];
+};
+// b, H, W1, W2 as above; bottom is the bar's client bottom.
+StatusBarLayout ComputeStatusBarLayout(int border, int height, int messageWidth, int fieldWidth, int bottom);
 
 void SetStatusMessage(HWND bar, const char* text);
 void SetStatusView(HWND bar, const char* text);
@@ -25,6 +63,8 @@ void SetStatusY(HWND bar, double value);
 void SetStatusZ(HWND bar, double value);
 void RefreshStatusFields(HWND bar);
 void PlaceStatusBar(HWND bar);
+// The whole bar into hdc.
+void PaintStatusBar(HWND bar, HDC hdc);
 // The main window's WM_GETMINMAXINFO while the bar is open.
 void OnStatusBarMinMaxInfo(HWND bar, MINMAXINFO* info);
 
@@ -37,3 +77,9 @@ void CloseStatusPopup();
 // Commands 315 "Status &Bar" and 715 "&Coordinates".
 void ToggleStatusBar();
 void ToggleCoordinatesWindow();
+// Moves an open coordinates window to the lower right corner of the main
+// window's client area, above the status bar while one is shown.
+void PlaceCoordinatesWindow();
+// Writes the three scene coordinates into the coordinates window, when it is
+// open.
+void WriteCoordinatesWindow(double x, double y, double z);

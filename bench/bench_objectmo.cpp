@@ -1,0 +1,175 @@
+// Scene maintenance on large scenes: Clean Database on 80,000 points of
+// which half repeat another one, Remove Back Faces on 100,000 triangles of
+// which half are reversed twins, and SortHuge on 200,000 point copies. The
+// main window exists as in the program, so the progress popup is drawn.
+#include <stdio.h>
+#include <stdlib.h>
+#include <windows.h>
+
+#include <algorithm>
+#include <random>
+#include <vector>
+
+#include "platform/seams.h"
+#include "scene/objectmo.h"
+#include "scene/util.h"
+#include "shell/mainwnd.h"
+#include "shell/palette.h"
+#include "view/painter.h"
+#include "view/statusbar.h"
+
+namespace {
+
+int quietBox(HWND, const char* text, const char*, UINT)
+{
+    fprintf(stderr, "message: %s\n", text);
+    return IDOK;
+}
+
+LARGE_INTEGER frequency;
+
+double now()
+{
+    LARGE_INTEGER t;
+    QueryPerformanceCounter(&t);
+    return double(t.QuadPart) / double(frequency.QuadPart);
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+void pump()
+{
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+}
+
+bool startWindow()
+{
+    FreeDatabase();
+    MaxPoints = 80003;
+    MaxObjects = 128000;
+    HINSTANCE instance = GetModuleHandleA(nullptr);
+    AppInstance = instance;
+    if (!CreateMainWindow(instance))
+        return false;
+    ShowWindow(MainWindow, SW_SHOWNOACTIVATE);
+    pump();
+    return LastPoint == -1;
+}
+
+void stopWindow()
+{
+    DestroyWindow(MainWindow);
+    pump();
+    MainWindow = nullptr;
+    FreeDatabase();
+}
+
+// 80,000 points: 40,000 places, each taken twice, in shuffled order, and a
+// triangle over every three consecutive points.
+void fillDuplicatePoints(std::mt19937& random)
+{
+    std::vector<int> places;
+    for (int i = 0; i < 80000; ++i)
+        places.push_back(i % 40000);
+    std::shuffle(places.begin(), places.end(), random);
+    for (int place : places) {
+        PointRec* p = PointTable[NewPoint(nullptr)];
+        p->x = place % 200;
+        p->y = place / 200;
+        p->z = 0.25 * (place % 7);
+    }
+    for (int32_t i = 0; i + 2 <= LastPoint; ++i) {
+        PolygonRec& face = ObjectTable[NewObject(OBJ_POLYGON)]->polygon;
+        face.pointA = i;
+        face.pointB = i + 1;
+        face.pointC = i + 2;
+    }
+}
+
+// 50,000 triangles, then the reversed twin of each.
+void fillTwinTriangles()
+{
+    for (int i = 0; i < 1000; ++i)
+        NewPoint(nullptr);
+    for (int i = 0; i < 50000; ++i) {
+        PolygonRec& face = ObjectTable[NewObject(OBJ_POLYGON)]->polygon;
+        face.pointA = i % 1000;
+        face.pointB = (i / 1000 + 1 + i % 1000) % 1000;
+        face.pointC = (i * 7 + 3) % 1000;
+        face.attribute = int16_t(i % 3);
+    }
+    AddBackFaces(MainWindow);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const int runs = argc > 1 ? atoi(argv[1]) : 5;
+    SetMessageBoxHandler(quietBox);
+    QueryPerformanceFrequency(&frequency);
+    BuildColorTables();
+    if (RegisterWindowClasses(GetModuleHandleA(nullptr)))
+        return 1;
+    std::mt19937 random(42);
+
+    std::vector<double> cleanQuiet, cleanPopup, backFaces, sortTimes;
+    for (int run = 0; run < runs; ++run) {
+        for (int withPopup = 0; withPopup < 2; ++withPopup) {
+            if (!startWindow())
+                return 1;
+            fillDuplicatePoints(random);
+            if (withPopup)
+                OpenStatusPopup();
+            const double start = now();
+            CleanDatabase(MainWindow);
+            const double took = now() - start;
+            CloseStatusPopup();
+            if (LastPoint != 39999)
+                return 2;
+            (withPopup ? cleanPopup : cleanQuiet).push_back(took);
+            stopWindow();
+        }
+
+        if (!startWindow())
+            return 1;
+        fillTwinTriangles();
+        if (LastObject != 99999)
+            return 3;
+        double start = now();
+        RemoveBackFaces(&MainDrawContext, MainWindow);
+        backFaces.push_back(now() - start);
+        if (LastObject != 49999)
+            return 4;
+        stopWindow();
+
+        std::vector<PointCopy> copies(200000);
+        for (size_t i = 0; i < copies.size(); ++i)
+            copies[i] = PointCopy{double(random() % 1000), double(random() % 1000), double(random() % 1000),
+                                  int32_t(i), {}};
+        AbortRequested = 0;
+        start = now();
+        SortHuge(copies.data(), copies.size(), sizeof(PointCopy), ComparePointCopies);
+        sortTimes.push_back(now() - start);
+        for (size_t i = 1; i < copies.size(); ++i)
+            if (ComparePointCopies(&copies[i - 1], &copies[i]) > 0)
+                return 5;
+    }
+    printf("CleanDatabase, 80000 points, half duplicates, no popup: median %.3f s over %d runs\n",
+           median(cleanQuiet), runs);
+    printf("CleanDatabase, the same with the popup open:             median %.3f s over %d runs\n",
+           median(cleanPopup), runs);
+    printf("RemoveBackFaces, 100000 triangles, half twins:          median %.3f s over %d runs\n",
+           median(backFaces), runs);
+    printf("SortHuge, 200000 point copies of 32 bytes:              median %.3f s over %d runs\n",
+           median(sortTimes), runs);
+    return 0;
+}
