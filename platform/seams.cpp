@@ -4,6 +4,7 @@
 
 namespace {
 MessageBoxHandler messageBoxHandler = nullptr;
+FileDialogHandler fileDialogHandler = nullptr;
 long allocsBeforeFailure = 0;
 long allocFailures = 0;  // < 0: fail forever
 }  // namespace
@@ -19,6 +20,24 @@ MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler)
 {
     MessageBoxHandler previous = messageBoxHandler;
     messageBoxHandler = handler;
+    return previous;
+}
+
+BOOL AppFileDialog(OPENFILENAMEA* dialog, bool save, DWORD* error)
+{
+    *error = 0;
+    if (fileDialogHandler)
+        return fileDialogHandler(dialog, save, error);
+    const BOOL chosen = save ? GetSaveFileNameA(dialog) : GetOpenFileNameA(dialog);
+    if (!chosen)
+        *error = CommDlgExtendedError();
+    return chosen;
+}
+
+FileDialogHandler SetFileDialogHandler(FileDialogHandler handler)
+{
+    FileDialogHandler previous = fileDialogHandler;
+    fileDialogHandler = handler;
     return previous;
 }
 

@@ -12,6 +12,15 @@ int AppMessageBox(HWND owner, const char* text, const char* caption, UINT style)
 // Installs a handler (null restores MessageBoxA) and returns the previous one.
 MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler);
 
+// Common file dialogs: GetOpenFileNameA, or GetSaveFileNameA when `save`,
+// unless a handler is installed. TRUE when a file was chosen; otherwise
+// *error gets the dialog's extended error code, 0 when the user cancelled.
+typedef BOOL (*FileDialogHandler)(OPENFILENAMEA* dialog, bool save, DWORD* error);
+BOOL AppFileDialog(OPENFILENAMEA* dialog, bool save, DWORD* error);
+// Installs a handler (null restores the common dialogs) and returns the
+// previous one.
+FileDialogHandler SetFileDialogHandler(FileDialogHandler handler);
+
 // Zero-filled allocation of scene memory (records, tables, buffers). Free
 // with free(). The fault injector lets the next `succeed` requests through,
 // then refuses `fail` requests (fail < 0: every later request).
