@@ -64,26 +64,39 @@ QN_IMPORT void _LoadDBW20(HWND, const char*);
 QN_IMPORT void _SaveDBW20(HWND, const char*);
 #undef QN_IMPORT
 
-PluginEntries PluginTable[PLUGIN_LIBRARY_COUNT] = {
-    {"QNQN3D", _QN3DInit, _LoadQN3D, _SaveQN3D},
-    {"QNSCRIPT", _SCRIPTInit, _LoadSCRIPT, _SaveSCRIPT},
-    {"QNNFF", _NFFInit, _LoadNFF, _SaveNFF},
-    {"QN3DWS", __3DWSInit, _Load3DWS, _Save3DWS},
-    {"QNTART", _TARTInit, nullptr, _SaveTART},
-    {"QNPOVCAD", _POVCADInit, _LoadPOVCAD, _SavePOVCAD},
-    {"QNRAW", _RAWInit, _LoadRAW, _SaveRAW},
-    {"QNDXF", _DXFInit, _LoadDXF, _SaveDXF},
-    {"QN3DS", __3DSInit, _Load3DSTUDIO, _Save3DSTUDIO},
-    {"QNLTWAVE", _LIGHTWAVEInit, _LoadLIGHTWAVE, _SaveLIGHTWAVE},
-    {"QNIMAGIN", _IMAGINEInit, _LoadIMAGINE, _SaveIMAGINE},
-    {"QNSC3D", _SC3DInit, _LoadSC3D, _SaveSC3D},
-    {"QNENVI", _ENVISAGEInit, _LoadENVISAGE, _SaveENVISAGE},
-    {"QNWAVEFR", _WAVEFRONTInit, _LoadWaveFront, _SaveWaveFront},
-    {"QNVS3D", _VS3DInit, _LoadVS3D, _SaveVS3D},
-    {"QNNAPCAD", _NAPCADInit, _LoadMDL, nullptr},
-    {"QNSCLPTU", _SCULPTURAInit, _LoadSCULPTURA, _SaveSCULPTURA},
-    {"QNPOV10", _POV10Init, _LoadPOV10, _SavePOV10},
-    {"QNVIVID2", _VIVID20Init, _LoadVIVID20, _SaveVIVID20},
-    {"QNSTRATI", nullptr, nullptr, nullptr},
-    {"QNDBW20", _DBW20Init, _LoadDBW20, _SaveDBW20},
-};
+PluginEntries PluginTable[PLUGIN_LIBRARY_COUNT];
+
+namespace {
+
+// Filled when the program starts, by code that reads the import address
+// table, so that the table holds the libraries' own entry points rather than
+// the program's jump stubs to them.
+bool bindEntries()
+{
+    PluginTable[LIB_QNQN3D] = {"QNQN3D", _QN3DInit, _LoadQN3D, _SaveQN3D};
+    PluginTable[LIB_QNSCRIPT] = {"QNSCRIPT", _SCRIPTInit, _LoadSCRIPT, _SaveSCRIPT};
+    PluginTable[LIB_QNNFF] = {"QNNFF", _NFFInit, _LoadNFF, _SaveNFF};
+    PluginTable[LIB_QN3DWS] = {"QN3DWS", __3DWSInit, _Load3DWS, _Save3DWS};
+    PluginTable[LIB_QNTART] = {"QNTART", _TARTInit, nullptr, _SaveTART};
+    PluginTable[LIB_QNPOVCAD] = {"QNPOVCAD", _POVCADInit, _LoadPOVCAD, _SavePOVCAD};
+    PluginTable[LIB_QNRAW] = {"QNRAW", _RAWInit, _LoadRAW, _SaveRAW};
+    PluginTable[LIB_QNDXF] = {"QNDXF", _DXFInit, _LoadDXF, _SaveDXF};
+    PluginTable[LIB_QN3DS] = {"QN3DS", __3DSInit, _Load3DSTUDIO, _Save3DSTUDIO};
+    PluginTable[LIB_QNLTWAVE] = {"QNLTWAVE", _LIGHTWAVEInit, _LoadLIGHTWAVE, _SaveLIGHTWAVE};
+    PluginTable[LIB_QNIMAGIN] = {"QNIMAGIN", _IMAGINEInit, _LoadIMAGINE, _SaveIMAGINE};
+    PluginTable[LIB_QNSC3D] = {"QNSC3D", _SC3DInit, _LoadSC3D, _SaveSC3D};
+    PluginTable[LIB_QNENVI] = {"QNENVI", _ENVISAGEInit, _LoadENVISAGE, _SaveENVISAGE};
+    PluginTable[LIB_QNWAVEFR] = {"QNWAVEFR", _WAVEFRONTInit, _LoadWaveFront, _SaveWaveFront};
+    PluginTable[LIB_QNVS3D] = {"QNVS3D", _VS3DInit, _LoadVS3D, _SaveVS3D};
+    PluginTable[LIB_QNNAPCAD] = {"QNNAPCAD", _NAPCADInit, _LoadMDL, nullptr};
+    PluginTable[LIB_QNSCLPTU] = {"QNSCLPTU", _SCULPTURAInit, _LoadSCULPTURA, _SaveSCULPTURA};
+    PluginTable[LIB_QNPOV10] = {"QNPOV10", _POV10Init, _LoadPOV10, _SavePOV10};
+    PluginTable[LIB_QNVIVID2] = {"QNVIVID2", _VIVID20Init, _LoadVIVID20, _SaveVIVID20};
+    PluginTable[LIB_QNSTRATI] = {"QNSTRATI", nullptr, nullptr, nullptr};
+    PluginTable[LIB_QNDBW20] = {"QNDBW20", _DBW20Init, _LoadDBW20, _SaveDBW20};
+    return true;
+}
+
+const bool entriesBound = bindEntries();
+
+}  // namespace
