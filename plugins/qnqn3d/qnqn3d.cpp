@@ -287,21 +287,16 @@ void readFaces(Loader& load)
 
 // ---------------------------------------------------------------- writing
 
-struct Writer {
-    SafeFile file;
-    bool ok() const { return !file.failed; }
-};
+void put(SafeFile& w, const void* data, size_t size) { WriteSafe(&w, data, size); }
 
-void put(Writer& w, const void* data, size_t size) { WriteSafe(&w.file, data, size); }
-
-void putU32(Writer& w, uint32_t value)
+void putU32(SafeFile& w, uint32_t value)
 {
     uint8_t bytes[4];
     PutU32LE(bytes, value);
     put(w, bytes, sizeof bytes);
 }
 
-void putChunkHeader(Writer& w, const char* id, uint64_t size)
+void putChunkHeader(SafeFile& w, const char* id, uint64_t size)
 {
     put(w, id, 4);
     putU32(w, uint32_t(size));
@@ -403,8 +398,8 @@ void SaveQN3DScene(const PluginHost* host, const PluginState* state, const char*
         return;
     }
 
-    Writer w;
-    if (!OpenSafeFile(&w.file, path)) {
+    SafeFile w;
+    if (!OpenSafeFile(&w, path)) {
         ShowCantCreate(host, path);
         return;
     }
@@ -419,12 +414,12 @@ void SaveQN3DScene(const PluginHost* host, const PluginState* state, const char*
     const uint8_t none[64] = {};
     forEachTextureSlot(block, [&](uint8_t* slot, uint32_t size) {
         put(w, slot ? slot : none, size);
-        return w.ok();
+        return !w.failed;
     });
 
     putChunkHeader(w, "ATTS", attributeSize);
     putU32(w, uint32_t(attributes));
-    for (int32_t i = 0; i < attributes && w.ok(); ++i)
+    for (int32_t i = 0; i < attributes && !w.failed; ++i)
         put(w, block.attributes[i], sizeof(AttributeRec));
 
     putChunkHeader(w, "GLBL", GLOBAL_CHUNK_SIZE);
@@ -432,7 +427,7 @@ void SaveQN3DScene(const PluginHost* host, const PluginState* state, const char*
 
     putChunkHeader(w, "PNTS", pointSize);
     putU32(w, uint32_t(points));
-    for (int32_t i = 0; i < points && w.ok(); ++i) {
+    for (int32_t i = 0; i < points && !w.failed; ++i) {
         const PointRec* point = block.points[i];
         uint8_t record[POINT_FILE_SIZE];
         PutF64LE(record, point->x);
@@ -443,7 +438,7 @@ void SaveQN3DScene(const PluginHost* host, const PluginState* state, const char*
 
     putChunkHeader(w, "FACE", faceSize);
     putU32(w, objectCount);
-    for (int32_t i = 0; i < objects && w.ok(); ++i) {
+    for (int32_t i = 0; i < objects && !w.failed; ++i) {
         const ObjectRec* object = objectToWrite(block, i);
         if (!object)
             continue;
@@ -455,6 +450,6 @@ void SaveQN3DScene(const PluginHost* host, const PluginState* state, const char*
         put(w, record, fileRecord(kind));  // a light source's spare byte stays 0
     }
 
-    if (!CommitSafeFile(&w.file))
+    if (!CommitSafeFile(&w))
         ShowWriteFailed(host, path);
 }
