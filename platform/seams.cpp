@@ -6,6 +6,7 @@ namespace {
 MessageBoxHandler messageBoxHandler = nullptr;
 DialogBoxHandler dialogBoxHandler = nullptr;
 HelpHandler helpHandler = nullptr;
+FileDialogHandler fileDialogHandler = nullptr;
 long allocsBeforeFailure = 0;
 long allocFailures = 0;  // < 0: fail forever
 }  // namespace
@@ -49,6 +50,24 @@ HelpHandler SetHelpHandler(HelpHandler handler)
 {
     HelpHandler previous = helpHandler;
     helpHandler = handler;
+    return previous;
+}
+
+BOOL AppFileDialog(OPENFILENAMEA* dialog, bool save, DWORD* error)
+{
+    *error = 0;
+    if (fileDialogHandler)
+        return fileDialogHandler(dialog, save, error);
+    const BOOL chosen = save ? GetSaveFileNameA(dialog) : GetOpenFileNameA(dialog);
+    if (!chosen)
+        *error = CommDlgExtendedError();
+    return chosen;
+}
+
+FileDialogHandler SetFileDialogHandler(FileDialogHandler handler)
+{
+    FileDialogHandler previous = fileDialogHandler;
+    fileDialogHandler = handler;
     return previous;
 }
 

@@ -23,6 +23,14 @@ DialogBoxHandler SetDialogBoxHandler(DialogBoxHandler handler);
 typedef BOOL (*HelpHandler)(HWND owner, const char* file, UINT command, ULONG_PTR data);
 BOOL AppWinHelp(HWND owner, const char* file, UINT command, ULONG_PTR data);
 HelpHandler SetHelpHandler(HelpHandler handler);
+// Common file dialogs: GetOpenFileNameA, or GetSaveFileNameA when `save`,
+// unless a handler is installed. TRUE when a file was chosen; otherwise
+// *error gets the dialog's extended error code, 0 when the user cancelled.
+typedef BOOL (*FileDialogHandler)(OPENFILENAMEA* dialog, bool save, DWORD* error);
+BOOL AppFileDialog(OPENFILENAMEA* dialog, bool save, DWORD* error);
+// Installs a handler (null restores the common dialogs) and returns the
+// previous one.
+FileDialogHandler SetFileDialogHandler(FileDialogHandler handler);
 
 // Zero-filled allocation of scene memory (records, tables, buffers). Free
 // with free(). The fault injector lets the next `succeed` requests through,

@@ -42,3 +42,15 @@ static_assert(sizeof(PluginBlock) == 28 * sizeof(void*), "PluginBlock holds 28 p
 static_assert(offsetof(PluginBlock, statusPopup) == 11 * sizeof(void*) &&
               offsetof(PluginBlock, marble) == 14 * sizeof(void*) &&
               offsetof(PluginBlock, marbleSlot) == 21 * sizeof(void*), "PluginBlock order");
+
+// Entry points. Every library exports WEP at ordinal 1, Save at 2, Load at 3
+// and Init at 4 (QNPOV10 and QNVIVID2 exchange 2 and 3), under the format's
+// names. Init takes the whole block by value and keeps a copy; Load and Save
+// take the main window and a NUL-terminated path. Results are not used.
+typedef void (*PluginInitProc)(PluginBlock block);
+typedef void (*PluginFileProc)(HWND__* mainWindow, const char* path);
+
+constexpr int PLUGIN_ORDINAL_WEP = 1;
+constexpr int PLUGIN_ORDINAL_SAVE = 2;
+constexpr int PLUGIN_ORDINAL_LOAD = 3;
+constexpr int PLUGIN_ORDINAL_INIT = 4;

@@ -1,5 +1,184 @@
-// Placeholder until the scene-format libraries are bound: no file command
-// exists yet.
 #include "shell/filecmds.h"
 
-bool RunFileCommand(HWND, unsigned) { return false; }
+#include <stdio.h>
+#include <string.h>
+
+#include "platform/seams.h"
+#include "scene/util.h"
+#include "view/camera.h"
+#include "shell/mainwnd.h"
+#include "shell/messages.h"
+#include "view/projection.h"
+#include "view/statusbar.h"
+
+StatusPopupHooks FilePopupHooks = {OpenStatusPopup, CloseStatusPopup};
+
+namespace {
+
+constexpr DWORD OPEN_FLAGS = OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST;
+constexpr DWORD SAVE_FLAGS = OFN_OVERWRITEPROMPT | OFN_SHOWHELP | OFN_CREATEPROMPT;
+static_assert(OPEN_FLAGS == 0x1804 && SAVE_FLAGS == 0x2012, "dialog flags");
+
+int16_t askFile(HWND owner, const char* filter, const char* title, bool save)
+{
+    if (!FileNameBuffer)
+        return 0;
+    OPENFILENAMEA dialog = {};
+    dialog.lStructSize = sizeof dialog;
+    dialog.hwndOwner = owner;
+    dialog.lpstrFilter = filter;
+    dialog.nFilterIndex = 1;
+    dialog.lpstrFile = FileNameBuffer;
+    dialog.nMaxFile = TEXT_BUFFER_SIZE;
+    dialog.lpstrTitle = title;
+    dialog.Flags = save ? SAVE_FLAGS : OPEN_FLAGS;
+    dialog.lpstrDefExt = "*";
+
+    DWORD error = 0;
+    if (AppFileDialog(&dialog, save, &error)) {
+        FileNameBuffer[TEXT_BUFFER_SIZE - 1] = '\0';
+        return 1;
+    }
+    if (error == 0)
+        return 0;
+    // What a failed dialog leaves in the buffer (a size, a bad name) would be
+    // proposed by every later dialog, and fail it again.
+    memset(FileNameBuffer, 0, TEXT_BUFFER_SIZE);
+    char text[64];
+    snprintf(text, sizeof text, "GetOpenFileName returned Error #%ld", static_cast<long>(error));
+    AppMessageBox(owner, text, "WARNING", MB_OK | MB_ICONSTOP);
+    return 0;
+}
+
+// The title names the view, and a load may keep the camera view from coming
+// back (the camera now on the target).
+void refreshTitle(HWND hwnd) { UpdateTitle(hwnd); }
+
+}  // namespace
+
+int16_t AskOpenFile(HWND owner, const char* filter, const char* title) { return askFile(owner, filter, title, false); }
+
+int16_t AskSaveFile(HWND owner, const char* filter, const char* title) { return askFile(owner, filter, title, true); }
+
+// Filters that more than one command uses.
+constexpr char FILTER_QND[] = "Quarnel3d Files (*.qnd)\0*.qnd\0";
+constexpr char FILTER_SCE_SCULPT[] = "Sculpt 3D/4D Files (*.sce)\0*.sce\0";
+constexpr char FILTER_DXF[] = "DXF Files (*.dxf)\0*.dxf\0";
+constexpr char FILTER_SCR[] = "Script Files (*.scr)\0*.scr\0";
+constexpr char FILTER_IMAGINE[] = "Imagine Files (*.iob)\0*.iob\0Imagine Files (*.obj)\0*.obj\0";
+constexpr char FILTER_LW[] = "LightWave Files (*.lw)\0*.lw\0";
+constexpr char FILTER_STUDIO[] = "3D Studio Files (*.3ds)\0*.3ds\0";
+constexpr char FILTER_RAW[] = "RAW Files (*.raw)\0*.raw\0";
+constexpr char FILTER_WAVEFRONT[] = "WaveFront Files (*.obj)\0*.obj\0";
+constexpr char FILTER_NFF[] = "NFF Files (*.nff)\0*.nff\0";
+constexpr char FILTER_ENVISAGE[] = "ENVISAGE Files (*.sce)\0*.sce\0";
+
+// In menu order: the fifteen Open items, then the eighteen Save items.
+const FileCommand FileCommands[FILE_COMMAND_COUNT] = {
+    {201, false, LIB_QNQN3D, "Load Quarnel File", FILTER_QND, true},
+    {202, false, LIB_QNSC3D, "Load SCULPT File", FILTER_SCE_SCULPT, true},
+    {203, false, LIB_QNDXF, "Load DXF File", FILTER_DXF, true},
+    {204, false, LIB_QNVS3D, "Load VideoScape GEO File", "VideoScape GEO Files (*.geo)\0*.geo\0", true},
+    {205, false, LIB_QN3DWS, "Load 3D WorkShop File", "3D WorkShop Files (*.3dw)\0*.3dw\0", true},
+    {206, false, LIB_QNSCRIPT, "Load SCRIPT File", FILTER_SCR, false},
+    {208, false, LIB_QNIMAGIN, "Load Imagine File", FILTER_IMAGINE, true},
+    {209, false, LIB_QNLTWAVE, "Load LightWave File", FILTER_LW, true},
+    {210, false, LIB_QN3DS, "Load 3D Studio File", FILTER_STUDIO, true},
+    {212, false, LIB_QNNAPCAD, "Load NAPCAD3D MDL File", "NAPCAD3D MDL Files (*.mdl)\0*.mdl\0", false},
+    {217, false, LIB_QNRAW, "Load RAW File", FILTER_RAW, true},
+    {218, false, LIB_QNWAVEFR, "Load WaveFront File", FILTER_WAVEFRONT, true},
+    {221, false, LIB_QNNFF, "Load NFF File", FILTER_NFF, true},
+    {223, false, LIB_QNENVI, "Load ENVISAGE File", FILTER_ENVISAGE, true},
+    {224, false, LIB_QNSCLPTU, "Load SCULPTURA File",
+     "SCULPTURA Files (*.scn)\0*.scn\0SCULPTURA Files (*.3do)\0*.3do\0", true},
+
+    {101, true, LIB_QNQN3D, "Save Quarnel File", FILTER_QND, false},
+    {102, true, LIB_QNSC3D, "Save SCULPT File", FILTER_SCE_SCULPT, false},
+    {103, true, LIB_QNDXF, "Save DXF File", FILTER_DXF, false},
+    {104, true, LIB_QNVS3D, "Save VideoScape File", "VideoScape Files (*.geo)\0*.geo\0", false},
+    {105, true, LIB_QN3DWS, "Save 3D-WORKSHOP File", "3D-WORKSHOP Files (*.3dw)\0*.3dw\0", false},
+    {106, true, LIB_QNSCRIPT, "Save SCRIPT File", FILTER_SCR, false},
+    {108, true, LIB_QNIMAGIN, "Save IMAGINE File", FILTER_IMAGINE, true},
+    {109, true, LIB_QNLTWAVE, "Save LightWave File", FILTER_LW, false},
+    {110, true, LIB_QN3DS, "Save 3D Studio File", FILTER_STUDIO, false},
+    {115, true, LIB_QNTART, "Save TART File", "TART Files (*.inp)\0*.inp\0", false},
+    {114, true, LIB_QNDBW20, "Save DBW V2.0 File", "DBW V2.0 Files (*.inp)\0*.inp\0", false},
+    {117, true, LIB_QNRAW, "Save RAW File", FILTER_RAW, true},
+    {118, true, LIB_QNWAVEFR, "Save WaveFront File", FILTER_WAVEFRONT, true},
+    {119, true, LIB_QNPOV10, "Save POV 1.0 File", "POV 1.0 Files (*.pov)\0*.pov\0", false},
+    {120, true, LIB_QNVIVID2, "Save Vivid 2.0 File", "Vivid 2.0 Files (*.v)\0*.v\0", false},
+    {121, true, LIB_QNNFF, "Save NFF File", FILTER_NFF, true},
+    {123, true, LIB_QNENVI, "Save ENVISAGE File", FILTER_ENVISAGE, true},
+    {124, true, LIB_QNSCLPTU, "Save SCULPTURA File", "SCULPTURA Files (*.scn)\0*.scn\0", true},
+};
+
+
+const FileCommand* FindFileCommand(unsigned id)
+{
+    for (const FileCommand& command : FileCommands)
+        if (command.id == id)
+            return &command;
+    return nullptr;
+}
+
+void RunPluginCall(HWND hwnd, PluginInitProc init, PluginFileProc call, const char* path, bool popup)
+{
+    // Nothing that pumps messages below may let a command change the scene
+    // under the library.
+    const uint8_t heldBefore = InputHeld;
+    InputHeld = 1;
+    HCURSOR previous = SetCursor(LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_WAIT)));
+    ShowCursor(TRUE);
+
+    // Opened before Init, which is where most libraries take the handle.
+    if (popup && FilePopupHooks.open)
+        FilePopupHooks.open();
+
+    // Libraries always see scene coordinates.
+    const bool leftCamera = CameraSpace != 0;
+    const double keptScale = ViewScale;
+    if (leftCamera)
+        LeaveCameraView();
+
+    if (init)
+        init(HostBlock);
+    if (call)
+        call(hwnd, path);
+
+    if (leftCamera) {
+        EnterCameraView();
+        // Refused (camera on the target): the orthographic view keeps its own scale.
+        if (CameraSpace)
+            ViewScale = keptScale;
+        refreshTitle(hwnd);
+    }
+
+    if (popup && FilePopupHooks.close)
+        FilePopupHooks.close();
+
+    ShowCursor(FALSE);
+    SetCursor(previous);
+    InputHeld = heldBefore;
+}
+
+bool RunFileCommand(HWND hwnd, unsigned id)
+{
+    const FileCommand* command = FindFileCommand(id);
+    if (!command)
+        return false;
+    const int16_t chosen = command->save ? AskSaveFile(hwnd, command->filter, command->title)
+                                         : AskOpenFile(hwnd, command->filter, command->title);
+    if (chosen != 1)
+        return true;
+    const PluginEntries& entries = PluginTable[command->library];
+    RunPluginCall(hwnd, entries.init, command->save ? entries.save : entries.load, FileNameBuffer, command->popup);
+    if (!command->save)
+        PostMessageA(hwnd, PM_REDRAW, 0, 0);
+    return true;
+}
+
+void SaveNativeScene(HWND hwnd, const char* path)
+{
+    const PluginEntries& native = PluginTable[LIB_QNQN3D];
+    RunPluginCall(hwnd, native.init, native.save, path, false);
+}

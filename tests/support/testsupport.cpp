@@ -41,6 +41,13 @@ ColorIndex* const colorSettings[13] = {
     &AXISCOLOR,
 };
 
+BOOL unexpectedFileDialog(OPENFILENAMEA* dialog, bool, DWORD* error)
+{
+    ADD_FAILURE() << "unexpected file dialog \"" << (dialog->lpstrTitle ? dialog->lpstrTitle : "") << "\"";
+    *error = 0;
+    return FALSE;
+}
+
 // A crash ends the test program at once with a failure, instead of waiting
 // in a debugger until the time limit.
 LONG WINAPI reportCrash(EXCEPTION_POINTERS* info)
@@ -57,6 +64,7 @@ public:
     void SetUp() override
     {
         SetMessageBoxHandler(unexpectedBox);
+        SetFileDialogHandler(unexpectedFileDialog);
         SetUnhandledExceptionFilter(reportCrash);
     }
 };

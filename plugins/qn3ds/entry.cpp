@@ -1,0 +1,24 @@
+// The QN3DS library: 3D Studio scenes (".3ds").
+#include "plugins/support/winhost.h"
+
+namespace {
+PluginState State;
+}
+
+extern "C" {
+
+int WEP(int) { return 1; }
+
+void Init3DS(PluginBlock block) { TakePluginBlock(&State, &block, PLUGIN_CACHES); }
+
+// The reader is not built yet: the file is only checked for being readable.
+void Load3DSTUDIO(HWND mainWindow, const char* path)
+{
+    const PluginHost host = WindowHost(mainWindow);
+    ProbeSceneFile(&host, path, "rb", OPEN_FAILURE_STANDARD);
+}
+
+// The writer is not built yet: nothing is written.
+void Save3DSTUDIO(HWND, const char*) {}
+
+}  // extern "C"

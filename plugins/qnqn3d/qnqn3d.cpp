@@ -1,0 +1,455 @@
+#include "plugins/qnqn3d/qnqn3d.h"
+
+// Attributes, the global settings, the image map and the texture slots are
+// copied byte for byte as they lie in memory, which is the file's byte order.
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "records are stored as they lie in memory");
+
+namespace {
+
+constexpr const char* MODULE = "qnqn3d";
+constexpr const char* FORM_TYPE = "QN3D";  // the reader accepts any
+
+constexpr uint32_t TEXTURE_CHUNK_SIZE = 3088;
+constexpr uint32_t GLOBAL_CHUNK_SIZE = 232;
+constexpr uint32_t POINT_FILE_SIZE = 24;
+static_assert(sizeof(ImageMapRec) + TEXTURE_SLOTS * (sizeof(MarbleRec) + sizeof(WoodRec) + sizeof(CheckeredRec) +
+                                                     sizeof(SmoothBlendRec) + sizeof(SnowRec) + sizeof(PebbleRec) +
+                                                     sizeof(FractalRec)) ==
+                  TEXTURE_CHUNK_SIZE,
+              "TXTR body");
+static_assert(sizeof(GlobalRec) == GLOBAL_CHUNK_SIZE, "GLBL body");
+
+// An object in memory is its kind, its active flag and a body; in the file it
+// is the kind and the same body, and a light source carries one spare byte.
+constexpr uint32_t MEMORY_SIZE[8] = {0,
+                                     sizeof(SphereRec),
+                                     sizeof(PolygonRec),
+                                     sizeof(AnnulusRec),
+                                     sizeof(SuperQuadricRec),
+                                     sizeof(ParallelogramRec),
+                                     sizeof(WaveSourceRec),
+                                     sizeof(LightSourceRec)};
+constexpr uint32_t HEADER_SIZE = sizeof(ObjectHeader);
+constexpr uint32_t KIND_SIZE = 2;
+constexpr uint32_t MAX_FILE_BODY = 70;
+
+bool validKind(int32_t kind) { return kind >= OBJ_KIND_MIN && kind <= OBJ_KIND_MAX; }
+uint32_t memoryBody(int32_t kind) { return MEMORY_SIZE[kind] - HEADER_SIZE; }
+uint32_t fileBody(int32_t kind) { return memoryBody(kind) + (kind == OBJ_LIGHTSOURCE ? 1 : 0); }
+uint32_t fileRecord(int32_t kind) { return KIND_SIZE + fileBody(kind); }
+bool hasAttribute(int32_t kind) { return kind <= OBJ_PARALLELOGRAM; }
+
+// Where the point references of a kind sit in its body (after the kind in
+// the file, after the header in memory); a one-point object has one.
+int pointRefOffsets(int32_t kind, uint32_t offsets[3])
+{
+    switch (kind) {
+    case OBJ_POLYGON:
+    case OBJ_PARALLELOGRAM:
+        offsets[0] = 2;
+        offsets[1] = 6;
+        offsets[2] = 10;
+        return 3;
+    case OBJ_WAVESOURCE:
+    case OBJ_LIGHTSOURCE:
+        offsets[0] = 0;
+        return 1;
+    default:
+        offsets[0] = 2;
+        return 1;
+    }
+}
+
+template <typename T>
+uint8_t* tableBytes(const PluginBlock& block, T** PluginBlock::*entry)
+{
+    T** table = block.*entry;
+    return table && *table ? reinterpret_cast<uint8_t*>(*table) : nullptr;
+}
+
+// Calls `visit(bytes, recordSize)` for the ten slots of each table in file
+// order; a missing table is visited with null.
+template <typename Visit>
+bool forEachTextureSlot(const PluginBlock& block, Visit visit)
+{
+    uint8_t* const tables[7] = {
+        tableBytes(block, &PluginBlock::marble),      tableBytes(block, &PluginBlock::wood),
+        tableBytes(block, &PluginBlock::checkered),   tableBytes(block, &PluginBlock::smoothBlend),
+        tableBytes(block, &PluginBlock::snow),        tableBytes(block, &PluginBlock::pebble),
+        tableBytes(block, &PluginBlock::fractal),
+    };
+    const uint32_t sizes[7] = {sizeof(MarbleRec), sizeof(WoodRec),  sizeof(CheckeredRec), sizeof(SmoothBlendRec),
+                               sizeof(SnowRec),   sizeof(PebbleRec), sizeof(FractalRec)};
+    for (int t = 0; t < 7; ++t)
+        for (int slot = 0; slot < TEXTURE_SLOTS; ++slot)
+            if (!visit(tables[t] ? tables[t] + size_t(slot) * sizes[t] : nullptr, sizes[t]))
+                return false;
+    return true;
+}
+
+// ---------------------------------------------------------------- reading
+
+struct Loader {
+    const PluginHost* host;
+    const PluginState* state;
+    const PluginBlock* block;
+    FileReader reader;
+    int32_t pointBase;     // scene index of the file's point 0
+    IndexGuard points;     // the points this load has made so far
+    IndexMap attributes;   // file attribute number -> scene attribute
+    bool replaceFirst;     // the file's first attribute goes over attribute 0
+    bool attributesFull;   // the program refused an attribute: make no more
+    long orphanObjects;    // objects not made for want of their points
+    bool stop;
+};
+
+void progress(Loader& load, const char* text) { ReportProgress(load.host, load.state, STATUS_LINE_1, text); }
+
+bool readCount(Loader& load, int32_t* count)
+{
+    uint8_t bytes[4];
+    if (!ReadBytes(&load.reader, bytes, sizeof bytes))
+        return false;
+    *count = GetI32LE(bytes);
+    return true;
+}
+
+void readTextures(Loader& load)
+{
+    progress(load, "Loading Texture");
+    uint8_t record[sizeof(ImageMapRec)];
+    if (!ReadBytes(&load.reader, record, sizeof record)) {
+        load.stop = true;
+        return;
+    }
+    ImageMapRec* image = load.block->imageMap;
+    memcpy(image, record, sizeof record);
+    TerminateField(image->name, sizeof image->name);
+
+    forEachTextureSlot(*load.block, [&](uint8_t* slot, uint32_t size) {
+        if (!ReadBytes(&load.reader, record, size)) {
+            load.stop = true;
+            return false;
+        }
+        if (slot)
+            memcpy(slot, record, size);
+        return true;
+    });
+}
+
+void storeAttribute(AttributeRec* attribute, const uint8_t* record)
+{
+    memcpy(attribute, record, sizeof *attribute);
+    TerminateField(attribute->name, sizeof attribute->name);
+}
+
+void readAttributes(Loader& load)
+{
+    progress(load, "Loading Attributes");
+    int32_t count;
+    if (!readCount(load, &count)) {
+        load.stop = true;
+        return;
+    }
+    AttributeRec** table = load.block->attributes;
+    for (int32_t i = 0; i < count; ++i) {
+        uint8_t record[sizeof(AttributeRec)];
+        if (!ReadBytes(&load.reader, record, sizeof record)) {
+            load.stop = true;
+            return;
+        }
+        int32_t index = -1;
+        if (load.replaceFirst) {
+            load.replaceFirst = false;
+            index = 0;
+        } else if (!load.attributesFull) {
+            index = load.host->newAttribute(load.host->context);
+            if (index == -1) {
+                // Faces go on to attribute 0 instead of the ones not made.
+                ShowPluginAllocError(load.host, MODULE, QN3D_LINE_ATTRIBUTE);
+                load.attributesFull = true;
+            }
+        }
+        if (index >= 0)
+            storeAttribute(table[index], record);
+        AppendIndex(&load.attributes, index);
+    }
+}
+
+void readGlobals(Loader& load)
+{
+    progress(load, "Loading Globals");
+    uint8_t record[sizeof(GlobalRec)];
+    if (!ReadBytes(&load.reader, record, sizeof record)) {
+        load.stop = true;
+        return;
+    }
+    GlobalRec* globals = load.block->globals;
+    memcpy(globals, record, sizeof record);
+    PointRec* target = load.block->points[PT_TARGET];
+    PointRec* camera = load.block->points[PT_CAMERA];
+    target->x = globals->atX;
+    target->y = globals->atY;
+    target->z = globals->atZ;
+    camera->x = globals->fromX;
+    camera->y = globals->fromY;
+    camera->z = globals->fromZ;
+}
+
+void readPoints(Loader& load)
+{
+    progress(load, "Loading Points       ");
+    int32_t count;
+    if (!readCount(load, &count)) {
+        load.stop = true;
+        return;
+    }
+    for (int32_t i = 0; i < count; ++i) {
+        uint8_t record[POINT_FILE_SIZE];
+        if (!ReadBytes(&load.reader, record, sizeof record)) {
+            load.stop = true;
+            return;
+        }
+        const int32_t index = load.host->newPoint(load.host->context);
+        if (index == -1) {
+            ShowPluginAllocError(load.host, MODULE, QN3D_LINE_POINT);
+            load.stop = true;
+            return;
+        }
+        PointRec* point = load.block->points[index];
+        point->x = GetF64LE(record);
+        point->y = GetF64LE(record + 8);
+        point->z = GetF64LE(record + 16);
+        ++load.points.count;
+    }
+}
+
+// Makes one object from a whole record read from the file; an object whose
+// points this load did not make is left out.
+void makeObject(Loader& load, int32_t kind, const uint8_t* body)
+{
+    uint32_t offsets[3];
+    const int refs = pointRefOffsets(kind, offsets);
+    int32_t scenePoints[3];
+    for (int r = 0; r < refs; ++r) {
+        if (!GuardIndex(&load.points, GetI32LE(body + offsets[r]), &scenePoints[r])) {
+            ++load.orphanObjects;
+            return;
+        }
+    }
+    const int32_t index = load.host->newObject(load.host->context, kind);
+    if (index == -1) {
+        ShowPluginAllocError(load.host, MODULE, QN3D_LINE_FACE);
+        load.stop = true;
+        return;
+    }
+    uint8_t* record = reinterpret_cast<uint8_t*>(load.block->objects[index]);
+    PutU16LE(record, uint16_t(kind));
+    memcpy(record + HEADER_SIZE, body, memoryBody(kind));
+    for (int r = 0; r < refs; ++r)
+        PutU32LE(record + HEADER_SIZE + offsets[r], uint32_t(scenePoints[r]));
+    if (hasAttribute(kind)) {
+        const int32_t attribute = MapIndex(&load.attributes, GetI16LE(body), 0);
+        PutU16LE(record + HEADER_SIZE, uint16_t(attribute));
+    }
+}
+
+void readFaces(Loader& load)
+{
+    progress(load, "Loading Faces           ");
+    int32_t count;
+    if (!readCount(load, &count)) {
+        load.stop = true;
+        return;
+    }
+    for (int32_t i = 0; i < count && !load.stop; ++i) {
+        uint8_t kindBytes[KIND_SIZE];
+        if (!ReadBytes(&load.reader, kindBytes, sizeof kindBytes)) {
+            load.stop = true;
+            return;
+        }
+        const int32_t kind = GetI16LE(kindBytes);
+        if (!validKind(kind)) {
+            // The program makes no object of an unknown kind, and the rest of
+            // the chunk cannot be found without its size.
+            ShowPluginAllocError(load.host, MODULE, QN3D_LINE_FACE);
+            load.stop = true;
+            return;
+        }
+        uint8_t body[MAX_FILE_BODY];
+        if (!ReadBytes(&load.reader, body, fileBody(kind))) {
+            load.stop = true;
+            return;
+        }
+        makeObject(load, kind, body);
+    }
+}
+
+// ---------------------------------------------------------------- writing
+
+void put(SafeFile& w, const void* data, size_t size) { WriteSafe(&w, data, size); }
+
+void putU32(SafeFile& w, uint32_t value)
+{
+    uint8_t bytes[4];
+    PutU32LE(bytes, value);
+    put(w, bytes, sizeof bytes);
+}
+
+void putChunkHeader(SafeFile& w, const char* id, uint64_t size)
+{
+    put(w, id, 4);
+    putU32(w, uint32_t(size));
+}
+
+const ObjectRec* objectToWrite(const PluginBlock& block, int32_t index)
+{
+    const ObjectRec* object = block.objects[index];
+    return object && validKind(object->header.kind) ? object : nullptr;
+}
+
+}  // namespace
+
+void LoadQN3DScene(const PluginHost* host, const PluginState* state, const char* path)
+{
+    if (!HasPluginBlock(state))
+        return;
+    FILE* file = OpenSceneFile(host, path, "rb", OPEN_FAILURE_STANDARD);
+    if (!file)
+        return;
+
+    Loader load = {};
+    load.host = host;
+    load.state = state;
+    load.block = &state->block;
+    if (!StartReader(&load.reader, file)) {
+        fclose(file);
+        ShowCantOpen(host, OPEN_FAILURE_STANDARD, path);
+        return;
+    }
+    uint8_t header[12];
+    if (!ReadBytes(&load.reader, header, 4) || memcmp(header, "FORM", 4) != 0) {
+        host->message(host->context, true, "Bad FORM", "Error", BOX_OK | BOX_ICONINFORMATION);
+        fclose(file);
+        return;
+    }
+    // The form size and type are not used: the chunks run to the end of the file.
+    if (!ReadBytes(&load.reader, header + 4, 8)) {
+        fclose(file);
+        return;
+    }
+
+    load.pointBase = *load.block->lastPoint + 1;
+    load.points.base = load.pointBase;
+    load.points.count = 0;
+    load.replaceFirst = *load.block->lastObject == -1 && *load.block->lastAttribute >= 0;
+
+    Chunk chunk;
+    while (!load.stop && NextChunk(&load.reader, load.reader.size, SIZE_LITTLE_ENDIAN, &chunk)) {
+        // The sizes of the known chunks are not trusted: their bodies are
+        // read by their counts and record sizes.
+        if (ChunkIs(&chunk, "TXTR"))
+            readTextures(load);
+        else if (ChunkIs(&chunk, "ATTS"))
+            readAttributes(load);
+        else if (ChunkIs(&chunk, "GLBL"))
+            readGlobals(load);
+        else if (ChunkIs(&chunk, "PNTS"))
+            readPoints(load);
+        else if (ChunkIs(&chunk, "FACE"))
+            readFaces(load);
+        else if (!SkipChunk(&load.reader, &chunk, load.reader.size))
+            break;  // a size past the end of the file: nothing after it can be found
+    }
+    fclose(file);
+    FreeIndexMap(&load.attributes);
+
+    if (load.orphanObjects > 0) {
+        char text[SAFE_PATH_SIZE + 128];
+        snprintf(text, sizeof text, "%ld objects in %s refer to points that the file does not hold; they were not loaded.",
+                 load.orphanObjects, path);
+        host->message(host->context, true, text, "Warning", BOX_OK | BOX_ICONEXCLAMATION);
+    }
+}
+
+void SaveQN3DScene(const PluginHost* host, const PluginState* state, const char* path)
+{
+    if (!HasPluginBlock(state))
+        return;
+    const PluginBlock& block = state->block;
+    const int32_t attributes = *block.lastAttribute + 1 > 0 ? *block.lastAttribute + 1 : 0;
+    const int32_t points = *block.lastPoint + 1 > 0 ? *block.lastPoint + 1 : 0;
+    const int32_t objects = *block.lastObject + 1 > 0 ? *block.lastObject + 1 : 0;
+
+    uint32_t objectCount = 0;
+    uint64_t faceSize = 4;
+    for (int32_t i = 0; i < objects; ++i) {
+        if (const ObjectRec* object = objectToWrite(block, i)) {
+            ++objectCount;
+            faceSize += fileRecord(object->header.kind);
+        }
+    }
+    const uint64_t attributeSize = 4 + uint64_t(attributes) * sizeof(AttributeRec);
+    const uint64_t pointSize = 4 + uint64_t(points) * POINT_FILE_SIZE;
+    const uint64_t formSize = 4 + (8 + TEXTURE_CHUNK_SIZE) + (8 + attributeSize) + (8 + GLOBAL_CHUNK_SIZE) +
+                              (8 + pointSize) + (8 + faceSize);
+    if (formSize > UINT32_MAX) {
+        ShowWriteFailed(host, path);  // too large for the 32-bit sizes of the format
+        return;
+    }
+
+    SafeFile w;
+    if (!OpenSafeFile(&w, path)) {
+        ShowCantCreate(host, path);
+        return;
+    }
+    uint8_t bytes[8];
+    put(w, "FORM", 4);
+    PutU32BE(bytes, uint32_t(formSize));
+    put(w, bytes, 4);
+    put(w, FORM_TYPE, 4);
+
+    putChunkHeader(w, "TXTR", TEXTURE_CHUNK_SIZE);
+    put(w, block.imageMap, sizeof(ImageMapRec));
+    const uint8_t none[64] = {};
+    forEachTextureSlot(block, [&](uint8_t* slot, uint32_t size) {
+        put(w, slot ? slot : none, size);
+        return !w.failed;
+    });
+
+    putChunkHeader(w, "ATTS", attributeSize);
+    putU32(w, uint32_t(attributes));
+    for (int32_t i = 0; i < attributes && !w.failed; ++i)
+        put(w, block.attributes[i], sizeof(AttributeRec));
+
+    putChunkHeader(w, "GLBL", GLOBAL_CHUNK_SIZE);
+    put(w, block.globals, sizeof(GlobalRec));
+
+    putChunkHeader(w, "PNTS", pointSize);
+    putU32(w, uint32_t(points));
+    for (int32_t i = 0; i < points && !w.failed; ++i) {
+        const PointRec* point = block.points[i];
+        uint8_t record[POINT_FILE_SIZE];
+        PutF64LE(record, point->x);
+        PutF64LE(record + 8, point->y);
+        PutF64LE(record + 16, point->z);
+        put(w, record, sizeof record);
+    }
+
+    putChunkHeader(w, "FACE", faceSize);
+    putU32(w, objectCount);
+    for (int32_t i = 0; i < objects && !w.failed; ++i) {
+        const ObjectRec* object = objectToWrite(block, i);
+        if (!object)
+            continue;
+        const int32_t kind = object->header.kind;
+        uint8_t record[KIND_SIZE + MAX_FILE_BODY] = {};
+        const uint8_t* memory = reinterpret_cast<const uint8_t*>(object);
+        memcpy(record, memory, KIND_SIZE);
+        memcpy(record + KIND_SIZE, memory + HEADER_SIZE, memoryBody(kind));
+        put(w, record, fileRecord(kind));  // a light source's spare byte stays 0
+    }
+
+    if (!CommitSafeFile(&w))
+        ShowWriteFailed(host, path);
+}

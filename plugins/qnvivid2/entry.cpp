@@ -1,0 +1,24 @@
+// The QNVIVID2 library: Vivid 2.0 scenes (".v").
+#include "plugins/support/winhost.h"
+
+namespace {
+PluginState State;
+}
+
+extern "C" {
+
+int WEP(int) { return 1; }
+
+void VIVID20Init(PluginBlock block) { TakePluginBlock(&State, &block, PLUGIN_CACHES); }
+
+// Only checks that the file can be opened: nothing of it is added.
+void LoadVIVID20(HWND mainWindow, const char* path)
+{
+    const PluginHost host = WindowHost(mainWindow);
+    ProbeSceneFile(&host, path, "r", OPEN_FAILURE_STANDARD);
+}
+
+// The writer is not built yet: nothing is written.
+void SaveVIVID20(HWND, const char*) {}
+
+}  // extern "C"

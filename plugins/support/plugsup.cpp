@@ -1,0 +1,281 @@
+#include "plugins/support/plugsup.h"
+
+#include <stdlib.h>
+
+namespace {
+
+// 64-bit positions: scene files may exceed what a long holds on Windows.
+int seekTo(FILE* file, uint64_t offset)
+{
+#ifdef _WIN32
+    return _fseeki64(file, int64_t(offset), SEEK_SET);
+#else
+    return fseeko(file, off_t(offset), SEEK_SET);
+#endif
+}
+
+bool tellEnd(FILE* file, uint64_t start, uint64_t* end)
+{
+#ifdef _WIN32
+    if (_fseeki64(file, 0, SEEK_END) != 0)
+        return false;
+    const int64_t length = _ftelli64(file);
+#else
+    if (fseeko(file, 0, SEEK_END) != 0)
+        return false;
+    const int64_t length = ftello(file);
+#endif
+    if (length < 0 || uint64_t(length) < start)
+        return false;
+    *end = uint64_t(length);
+    return seekTo(file, start) == 0;
+}
+
+uint64_t tellPosition(FILE* file)
+{
+#ifdef _WIN32
+    const int64_t position = _ftelli64(file);
+#else
+    const int64_t position = ftello(file);
+#endif
+    return position < 0 ? 0 : uint64_t(position);
+}
+
+void showBox(const PluginHost* host, bool owned, const char* text, const char* caption, unsigned style)
+{
+    if (host && host->message)
+        host->message(host->context, owned, text, caption, style);
+}
+
+}  // namespace
+
+void TakePluginBlock(PluginState* state, const PluginBlock* block, bool caching)
+{
+    state->block = *block;
+    state->caching = caching;
+    state->points = nullptr;
+    state->objects = nullptr;
+    state->attributes = nullptr;
+    state->globals = nullptr;
+    state->popup = nullptr;
+    if (!caching)
+        return;
+    state->points = block->points;
+    state->objects = block->objects;
+    state->attributes = block->attributes;
+    state->globals = block->globals;
+    // Read here and only here: the host opens its popup before Init.
+    state->popup = block->statusPopup ? *block->statusPopup : nullptr;
+}
+
+bool HasPluginBlock(const PluginState* state)
+{
+    const PluginBlock& b = state->block;
+    return b.lastPoint && b.lastObject && b.lastAttribute && b.points && b.objects && b.attributes &&
+           b.globals && b.imageMap;
+}
+
+void* ProgressPopup(const PluginState* state)
+{
+    if (state->caching)
+        return state->popup;
+    return state->block.statusPopup ? *state->block.statusPopup : nullptr;
+}
+
+void ReportProgress(const PluginHost* host, const PluginState* state, unsigned line, const char* text)
+{
+    void* popup = ProgressPopup(state);
+    if (popup && host->progress)
+        host->progress(host->context, popup, line, text);
+}
+
+bool StartReader(FileReader* reader, FILE* file)
+{
+    reader->file = file;
+    reader->position = tellPosition(file);
+    reader->size = reader->position;
+    return tellEnd(file, reader->position, &reader->size);
+}
+
+uint64_t BytesLeft(const FileReader* reader)
+{
+    return reader->size > reader->position ? reader->size - reader->position : 0;
+}
+
+bool ReadBytes(FileReader* reader, void* buffer, size_t count)
+{
+    if (uint64_t(count) > BytesLeft(reader))
+        return false;
+    const size_t got = fread(buffer, 1, count, reader->file);
+    reader->position += got;
+    if (got != count) {
+        // The file shrank under us: nothing more can be trusted.
+        reader->size = reader->position;
+        return false;
+    }
+    return true;
+}
+
+bool SkipTo(FileReader* reader, uint64_t offset)
+{
+    if (offset < reader->position || offset > reader->size)
+        return false;
+    if (offset == reader->position)
+        return true;
+    if (seekTo(reader->file, offset) != 0)
+        return false;
+    reader->position = offset;
+    return true;
+}
+
+bool NextChunk(FileReader* reader, uint64_t limit, ChunkSizeOrder order, Chunk* chunk)
+{
+    if (limit > reader->size)
+        limit = reader->size;
+    if (reader->position >= limit || limit - reader->position < 8)
+        return false;
+    uint8_t header[8];
+    if (!ReadBytes(reader, header, sizeof header))
+        return false;
+    memcpy(chunk->id, header, 4);
+    chunk->size = order == SIZE_BIG_ENDIAN ? GetU32BE(header + 4) : GetU32LE(header + 4);
+    chunk->body = reader->position;
+    chunk->end = chunk->body + uint64_t(chunk->size);  // cannot wrap: both below 2^33
+    return true;
+}
+
+bool SkipChunk(FileReader* reader, const Chunk* chunk, uint64_t limit)
+{
+    if (limit > reader->size)
+        limit = reader->size;
+    if (chunk->end > limit)
+        return false;
+    return SkipTo(reader, chunk->end);
+}
+
+bool GuardIndex(const IndexGuard* guard, int64_t fileIndex, int32_t* sceneIndex)
+{
+    if (fileIndex < 0 || fileIndex >= int64_t(guard->count))
+        return false;
+    *sceneIndex = int32_t(int64_t(guard->base) + fileIndex);
+    return true;
+}
+
+bool AppendIndex(IndexMap* map, int32_t sceneIndex)
+{
+    if (map->count == map->capacity) {
+        const int32_t capacity = map->capacity ? map->capacity * 2 : 64;
+        void* grown = realloc(map->entries, size_t(capacity) * sizeof *map->entries);
+        if (!grown)
+            return false;
+        map->entries = static_cast<int32_t*>(grown);
+        map->capacity = capacity;
+    }
+    map->entries[map->count++] = sceneIndex;
+    return true;
+}
+
+int32_t MapIndex(const IndexMap* map, int64_t fileIndex, int32_t fallback)
+{
+    if (fileIndex < 0 || fileIndex >= int64_t(map->count) || map->entries[fileIndex] < 0)
+        return fallback;
+    return map->entries[fileIndex];
+}
+
+void FreeIndexMap(IndexMap* map)
+{
+    free(map->entries);
+    map->entries = nullptr;
+    map->count = 0;
+    map->capacity = 0;
+}
+
+void ShowCantOpen(const PluginHost* host, OpenFailureWording wording, const char* path)
+{
+    const char* format = wording == OPEN_FAILURE_INFO ? "Error Can't Open file: %s" : "Can't open file: %s";
+    const char* caption = wording == OPEN_FAILURE_INFO        ? "INFO"
+                          : wording == OPEN_FAILURE_LOWERCASE ? "Error load file"
+                                                              : "Error load File";
+    char text[SAFE_PATH_SIZE + 64];
+    snprintf(text, sizeof text, format, path ? path : "");
+    showBox(host, true, text, caption, BOX_OK | BOX_ICONINFORMATION);
+}
+
+void ShowPluginAllocError(const PluginHost* host, const char* module, int line)
+{
+    char text[96];
+    snprintf(text, sizeof text, "Unable to Allocate memory %s %d", module, line);
+    showBox(host, false, text, "Error", BOX_OK | BOX_ICONSTOP);
+}
+
+void ShowCantCreate(const PluginHost* host, const char* path)
+{
+    char text[SAFE_PATH_SIZE + 64];
+    snprintf(text, sizeof text, "Can't create file: %s", path ? path : "");
+    showBox(host, true, text, "Error save File", BOX_OK | BOX_ICONSTOP);
+}
+
+void ShowWriteFailed(const PluginHost* host, const char* path)
+{
+    char text[SAFE_PATH_SIZE + 96];
+    snprintf(text, sizeof text, "Error writing file: %s\nThe file was not changed.", path ? path : "");
+    showBox(host, true, text, "Error save File", BOX_OK | BOX_ICONSTOP);
+}
+
+FILE* OpenSceneFile(const PluginHost* host, const char* path, const char* mode, OpenFailureWording wording)
+{
+    FILE* file = path ? fopen(path, mode) : nullptr;
+    if (!file)
+        ShowCantOpen(host, wording, path);
+    return file;
+}
+
+void ProbeSceneFile(const PluginHost* host, const char* path, const char* mode, OpenFailureWording wording)
+{
+    FILE* file = OpenSceneFile(host, path, mode, wording);
+    if (file)
+        fclose(file);
+}
+
+bool OpenSafeFile(SafeFile* safe, const char* target)
+{
+    safe->file = nullptr;
+    safe->failed = false;
+    safe->temp[0] = '\0';
+    safe->target[0] = '\0';
+    if (!target || !*target)
+        return false;
+    const int targetLength = snprintf(safe->target, sizeof safe->target, "%s", target);
+    const int tempLength = snprintf(safe->temp, sizeof safe->temp, "%s.tmp", target);
+    if (targetLength < 0 || size_t(targetLength) >= sizeof safe->target || tempLength < 0 ||
+        size_t(tempLength) >= sizeof safe->temp)
+        return false;
+    safe->file = fopen(safe->temp, "wb");
+    if (!safe->file)
+        return false;
+    setvbuf(safe->file, nullptr, _IOFBF, 1 << 16);
+    return true;
+}
+
+bool WriteSafe(SafeFile* safe, const void* data, size_t count)
+{
+    if (safe->failed || !safe->file)
+        return false;
+    if (count && fwrite(data, 1, count, safe->file) != count)
+        safe->failed = true;
+    return !safe->failed;
+}
+
+bool CommitSafeFile(SafeFile* safe)
+{
+    if (!safe->file)
+        return false;
+    bool ok = !safe->failed && fflush(safe->file) == 0 && !ferror(safe->file);
+    ok = fclose(safe->file) == 0 && ok;
+    safe->file = nullptr;
+    if (ok)
+        ok = ReplaceFileWith(safe->temp, safe->target);
+    if (!ok)
+        remove(safe->temp);
+    return ok;
+}

@@ -1,0 +1,213 @@
+// What every scene-format library shares: the state taken at Init, the small
+// host interface through which a reader makes records and talks to the user,
+// byte-order readers, a file reader that knows its absolute position, the
+// chunk walker, the index guard and map, bounded text helpers, the common
+// message boxes and the safe save. Portable: no <windows.h> here, so a
+// format's logic builds and runs outside Windows as well.
+#pragma once
+
+#include <stddef.h>
+#include <stdint.h>
+#include <stdio.h>
+#include <string.h>
+
+#include "plugins/qnplugin.h"
+
+// Message box styles, with the values of the Win32 flags they stand for.
+enum : unsigned {
+    BOX_OK = 0x00,
+    BOX_ICONSTOP = 0x10,
+    BOX_ICONEXCLAMATION = 0x30,
+    BOX_ICONINFORMATION = 0x40,
+};
+
+// The program as a library sees it. `newPoint`, `newObject` and
+// `newAttribute` answer the new record's index or -1; the record is
+// zero-filled and an object's kind is not yet stored. `progress` draws a line
+// of the "Status" popup `popup`. `message` shows a box owned by the main window
+// (`owned`) or by nobody.
+struct PluginHost {
+    void* context;
+    int32_t (*newPoint)(void* context);
+    int32_t (*newObject)(void* context, int32_t kind);
+    int32_t (*newAttribute)(void* context);
+    void (*progress)(void* context, void* popup, unsigned line, const char* text);
+    void (*message)(void* context, bool owned, const char* text, const char* caption, unsigned style);
+};
+
+// A library's copy of the block, taken by each Init. Caching libraries also
+// keep the tables, the global settings and the popup handle as they stood at
+// Init; the others read them through the copy when they need them.
+struct PluginState {
+    PluginBlock block;
+    bool caching;
+    PointRec** points;
+    ObjectRec** objects;
+    AttributeRec** attributes;
+    GlobalRec* globals;
+    void* popup;  // 0: no progress is reported
+};
+
+constexpr bool PLUGIN_CACHES = true;
+constexpr bool PLUGIN_COPY_ONLY = false;
+
+void TakePluginBlock(PluginState* state, const PluginBlock* block, bool caching);
+// True once an Init has given the library a block to work through.
+bool HasPluginBlock(const PluginState* state);
+// The popup that progress goes to: the one taken at Init in caching
+// libraries, the one open now in the others.
+void* ProgressPopup(const PluginState* state);
+// Draws `text` on `line` of the popup; nothing when there is no popup.
+void ReportProgress(const PluginHost* host, const PluginState* state, unsigned line, const char* text);
+
+// Little- and big-endian fields.
+inline uint16_t GetU16LE(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
+inline int16_t GetI16LE(const uint8_t* p) { return int16_t(GetU16LE(p)); }
+inline uint32_t GetU32LE(const uint8_t* p)
+{
+    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
+}
+inline int32_t GetI32LE(const uint8_t* p) { return int32_t(GetU32LE(p)); }
+inline uint32_t GetU32BE(const uint8_t* p)
+{
+    return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);
+}
+inline uint16_t GetU16BE(const uint8_t* p) { return uint16_t((p[0] << 8) | p[1]); }
+inline double GetF64LE(const uint8_t* p)
+{
+    uint64_t bits = uint64_t(GetU32LE(p)) | (uint64_t(GetU32LE(p + 4)) << 32);
+    double value;
+    memcpy(&value, &bits, sizeof value);
+    return value;
+}
+inline void PutU16LE(uint8_t* p, uint16_t v)
+{
+    p[0] = uint8_t(v);
+    p[1] = uint8_t(v >> 8);
+}
+inline void PutU32LE(uint8_t* p, uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        p[i] = uint8_t(v >> (8 * i));
+}
+inline void PutU32BE(uint8_t* p, uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        p[i] = uint8_t(v >> (24 - 8 * i));
+}
+inline void PutF64LE(uint8_t* p, double value)
+{
+    uint64_t bits;
+    memcpy(&bits, &value, sizeof bits);
+    PutU32LE(p, uint32_t(bits));
+    PutU32LE(p + 4, uint32_t(bits >> 32));
+}
+
+// A file read forward, with its absolute position and its length known, so
+// that no read runs past the end and no skip goes backwards.
+struct FileReader {
+    FILE* file;
+    uint64_t position;
+    uint64_t size;
+};
+
+// Starts reading at the file's current position; false when its length
+// cannot be found.
+bool StartReader(FileReader* reader, FILE* file);
+uint64_t BytesLeft(const FileReader* reader);
+// Reads exactly `count` bytes, or nothing at all when fewer are left.
+bool ReadBytes(FileReader* reader, void* buffer, size_t count);
+// Moves forward to the absolute offset; false for an offset behind the
+// position or beyond the end.
+bool SkipTo(FileReader* reader, uint64_t offset);
+
+// One chunk: a four-character id, a 32-bit size and a body. `end` is the
+// absolute offset just past the body as the size declares it.
+struct Chunk {
+    char id[4];
+    uint32_t size;
+    uint64_t body;
+    uint64_t end;
+};
+
+enum ChunkSizeOrder { SIZE_LITTLE_ENDIAN, SIZE_BIG_ENDIAN };
+
+// Reads the header of the next chunk when a whole one lies before `limit`
+// (the end of the parent); false at the end.
+bool NextChunk(FileReader* reader, uint64_t limit, ChunkSizeOrder order, Chunk* chunk);
+// Moves to the end of the chunk; false when its size reaches beyond `limit`,
+// which ends the walk.
+bool SkipChunk(FileReader* reader, const Chunk* chunk, uint64_t limit);
+inline bool ChunkIs(const Chunk* chunk, const char* id) { return memcmp(chunk->id, id, 4) == 0; }
+
+// Maps a file's 0-based record numbers onto the records this load made:
+// `base` is the scene index of record 0 and `count` how many were made.
+struct IndexGuard {
+    int32_t base;
+    int32_t count;
+};
+// False for a number outside the records made by this load.
+bool GuardIndex(const IndexGuard* guard, int64_t fileIndex, int32_t* sceneIndex);
+
+// An explicit table from file record numbers to scene indices, for records
+// that do not land at consecutive indices (a replaced record, a record that
+// could not be made: -1).
+struct IndexMap {
+    int32_t* entries;
+    int32_t count;
+    int32_t capacity;
+};
+// False when there is no memory for the entry; the number then maps to the
+// fallback like any unknown one.
+bool AppendIndex(IndexMap* map, int32_t sceneIndex);
+int32_t MapIndex(const IndexMap* map, int64_t fileIndex, int32_t fallback);
+void FreeIndexMap(IndexMap* map);
+
+// Ends a text field read from a file inside the field.
+inline void TerminateField(char* field, size_t size)
+{
+    if (size > 0)
+        field[size - 1] = '\0';
+}
+
+// Common message boxes. A file that cannot be opened: "Can't open file: %s"
+// with caption "Error load File", or one of the two variants.
+enum OpenFailureWording {
+    OPEN_FAILURE_STANDARD,   // "Can't open file: %s", "Error load File"
+    OPEN_FAILURE_INFO,       // "Error Can't Open file: %s", "INFO"
+    OPEN_FAILURE_LOWERCASE,  // "Can't open file: %s", "Error load file"
+};
+void ShowCantOpen(const PluginHost* host, OpenFailureWording wording, const char* path);
+// A record the program could not make: "Unable to Allocate memory %s %d".
+void ShowPluginAllocError(const PluginHost* host, const char* module, int line);
+// A save that could not create its file or could not finish it; the old
+// file, if any, is left as it was.
+void ShowCantCreate(const PluginHost* host, const char* path);
+void ShowWriteFailed(const PluginHost* host, const char* path);
+
+// Opens a scene file for reading; on failure shows the wording's box and
+// returns null.
+FILE* OpenSceneFile(const PluginHost* host, const char* path, const char* mode, OpenFailureWording wording);
+// Opens and closes the file at once: the Load of a format that is only
+// checked for being readable.
+void ProbeSceneFile(const PluginHost* host, const char* path, const char* mode, OpenFailureWording wording);
+
+// A save goes to a temporary file beside its target, which replaces the
+// target only when every write and the close succeeded.
+constexpr size_t SAFE_PATH_SIZE = 300;
+struct SafeFile {
+    FILE* file;
+    bool failed;
+    char temp[SAFE_PATH_SIZE];
+    char target[SAFE_PATH_SIZE];
+};
+// Opens the temporary file; false (with nothing created) when it cannot.
+bool OpenSafeFile(SafeFile* safe, const char* target);
+// Writes, remembering the first failure.
+bool WriteSafe(SafeFile* safe, const void* data, size_t count);
+// Closes and, when all went well, puts the new file in place of the target.
+// False when anything failed: the temporary file is gone and the target is
+// as it was.
+bool CommitSafeFile(SafeFile* safe);
+// Replaces `target` by `temp` in one step; false when it cannot.
+bool ReplaceFileWith(const char* temp, const char* target);

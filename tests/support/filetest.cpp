@@ -1,0 +1,171 @@
+#include "tests/support/filetest.h"
+
+#include <stdio.h>
+#include <string.h>
+
+#include <gtest/gtest.h>
+
+#include "platform/seams.h"
+#include "scene/util.h"
+
+namespace qntest {
+
+const char* const LibraryNames[21] = {
+    "QNQN3D",   "QNSCRIPT", "QNNFF",    "QN3DWS",   "QNTART",   "QNPOVCAD", "QNRAW",
+    "QNDXF",    "QN3DS",    "QNLTWAVE", "QNIMAGIN", "QNSC3D",   "QNENVI",   "QNWAVEFR",
+    "QNVS3D",   "QNNAPCAD", "QNSCLPTU", "QNPOV10",  "QNVIVID2", "QNSTRATI", "QNDBW20",
+};
+
+namespace {
+
+int WINAPI routedBox(HWND owner, LPCSTR text, LPCSTR caption, UINT style)
+{
+    return AppMessageBox(owner, text, caption, style);
+}
+
+// Points the module's import of user32!MessageBoxA at routedBox.
+void patchMessageBox(HMODULE module)
+{
+    auto* base = reinterpret_cast<uint8_t*>(module);
+    auto* dos = reinterpret_cast<IMAGE_DOS_HEADER*>(base);
+    auto* nt = reinterpret_cast<IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
+    const IMAGE_DATA_DIRECTORY& dir = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+    if (!dir.VirtualAddress)
+        return;
+    for (auto* desc = reinterpret_cast<IMAGE_IMPORT_DESCRIPTOR*>(base + dir.VirtualAddress); desc->Name; ++desc) {
+        if (_stricmp(reinterpret_cast<const char*>(base + desc->Name), "user32.dll") != 0)
+            continue;
+        auto* names = reinterpret_cast<IMAGE_THUNK_DATA*>(base + desc->OriginalFirstThunk);
+        auto* slots = reinterpret_cast<IMAGE_THUNK_DATA*>(base + desc->FirstThunk);
+        for (; names->u1.AddressOfData; ++names, ++slots) {
+            if (IMAGE_SNAP_BY_ORDINAL(names->u1.Ordinal))
+                continue;
+            auto* byName = reinterpret_cast<IMAGE_IMPORT_BY_NAME*>(base + names->u1.AddressOfData);
+            if (strcmp(reinterpret_cast<const char*>(byName->Name), "MessageBoxA") != 0)
+                continue;
+            DWORD old;
+            VirtualProtect(&slots->u1.Function, sizeof slots->u1.Function, PAGE_READWRITE, &old);
+            slots->u1.Function = reinterpret_cast<ULONG_PTR>(routedBox);
+            VirtualProtect(&slots->u1.Function, sizeof slots->u1.Function, old, &old);
+        }
+    }
+}
+
+class RoutingEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override { RouteLibraryBoxes(); }
+};
+const ::testing::Environment* const routing = ::testing::AddGlobalTestEnvironment(new RoutingEnvironment);
+
+FileDialogStub* activeStub = nullptr;
+
+}  // namespace
+
+void RouteLibraryBoxes()
+{
+    for (const char* name : LibraryNames) {
+        HMODULE module = GetModuleHandleA(name);
+        if (!module)
+            module = LoadLibraryA(name);
+        if (module)
+            patchMessageBox(module);
+    }
+}
+
+FileDialogStub::FileDialogStub()
+{
+    previous_ = SetFileDialogHandler(handle);
+    activeStub = this;
+}
+
+FileDialogStub::~FileDialogStub()
+{
+    activeStub = nullptr;
+    SetFileDialogHandler(previous_);
+}
+
+BOOL FileDialogStub::handle(OPENFILENAMEA* dialog, bool save, DWORD* error)
+{
+    FileDialogStub& stub = *activeStub;
+    Call call;
+    call.save = save;
+    call.owner = dialog->hwndOwner;
+    call.title = dialog->lpstrTitle ? dialog->lpstrTitle : "";
+    for (const char* p = dialog->lpstrFilter; p && *p; p += strlen(p) + 1)
+        call.filter.append(p, strlen(p) + 1);
+    call.proposed = dialog->lpstrFile ? dialog->lpstrFile : "";
+    call.flags = dialog->Flags;
+    call.filterIndex = dialog->nFilterIndex;
+    call.maxFile = dialog->nMaxFile;
+    call.defaultExtension = dialog->lpstrDefExt ? dialog->lpstrDefExt : "";
+    call.fileBufferIsFileNameBuffer = dialog->lpstrFile == FileNameBuffer;
+    stub.calls_.push_back(call);
+    if (stub.path_.empty()) {
+        *error = stub.error_;
+        if (stub.error_ && dialog->lpstrFile && dialog->nMaxFile >= 2) {
+            // What a dialog does when the buffer is too small: it writes the
+            // size it needs into the buffer.
+            dialog->lpstrFile[0] = char(0x40);
+            dialog->lpstrFile[1] = char(0x01);
+        }
+        return FALSE;
+    }
+    snprintf(dialog->lpstrFile, dialog->nMaxFile, "%s", stub.path_.c_str());
+    return TRUE;
+}
+
+std::string LE16(int16_t value)
+{
+    const uint16_t v = uint16_t(value);
+    return std::string{char(v & 0xFF), char(v >> 8)};
+}
+
+std::string LE32(uint32_t value)
+{
+    std::string s;
+    for (int i = 0; i < 4; ++i)
+        s += char((value >> (8 * i)) & 0xFF);
+    return s;
+}
+
+std::string BE32(uint32_t value)
+{
+    std::string s;
+    for (int i = 3; i >= 0; --i)
+        s += char((value >> (8 * i)) & 0xFF);
+    return s;
+}
+
+std::string F64(double value)
+{
+    std::string s(8, '\0');
+    memcpy(&s[0], &value, 8);
+    return s;
+}
+
+std::string Chunk(const char* id, const std::string& body) { return ChunkSized(id, uint32_t(body.size()), body); }
+
+std::string ChunkSized(const char* id, uint32_t size, const std::string& body)
+{
+    return std::string(id, 4) + LE32(size) + body;
+}
+
+std::string Form(const std::string& chunks) { return "FORM" + BE32(uint32_t(chunks.size() + 4)) + "QN3D" + chunks; }
+
+std::string ReadWholeFile(const std::string& path)
+{
+    std::string contents;
+    FILE* file = fopen(path.c_str(), "rb");
+    if (!file)
+        return contents;
+    char buffer[4096];
+    size_t got;
+    while ((got = fread(buffer, 1, sizeof buffer, file)) > 0)
+        contents.append(buffer, got);
+    fclose(file);
+    return contents;
+}
+
+bool FileExists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+}  // namespace qntest

@@ -1,0 +1,74 @@
+// Helpers of the file-command and scene-format tests: the libraries' message
+// boxes routed to the recorder, a stand-in for the common file dialogs, byte
+// builders for scene files, and small file utilities.
+#pragma once
+
+#include <stdint.h>
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/seams.h"
+
+namespace qntest {
+
+// The scene-format libraries, in the order of PluginLibrary.
+extern const char* const LibraryNames[21];
+
+// Makes every scene-format library show its message boxes through
+// AppMessageBox, where MessageBoxRecorder sees them. Loads the libraries that
+// are not loaded yet. Done once for the test program at start.
+void RouteLibraryBoxes();
+
+// Answers the common file dialogs while it lives: chooses `path`, or cancels
+// (empty path and error 0), or fails with `error`. Records what each dialog
+// was asked.
+class FileDialogStub {
+public:
+    FileDialogStub();
+    ~FileDialogStub();
+    FileDialogStub(const FileDialogStub&) = delete;
+    FileDialogStub& operator=(const FileDialogStub&) = delete;
+
+    void choose(const std::string& path) { path_ = path, error_ = 0; }
+    void cancel() { path_.clear(), error_ = 0; }
+    void fail(DWORD error) { path_.clear(), error_ = error; }
+
+    struct Call {
+        bool save;
+        HWND owner;
+        std::string title;
+        std::string filter;    // every text with its NUL, up to the empty one
+        std::string proposed;  // the file-name field when the dialog opened
+        DWORD flags;
+        DWORD filterIndex;
+        DWORD maxFile;
+        std::string defaultExtension;
+        bool fileBufferIsFileNameBuffer;
+    };
+    const std::vector<Call>& calls() const { return calls_; }
+
+private:
+    static BOOL handle(OPENFILENAMEA* dialog, bool save, DWORD* error);
+    std::string path_;
+    DWORD error_ = 0;
+    std::vector<Call> calls_;
+    FileDialogHandler previous_;
+};
+
+// Little-endian and big-endian byte builders.
+std::string LE16(int16_t value);
+std::string LE32(uint32_t value);
+std::string BE32(uint32_t value);
+std::string F64(double value);
+// id + little-endian size + body; `size` overrides the body's length.
+std::string Chunk(const char* id, const std::string& body);
+std::string ChunkSized(const char* id, uint32_t size, const std::string& body);
+// "FORM" + big-endian length + "QN3D" + chunks.
+std::string Form(const std::string& chunks);
+
+std::string ReadWholeFile(const std::string& path);
+bool FileExists(const std::string& path);
+
+}  // namespace qntest

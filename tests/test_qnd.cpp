@@ -1,0 +1,490 @@
+// The native scene format through the real QNQN3D library, bound by the
+// program and driven on the real main window: round trip, golden bytes,
+// damaged files, record limits, progress and safe saving.
+#include <string.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "scene/util.h"
+#include "shell/messages.h"
+#include "shell/plugbind.h"
+#include "tests/support/filetest.h"
+#include "tests/support/testsupport.h"
+
+namespace {
+
+using qntest::Chunk;
+using qntest::ChunkSized;
+using qntest::F64;
+using qntest::Form;
+using qntest::LE16;
+using qntest::LE32;
+
+std::string points(std::initializer_list<std::array<double, 3>> list)
+{
+    std::string s = LE32(uint32_t(list.size()));
+    for (const auto& p : list)
+        s += F64(p[0]) + F64(p[1]) + F64(p[2]);
+    return s;
+}
+
+std::string polygon(int16_t attribute, int32_t a, int32_t b, int32_t c)
+{
+    return LE16(OBJ_POLYGON) + LE16(attribute) + LE32(uint32_t(a)) + LE32(uint32_t(b)) + LE32(uint32_t(c));
+}
+
+std::string sphere(int16_t attribute, int32_t center, double radius)
+{
+    return LE16(OBJ_SPHERE) + LE16(attribute) + LE32(uint32_t(center)) + F64(radius);
+}
+
+std::string attribute(const std::string& name, double diffuseR = 0.0)
+{
+    std::string s = name.substr(0, 20);
+    s.resize(21, '\0');
+    s += F64(diffuseR) + std::string(88, '\0') + LE16(0) + std::string(1, '\0');
+    return s;
+}
+
+std::string counted(uint32_t count, const std::string& records) { return LE32(count) + records; }
+
+const std::string ThreePoints = points({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}});
+const std::string OneFace = counted(1, polygon(0, 0, 1, 2));
+
+class NativeFormat : public qntest::MainWindowTest {
+protected:
+    std::string path(const char* name) const { return dir.path() + "\\" + name; }
+    void load(const std::string& file)
+    {
+        PluginTable[LIB_QNQN3D].init(HostBlock);
+        PluginTable[LIB_QNQN3D].load(window(), file.c_str());
+    }
+    void save(const std::string& file)
+    {
+        PluginTable[LIB_QNQN3D].init(HostBlock);
+        PluginTable[LIB_QNQN3D].save(window(), file.c_str());
+    }
+    void loadBytes(const std::string& bytes)
+    {
+        dir.write("case.qnd", bytes);
+        load(path("case.qnd"));
+    }
+    void fileNew()
+    {
+        ClearDatabase();
+        InitDatabase(window());
+    }
+    qntest::ScratchDir dir;
+};
+
+struct MalformedCase {
+    const char* name;
+    std::string bytes;
+    int32_t lastPoint, lastObject;
+    const char* boxCaption;  // null: no box
+    const char* boxText;     // what the box says, in part
+};
+
+// Damaged and unusual files into a fresh scene: what was read before the
+// damage stays, nothing refers to nothing, and at most one box explains.
+TEST_F(NativeFormat, MalformedFiles)
+{
+    const std::string pnts = Chunk("PNTS", ThreePoints);
+    const MalformedCase cases[] = {
+        {"unknown chunk between known ones", Form(pnts + Chunk("XTRA", "12345") + Chunk("FACE", OneFace)), 2, 0,
+         nullptr, nullptr},
+        {"unknown chunk claiming more than the file holds",
+         Form(pnts + ChunkSized("XTRA", 1000, "1234") + Chunk("FACE", OneFace)), 2, -1, nullptr, nullptr},
+        {"unknown chunk of the largest size", Form(pnts + ChunkSized("XTRA", 0xFFFFFFFFu, "") + Chunk("FACE", OneFace)),
+         2, -1, nullptr, nullptr},
+        {"known chunks with wrong sizes", Form(ChunkSized("PNTS", 0, ThreePoints) + ChunkSized("FACE", 9999, OneFace)),
+         2, 0, nullptr, nullptr},
+        {"header only", Form(""), -1, -1, nullptr, nullptr},
+        {"header cut short", std::string("FORM\0\0", 6), -1, -1, nullptr, nullptr},
+        {"cut inside PNTS", Form(pnts.substr(0, 8 + 4 + 24 * 2 + 10)), 1, -1, nullptr, nullptr},
+        {"cut inside FACE",
+         Form(pnts + Chunk("FACE", counted(2, polygon(0, 0, 1, 2) + polygon(0, 0, 1, 2).substr(0, 9)))), 2, 0,
+         nullptr, nullptr},
+        {"chunk header cut", Form(pnts + "FA"), 2, -1, nullptr, nullptr},
+        {"negative count", Form(Chunk("PNTS", LE32(uint32_t(-1))) + pnts), 2, -1, nullptr, nullptr},
+        {"not a FORM file", "FROM" + Form(pnts).substr(4), -1, -1, "Error", "Bad FORM"},
+        {"unknown object kind", Form(pnts + Chunk("FACE", counted(2, LE16(9) + polygon(0, 0, 1, 2)))), 2, -1,
+         "Error", "Unable to Allocate memory qnqn3d 504"},
+        {"face with a point the file lacks",
+         Form(pnts + Chunk("FACE", counted(3, polygon(0, 0, 1, 3) + polygon(0, 0, 1, 2) + polygon(0, 0, -1, 2)))), 2,
+         0, "Warning", "2 objects in "},
+        {"faces before their points", Form(Chunk("FACE", OneFace) + pnts), 2, -1, "Warning", "1 objects in "},
+        {"sphere on a reserved point", Form(pnts + Chunk("FACE", counted(1, sphere(0, PT_CAMERA, 1.0)))), 2, -1,
+         "Warning", "1 objects in "},
+    };
+    for (const MalformedCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        fileNew();
+        boxes.clear();
+        loadBytes(c.bytes);
+        EXPECT_EQ(LastPoint, c.lastPoint);
+        EXPECT_EQ(LastObject, c.lastObject);
+        EXPECT_EQ(LastAttribute, 0);
+        if (!c.boxCaption) {
+            EXPECT_TRUE(boxes.boxes().empty());
+            continue;
+        }
+        ASSERT_EQ(boxes.boxes().size(), 1u);
+        EXPECT_EQ(boxes.boxes()[0].caption, c.boxCaption);
+        EXPECT_NE(boxes.boxes()[0].text.find(c.boxText), std::string::npos) << boxes.boxes()[0].text;
+        for (int32_t i = 0; i <= LastObject; ++i)
+            EXPECT_TRUE(LoadObjectPointRefs(i) && *ObjectPointRefs[0] >= 0 && *ObjectPointRefs[0] <= LastPoint);
+    }
+}
+
+// The second copy of a file follows the first: its faces use its own points
+// and all its attributes are added; after File New the points start at 0.
+TEST_F(NativeFormat, TwoLoadsInARowAndALoadAfterNew)
+{
+    dir.write("two.qnd", Form(Chunk("ATTS", counted(2, attribute("A", 0.5) + attribute("B", 0.75))) +
+                              Chunk("PNTS", ThreePoints) + Chunk("FACE", counted(1, polygon(1, 2, 1, 0)))));
+    load(path("two.qnd"));
+    load(path("two.qnd"));
+    ASSERT_EQ(LastPoint, 5);
+    ASSERT_EQ(LastObject, 1);
+    ASSERT_EQ(LastAttribute, 3);
+    EXPECT_STREQ(AttributeTable[0]->name, "A");
+    EXPECT_STREQ(AttributeTable[2]->name, "A");
+    EXPECT_STREQ(AttributeTable[3]->name, "B");
+    const PolygonRec& first = ObjectTable[0]->polygon;
+    const PolygonRec& second = ObjectTable[1]->polygon;
+    EXPECT_EQ(first.attribute, 1);
+    EXPECT_EQ(first.pointA, 2);
+    EXPECT_EQ(first.pointC, 0);
+    EXPECT_EQ(second.attribute, 3);
+    EXPECT_EQ(second.pointA, 5);
+    EXPECT_EQ(second.pointB, 4);
+    EXPECT_EQ(second.pointC, 3);
+    EXPECT_EQ(PointTable[4]->x, 1.0);
+
+    fileNew();
+    load(path("two.qnd"));
+    ASSERT_EQ(LastObject, 0);
+    EXPECT_EQ(ObjectTable[0]->polygon.pointA, 2);
+    EXPECT_EQ(ObjectTable[0]->polygon.attribute, 1);
+    EXPECT_TRUE(boxes.boxes().empty());
+}
+
+// Into a scene with attributes but no objects: the file's first attribute
+// replaces attribute 0, the rest are added after the scene's, and every face
+// finds the attribute its number names; numbers outside go to 0.
+TEST_F(NativeFormat, AttributeNumbersMapThroughTheFilesAttributes)
+{
+    NewAttribute();
+    NewAttribute();
+    loadBytes(Form(Chunk("ATTS", counted(3, attribute("F0") + attribute("F1") + attribute("F2"))) +
+                   Chunk("PNTS", ThreePoints) +
+                   Chunk("FACE", counted(5, polygon(0, 0, 1, 2) + polygon(1, 0, 1, 2) + polygon(2, 0, 1, 2) +
+                                                polygon(3, 0, 1, 2) + polygon(-1, 0, 1, 2)))));
+    ASSERT_EQ(LastAttribute, 4);
+    EXPECT_STREQ(AttributeTable[0]->name, "F0");
+    EXPECT_STREQ(AttributeTable[3]->name, "F1");
+    EXPECT_STREQ(AttributeTable[4]->name, "F2");
+    ASSERT_EQ(LastObject, 4);
+    const int16_t expected[5] = {0, 3, 4, 0, 0};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(ObjectTable[i]->polygon.attribute, expected[i]) << i;
+}
+
+// An empty "ATTS" into a fresh scene leaves attribute 0 as it is; names
+// from the file end inside their fields.
+TEST_F(NativeFormat, EmptyAttributesKeepAttributeZeroAndNamesEndInTheirFields)
+{
+    AttributeTable[0]->diffuse[0] = 0.25;
+    loadBytes(Form(Chunk("ATTS", counted(0, ""))));
+    EXPECT_STREQ(AttributeTable[0]->name, "QuarnelAtt0");
+    EXPECT_EQ(AttributeTable[0]->diffuse[0], 0.25);
+
+    std::string image(256, 'I');
+    image += std::string(32, '\0');
+    loadBytes(Form(Chunk("TXTR", image + std::string(3088 - 288, '\0')) +
+                   Chunk("ATTS", counted(1, std::string(20, 'N') + std::string(100, '\0')))));
+    EXPECT_EQ(strlen(AttributeTable[0]->name), 19u);
+    EXPECT_EQ(strlen(ImageMap.name), 255u);
+}
+
+// The record limits: the load ends at the refused point or object with the
+// allocation box; a refused attribute leaves its faces on attribute 0 and the
+// load goes on.
+TEST_F(NativeFormat, RecordLimitsEndOrNarrowTheLoad)
+{
+    const std::string file = Form(Chunk("ATTS", counted(3, attribute("F0") + attribute("F1") + attribute("F2"))) +
+                                  Chunk("PNTS", ThreePoints) +
+                                  Chunk("FACE", counted(2, polygon(2, 0, 1, 2) + polygon(1, 0, 1, 2))));
+    struct {
+        qntest::Limits limits;
+        int32_t lastPoint, lastObject;
+        int16_t lastAttribute;
+        const char* box;
+    } cases[] = {
+        {{3 + 2, 100, 100}, 1, -1, 2, "Unable to Allocate memory qnqn3d 407"},
+        {{100, 2 + 1, 100}, 2, 0, 2, "Unable to Allocate memory qnqn3d 504"},
+        {{100, 100, 2}, 2, 1, 1, "Unable to Allocate memory qnqn3d 306"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.box);
+        Restart(c.limits);
+        boxes.clear();
+        loadBytes(file);
+        EXPECT_EQ(LastPoint, c.lastPoint);
+        EXPECT_EQ(LastObject, c.lastObject);
+        EXPECT_EQ(LastAttribute, c.lastAttribute);
+        ASSERT_EQ(boxes.boxes().size(), 1u);
+        EXPECT_EQ(boxes.boxes()[0].text, c.box);
+        EXPECT_EQ(boxes.boxes()[0].caption, "Error");
+        EXPECT_EQ(boxes.boxes()[0].owner, nullptr);
+        EXPECT_EQ(boxes.boxes()[0].style, UINT(MB_OK | MB_ICONSTOP));
+    }
+    // The refused attribute: the face that named it is on attribute 0.
+    EXPECT_EQ(ObjectTable[0]->polygon.attribute, 0);
+    EXPECT_EQ(ObjectTable[1]->polygon.attribute, 1);
+}
+
+// A window standing in for the "Status" popup, keeping every line drawn.
+std::vector<std::pair<WPARAM, std::string>> progressLines;
+LRESULT CALLBACK progressRecorder(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (msg == WM_COMMAND) {
+        progressLines.emplace_back(wParam, lParam ? reinterpret_cast<const char*>(lParam) : "");
+        return 0;
+    }
+    return DefWindowProcA(hwnd, msg, wParam, lParam);
+}
+
+// Progress goes to the popup open at Init, once per chunk, in the padded
+// texts; a library that took no popup at Init reports nothing.
+TEST_F(NativeFormat, ProgressGoesOnlyToThePopupTakenAtInit)
+{
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = progressRecorder;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = "QnProgressRecorder";
+    RegisterClassA(&wc);
+    HWND popup = CreateWindowA("QnProgressRecorder", "", 0, 0, 0, 10, 10, nullptr, nullptr, wc.hInstance, nullptr);
+    ASSERT_NE(popup, nullptr);
+    save(path("scene.qnd"));
+
+    progressLines.clear();
+    StatusPopup = popup;
+    load(path("scene.qnd"));
+    const std::vector<std::pair<WPARAM, std::string>> expected = {
+        {STATUS_LINE_1, "Loading Texture"},
+        {STATUS_LINE_1, "Loading Attributes"},
+        {STATUS_LINE_1, "Loading Globals"},
+        {STATUS_LINE_1, "Loading Points       "},
+        {STATUS_LINE_1, "Loading Faces           "},
+    };
+    EXPECT_EQ(progressLines, expected);
+
+    progressLines.clear();
+    StatusPopup = nullptr;
+    PluginTable[LIB_QNQN3D].init(HostBlock);
+    StatusPopup = popup;  // opened after Init: not the library's popup
+    PluginTable[LIB_QNQN3D].load(window(), path("scene.qnd").c_str());
+    EXPECT_TRUE(progressLines.empty());
+    StatusPopup = nullptr;
+    DestroyWindow(popup);
+}
+
+// A scene with every kind, several attributes, global settings, the image
+// map and every texture slot.
+void buildFullScene(HWND window)
+{
+    AttributeRec* base = AttributeTable[0];
+    base->diffuse[1] = 0.5;
+    base->spare1 = 7;
+    for (const char* name : {"Chrome", "Glass pane"}) {
+        const int16_t a = NewAttribute();
+        AttributeRec* attribute = AttributeTable[a];
+        snprintf(attribute->name, sizeof attribute->name, "%s", name);
+        for (int k = 0; k < 3; ++k) {
+            attribute->diffuse[k] = 0.1 * (a + k);
+            attribute->ambience[k] = 0.2 * k;
+            attribute->transparency[k] = 0.05 * a;
+        }
+        attribute->fuzz = 0.125 * a;
+        attribute->mirror = 0.5;
+        attribute->refraction = 1.33;
+        attribute->texture = int16_t(10 * a + 3);
+        attribute->spare2 = uint8_t(a);
+    }
+    for (int i = 0; i < 8; ++i) {
+        PointRec* point = PointTable[NewPoint(window)];
+        point->x = i * 1.5;
+        point->y = -i / 3.0;
+        point->z = 100.0 + i;
+    }
+    auto make = [](int16_t kind) {
+        ObjectRec* object = ObjectTable[NewObject(kind)];
+        object->header.kind = kind;
+        return object;
+    };
+    SphereRec& s = make(OBJ_SPHERE)->sphere;
+    s.attribute = 1, s.center = 0, s.radius = 2.5;
+    PolygonRec& p = make(OBJ_POLYGON)->polygon;
+    p.attribute = 2, p.pointA = 1, p.pointB = 2, p.pointC = 3;
+    AnnulusRec& a = make(OBJ_ANNULUS)->annulus;
+    a.attribute = 0, a.center = 4, a.radius1 = 1, a.radius2 = 3, a.rotX = 0.1, a.rotY = 0.2, a.rotZ = 0.3;
+    SuperQuadricRec& q = make(OBJ_SUPERQUADRIC)->superq;
+    q.attribute = 2, q.center = 5, q.eps0 = 0.5, q.eps1 = 1.5, q.rotX = -0.1, q.rotY = -0.2, q.rotZ = -0.3;
+    q.scaleX = 1, q.scaleY = 2, q.scaleZ = 3;
+    ParallelogramRec& g = make(OBJ_PARALLELOGRAM)->parallelogram;
+    g.attribute = 1, g.pointA = 5, g.pointB = 6, g.pointC = 7;
+    WaveSourceRec& w = make(OBJ_WAVESOURCE)->wave;
+    w.center = 6, w.crestDistance = 4, w.propagation = 5, w.amplitude = 6, w.damping = 0.7;
+    LightSourceRec& l = make(OBJ_LIGHTSOURCE)->light;
+    l.center = 7, l.spherical = 1, l.color[0] = 1, l.color[1] = 0.9, l.color[2] = 0.8, l.fallOff = 0.25, l.radius = 9;
+
+    double* globals = reinterpret_cast<double*>(GlobalSettings);
+    for (int i = 0; i < 29; ++i)
+        globals[i] = 3.0 * i + 0.5;
+    snprintf(ImageMap.name, sizeof ImageMap.name, "%s", "tiles\\brick.iff");
+    ImageMap.sizeX = 1, ImageMap.sizeZ = 2, ImageMap.edgeX = 3, ImageMap.edgeZ = 4;
+    double value = 0.0;
+    auto fill = [&value](void* table, size_t bytes) {
+        double* d = static_cast<double*>(table);
+        for (size_t i = 0; i < bytes / sizeof(double); ++i)
+            d[i] = (value += 0.25);
+    };
+    fill(MarbleTable, sizeof(MarbleRec) * TEXTURE_SLOTS);
+    fill(WoodTable, sizeof(WoodRec) * TEXTURE_SLOTS);
+    fill(CheckeredTable, sizeof(CheckeredRec) * TEXTURE_SLOTS);
+    fill(SmoothBlendTable, sizeof(SmoothBlendRec) * TEXTURE_SLOTS);
+    fill(SnowTable, sizeof(SnowRec) * TEXTURE_SLOTS);
+    fill(PebbleTable, sizeof(PebbleRec) * TEXTURE_SLOTS);
+    fill(FractalTable, sizeof(FractalRec) * TEXTURE_SLOTS);
+}
+
+// Everything that goes out comes back at the same indices after File New,
+// and saving again gives the same bytes.
+TEST_F(NativeFormat, RoundTripOfEveryKind)
+{
+    buildFullScene(window());
+    std::vector<PointRec> points;
+    for (int32_t i = 0; i <= LastPoint; ++i)
+        points.push_back(*PointTable[i]);
+    std::vector<std::string> objects, attributes;
+    for (int32_t i = 0; i <= LastObject; ++i)
+        objects.emplace_back(reinterpret_cast<const char*>(ObjectTable[i]), ObjectKindSize[ObjectTable[i]->header.kind]);
+    for (int16_t i = 0; i <= LastAttribute; ++i)
+        attributes.emplace_back(reinterpret_cast<const char*>(AttributeTable[i]), sizeof(AttributeRec));
+    const GlobalRec globals = *GlobalSettings;
+    const ImageMapRec image = ImageMap;
+    const std::string textures = std::string(reinterpret_cast<const char*>(MarbleTable), 480) +
+                                 std::string(reinterpret_cast<const char*>(FractalTable), 400);
+    save(path("first.qnd"));
+
+    fileNew();
+    load(path("first.qnd"));
+    EXPECT_TRUE(boxes.boxes().empty());
+    ASSERT_EQ(LastPoint + 1, int32_t(points.size()));
+    for (int32_t i = 0; i <= LastPoint; ++i) {
+        EXPECT_EQ(PointTable[i]->x, points[i].x);
+        EXPECT_EQ(PointTable[i]->y, points[i].y);
+        EXPECT_EQ(PointTable[i]->z, points[i].z);
+        EXPECT_EQ(PointTable[i]->active, 0);
+    }
+    ASSERT_EQ(LastObject + 1, int32_t(objects.size()));
+    for (int32_t i = 0; i <= LastObject; ++i)
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(ObjectTable[i]), objects[i].size()), objects[i]) << i;
+    ASSERT_EQ(LastAttribute + 1, int16_t(attributes.size()));
+    for (int16_t i = 0; i <= LastAttribute; ++i)
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(AttributeTable[i]), sizeof(AttributeRec)), attributes[i]);
+    EXPECT_EQ(memcmp(GlobalSettings, &globals, sizeof globals), 0);
+    EXPECT_EQ(memcmp(&ImageMap, &image, sizeof image), 0);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(MarbleTable), 480) +
+                  std::string(reinterpret_cast<const char*>(FractalTable), 400),
+              textures);
+    EXPECT_EQ(PointTable[PT_CAMERA]->x, globals.fromX);
+    EXPECT_EQ(PointTable[PT_CAMERA]->z, globals.fromZ);
+    EXPECT_EQ(PointTable[PT_TARGET]->y, globals.atY);
+
+    save(path("second.qnd"));
+    const std::string first = qntest::ReadWholeFile(path("first.qnd"));
+    EXPECT_EQ(first.size(), 12u + 3096 + 8 + 4 + 3 * 120 + 240 + 8 + 4 + 8 * 24 + 8 + 4 + 16 + 16 + 48 + 72 + 16 + 38 + 48);
+    EXPECT_EQ(qntest::ReadWholeFile(path("second.qnd")), first);
+}
+
+// The program writes, byte for byte, what an independent script wrote for
+// the same small scene, and reads it back.
+TEST_F(NativeFormat, TinySceneMatchesGoldenBytes)
+{
+    memset(&ImageMap, 0, sizeof ImageMap);
+    AttributeTable[0]->diffuse[0] = 1.0;
+    AttributeTable[0]->diffuse[1] = 0.5;
+    AttributeTable[0]->diffuse[2] = 0.25;
+    AttributeRec* red = AttributeTable[NewAttribute()];
+    snprintf(red->name, sizeof red->name, "%s", "Red");
+    red->diffuse[0] = 1.0;
+    red->ambience[0] = red->ambience[1] = red->ambience[2] = 0.1;
+    red->texture = 13;
+    GlobalSettings->fromZ = -100.0;
+    for (double x : {0.0, 1.0, 0.0}) {
+        PointRec* p = PointTable[NewPoint(window())];
+        p->x = x;
+        p->y = LastPoint == 2 ? 1.0 : 0.0;
+    }
+    PolygonRec& face = ObjectTable[NewObject(OBJ_POLYGON)]->polygon;
+    face.kind = OBJ_POLYGON, face.attribute = 1, face.pointA = 0, face.pointB = 1, face.pointC = 2;
+    SphereRec& ball = ObjectTable[NewObject(OBJ_SPHERE)]->sphere;
+    ball.kind = OBJ_SPHERE, ball.center = 0, ball.radius = 2.5;
+    LightSourceRec& lamp = ObjectTable[NewObject(OBJ_LIGHTSOURCE)]->light;
+    lamp.kind = OBJ_LIGHTSOURCE, lamp.center = 1, lamp.spherical = 1;
+    lamp.color[0] = lamp.color[1] = lamp.color[2] = 1.0, lamp.fallOff = 0.5, lamp.radius = 3.0;
+
+    save(path("tiny.qnd"));
+    const std::string golden = qntest::ReadWholeFile(qntest::SourcePath("tests/data/tiny.qnd"));
+    ASSERT_EQ(golden.size(), 3776u);
+    EXPECT_TRUE(qntest::ReadWholeFile(path("tiny.qnd")) == golden);
+
+    fileNew();
+    load(qntest::SourcePath("tests/data/tiny.qnd"));
+    ASSERT_EQ(LastObject, 2);
+    EXPECT_EQ(ObjectTable[0]->polygon.attribute, 1);
+    EXPECT_EQ(ObjectTable[2]->light.radius, 3.0);
+    EXPECT_STREQ(AttributeTable[1]->name, "Red");
+    EXPECT_EQ(PointTable[PT_CAMERA]->z, -100.0);
+    EXPECT_EQ(CurrentAttribute, 1);
+}
+
+// A save that cannot finish leaves the old file as it was and says so.
+TEST_F(NativeFormat, FailedSaveLeavesTheOldFile)
+{
+    const std::string target = path("old.qnd");
+    dir.write("old.qnd", "old scene");
+
+    // The temporary file cannot be made.
+    ASSERT_TRUE(CreateDirectoryA((target + ".tmp").c_str(), nullptr));
+    save(target);
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(boxes.boxes()[0].text, "Can't create file: " + target);
+    EXPECT_EQ(boxes.boxes()[0].caption, "Error save File");
+    EXPECT_EQ(qntest::ReadWholeFile(target), "old scene");
+    RemoveDirectoryA((target + ".tmp").c_str());
+
+    // The new file cannot take the old one's place.
+    boxes.clear();
+    HANDLE held = CreateFileA(target.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    save(target);
+    CloseHandle(held);
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(boxes.boxes()[0].text, "Error writing file: " + target + "\nThe file was not changed.");
+    EXPECT_EQ(qntest::ReadWholeFile(target), "old scene");
+    EXPECT_FALSE(qntest::FileExists(target + ".tmp"));
+
+    // Otherwise the new scene replaces it.
+    boxes.clear();
+    save(target);
+    EXPECT_TRUE(boxes.boxes().empty());
+    EXPECT_EQ(qntest::ReadWholeFile(target).substr(0, 4), "FORM");
+}
+
+}  // namespace
