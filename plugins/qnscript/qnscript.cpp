@@ -8,7 +8,7 @@ namespace {
 
 constexpr double DEGREES_TO_RADIANS = 0.01745329277777778;
 // A line longer than this is still one line; what lies beyond is skipped.
-constexpr size_t LINE_KEPT = 4096;
+constexpr size_t LINE_KEPT = 1 << 16;
 constexpr size_t WORD_SIZE = 64;
 constexpr const char* PROBLEM_CAPTION = "PROBLEM IN SCRIPT FILE";
 
@@ -386,8 +386,10 @@ void attributeCommand(Loader& load, Fields& f)
     AppendIndex(&load.attributes, index);
     AttributeRec* a = load.block->attributes[index];
     // A name led by a digit would read as a number wherever it is referred to.
-    if (!isDigit(name[0]))
-        memcpy(a->name, name, sizeof a->name);
+    if (!isDigit(name[0])) {
+        memset(a->name, 0, sizeof a->name);
+        memcpy(a->name, name, strlen(name));
+    }
     a->texture = toShort(texture);
     a->fuzz = v[0];
     a->mirror = v[1];
@@ -452,7 +454,8 @@ void texturesCommand(Loader& load)
     ImageMapRec* image = load.block->imageMap;
     if (strcmp(name, "NUL") == 0)
         name[0] = '\0';
-    memcpy(image->name, name, sizeof image->name);
+    memset(image->name, 0, sizeof image->name);
+    memcpy(image->name, name, strlen(name));
     image->sizeX = v[0];
     image->sizeZ = v[1];
     image->edgeX = v[2];
@@ -646,7 +649,10 @@ void writeTextureBlock(Writer& w, T** PluginBlock::*entry)
     const double none[8] = {};
     for (int slot = 0; slot < TEXTURE_SLOTS; ++slot) {
         const double* values = table ? reinterpret_cast<const double*>(&table[slot]) : none;
-        PutDoubles(&w.out, values, int(sizeof(T) / sizeof(double)));
+        char first[40];
+        FormatDouble(first, sizeof first, values[0]);
+        PutText(&w.out, "%s", first);
+        PutDoubles(&w.out, values + 1, int(sizeof(T) / sizeof(double)) - 1);
         PutText(&w.out, "\n");
     }
 }
