@@ -422,11 +422,6 @@ void cone(Loader& load)
 void keyword(Loader& load)
 {
     const char* t = load.token;
-    // "#" opens a comment, and so does a word that begins with it ("#red").
-    if (t[0] == '#') {
-        load.in.skipLine();
-        return;
-    }
     const bool makesPoints = !strcmp(t, "l") || !strcmp(t, "s") || !strcmp(t, "p") || !strcmp(t, "pp") ||
                              !strcmp(t, "c");
     if (makesPoints)
@@ -513,7 +508,11 @@ void LoadNFFScene(const PluginHost* host, const PluginState* state, const char* 
     load->in.file = file;
     load->pointBase = *load->block->lastPoint + 1;
     while (!load->stop && nextToken(*load)) {
-        if (load->tooLong)
+        // "#" opens a comment, and so does a word that begins with it
+        // ("#red"), however long.
+        if (load->token[0] == '#')
+            load->in.skipLine();
+        else if (load->tooLong)
             unknownToken(*load);
         else
             keyword(*load);
