@@ -1,4 +1,5 @@
 // The QNNFF library: NFF scenes (".nff").
+#include "plugins/qnnff/qnnff.h"
 #include "plugins/support/winhost.h"
 
 namespace {
@@ -11,14 +12,16 @@ int WEP(int) { return 1; }
 
 void NFFInit(PluginBlock block) { TakePluginBlock(&State, &block, PLUGIN_CACHES); }
 
-// The reader is not built yet: the file is only checked for being readable.
 void LoadNFF(HWND mainWindow, const char* path)
 {
     const PluginHost host = WindowHost(mainWindow);
-    ProbeSceneFile(&host, path, "r", OPEN_FAILURE_STANDARD);
+    LoadNFFScene(&host, &State, path);
 }
 
-// The writer is not built yet: nothing is written.
-void SaveNFF(HWND, const char*) {}
+void SaveNFF(HWND mainWindow, const char* path)
+{
+    const PluginHost host = WindowHost(mainWindow);
+    SaveNFFScene(&host, &State, path);
+}
 
 }  // extern "C"

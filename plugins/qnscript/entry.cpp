@@ -1,4 +1,5 @@
 // The QNSCRIPT library: line-command script scenes (".scr").
+#include "plugins/qnscript/qnscript.h"
 #include "plugins/support/winhost.h"
 
 namespace {
@@ -11,14 +12,16 @@ int WEP(int) { return 1; }
 
 void SCRIPTInit(PluginBlock block) { TakePluginBlock(&State, &block, PLUGIN_COPY_ONLY); }
 
-// The reader is not built yet: the file is only checked for being readable.
 void LoadSCRIPT(HWND mainWindow, const char* path)
 {
     const PluginHost host = WindowHost(mainWindow);
-    ProbeSceneFile(&host, path, "r", OPEN_FAILURE_STANDARD);
+    LoadScriptScene(&host, &State, path);
 }
 
-// The writer is not built yet: nothing is written.
-void SaveSCRIPT(HWND, const char*) {}
+void SaveSCRIPT(HWND mainWindow, const char* path)
+{
+    const PluginHost host = WindowHost(mainWindow);
+    SaveScriptScene(&host, &State, path);
+}
 
 }  // extern "C"

@@ -1,0 +1,111 @@
+// Saves and loads an NFF scene of 100,000 triangles (each on three points of
+// its own, as NFF holds them) through the real QNNFF library, on the real
+// main window, as File > Save and File > Open do after their dialogs.
+#include <stdio.h>
+#include <stdlib.h>
+#include <windows.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "platform/seams.h"
+#include "scene/util.h"
+#include "shell/mainwnd.h"
+#include "shell/palette.h"
+#include "shell/plugbind.h"
+
+namespace {
+
+constexpr int32_t SCENE_TRIANGLES = 100000;
+constexpr int32_t SCENE_POINTS = 3 * SCENE_TRIANGLES;
+
+int quietBox(HWND, const char* text, const char*, UINT)
+{
+    fprintf(stderr, "message: %s\n", text);
+    return IDOK;
+}
+
+double seconds(LARGE_INTEGER from, LARGE_INTEGER to, LARGE_INTEGER frequency)
+{
+    return double(to.QuadPart - from.QuadPart) / double(frequency.QuadPart);
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// Coordinates with fractions, as a modelled scene has them.
+void fillScene(HWND window)
+{
+    for (int32_t i = 0; i < SCENE_POINTS; ++i) {
+        PointRec* point = PointTable[NewPoint(window)];
+        point->x = (i % 1000) * 0.173 - 50.0;
+        point->y = (i / 1000) * 0.291;
+        point->z = i * 1e-3 + 0.5;
+    }
+    for (int32_t i = 0; i < SCENE_TRIANGLES; ++i) {
+        PolygonRec& face = ObjectTable[NewObject(OBJ_POLYGON)]->polygon;
+        face.kind = OBJ_POLYGON;
+        face.pointA = 3 * i;
+        face.pointB = 3 * i + 1;
+        face.pointC = 3 * i + 2;
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const int runs = argc > 1 ? atoi(argv[1]) : 7;
+    SetMessageBoxHandler(quietBox);
+    LARGE_INTEGER frequency;
+    QueryPerformanceFrequency(&frequency);
+
+    MaxPoints = SCENE_POINTS + RESERVED_POINTS;
+    MaxObjects = SCENE_TRIANGLES + RESERVED_OBJECTS;
+    BuildColorTables();
+    HINSTANCE instance = GetModuleHandleA(nullptr);
+    AppInstance = instance;
+    if (RegisterWindowClasses(instance) || !CreateMainWindow(instance))
+        return 1;
+    HWND window = MainWindow;
+
+    char directory[MAX_PATH];
+    GetTempPathA(sizeof directory, directory);
+    const std::string path = std::string(directory) + "bench_nff.nff";
+    const PluginEntries& nff = PluginTable[LIB_QNNFF];
+
+    std::vector<double> saveTimes, loadTimes;
+    for (int run = 0; run < runs; ++run) {
+        ClearDatabase();
+        InitDatabase(window);
+        fillScene(window);
+
+        LARGE_INTEGER start, saved, loaded;
+        QueryPerformanceCounter(&start);
+        nff.init(HostBlock);
+        nff.save(window, path.c_str());
+        QueryPerformanceCounter(&saved);
+
+        ClearDatabase();
+        InitDatabase(window);
+        LARGE_INTEGER loadStart;
+        QueryPerformanceCounter(&loadStart);
+        nff.init(HostBlock);
+        nff.load(window, path.c_str());
+        QueryPerformanceCounter(&loaded);
+        if (LastPoint != SCENE_POINTS - 1 || LastObject != SCENE_TRIANGLES - 1)
+            return 1;
+        saveTimes.push_back(seconds(start, saved, frequency));
+        loadTimes.push_back(seconds(loadStart, loaded, frequency));
+    }
+    DeleteFileA(path.c_str());
+    DestroyWindow(window);
+    printf("save %d triangles on %d points (.nff): median %.3f s over %d runs\n", SCENE_TRIANGLES, SCENE_POINTS,
+           median(saveTimes), runs);
+    printf("load the same file into an empty scene:  median %.3f s over %d runs\n", median(loadTimes), runs);
+    return 0;
+}

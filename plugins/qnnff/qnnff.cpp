@@ -1,0 +1,617 @@
+#include "plugins/qnnff/qnnff.h"
+
+#include <math.h>
+#include <stdlib.h>
+
+#include "plugins/support/textio.h"
+
+namespace {
+
+constexpr double DEGREES_TO_RADIANS = 0.01745329277777778;
+constexpr double RADIANS_TO_DEGREES = 57.29577866666166;
+constexpr double HALF_TURN = 3.1415927;
+constexpr double FULL_TURN = 6.2831854;
+constexpr int SEGMENTS = 10;
+constexpr size_t TOKEN_SIZE = 128;  // 127 characters and the NUL
+constexpr const char* ERROR_CAPTION = "Error load File";
+
+bool isBlank(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+bool isDigit(int c) { return c >= '0' && c <= '9'; }
+
+// ---------------------------------------------------------------- reading
+
+// The file as a stream of characters read in large pieces.
+struct Characters {
+    FILE* file;
+    size_t at, end;
+    bool ended;
+    char buffer[1 << 16];
+
+    bool fill()
+    {
+        if (ended)
+            return false;
+        at = 0;
+        end = fread(buffer, 1, sizeof buffer, file);
+        ended = end == 0;
+        return !ended;
+    }
+    int peek()
+    {
+        if (at == end && !fill())
+            return EOF;
+        return (unsigned char)buffer[at];
+    }
+    void skip() { ++at; }
+    void skipBlanks()
+    {
+        int c;
+        while ((c = peek()) != EOF && isBlank(c))
+            skip();
+    }
+    void skipLine()
+    {
+        int c;
+        while ((c = peek()) != EOF && c != '\n')
+            skip();
+    }
+};
+
+struct Loader {
+    const PluginHost* host;
+    const PluginState* state;
+    const PluginBlock* block;
+    int32_t pointBase;  // taken anew before each keyword that makes points
+    bool stop;
+    bool tooLong;       // the last token did not fit in `token`
+    char token[TOKEN_SIZE];
+    Characters in;
+};
+
+// The next whitespace-delimited word, cut to 127 characters; false at the
+// end of the file.
+bool nextToken(Loader& load)
+{
+    load.in.skipBlanks();
+    int c = load.in.peek();
+    if (c == EOF)
+        return false;
+    size_t n = 0;
+    load.tooLong = false;
+    for (; c != EOF && !isBlank(c); c = load.in.peek()) {
+        if (n + 1 < sizeof load.token)
+            load.token[n++] = char(c);
+        else
+            load.tooLong = true;
+        load.in.skip();
+    }
+    load.token[n] = '\0';
+    return true;
+}
+
+void problem(Loader& load, const char* text)
+{
+    load.host->message(load.host->context, true, text, ERROR_CAPTION, BOX_OK | BOX_ICONINFORMATION);
+    load.stop = true;
+}
+
+void unknownToken(Loader& load)
+{
+    char text[TOKEN_SIZE + 32];
+    snprintf(text, sizeof text, "Unknown Token: %s", load.token);
+    problem(load, text);
+}
+
+void progress(Loader& load, const char* text)
+{
+    char padded[40];
+    snprintf(padded, sizeof padded, "%-24s", text);
+    ReportProgress(load.host, load.state, STATUS_LINE_1, padded);
+}
+
+// The next token as a number: its leading decimal number, 0 when it has
+// none (or one that is not finite in single precision).
+bool number(Loader& load, float* value)
+{
+    if (!nextToken(load)) {
+        problem(load, "Early EOF encountered!");
+        return false;
+    }
+    if (load.tooLong) {
+        unknownToken(load);
+        return false;
+    }
+    *value = 0.0f;
+    ScanSingle(load.token, value);
+    return true;
+}
+
+bool numbers(Loader& load, float* values, int count)
+{
+    for (int i = 0; i < count; ++i)
+        if (!number(load, &values[i]))
+            return false;
+    return true;
+}
+
+int16_t currentAttribute(const Loader& load)
+{
+    const int16_t* current = load.block->currentAttribute;
+    return current && *current >= 0 && *current <= *load.block->lastAttribute ? *current : 0;
+}
+
+bool makePoint(Loader& load, double x, double y, double z, const char* failure, int32_t* index = nullptr)
+{
+    const int32_t made = load.host->newPoint(load.host->context);
+    if (made == -1) {
+        problem(load, failure);
+        return false;
+    }
+    PointRec* point = load.state->points[made];
+    point->x = x;
+    point->y = y;
+    point->z = z;
+    point->active = 1;
+    if (index)
+        *index = made;
+    return true;
+}
+
+ObjectRec* makeObject(Loader& load, int16_t kind, const char* failure)
+{
+    const int32_t made = load.host->newObject(load.host->context, kind);
+    if (made == -1) {
+        problem(load, failure);
+        return nullptr;
+    }
+    ObjectRec* object = load.state->objects[made];
+    object->header.kind = kind;
+    return object;
+}
+
+bool makeTriangle(Loader& load, int32_t a, int32_t b, int32_t c, const char* failure)
+{
+    ObjectRec* object = makeObject(load, OBJ_POLYGON, failure);
+    if (!object)
+        return false;
+    PolygonRec& p = object->polygon;
+    p.attribute = currentAttribute(load);
+    p.pointA = a;
+    p.pointB = b;
+    p.pointC = c;
+    return true;
+}
+
+void setBoth(PointRec* point, double* gx, double* gy, double* gz, const float* v)
+{
+    point->x = *gx = v[0];
+    point->y = *gy = v[1];
+    point->z = *gz = v[2];
+}
+
+void viewpoint(Loader& load)
+{
+    static const char* const words[6] = {"from", "at", "up", "angle", "hither", "resolution"};
+    static const int counts[6] = {3, 3, 3, 1, 1, 2};
+    bool seen[6] = {};
+    int seenCount = 0;
+    GlobalRec* g = load.state->globals;
+    while (seenCount < 6) {
+        if (!nextToken(load))
+            return problem(load, "Early EOF encountered!");
+        if (load.tooLong)
+            return unknownToken(load);
+        int which = 0;
+        while (which < 6 && strcmp(load.token, words[which]) != 0)
+            ++which;
+        if (which == 6)
+            return problem(load, "Problem in file!");
+        float v[3];
+        if (!numbers(load, v, counts[which]))
+            return;
+        if (which == 0) {
+            setBoth(load.block->points[PT_CAMERA], &g->fromX, &g->fromY, &g->fromZ, v);
+        } else if (which == 1) {
+            setBoth(load.block->points[PT_TARGET], &g->atX, &g->atY, &g->atZ, v);
+        } else if (which == 5) {
+            g->imageFrom = 0;
+            g->imageTo = double(v[1]) - 1;
+            g->rows = v[1];
+            g->columns = v[0];
+        }
+        if (!seen[which]) {
+            seen[which] = true;
+            ++seenCount;
+        }
+    }
+}
+
+void light(Loader& load)
+{
+    float v[3];
+    if (!numbers(load, v, 3))
+        return;
+    int32_t center;
+    if (!makePoint(load, v[0], v[1], v[2], "Failed during Allocation of Light Point!", &center))
+        return;
+    ObjectRec* object = makeObject(load, OBJ_LIGHTSOURCE, "Failed during Allocation of Light Object!");
+    if (!object)
+        return;
+    LightSourceRec& l = object->light;
+    l.center = center;
+    l.spherical = 1;
+    l.color[0] = l.color[1] = l.color[2] = 1.0;
+    l.fallOff = sqrtf(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+    l.radius = 1.0;
+    // The light's own colour, when there is one, is not kept.
+    load.in.skipBlanks();
+    const int c = load.in.peek();
+    if (c == '-' || c == '.' || isDigit(c)) {
+        float colour[3];
+        numbers(load, colour, 3);
+    }
+}
+
+// NFF colours run from 0 to 1, the global settings' from 0 to 255.
+void background(Loader& load)
+{
+    float v[3];
+    if (!numbers(load, v, 3))
+        return;
+    GlobalRec* g = load.state->globals;
+    g->backgroundR = v[0] * 255.0;
+    g->backgroundG = v[1] * 255.0;
+    g->backgroundB = v[2] * 255.0;
+}
+
+void fill(Loader& load)
+{
+    float v[8];
+    if (!numbers(load, v, 8))
+        return;
+    int16_t index;
+    if (*load.block->lastObject >= 0) {
+        const int32_t made = load.host->newAttribute(load.host->context);
+        if (made == -1)
+            return problem(load, "Failed during Allocation of Fill Attribute!");
+        index = int16_t(made);
+    } else {
+        index = currentAttribute(load);
+    }
+    AttributeRec* a = load.state->attributes[index];
+    a->diffuse[0] = v[0];
+    a->diffuse[1] = v[1];
+    a->diffuse[2] = v[2];
+    a->refraction = v[7];
+}
+
+void sphere(Loader& load)
+{
+    float v[4];
+    if (!numbers(load, v, 4))
+        return;
+    int32_t center;
+    if (!makePoint(load, v[0], v[1], v[2], "Failed during Allocation of Sphere Point!", &center))
+        return;
+    ObjectRec* object = makeObject(load, OBJ_SPHERE, "Failed during Allocation of Sphere Object!");
+    if (!object)
+        return;
+    object->sphere.attribute = currentAttribute(load);
+    object->sphere.center = center;
+    object->sphere.radius = v[3];
+}
+
+void polygon(Loader& load, bool patch)
+{
+    const char* pointFailure =
+        patch ? "Failed during Allocation of Polygon Patch Point!" : "Failed during Allocation of Polygon Point!";
+    const char* objectFailure =
+        patch ? "Failed during Allocation of Polygon Patch Object!" : "Failed during Allocation of Polygon Object!";
+    if (!nextToken(load))
+        return problem(load, "Early EOF encountered!");
+    if (load.tooLong)
+        return unknownToken(load);
+    int64_t count = 0;
+    ScanInteger(load.token, &count);
+    // Every vertex is read before it is made, so a count larger than the
+    // file ends at its end.
+    int32_t made = 0;
+    for (int64_t i = 0; i < count; ++i) {
+        float v[6];
+        if (!numbers(load, v, patch ? 6 : 3) || !makePoint(load, v[0], v[1], v[2], pointFailure))
+            return;
+        ++made;
+    }
+    const int32_t b = load.pointBase;
+    for (int32_t i = 1; i + 1 < made; ++i)
+        if (!makeTriangle(load, b, b + i, b + i + 1, objectFailure))
+            return;
+}
+
+// Places the cone's local vector (u along the axis) in the scene: turned by
+// the elevation, then by the azimuth, then moved to the base centre.
+struct ConeFrame {
+    float base[3];
+    float elevation, azimuth;  // degrees
+    float cosE, sinE, cosA, sinA;
+
+    void place(float u, float v, float w, double* out) const
+    {
+        if (elevation != 0) {
+            const float turned = u * cosE - w * sinE;
+            w = w * cosE + u * sinE;
+            u = turned;
+        }
+        if (azimuth != 0) {
+            const float turned = u * cosA - v * sinA;
+            v = v * cosA + u * sinA;
+            u = turned;
+        }
+        out[0] = float(base[0] + u);
+        out[1] = float(base[1] + v);
+        out[2] = float(base[2] + w);
+    }
+};
+
+float clampUnit(float x) { return x > 1.0f ? 1.0f : x < -1.0f ? -1.0f : x == x ? x : 0.0f; }
+
+void cone(Loader& load)
+{
+    const char* pointFailure = "Failed during Allocation of Cone/Cylinder Point!";
+    const char* objectFailure = "Failed during Allocation of Cone/Cylinder Object!";
+    float v[8];
+    if (!numbers(load, v, 8))
+        return;
+    ConeFrame frame;
+    frame.base[0] = v[0], frame.base[1] = v[1], frame.base[2] = v[2];
+    const float baseRadius = v[3], apexRadius = v[7];
+    const float dx = v[4] - v[0], dy = v[5] - v[1], dz = v[6] - v[2];
+    const float length = sqrtf(dx * dx + dy * dy + dz * dz);
+    frame.elevation = float(asin(clampUnit(length != 0 ? dz / length : dz)) * RADIANS_TO_DEGREES);
+    if (dx == 0) {
+        frame.azimuth = dy > 0 ? 90.0f : dy < 0 ? 270.0f : 0.0f;
+    } else {
+        float t = atanf(dy / dx);
+        if (dx < 0)
+            t = float(t + HALF_TURN);
+        else if (dy < 0)
+            t = float(t + FULL_TURN);
+        frame.azimuth = float(t * RADIANS_TO_DEGREES);
+    }
+    const float e = float(frame.elevation * DEGREES_TO_RADIANS), a = float(frame.azimuth * DEGREES_TO_RADIANS);
+    frame.cosE = cosf(e), frame.sinE = sinf(e), frame.cosA = cosf(a), frame.sinA = sinf(a);
+
+    float ringCos[SEGMENTS + 1], ringSin[SEGMENTS + 1];
+    for (int k = 1; k <= SEGMENTS; ++k) {
+        const float t = float(k * (FULL_TURN / SEGMENTS));
+        ringCos[k] = cosf(t);
+        ringSin[k] = sinf(t);
+    }
+    auto point = [&](float u, float pv, float w) {
+        double p[3];
+        frame.place(u, pv, w, p);
+        return makePoint(load, p[0], p[1], p[2], pointFailure);
+    };
+    const int32_t b = load.pointBase;
+    if (apexRadius == 0) {
+        if (!point(length, 0, 0))
+            return;
+        for (int k = 1; k <= SEGMENTS; ++k)
+            if (!point(0, baseRadius * ringCos[k], baseRadius * ringSin[k]))
+                return;
+        for (int k = 1; k < SEGMENTS; ++k)
+            if (!makeTriangle(load, b, b + k + 1, b + k, objectFailure))
+                return;
+        makeTriangle(load, b, b + 1, b + SEGMENTS, objectFailure);
+        return;
+    }
+    for (int k = 1; k <= SEGMENTS; ++k)
+        if (!point(length, apexRadius * ringCos[k], apexRadius * ringSin[k]))
+            return;
+    for (int k = 1; k <= SEGMENTS; ++k)
+        if (!point(0, baseRadius * ringCos[k], baseRadius * ringSin[k]))
+            return;
+    for (int k = 0; k < SEGMENTS - 1; ++k)
+        if (!makeTriangle(load, b + k, b + k + 11, b + k + 10, objectFailure) ||
+            !makeTriangle(load, b + k, b + k + 1, b + k + 11, objectFailure))
+            return;
+    if (makeTriangle(load, b + 9, b, b + 10, objectFailure))
+        makeTriangle(load, b + 9, b + 10, b + 19, objectFailure);
+}
+
+void keyword(Loader& load)
+{
+    const char* t = load.token;
+    const bool makesPoints = !strcmp(t, "l") || !strcmp(t, "s") || !strcmp(t, "p") || !strcmp(t, "pp") ||
+                             !strcmp(t, "c");
+    if (makesPoints)
+        load.pointBase = *load.block->lastPoint + 1;
+    if (!strcmp(t, "v")) {
+        progress(load, "Reading Viewer");
+        viewpoint(load);
+    } else if (!strcmp(t, "l")) {
+        progress(load, "Reading Light");
+        light(load);
+    } else if (!strcmp(t, "b")) {
+        progress(load, "Reading BackGround");
+        background(load);
+    } else if (!strcmp(t, "f")) {
+        progress(load, "Reading Fill");
+        fill(load);
+    } else if (!strcmp(t, "c")) {
+        progress(load, "Reading Cone");
+        cone(load);
+    } else if (!strcmp(t, "s")) {
+        progress(load, "Reading Sphere");
+        sphere(load);
+    } else if (!strcmp(t, "p")) {
+        progress(load, "Reading Polygon");
+        polygon(load, false);
+    } else if (!strcmp(t, "pp")) {
+        progress(load, "Reading Polygon Patch");
+        polygon(load, true);
+    } else {
+        unknownToken(load);
+    }
+}
+
+// ---------------------------------------------------------------- writing
+
+// One line of numbers in single precision, which is what NFF holds.
+void putLine(TextOut* out, const char* head, const double* values, int count)
+{
+    PutText(out, "%s", head);
+    char line[256];
+    size_t used = 0;
+    for (int i = 0; i < count; ++i) {
+        line[used++] = ' ';
+        used += size_t(FormatSingle(line + used, sizeof line - used, values[i]));
+    }
+    line[used] = '\0';
+    PutText(out, "%s\n", head[0] ? line : line + 1);
+}
+
+void putVertex(TextOut* out, const PointRec* p)
+{
+    const double v[3] = {p->x, p->y, p->z};
+    putLine(out, "", v, 3);
+}
+
+bool validPoint(const PluginBlock& block, int32_t index) { return index >= 0 && index <= *block.lastPoint; }
+
+void writeFill(TextOut* out, const PluginBlock& block, int16_t index)
+{
+    const AttributeRec* a = block.attributes[index];
+    const double transmittance = (a->transparency[0] + a->transparency[1] + a->transparency[2]) / 3.0;
+    const double v[8] = {a->diffuse[0], a->diffuse[1], a->diffuse[2], 1.0, a->mirror, 0.0, transmittance,
+                         a->refraction};
+    putLine(out, "f", v, 8);
+}
+
+}  // namespace
+
+void LoadNFFScene(const PluginHost* host, const PluginState* state, const char* path)
+{
+    if (!HasPluginBlock(state) || !state->points || !state->objects || !state->attributes || !state->globals)
+        return;
+    FILE* file = OpenSceneFile(host, path, "r", OPEN_FAILURE_STANDARD);
+    if (!file)
+        return;
+    Loader* load = static_cast<Loader*>(calloc(1, sizeof(Loader)));
+    if (!load) {
+        fclose(file);
+        return;
+    }
+    load->host = host;
+    load->state = state;
+    load->block = &state->block;
+    load->in.file = file;
+    load->pointBase = *load->block->lastPoint + 1;
+    while (!load->stop && nextToken(*load)) {
+        // "#" opens a comment, and so does a word that begins with it
+        // ("#red"), however long.
+        if (load->token[0] == '#')
+            load->in.skipLine();
+        else if (load->tooLong)
+            unknownToken(*load);
+        else
+            keyword(*load);
+    }
+    fclose(file);
+    free(load);
+}
+
+// The viewpoint block, the background, the lights, then each sphere,
+// triangle and parallelogram after the fill of its attribute when that
+// differs from the one before. Annuli, superquadrics and wave sources have
+// no NFF form.
+void SaveNFFScene(const PluginHost* host, const PluginState* state, const char* path)
+{
+    if (!HasPluginBlock(state) || !state->points || !state->objects || !state->attributes || !state->globals)
+        return;
+    const PluginBlock& b = state->block;
+    TextOut* out = static_cast<TextOut*>(malloc(sizeof(TextOut)));
+    if (!out) {
+        ShowWriteFailed(host, path);
+        return;
+    }
+    SafeFile file;
+    if (!OpenSafeFile(&file, path)) {
+        free(out);
+        ShowCantCreate(host, path);
+        return;
+    }
+    StartText(out, &file);
+    const GlobalRec* g = b.globals;
+    const double from[3] = {g->fromX, g->fromY, g->fromZ}, at[3] = {g->atX, g->atY, g->atZ};
+    const double resolution[2] = {g->columns, g->rows};
+    const double backdrop[3] = {g->backgroundR / 255.0, g->backgroundG / 255.0, g->backgroundB / 255.0};
+    PutText(out, "v\n");
+    putLine(out, "from", from, 3);
+    putLine(out, "at", at, 3);
+    PutText(out, "up 0 1 0\nangle 45\nhither 1\n");
+    putLine(out, "resolution", resolution, 2);
+    putLine(out, "b", backdrop, 3);
+
+    const int32_t objects = *b.lastObject + 1 > 0 ? *b.lastObject + 1 : 0;
+    for (int32_t i = 0; i < objects && !file.failed; ++i) {
+        const ObjectRec* object = b.objects[i];
+        if (!object || object->header.kind != OBJ_LIGHTSOURCE || !validPoint(b, object->light.center))
+            continue;
+        const LightSourceRec& l = object->light;
+        const PointRec* p = b.points[l.center];
+        const double v[6] = {p->x, p->y, p->z, l.color[0], l.color[1], l.color[2]};
+        putLine(out, "l", v, 6);
+    }
+
+    int16_t fillWritten = -1;
+    for (int32_t i = 0; i < objects && !file.failed; ++i) {
+        const ObjectRec* object = b.objects[i];
+        if (!object)
+            continue;
+        const int16_t kind = object->header.kind;
+        int32_t refs[3];
+        int count = 0;
+        if (kind == OBJ_SPHERE) {
+            refs[count++] = object->sphere.center;
+        } else if (kind == OBJ_POLYGON || kind == OBJ_PARALLELOGRAM) {
+            refs[count++] = object->polygon.pointA;
+            refs[count++] = object->polygon.pointB;
+            refs[count++] = object->polygon.pointC;
+        }
+        bool valid = count > 0;
+        for (int k = 0; k < count; ++k)
+            valid = valid && validPoint(b, refs[k]);
+        if (!valid)
+            continue;
+        int16_t attribute = object->polygon.attribute;  // at the same place in kinds 1 to 5
+        if (attribute < 0 || attribute > *b.lastAttribute)
+            attribute = 0;
+        if (attribute != fillWritten && *b.lastAttribute >= 0) {
+            writeFill(out, b, attribute);
+            fillWritten = attribute;
+        }
+        if (kind == OBJ_SPHERE) {
+            const PointRec* c = b.points[refs[0]];
+            const double v[4] = {c->x, c->y, c->z, object->sphere.radius};
+            putLine(out, "s", v, 4);
+        } else if (kind == OBJ_POLYGON) {
+            PutText(out, "p 3\n");
+            for (int k = 0; k < 3; ++k)
+                putVertex(out, b.points[refs[k]]);
+        } else {
+            // The fourth corner lies opposite A: B + C - A, between B and C.
+            const PointRec *pa = b.points[refs[0]], *pb = b.points[refs[1]], *pc = b.points[refs[2]];
+            const double d[3] = {pb->x + pc->x - pa->x, pb->y + pc->y - pa->y, pb->z + pc->z - pa->z};
+            PutText(out, "p 4\n");
+            putVertex(out, pa);
+            putVertex(out, pb);
+            putLine(out, "", d, 3);
+            putVertex(out, pc);
+        }
+    }
+    FlushText(out);
+    free(out);
+    if (!CommitSafeFile(&file))
+        ShowWriteFailed(host, path);
+}

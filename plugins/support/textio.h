@@ -1,0 +1,44 @@
+// Numbers in text scene files, read and written in the "C" locale whatever
+// the user's settings: the decimal forms that formatted input accepts, and
+// printed with enough digits to come back exactly. A buffered writer for
+// line-oriented formats, on top of the safe save.
+#pragma once
+
+#include <stddef.h>
+#include <stdint.h>
+
+#include "plugins/support/plugsup.h"
+
+// Length of the decimal number at the start of `text`: an optional sign,
+// digits with an optional point (at least one digit), and an exponent when
+// digits follow the "e". 0 when no number starts there.
+size_t MatchDecimal(const char* text);
+
+// Converts the decimal number at the start of `text`, which must be
+// writable (it is ended for the conversion and put back). Answers the
+// characters used, or 0 when there is no number or it is not finite once
+// converted (an overflow counts as not a number).
+size_t ScanSingle(char* text, float* value);
+size_t ScanDouble(char* text, double* value);
+// An optional sign and digits; a value beyond 64 bits is held at the limit.
+size_t ScanInteger(const char* text, int64_t* value);
+
+// "%.9g" of the value in single precision and "%.17g" of the double: what
+// they print reads back as the same value. A value that is not finite is
+// written as 0, so that the file stays readable.
+int FormatSingle(char* out, size_t size, double value);
+int FormatDouble(char* out, size_t size, double value);
+
+// Lines gathered in a buffer and written to a safe file in large pieces.
+struct TextOut {
+    SafeFile* file;
+    size_t used;
+    char buffer[1 << 16];
+};
+void StartText(TextOut* out, SafeFile* file);
+// Appends text formatted like printf; a line longer than the buffer is cut.
+void PutText(TextOut* out, const char* format, ...) __attribute__((format(printf, 2, 3)));
+// Appends numbers, each after one blank, in single or double precision.
+void PutSingles(TextOut* out, const double* values, int count);
+void PutDoubles(TextOut* out, const double* values, int count);
+void FlushText(TextOut* out);

@@ -1,0 +1,555 @@
+// The NFF format through the real QNNFF library, bound by the program and
+// driven on the real main window: keywords and their edge cases, cone and
+// cylinder tessellation, hostile files, record limits, progress, real files
+// made by other programs, and the writer.
+#include <math.h>
+#include <string.h>
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "scene/util.h"
+#include "shell/plugbind.h"
+#include "tests/support/filetest.h"
+#include "tests/support/testsupport.h"
+
+namespace {
+
+class NffFormat : public qntest::MainWindowTest {
+protected:
+    std::string path(const char* name) const { return dir.path() + "\\" + name; }
+    void load(const std::string& file)
+    {
+        PluginTable[LIB_QNNFF].init(HostBlock);
+        PluginTable[LIB_QNNFF].load(window(), file.c_str());
+    }
+    void save(const std::string& file)
+    {
+        PluginTable[LIB_QNNFF].init(HostBlock);
+        PluginTable[LIB_QNNFF].save(window(), file.c_str());
+    }
+    void loadText(const std::string& text)
+    {
+        dir.write("case.nff", text);
+        load(path("case.nff"));
+    }
+    void fileNew()
+    {
+        ClearDatabase();
+        InitDatabase(window());
+    }
+    void expectOneBox(const std::string& text)
+    {
+        ASSERT_EQ(boxes.boxes().size(), 1u);
+        EXPECT_EQ(boxes.boxes()[0].text, text);
+        EXPECT_EQ(boxes.boxes()[0].caption, "Error load File");
+        EXPECT_EQ(boxes.boxes()[0].owner, window());
+        EXPECT_EQ(boxes.boxes()[0].style, UINT(MB_OK | MB_ICONINFORMATION));
+    }
+    qntest::ScratchDir dir;
+};
+
+struct Vec {
+    double x, y, z;
+};
+Vec at(int32_t point) { return {PointTable[point]->x, PointTable[point]->y, PointTable[point]->z}; }
+Vec sub(Vec a, Vec b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+double dot(Vec a, Vec b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+double length(Vec a) { return sqrt(dot(a, a)); }
+
+void expectPoint(int32_t index, double x, double y, double z, double tolerance = 0)
+{
+    ASSERT_GE(index, PT_CURSOR);
+    ASSERT_LE(index, LastPoint);
+    EXPECT_NEAR(PointTable[index]->x, x, tolerance) << "point " << index;
+    EXPECT_NEAR(PointTable[index]->y, y, tolerance) << "point " << index;
+    EXPECT_NEAR(PointTable[index]->z, z, tolerance) << "point " << index;
+}
+
+void expectTriangle(int32_t object, int32_t a, int32_t b, int32_t c)
+{
+    ASSERT_LE(object, LastObject);
+    const PolygonRec& t = ObjectTable[object]->polygon;
+    EXPECT_EQ(t.kind, OBJ_POLYGON);
+    EXPECT_EQ(t.pointA, a) << "object " << object;
+    EXPECT_EQ(t.pointB, b) << "object " << object;
+    EXPECT_EQ(t.pointC, c) << "object " << object;
+}
+
+// Every object refers to points and an attribute that exist.
+void expectReferencesValid()
+{
+    for (int32_t i = 0; i <= LastObject; ++i) {
+        ASSERT_TRUE(LoadObjectPointRefs(i)) << i;
+        for (int k = 0; k < 3; ++k)
+            EXPECT_TRUE(*ObjectPointRefs[k] >= 0 && *ObjectPointRefs[k] <= LastPoint) << i;
+        const int16_t kind = ObjectTable[i]->header.kind;
+        if (kind >= OBJ_SPHERE && kind <= OBJ_PARALLELOGRAM) {
+            const int16_t a = ObjectTable[i]->polygon.attribute;
+            EXPECT_TRUE(a >= 0 && a <= LastAttribute) << i;
+        }
+    }
+}
+
+const char* const ViewBlock = "v\nfrom 1 2 3\nat 4 5 6\nup 0 1 0\nangle 45\nhither 1\nresolution 640 480\n";
+
+struct Case {
+    const char* name;
+    std::string text;
+    int32_t lastPoint, lastObject;
+    int16_t lastAttribute;
+    std::string box;  // empty: no box
+    std::function<void()> check;
+};
+
+// Keywords into a fresh scene, with what each makes and the box that ends
+// the load; what was made before a box stays.
+TEST_F(NffFormat, KeywordsAndTheirEdgeCases)
+{
+    const std::string longToken(200, 't');
+    const Case cases[] = {
+        {"a cylinder along z: 20 points, 20 triangles, apex ring at z 10", "c 0 0 0 1 0 0 10 1\n", 19, 19, 0, "",
+         [] {
+             for (int32_t i = 0; i < 20; ++i) {
+                 EXPECT_NEAR(PointTable[i]->z, i < 10 ? 10.0 : 0.0, 1e-5) << i;
+                 EXPECT_NEAR(hypot(PointTable[i]->x, PointTable[i]->y), 1.0, 1e-6) << i;
+                 EXPECT_EQ(PointTable[i]->active, 1);
+             }
+             expectTriangle(0, 0, 11, 10);
+             expectTriangle(1, 0, 1, 11);
+             expectTriangle(18, 9, 0, 10);
+             expectTriangle(19, 9, 10, 19);
+         }},
+        {"a cone along y: 11 points, 10 triangles", "c 0 0 0 1 0 5 0 0\n", 10, 9, 0, "",
+         [] {
+             expectPoint(0, 0, 5, 0, 1e-6);
+             for (int32_t i = 1; i <= 10; ++i) {
+                 EXPECT_NEAR(PointTable[i]->y, 0.0, 1e-6) << i;
+                 EXPECT_NEAR(hypot(PointTable[i]->x, PointTable[i]->z), 1.0, 1e-6) << i;
+             }
+             expectTriangle(0, 0, 2, 1);
+             expectTriangle(8, 0, 10, 9);
+             expectTriangle(9, 0, 1, 10);
+         }},
+        {"a light, then a polygon on its own points", "l 1 2 3\np 3\n0 0 0\n1 0 0\n0 1 0\n", 3, 1, 0, "",
+         [] {
+             const LightSourceRec& l = ObjectTable[0]->light;
+             EXPECT_EQ(l.kind, OBJ_LIGHTSOURCE);
+             EXPECT_EQ(l.center, 0);
+             EXPECT_EQ(l.spherical, 1);
+             EXPECT_EQ(l.color[2], 1.0);
+             EXPECT_NEAR(l.fallOff, sqrt(14.0), 1e-6);
+             EXPECT_EQ(l.radius, 1.0);
+             expectTriangle(1, 1, 2, 3);
+         }},
+        {"a light line, then a keyword: the keyword is read", "l 1 2 3\ns 0 0 0 1\n", 1, 1, 0, "",
+         [] { EXPECT_EQ(ObjectTable[1]->sphere.kind, OBJ_SPHERE); }},
+        {"a light's colour is read and dropped", "l 1 2 3 -0.5 .5 1\ns 0 0 0 1\n", 1, 1, 0, "",
+         [] { EXPECT_EQ(ObjectTable[0]->light.color[0], 1.0); }},
+        {"a fill before any object changes attribute 0", "f 0.5 0.25 1 1 0 0 0 1.5\ns 0 0 0 2\n", 0, 0, 0, "",
+         [] {
+             const AttributeRec& a = *AttributeTable[0];
+             EXPECT_EQ(a.diffuse[0], 0.5);
+             EXPECT_EQ(a.diffuse[1], 0.25);
+             EXPECT_EQ(a.diffuse[2], 1.0);
+             EXPECT_EQ(a.refraction, 1.5);
+             EXPECT_EQ(ObjectTable[0]->sphere.radius, 2.0);
+         }},
+        {"a fill after a sphere adds the attribute that later objects use",
+         "s 0 0 0 1\nf 1 0 0 1 0 0 0 1\ns 1 1 1 1\np 3 0 0 0 1 0 0 0 1 0\n", 4, 2, 1, "",
+         [] {
+             EXPECT_EQ(ObjectTable[0]->sphere.attribute, 0);
+             EXPECT_EQ(ObjectTable[1]->sphere.attribute, 1);
+             EXPECT_EQ(ObjectTable[2]->polygon.attribute, 1);
+             EXPECT_EQ(AttributeTable[1]->diffuse[0], 1.0);
+             EXPECT_EQ(CurrentAttribute, 1);
+         }},
+        {"the viewpoint sets camera, target and image size", ViewBlock, -1, -1, 0, "",
+         [] {
+             expectPoint(PT_CAMERA, 1, 2, 3);
+             expectPoint(PT_TARGET, 4, 5, 6);
+             EXPECT_EQ(GlobalSettings->fromZ, 3.0);
+             EXPECT_EQ(GlobalSettings->atX, 4.0);
+             EXPECT_EQ(GlobalSettings->columns, 640.0);
+             EXPECT_EQ(GlobalSettings->rows, 480.0);
+             EXPECT_EQ(GlobalSettings->imageFrom, 0.0);
+             EXPECT_EQ(GlobalSettings->imageTo, 479.0);
+         }},
+        {"viewpoint entries in any order, repeated",
+         "v resolution 10 20 at 0 0 0 at 7 8 9 hither 1 angle 3 up 0 0 1 from 0 0 0\ns 0 0 0 1\n", 0, 0, 0, "",
+         [] {
+             expectPoint(PT_TARGET, 7, 8, 9);
+             EXPECT_EQ(GlobalSettings->imageTo, 19.0);
+         }},
+        {"background colours become 0 to 255", "b 0.5 0.25 1\n", -1, -1, 0, "",
+         [] {
+             EXPECT_EQ(GlobalSettings->backgroundR, 127.5);
+             EXPECT_EQ(GlobalSettings->backgroundG, 63.75);
+             EXPECT_EQ(GlobalSettings->backgroundB, 255.0);
+         }},
+        {"a polygon patch drops its normals", "pp 4\n0 0 0 9 9 9\n1 0 0 9 9 9\n1 1 0 9 9 9\n0 1 0 9 9 9\n", 3, 1, 0,
+         "",
+         [] {
+             expectPoint(3, 0, 1, 0);
+             expectTriangle(0, 0, 1, 2);
+             expectTriangle(1, 0, 2, 3);
+         }},
+        {"comments, one word or many, of any length",
+         "# s 1 1 1 1\n#red s 1 1 1 1\n#" + std::string(100000, 'c') + "\ns 0 0 0 1\n", 0, 0, 0, "", nullptr},
+        {"a polygon of two points makes no triangle", "p 2\n0 0 0\n1 1 1\n", 1, -1, 0, "", nullptr},
+        {"a polygon of no or fewer points makes nothing", "p 0\np -5\ns 0 0 0 1\n", 0, 0, 0, "", nullptr},
+        {"numbers take their leading digits; words and overflows are 0", "s 1.5x abc 1e999 2\n", 0, 0, 0, "",
+         [] {
+             expectPoint(0, 1.5, 0, 0);
+             EXPECT_EQ(ObjectTable[0]->sphere.radius, 2.0);
+         }},
+        {"an unknown token ends the load", "s 0 0 0 1\ntess 4\ns 1 1 1 1\n", 0, 0, 0, "Unknown Token: tess", nullptr},
+        {"an unknown word in the viewpoint", "v\nfrom 1 2 3\nzoom 2\n", -1, -1, 0, "Problem in file!", nullptr},
+        {"the end of the file inside the viewpoint", "v\nfrom 1 2 3\nat 0 0 0\n", -1, -1, 0,
+         "Early EOF encountered!", [] { expectPoint(PT_CAMERA, 1, 2, 3); }},
+        {"the end of the file inside a keyword's numbers", "s 0 0 0 1\ns 1 1", 0, 0, 0, "Early EOF encountered!",
+         nullptr},
+        {"the end of the file inside a polygon", "p 4\n0 0 0\n1 1 1\n2 2", 1, -1, 0, "Early EOF encountered!", nullptr},
+        {"a polygon count larger than the file", "p 2000000000\n0 0 0\n1 1 1\n", 1, -1, 0, "Early EOF encountered!",
+         nullptr},
+        {"a token over 127 characters is unknown", "s 0 0 0 1\n" + longToken + "\n", 0, 0, 0,
+         "Unknown Token: " + longToken.substr(0, 127), nullptr},
+        {"a number token over 127 characters is unknown", "s 0 0 0 1\ns 1 " + std::string(300, '1') + " 1 1\n", 0, 0,
+         0, "Unknown Token: " + std::string(127, '1'), nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fileNew();
+        boxes.clear();
+        loadText(c.text);
+        EXPECT_EQ(LastPoint, c.lastPoint);
+        EXPECT_EQ(LastObject, c.lastObject);
+        EXPECT_EQ(LastAttribute, c.lastAttribute);
+        if (!c.box.empty())
+            expectOneBox(c.box);
+        else
+            EXPECT_TRUE(boxes.boxes().empty());
+        if (c.check)
+            c.check();
+        expectReferencesValid();
+    }
+}
+
+// The rings of cones and cylinders along any axis lie square to the axis,
+// at their radii around it, the apex ring at the axis's far end; the fourth
+// quadrant and the axis along each coordinate are placed the same way.
+TEST_F(NffFormat, RingsLieAroundTheAxisAtTheirRadii)
+{
+    const struct {
+        float base[3];
+        float baseRadius;
+        float apex[3];
+        float apexRadius;
+    } cases[] = {
+        {{1, 2, 3}, 2, {4, -1, 7}, 0.5f},   {{0, 0, 0}, 1, {-3, 2, 1}, 2},  {{0, 0, 0}, 1, {-3, -2, -1}, 1},
+        {{5, 5, 5}, 3, {5, 5, -5}, 1},      {{0, 0, 0}, 1, {0, -4, 0}, 1},  {{0, 0, 0}, 2, {7, 0, 0}, 0},
+        {{-1, -1, -1}, 1.5f, {2, 3, 0}, 0}, {{0, 0, 0}, 1, {1, -1, 0.5f}, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "axis to " << c.apex[0] << " " << c.apex[1] << " " << c.apex[2]);
+        fileNew();
+        char line[200];
+        snprintf(line, sizeof line, "c %g %g %g %g %g %g %g %g\n", c.base[0], c.base[1], c.base[2], c.baseRadius,
+                 c.apex[0], c.apex[1], c.apex[2], c.apexRadius);
+        loadText(line);
+        EXPECT_TRUE(boxes.boxes().empty());
+        const Vec base = {c.base[0], c.base[1], c.base[2]};
+        const Vec axis = sub({c.apex[0], c.apex[1], c.apex[2]}, base);
+        const double L = length(axis);
+        const Vec unit = {axis.x / L, axis.y / L, axis.z / L};
+        const bool cone = c.apexRadius == 0;
+        ASSERT_EQ(LastPoint, cone ? 10 : 19);
+        ASSERT_EQ(LastObject, cone ? 9 : 19);
+        for (int32_t i = 0; i <= LastPoint; ++i) {
+            const bool apexEnd = cone ? i == 0 : i < 10;
+            const Vec d = sub(at(i), base);
+            const double along = dot(d, unit);
+            const Vec across = {d.x - along * unit.x, d.y - along * unit.y, d.z - along * unit.z};
+            EXPECT_NEAR(along, apexEnd ? L : 0.0, 1e-4 * (1 + L)) << i;
+            EXPECT_NEAR(length(across), apexEnd ? c.apexRadius : c.baseRadius, 1e-4 * (1 + L)) << i;
+        }
+        // Neighbouring ring points are a tenth of a turn apart.
+        const int32_t first = cone ? 1 : 10;
+        const double chord = length(sub(at(first), at(first + 1)));
+        EXPECT_NEAR(chord, 2 * c.baseRadius * sin(3.1415927 / 10), 1e-4 * (1 + c.baseRadius));
+        expectReferencesValid();
+    }
+}
+
+// A record the program refuses ends the load with the reader's own text;
+// no triangle refers to a point that was not made.
+TEST_F(NffFormat, RefusedRecordsEndTheLoad)
+{
+    const std::string polygon = "p 3\n0 0 0\n1 0 0\n0 1 0\n";
+    const struct {
+        const char* text;
+        qntest::Limits limits;
+        int32_t lastPoint, lastObject;
+        const char* box;
+    } cases[] = {
+        {"s 0 0 0 1\ns 1 1 1 1\n", {3 + 1, 100, 100}, 0, 0, "Failed during Allocation of Sphere Point!"},
+        {"s 0 0 0 1\ns 1 1 1 1\n", {100, 2 + 1, 100}, 1, 0, "Failed during Allocation of Sphere Object!"},
+        {"p 3\n0 0 0\n1 0 0\n0 1 0\n", {3 + 2, 100, 100}, 1, -1, "Failed during Allocation of Polygon Point!"},
+        {"p 4\n0 0 0\n1 0 0\n1 1 0\n0 1 0\n", {100, 2 + 1, 100}, 3, 0, "Failed during Allocation of Polygon Object!"},
+        {"pp 3\n0 0 0 0 0 1\n1 0 0 0 0 1\n0 1 0 0 0 1\n", {3 + 1, 100, 100}, 0, -1,
+         "Failed during Allocation of Polygon Patch Point!"},
+        {"pp 3\n0 0 0 0 0 1\n1 0 0 0 0 1\n0 1 0 0 0 1\n", {100, 2, 100}, 2, -1,
+         "Failed during Allocation of Polygon Patch Object!"},
+        {"c 0 0 0 1 0 0 1 1\n", {3 + 15, 100, 100}, 14, -1, "Failed during Allocation of Cone/Cylinder Point!"},
+        {"c 0 0 0 1 0 0 1 0\n", {100, 2 + 4, 100}, 10, 3, "Failed during Allocation of Cone/Cylinder Object!"},
+        {"l 1 1 1\nl 2 2 2\n", {3 + 1, 100, 100}, 0, 0, "Failed during Allocation of Light Point!"},
+        {"l 1 1 1\n", {100, 2, 100}, 0, -1, "Failed during Allocation of Light Object!"},
+        {"s 0 0 0 1\nf 1 0 0 1 0 0 0 1\ns 1 1 1 1\n", {100, 100, 1}, 0, 0,
+         "Failed during Allocation of Fill Attribute!"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        Restart(c.limits);
+        boxes.clear();
+        loadText(c.text);
+        EXPECT_EQ(LastPoint, c.lastPoint);
+        EXPECT_EQ(LastObject, c.lastObject);
+        expectOneBox(c.box);
+        expectReferencesValid();
+    }
+}
+
+// Hostile files: no crash, no hang, every reference valid, at most one box.
+TEST_F(NffFormat, HostileFiles)
+{
+    std::string junk;
+    for (int i = 0; i < 4096; ++i)
+        junk += char((i * 37 + 11) & 0xFF);
+    const std::string cases[] = {
+        junk,
+        "p 3\n" + junk,
+        "c 1e38 1e38 1e38 1e38 -1e38 -1e38 -1e38 1e38\n",
+        "c 0 0 0 0 0 0 0 0\nc 1 1 1 1 1 1 1 1\n",
+        "s nan inf -inf 0x10\n",
+        std::string("s 0 0\0 0 1\n", 11),
+        "p 3\n" + std::string(1000, '-') + " 1 1\n",
+        "v\n" + std::string(50000, 'v') + "\n",
+        "pp 99999999999999999999\n",
+        "l",
+        "l 1 1 1 -",
+        "f 1 1 1 1 1 1 1",
+    };
+    for (const std::string& text : cases) {
+        SCOPED_TRACE(text.substr(0, 40));
+        fileNew();
+        boxes.clear();
+        loadText(text);
+        EXPECT_LE(boxes.boxes().size(), 1u);
+        for (const auto& box : boxes.boxes())
+            EXPECT_LE(box.text.size(), 15 + 127u);
+        expectReferencesValid();
+    }
+}
+
+// A window standing in for the "Status" popup, keeping every line drawn.
+std::vector<std::pair<WPARAM, std::string>> progressLines;
+LRESULT CALLBACK progressRecorder(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (msg == WM_COMMAND) {
+        progressLines.emplace_back(wParam, lParam ? reinterpret_cast<const char*>(lParam) : "");
+        return 0;
+    }
+    return DefWindowProcA(hwnd, msg, wParam, lParam);
+}
+
+// Each keyword is named on the popup's first line, padded to 24
+// characters; comments name nothing; no popup, no progress.
+TEST_F(NffFormat, ProgressNamesEachKeyword)
+{
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = progressRecorder;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = "QnNffProgressRecorder";
+    RegisterClassA(&wc);
+    HWND popup = CreateWindowA(wc.lpszClassName, "", 0, 0, 0, 10, 10, nullptr, nullptr, wc.hInstance, nullptr);
+    ASSERT_NE(popup, nullptr);
+    const std::string text = std::string(ViewBlock) +
+                             "# comment\nb 0 0 0\nl 1 1 1\nf 1 1 1 0 0 0 0 1\nc 0 0 0 1 0 0 1 0\ns 0 0 0 1\n"
+                             "p 3 0 0 0 1 0 0 0 1 0\npp 3 0 0 0 0 0 1 1 0 0 0 0 1 0 1 0 0 0 1\n";
+    progressLines.clear();
+    StatusPopup = popup;
+    loadText(text);
+    StatusPopup = nullptr;
+    const std::vector<std::pair<WPARAM, std::string>> expected = {
+        {STATUS_LINE_1, "Reading Viewer          "}, {STATUS_LINE_1, "Reading BackGround      "},
+        {STATUS_LINE_1, "Reading Light           "}, {STATUS_LINE_1, "Reading Fill            "},
+        {STATUS_LINE_1, "Reading Cone            "}, {STATUS_LINE_1, "Reading Sphere          "},
+        {STATUS_LINE_1, "Reading Polygon         "}, {STATUS_LINE_1, "Reading Polygon Patch   "},
+    };
+    EXPECT_EQ(progressLines, expected);
+    EXPECT_TRUE(boxes.boxes().empty());
+
+    progressLines.clear();
+    loadText(text);
+    EXPECT_TRUE(progressLines.empty());
+    DestroyWindow(popup);
+}
+
+// Real files written by other programs. They use words beyond the reader's
+// keywords (texture names after a fill, "tess"), which end the load there.
+TEST_F(NffFormat, RealFiles)
+{
+    const Case cases[] = {
+        {"WithCamera.nff", "", 6, 4, 3, "",
+         [] {
+             expectPoint(PT_CAMERA, 0, 3, 10);
+             expectPoint(PT_TARGET, 0, 0, 0);
+             EXPECT_EQ(GlobalSettings->columns, 640.0);
+             EXPECT_EQ(GlobalSettings->imageTo, 479.0);
+             const float radii[3] = {2.0f, 2.2f, 2.0f};
+             for (int i = 0; i < 3; ++i) {
+                 EXPECT_EQ(ObjectTable[i]->sphere.attribute, i);
+                 EXPECT_EQ(ObjectTable[i]->sphere.radius, double(radii[i]));
+             }
+             expectPoint(1, 1, -1.5, 1);
+             EXPECT_EQ(AttributeTable[0]->diffuse[0], 1.0);
+             EXPECT_EQ(AttributeTable[1]->diffuse[1], 1.0);
+             EXPECT_EQ(AttributeTable[2]->diffuse[2], 1.0);
+             expectTriangle(3, 3, 4, 5);
+             expectTriangle(4, 3, 5, 6);
+             EXPECT_EQ(ObjectTable[4]->polygon.attribute, 3);
+             expectPoint(5, 7, -1, 7);
+         }},
+        {"cone.nff", "", -1, -1, 0, "Unknown Token: cantfindme.png",
+         [] {
+             EXPECT_EQ(AttributeTable[0]->diffuse[0], 1.0);
+             EXPECT_EQ(AttributeTable[0]->diffuse[1], 0.0);
+             EXPECT_EQ(AttributeTable[0]->refraction, 1.0);
+         }},
+        {"cylinder.nff", "", -1, -1, 0, "Unknown Token: earthCylindric.jpg",
+         [] { EXPECT_EQ(AttributeTable[0]->diffuse[1], double(0.9f)); }},
+        // The blue fill has seven numbers: the comment sign after it is its eighth.
+        {"spheres.nff", "", 0, 0, 1, "Unknown Token: Another",
+         [] {
+             expectPoint(0, 5, 5, 5);
+             EXPECT_EQ(ObjectTable[0]->sphere.radius, 3.0);
+             EXPECT_EQ(AttributeTable[1]->diffuse[2], 1.0);
+             EXPECT_EQ(AttributeTable[1]->refraction, 0.0);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fileNew();
+        boxes.clear();
+        load(qntest::SourcePath(std::string("tests/data/nff/") + c.name));
+        EXPECT_EQ(LastPoint, c.lastPoint);
+        EXPECT_EQ(LastObject, c.lastObject);
+        EXPECT_EQ(LastAttribute, c.lastAttribute);
+        if (!c.box.empty())
+            expectOneBox(c.box);
+        else
+            EXPECT_TRUE(boxes.boxes().empty());
+        c.check();
+        expectReferencesValid();
+    }
+}
+
+void makeSmallScene(HWND window)
+{
+    GlobalSettings->fromX = 1, GlobalSettings->fromY = 2, GlobalSettings->fromZ = -100;
+    GlobalSettings->atX = 0, GlobalSettings->atY = 0.5, GlobalSettings->atZ = 0;
+    GlobalSettings->columns = 320, GlobalSettings->rows = 200;
+    GlobalSettings->backgroundR = 255, GlobalSettings->backgroundG = 127.5, GlobalSettings->backgroundB = 0;
+    AttributeRec* a0 = AttributeTable[0];
+    a0->diffuse[0] = 1, a0->diffuse[1] = 0.5, a0->diffuse[2] = 0.25, a0->refraction = 1;
+    AttributeRec* a1 = AttributeTable[NewAttribute()];
+    a1->diffuse[1] = 1, a1->refraction = 1.5, a1->mirror = 0.25;
+    a1->transparency[0] = 0.25, a1->transparency[1] = 0.5, a1->transparency[2] = 0.75;
+    const double coords[5][3] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {5, 5, 5}, {10, 10, 0.1}};
+    for (const auto& c : coords) {
+        PointRec* p = PointTable[NewPoint(window)];
+        p->x = c[0], p->y = c[1], p->z = c[2];
+    }
+    auto make = [](int16_t kind) {
+        ObjectRec* object = ObjectTable[NewObject(kind)];
+        object->header.kind = kind;
+        return object;
+    };
+    PolygonRec& t = make(OBJ_POLYGON)->polygon;
+    t.attribute = 1, t.pointA = 0, t.pointB = 1, t.pointC = 2;
+    SphereRec& s = make(OBJ_SPHERE)->sphere;
+    s.attribute = 0, s.center = 3, s.radius = 2.5;
+    LightSourceRec& l = make(OBJ_LIGHTSOURCE)->light;
+    l.center = 4, l.spherical = 1, l.color[0] = 1, l.color[1] = 0.5, l.color[2] = 0.25;
+    ParallelogramRec& g = make(OBJ_PARALLELOGRAM)->parallelogram;
+    g.attribute = 0, g.pointA = 0, g.pointB = 1, g.pointC = 2;
+    AnnulusRec& r = make(OBJ_ANNULUS)->annulus;
+    r.center = 3, r.radius1 = 1, r.radius2 = 2;
+    PolygonRec& broken = make(OBJ_POLYGON)->polygon;
+    broken.pointA = 0, broken.pointB = 1, broken.pointC = 99;
+}
+
+// The writer puts one item on each line, in single precision; the reader
+// takes back what NFF holds: camera, target, image size, background,
+// lights (white), fills, spheres and triangles, a parallelogram as two.
+TEST_F(NffFormat, WriterOneItemPerLineAndReadBack)
+{
+    makeSmallScene(window());
+    save(path("small.nff"));
+    EXPECT_TRUE(boxes.boxes().empty());
+    EXPECT_EQ(qntest::ReadWholeFile(path("small.nff")),
+              "v\nfrom 1 2 -100\nat 0 0.5 0\nup 0 1 0\nangle 45\nhither 1\nresolution 320 200\n"
+              "b 1 0.5 0\n"
+              "l 10 10 0.100000001 1 0.5 0.25\n"
+              "f 0 1 0 1 0.25 0 0.5 1.5\n"
+              "p 3\n0 0 0\n1 0 0\n0 1 0\n"
+              "f 1 0.5 0.25 1 0 0 0 1\n"
+              "s 5 5 5 2.5\n"
+              "p 4\n0 0 0\n1 0 0\n1 1 0\n0 1 0\n");
+
+    fileNew();
+    load(path("small.nff"));
+    EXPECT_TRUE(boxes.boxes().empty());
+    expectPoint(PT_CAMERA, 1, 2, -100);
+    expectPoint(PT_TARGET, 0, 0.5, 0);
+    EXPECT_EQ(GlobalSettings->columns, 320.0);
+    EXPECT_EQ(GlobalSettings->imageTo, 199.0);
+    EXPECT_EQ(GlobalSettings->backgroundR, 255.0);
+    EXPECT_EQ(GlobalSettings->backgroundG, 127.5);
+    EXPECT_EQ(GlobalSettings->backgroundB, 0.0);
+    ASSERT_EQ(LastPoint, 1 + 3 + 1 + 4 - 1);
+    ASSERT_EQ(LastObject, 1 + 1 + 1 + 2 - 1);
+    ASSERT_EQ(LastAttribute, 2);
+    EXPECT_EQ(ObjectTable[0]->light.kind, OBJ_LIGHTSOURCE);
+    expectPoint(0, 10, 10, double(0.1f));
+    expectTriangle(1, 1, 2, 3);
+    EXPECT_EQ(ObjectTable[1]->polygon.attribute, 1);
+    EXPECT_EQ(AttributeTable[1]->diffuse[1], 1.0);
+    EXPECT_EQ(AttributeTable[1]->refraction, 1.5);
+    EXPECT_EQ(ObjectTable[2]->sphere.attribute, 2);
+    EXPECT_EQ(ObjectTable[2]->sphere.radius, 2.5);
+    expectPoint(4, 5, 5, 5);
+    EXPECT_EQ(AttributeTable[2]->diffuse[2], 0.25);
+    expectPoint(7, 1, 1, 0);
+    expectTriangle(3, 5, 6, 7);
+    expectTriangle(4, 5, 7, 8);
+    EXPECT_EQ(ObjectTable[4]->polygon.attribute, 2);
+    expectReferencesValid();
+}
+
+// A save that cannot make its file says so and leaves the old one.
+TEST_F(NffFormat, FailedSaveLeavesTheOldFile)
+{
+    const std::string target = path("old.nff");
+    dir.write("old.nff", "old scene");
+    ASSERT_TRUE(CreateDirectoryA((target + ".tmp").c_str(), nullptr));
+    save(target);
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(boxes.boxes()[0].text, "Can't create file: " + target);
+    EXPECT_EQ(qntest::ReadWholeFile(target), "old scene");
+    RemoveDirectoryA((target + ".tmp").c_str());
+}
+
+}  // namespace
