@@ -124,6 +124,8 @@ int32_t findPoint(const PointIndex& index, const Vec& v, int32_t lastPoint)
                 return i;
         return -1;
     }
+    if (!index.slots)
+        return -1;  // no point yet
     return index.slots[probe(index, v)];
 }
 
@@ -673,11 +675,11 @@ struct Writer {
         snprintf(s, sizeof s, "%ld ", v);
         text(s);
     }
-    // Scene coordinates back to the file's: z negated.
+    // Scene coordinates back to the file's: z negated (0 stays 0, not -0).
     void point(double x, double y, double z)
     {
         char s[1200];
-        snprintf(s, sizeof s, "%f %f %f", x, y, -z);
+        snprintf(s, sizeof s, "%f %f %f", x, y, 0.0 - z);
         text(s);
         end();
     }
@@ -882,9 +884,9 @@ void writeAttributes(Writer& w, const PluginBlock& block)
 void writeRotation(Writer& w, double x, double y, double z)
 {
     w.text("rot ");
-    w.real(-(x / DEG_TO_RAD));
-    w.real(-(y / DEG_TO_RAD));
-    w.real(-(z / DEG_TO_RAD));
+    w.real(0.0 - x / DEG_TO_RAD);
+    w.real(0.0 - y / DEG_TO_RAD);
+    w.real(0.0 - z / DEG_TO_RAD);
     w.end();
 }
 
