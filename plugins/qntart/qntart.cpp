@@ -449,9 +449,13 @@ void readAttribute(Reader& r)
     made.fuzz = number(r);
     made.mirror = number(r);
     made.refraction = number(r);
-    colour(r, made.transparency);
-    colour(r, made.ambience);
-    colour(r, made.diffuse);
+    double transparency[3], ambience[3], diffuse[3];
+    colour(r, transparency);
+    colour(r, ambience);
+    colour(r, diffuse);
+    memcpy(made.transparency, transparency, sizeof transparency);
+    memcpy(made.ambience, ambience, sizeof ambience);
+    memcpy(made.diffuse, diffuse, sizeof diffuse);
     AttributeRec** table = r.block->attributes;
     for (int16_t i = 0; i <= *r.block->lastAttribute; ++i)
         if (table[i] && sameAttribute(*table[i], made))
@@ -684,8 +688,11 @@ struct Writer {
         end();
     }
     void point(const PointRec* p) { point(p->x, p->y, p->z); }
-    void rgb(const double* c)
+    // Colour triples may sit unaligned inside packed records.
+    void rgb(const void* triple)
     {
+        double c[3];
+        memcpy(c, triple, sizeof c);
         text("red ");
         real(c[0]);
         text("gre ");
@@ -705,10 +712,13 @@ long wholeOf(double value)
 
 bool anyNonZero(const void* record, size_t size)
 {
-    const double* d = static_cast<const double*>(record);
-    for (size_t i = 0; i < size / sizeof(double); ++i)
-        if (d[i] != 0.0)
+    const uint8_t* bytes = static_cast<const uint8_t*>(record);
+    for (size_t i = 0; i + sizeof(double) <= size; i += sizeof(double)) {
+        double d;
+        memcpy(&d, bytes + i, sizeof d);
+        if (d != 0.0)
             return true;
+    }
     return false;
 }
 
