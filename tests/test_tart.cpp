@@ -78,7 +78,7 @@ struct ReadCase {
     std::function<void()> check;
 };
 
-// Commands one by one and the Part's own edge cases, each into a fresh scene.
+// Commands one by one and their edge cases, each into a fresh scene.
 TEST_F(TartFormat, ReadsEachCommand)
 {
     std::string elevenMarbles;
