@@ -139,8 +139,11 @@ int32_t readRecords(Loader& load, size_t size, int32_t count, Take take)
     const int32_t perBlock = int32_t(sizeof block / size);
     int32_t done = 0;
     while (done < count) {
-        const int32_t n = count - done < perBlock ? count - done : perBlock;
-        if (!ReadBytes(&load.reader, block, size_t(n) * size))
+        int32_t n = count - done < perBlock ? count - done : perBlock;
+        // In a cut file the records before the cut are still whole.
+        if (uint64_t(n) > BytesLeft(&load.reader) / size)
+            n = int32_t(BytesLeft(&load.reader) / size);
+        if (n == 0 || !ReadBytes(&load.reader, block, size_t(n) * size))
             break;
         for (int32_t i = 0; i < n; ++i)
             take(done + i, block + size_t(i) * size);
