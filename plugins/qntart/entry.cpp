@@ -1,4 +1,5 @@
 // The QNTART library: TART scenes (".inp").
+#include "plugins/qntart/qntart.h"
 #include "plugins/support/winhost.h"
 
 namespace {
@@ -11,14 +12,16 @@ int WEP(int) { return 1; }
 
 void TARTInit(PluginBlock block) { TakePluginBlock(&State, &block, PLUGIN_CACHES); }
 
-// The reader is not built yet: the file is only checked for being readable.
 void LoadTART(HWND mainWindow, const char* path)
 {
     const PluginHost host = WindowHost(mainWindow);
-    ProbeSceneFile(&host, path, "r", OPEN_FAILURE_STANDARD);
+    LoadTARTScene(&host, &State, path);
 }
 
-// The writer is not built yet: nothing is written.
-void SaveTART(HWND, const char*) {}
+void SaveTART(HWND mainWindow, const char* path)
+{
+    const PluginHost host = WindowHost(mainWindow);
+    SaveTARTScene(&host, &State, path);
+}
 
 }  // extern "C"

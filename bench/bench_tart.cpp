@@ -1,0 +1,100 @@
+// Loads a TART file of a 200 x 200 grid of triangles (80,000 triangles on
+// 40,401 shared points) through the real QNTART library, on the real main
+// window: the point sharing searches every point the load has made.
+#include <stdio.h>
+#include <stdlib.h>
+#include <windows.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "platform/seams.h"
+#include "scene/util.h"
+#include "shell/mainwnd.h"
+#include "shell/palette.h"
+#include "shell/plugbind.h"
+
+namespace {
+
+constexpr int GRID = 200;
+constexpr int32_t GRID_POINTS = (GRID + 1) * (GRID + 1);
+constexpr int32_t GRID_TRIANGLES = 2 * GRID * GRID;
+
+int quietBox(HWND, const char* text, const char*, UINT)
+{
+    fprintf(stderr, "message: %s\n", text);
+    return IDOK;
+}
+
+double seconds(LARGE_INTEGER from, LARGE_INTEGER to, LARGE_INTEGER frequency)
+{
+    return double(to.QuadPart - from.QuadPart) / double(frequency.QuadPart);
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+bool writeGrid(const std::string& path)
+{
+    FILE* file = fopen(path.c_str(), "w");
+    if (!file)
+        return false;
+    for (int row = 0; row < GRID; ++row)
+        for (int column = 0; column < GRID; ++column) {
+            fprintf(file, "t 0 %d %d 0 1 0 0 0 1 0\n", column, row);
+            fprintf(file, "t 0 %d %d 0 0 1 0 -1 1 0\n", column + 1, row);
+        }
+    return fclose(file) == 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const int runs = argc > 1 ? atoi(argv[1]) : 7;
+    SetMessageBoxHandler(quietBox);
+    LARGE_INTEGER frequency;
+    QueryPerformanceFrequency(&frequency);
+
+    MaxPoints = GRID_POINTS + RESERVED_POINTS;
+    MaxObjects = GRID_TRIANGLES + RESERVED_OBJECTS;
+    BuildColorTables();
+    HINSTANCE instance = GetModuleHandleA(nullptr);
+    AppInstance = instance;
+    if (RegisterWindowClasses(instance) || !CreateMainWindow(instance))
+        return 1;
+    HWND window = MainWindow;
+
+    char directory[MAX_PATH];
+    GetTempPathA(sizeof directory, directory);
+    const std::string path = std::string(directory) + "bench_tart.inp";
+    if (!writeGrid(path))
+        return 1;
+    auto load = reinterpret_cast<PluginFileProc>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("QNTART"), "_LoadTART")));
+    if (!load)
+        return 1;
+
+    std::vector<double> loadTimes;
+    for (int run = 0; run < runs; ++run) {
+        ClearDatabase();
+        InitDatabase(window);
+        LARGE_INTEGER start, loaded;
+        QueryPerformanceCounter(&start);
+        PluginTable[LIB_QNTART].init(HostBlock);
+        load(window, path.c_str());
+        QueryPerformanceCounter(&loaded);
+        if (LastPoint != GRID_POINTS - 1 || LastObject != GRID_TRIANGLES - 1)
+            return 1;
+        loadTimes.push_back(seconds(start, loaded, frequency));
+    }
+    DeleteFileA(path.c_str());
+    DestroyWindow(window);
+    printf("load %d triangles on %d shared points (.inp): median %.3f s over %d runs\n", GRID_TRIANGLES,
+           GRID_POINTS, median(loadTimes), runs);
+    return 0;
+}
