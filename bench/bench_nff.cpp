@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/benchutil.h"
 #include "platform/seams.h"
 #include "scene/util.h"
 #include "shell/mainwnd.h"
@@ -19,23 +20,6 @@ namespace {
 
 constexpr int32_t SCENE_TRIANGLES = 100000;
 constexpr int32_t SCENE_POINTS = 3 * SCENE_TRIANGLES;
-
-int quietBox(HWND, const char* text, const char*, UINT)
-{
-    fprintf(stderr, "message: %s\n", text);
-    return IDOK;
-}
-
-double seconds(LARGE_INTEGER from, LARGE_INTEGER to, LARGE_INTEGER frequency)
-{
-    return double(to.QuadPart - from.QuadPart) / double(frequency.QuadPart);
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 // Coordinates with fractions, as a modelled scene has them.
 void fillScene(HWND window)

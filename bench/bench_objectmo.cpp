@@ -10,6 +10,7 @@
 #include <random>
 #include <vector>
 
+#include "bench/benchutil.h"
 #include "platform/seams.h"
 #include "scene/objectmo.h"
 #include "scene/util.h"
@@ -20,12 +21,6 @@
 
 namespace {
 
-int quietBox(HWND, const char* text, const char*, UINT)
-{
-    fprintf(stderr, "message: %s\n", text);
-    return IDOK;
-}
-
 LARGE_INTEGER frequency;
 
 double now()
@@ -33,21 +28,6 @@ double now()
     LARGE_INTEGER t;
     QueryPerformanceCounter(&t);
     return double(t.QuadPart) / double(frequency.QuadPart);
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-void pump()
-{
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&msg);
-        DispatchMessageA(&msg);
-    }
 }
 
 bool startWindow()

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "bench/benchutil.h"
 #include "platform/seams.h"
 #include "scene/util.h"
 #include "shell/mainwnd.h"
@@ -16,27 +17,6 @@
 #include "view/projection.h"
 
 namespace {
-
-int quietBox(HWND, const char* text, const char*, UINT)
-{
-    fprintf(stderr, "message: %s\n", text);
-    return IDOK;
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-void pump()
-{
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&msg);
-        DispatchMessageA(&msg);
-    }
-}
 
 // A square grid of points with two triangles per cell, cut off at `count`.
 void buildScene(int32_t count)

@@ -6,27 +6,11 @@
 #include <algorithm>
 #include <vector>
 
+#include "bench/benchutil.h"
 #include "platform/seams.h"
 #include "scene/util.h"
 
 namespace {
-
-int quietBox(HWND, const char* text, const char*, UINT)
-{
-    fprintf(stderr, "message: %s\n", text);
-    return IDOK;
-}
-
-double seconds(LARGE_INTEGER from, LARGE_INTEGER to, LARGE_INTEGER frequency)
-{
-    return double(to.QuadPart - from.QuadPart) / double(frequency.QuadPart);
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 }  // namespace
 

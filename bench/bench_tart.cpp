@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/benchutil.h"
 #include "platform/seams.h"
 #include "scene/util.h"
 #include "shell/mainwnd.h"
@@ -20,23 +21,6 @@ namespace {
 constexpr int GRID = 200;
 constexpr int32_t GRID_POINTS = (GRID + 1) * (GRID + 1);
 constexpr int32_t GRID_TRIANGLES = 2 * GRID * GRID;
-
-int quietBox(HWND, const char* text, const char*, UINT)
-{
-    fprintf(stderr, "message: %s\n", text);
-    return IDOK;
-}
-
-double seconds(LARGE_INTEGER from, LARGE_INTEGER to, LARGE_INTEGER frequency)
-{
-    return double(to.QuadPart - from.QuadPart) / double(frequency.QuadPart);
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 bool writeGrid(const std::string& path)
 {
