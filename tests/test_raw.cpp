@@ -173,6 +173,48 @@ TEST_F(RawFormat, PointsTakeTheNumbersAsTheyStand)
     EXPECT_EQ(face.pointC, 2);
 }
 
+// Every number reads as the nearest double, as the compiler reads the same
+// text: short ones, ones at the edges of exact arithmetic and long ones.
+TEST_F(RawFormat, NumbersReadAsTheNearestDouble)
+{
+    const struct {
+        const char* text;
+        double value;
+    } numbers[] = {
+        {"0.1", 0.1},
+        {"-0.000057", -0.000057},
+        {"123456789012345", 123456789012345.0},
+        {"1234567890123456", 1234567890123456.0},
+        {"9007199254740993", 9007199254740993.0},
+        {"0.30000000000000004", 0.30000000000000004},
+        {"1e22", 1e22},
+        {"1e23", 1e23},
+        {"4.35e-22", 4.35e-22},
+        {"8.5e-23", 8.5e-23},
+        {"000000000000000000000001.5", 1.5},
+        {"1.500000000000000000000000", 1.5},
+        {"2.2250738585072014e-308", 2.2250738585072014e-308},
+        {"1.7976931348623157e308", 1.7976931348623157e308},
+        {"4.9406564584124654e-324", 4.9406564584124654e-324},
+        {"1e-400", 0.0},
+        {"-0", -0.0},
+    };
+    std::string text;
+    for (const auto& n : numbers)
+        text += std::string(n.text) + " 0 0\n";
+    // Fill the last triangle with zeros.
+    for (size_t i = sizeof numbers / sizeof numbers[0]; i % 3 != 0; ++i)
+        text += "0 0 0\n";
+    loadText(text);
+    EXPECT_TRUE(boxes.boxes().empty());
+    for (size_t i = 0; i < sizeof numbers / sizeof numbers[0]; ++i) {
+        SCOPED_TRACE(numbers[i].text);
+        ASSERT_LE(int32_t(i), LastPoint);
+        EXPECT_EQ(PointTable[i]->x, numbers[i].value);
+        EXPECT_EQ(signbit(PointTable[i]->x), signbit(numbers[i].value));
+    }
+}
+
 // Into a scene that is not fresh: names always make new attributes, faces
 // without a name line take the last attribute, and a second load's faces
 // use its own points.

@@ -97,8 +97,64 @@ const char* decimalEnd(const char* text)
     return p;
 }
 
+// The value of a decimal number of at most 15 significant digits and a
+// small power of ten: both are exact doubles, so one multiplication or
+// division rounds correctly, as strtod would, at a fraction of its cost.
+bool convertShort(const char* text, const char* end, double* value)
+{
+    static const double powers[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                      1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const char* p = text;
+    const bool negative = *p == '-';
+    if (*p == '+' || *p == '-')
+        ++p;
+    uint64_t mantissa = 0;
+    int digits = 0;
+    int scale = 0;  // the power of ten that the mantissa is short of
+    for (; p < end && isDigit(*p); ++p) {
+        if (mantissa == 0 && *p == '0')
+            continue;
+        mantissa = mantissa * 10 + uint64_t(*p - '0');
+        ++digits;
+    }
+    if (p < end && *p == '.') {
+        for (++p; p < end && isDigit(*p); ++p) {
+            --scale;
+            if (mantissa == 0 && *p == '0')
+                continue;
+            mantissa = mantissa * 10 + uint64_t(*p - '0');
+            ++digits;
+            if (digits > 15)
+                return false;
+        }
+    }
+    if (digits > 15)
+        return false;
+    if (p < end && (*p == 'e' || *p == 'E')) {
+        ++p;
+        const bool down = *p == '-';
+        if (*p == '+' || *p == '-')
+            ++p;
+        int exponent = 0;
+        for (; p < end; ++p) {
+            exponent = exponent * 10 + (*p - '0');
+            if (exponent > 400)
+                return false;
+        }
+        scale += down ? -exponent : exponent;
+    }
+    if (scale < -22 || scale > 22)
+        return false;
+    double number = double(mantissa);
+    number = scale < 0 ? number / powers[-scale] : number * powers[scale];
+    *value = negative ? -number : number;
+    return true;
+}
+
 bool convert(const char* text, const char* end, double* value)
 {
+    if (convertShort(text, end, value))
+        return true;
     char* stop = nullptr;
     const double number = strtod(text, &stop);
     if (stop != end || !isfinite(number))
