@@ -2,7 +2,6 @@
 
 #include <limits.h>
 #include <math.h>
-#include <stdlib.h>
 
 #include "plugins/support/textscan.h"
 
@@ -145,28 +144,22 @@ void LoadPOVCADScene(const PluginHost* host, const PluginState* state, const cha
     FILE* file = OpenSceneFile(host, path, "r", OPEN_FAILURE_LOWERCASE);
     if (!file)
         return;
-    // The scanner's buffer is too large for the stack of every caller.
-    Loader* load = static_cast<Loader*>(calloc(1, sizeof(Loader)));
-    if (!load) {
-        fclose(file);
-        return;
-    }
-    load->host = host;
-    load->state = state;
-    StartTextScanner(&load->scan, file);
+    Loader load = {};
+    load.host = host;
+    load.state = state;
+    StartTextScanner(&load.scan, file);
 
     long lineNumber = 0;
     bool syntaxError = false;
-    while (readLine(&load->scan, &load->line)) {
+    while (readLine(&load.scan, &load.line)) {
         if (lineNumber < LONG_MAX)
             ++lineNumber;
-        if (!readPrimitive(*load)) {
+        if (!readPrimitive(load)) {
             syntaxError = true;
             break;
         }
     }
     fclose(file);
-    free(load);
 
     if (syntaxError) {
         char text[64];

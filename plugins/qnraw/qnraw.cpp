@@ -185,44 +185,37 @@ void LoadRAWScene(const PluginHost* host, const PluginState* state, const char* 
     if (!file)
         return;
 
-    // The scanner's buffer is too large for the stack of every caller.
-    Loader* load = static_cast<Loader*>(calloc(1, sizeof(Loader)));
-    if (!load) {
-        fclose(file);
-        ShowPluginAllocError(host, MODULE, RAW_LINE_FACE);
-        return;
-    }
-    load->host = host;
-    load->state = state;
-    load->block = &state->block;
-    StartTextScanner(&load->scan, file);
+    Loader load = {};
+    load.host = host;
+    load.state = state;
+    load.block = &state->block;
+    StartTextScanner(&load.scan, file);
 
     char token[TOKEN_SIZE];
     size_t length;
-    while (!load->stopped && ScanToken(&load->scan, token, sizeof token, &length)) {
+    while (!load.stopped && ScanToken(&load.scan, token, sizeof token, &length)) {
         if (IsTextLetter(static_cast<unsigned char>(token[0]))) {
-            readName(*load, token, length);
+            readName(load, token, length);
             continue;
         }
         double numbers[9];
-        if (!readNine(*load, token, length, numbers)) {
+        if (!readNine(load, token, length, numbers)) {
             // What follows a broken triangle cannot be told apart from it.
-            load->incomplete = true;
+            load.incomplete = true;
             break;
         }
-        makeTriangle(*load, numbers);
+        makeTriangle(load, numbers);
     }
     fclose(file);
 
-    if (load->incomplete) {
+    if (load.incomplete) {
         char text[SAFE_PATH_SIZE + 160];
         snprintf(text, sizeof text,
                  "Reading stopped at triangle %ld of %s: it does not have nine numbers. The triangles before it were "
                  "kept.",
-                 load->faces < LONG_MAX ? load->faces + 1 : LONG_MAX, path);
+                 load.faces < LONG_MAX ? load.faces + 1 : LONG_MAX, path);
         host->message(host->context, true, text, "Warning", BOX_OK | BOX_ICONEXCLAMATION);
     }
-    free(load);
 }
 
 void SaveRAWScene(const PluginHost* host, const PluginState* state, const char* path)
