@@ -15,6 +15,8 @@ command -v wine >/dev/null || missing+=(wine)
 command -v Xvfb >/dev/null || missing+=(xvfb)
 command -v xauth >/dev/null || missing+=(xauth)
 [ -f /usr/src/googletest/CMakeLists.txt ] || missing+=(googletest)
+# A reader of scene files that is not ours, for scripts/crosscheck.sh.
+command -v assimp >/dev/null || missing+=(assimp-utils)
 
 if [ ${#missing[@]} -gt 0 ]; then
   if [ "$(id -u)" -ne 0 ]; then

@@ -1,4 +1,5 @@
 // The QNPOVCAD library: POVCAD scenes (".cad").
+#include "plugins/qnpovcad/qnpovcad.h"
 #include "plugins/support/winhost.h"
 
 namespace {
@@ -11,14 +12,16 @@ int WEP(int) { return 1; }
 
 void POVCADInit(PluginBlock block) { TakePluginBlock(&State, &block, PLUGIN_COPY_ONLY); }
 
-// The reader is not built yet: the file is only checked for being readable.
 void LoadPOVCAD(HWND mainWindow, const char* path)
 {
     const PluginHost host = WindowHost(mainWindow);
-    ProbeSceneFile(&host, path, "r", OPEN_FAILURE_LOWERCASE);
+    LoadPOVCADScene(&host, &State, path);
 }
 
-// The writer is not built yet: nothing is written.
-void SavePOVCAD(HWND, const char*) {}
+void SavePOVCAD(HWND mainWindow, const char* path)
+{
+    const PluginHost host = WindowHost(mainWindow);
+    SavePOVCADScene(&host, &State, path);
+}
 
 }  // extern "C"

@@ -1,4 +1,5 @@
 // The QNRAW library: RAW triangle files (".raw").
+#include "plugins/qnraw/qnraw.h"
 #include "plugins/support/winhost.h"
 
 namespace {
@@ -11,14 +12,16 @@ int WEP(int) { return 1; }
 
 void RAWInit(PluginBlock block) { TakePluginBlock(&State, &block, PLUGIN_CACHES); }
 
-// The reader is not built yet: the file is only checked for being readable.
 void LoadRAW(HWND mainWindow, const char* path)
 {
     const PluginHost host = WindowHost(mainWindow);
-    ProbeSceneFile(&host, path, "r", OPEN_FAILURE_STANDARD);
+    LoadRAWScene(&host, &State, path);
 }
 
-// The writer is not built yet: nothing is written.
-void SaveRAW(HWND, const char*) {}
+void SaveRAW(HWND mainWindow, const char* path)
+{
+    const PluginHost host = WindowHost(mainWindow);
+    SaveRAWScene(&host, &State, path);
+}
 
 }  // extern "C"

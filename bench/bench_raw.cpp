@@ -1,0 +1,94 @@
+// Loads a RAW file of 100,000 triangles into an empty scene and saves the
+// scene again, through the real QNRAW library on the real main window, as
+// File > Open and File > Save do after their dialogs.
+#include <stdio.h>
+#include <stdlib.h>
+#include <windows.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "bench/benchutil.h"
+#include "platform/seams.h"
+#include "scene/util.h"
+#include "shell/mainwnd.h"
+#include "shell/palette.h"
+#include "shell/plugbind.h"
+
+namespace {
+
+constexpr int32_t TRIANGLES = 100000;
+
+// Numbers as other programs write them: six decimals, a name line now and
+// then.
+bool writeInput(const std::string& path)
+{
+    FILE* file = fopen(path.c_str(), "wb");
+    if (!file)
+        return false;
+    unsigned seed = 12345;
+    auto next = [&seed]() {
+        seed = seed * 1103515245u + 12345u;
+        return double((seed >> 8) % 2000001) / 1000000.0 - 1.0;
+    };
+    for (int32_t i = 0; i < TRIANGLES; ++i) {
+        if (i % 10000 == 0)
+            fprintf(file, "Material_%d\n", i / 10000);
+        for (int k = 0; k < 9; ++k)
+            fprintf(file, k < 8 ? "%.6f " : "%.6f\n", next() * 100.0);
+    }
+    return fclose(file) == 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const int runs = argc > 1 ? atoi(argv[1]) : 7;
+    SetMessageBoxHandler(quietBox);
+    LARGE_INTEGER frequency;
+    QueryPerformanceFrequency(&frequency);
+
+    MaxPoints = 3 * TRIANGLES + RESERVED_POINTS;
+    MaxObjects = TRIANGLES + RESERVED_OBJECTS;
+    BuildColorTables();
+    HINSTANCE instance = GetModuleHandleA(nullptr);
+    AppInstance = instance;
+    if (RegisterWindowClasses(instance) || !CreateMainWindow(instance))
+        return 1;
+    HWND window = MainWindow;
+
+    char directory[MAX_PATH];
+    GetTempPathA(sizeof directory, directory);
+    const std::string input = std::string(directory) + "bench_raw_in.raw";
+    const std::string output = std::string(directory) + "bench_raw_out.raw";
+    if (!writeInput(input))
+        return 1;
+    const PluginEntries& raw = PluginTable[LIB_QNRAW];
+
+    std::vector<double> loadTimes, saveTimes;
+    for (int run = 0; run < runs; ++run) {
+        ClearDatabase();
+        InitDatabase(window);
+        LARGE_INTEGER start, loaded, saved;
+        QueryPerformanceCounter(&start);
+        raw.init(HostBlock);
+        raw.load(window, input.c_str());
+        QueryPerformanceCounter(&loaded);
+        if (LastPoint != 3 * TRIANGLES - 1 || LastObject != TRIANGLES - 1 || LastAttribute != 9)
+            return 1;
+        raw.init(HostBlock);
+        raw.save(window, output.c_str());
+        QueryPerformanceCounter(&saved);
+        loadTimes.push_back(seconds(start, loaded, frequency));
+        saveTimes.push_back(seconds(loaded, saved, frequency));
+    }
+    DeleteFileA(input.c_str());
+    DeleteFileA(output.c_str());
+    DestroyWindow(window);
+    printf("load %d triangles (.raw) into an empty scene: median %.3f s over %d runs\n", TRIANGLES,
+           median(loadTimes), runs);
+    printf("save the same scene (.raw):                   median %.3f s over %d runs\n", median(saveTimes), runs);
+    return 0;
+}

@@ -1,0 +1,207 @@
+#include "plugins/qnpovcad/qnpovcad.h"
+
+#include <limits.h>
+#include <math.h>
+
+#include "plugins/support/textscan.h"
+
+namespace {
+
+// The tokens a sphere line uses are the first eight: the keyword, the radius
+// and, at 5 to 7, the centre. Later tokens are only counted.
+constexpr int KEPT_TOKENS = 8;
+constexpr size_t TOKEN_SIZE = 256;
+
+struct Primitive {
+    const char* keyword;
+    long tokens;  // at least this many on its line, the keyword included
+};
+constexpr Primitive PRIMITIVES[] = {
+    {"PLN", 11}, {"TOR", 12}, {"PTH", 11}, {"CYL", 12}, {"BOX", 10}, {"LTS", 10}, {"CON", 12}, {"HFL", 11},
+    {"BEZ", 11}, {"SPH", 11}, {"RAW", 11}, {"DSC", 12}, {"ELI", 13}, {"SWP", 11}, {"EXT", 11},
+};
+
+// One line read whole: how many tokens it has and the first ones.
+struct Line {
+    long tokens;
+    bool empty;  // nothing before its line end
+    char token[KEPT_TOKENS][TOKEN_SIZE];
+    size_t length[KEPT_TOKENS];  // whole lengths, kept or not
+};
+
+struct Loader {
+    const PluginHost* host;
+    const PluginState* state;
+    TextScanner scan;
+    Line line;
+};
+
+// Reads the next line, double quotes taken as blanks; false at the end of
+// the file.
+bool readLine(TextScanner* scan, Line* line)
+{
+    int c = NextChar(scan);
+    if (c == TEXT_END)
+        return false;
+    line->tokens = 0;
+    size_t characters = 0;
+    bool lastWasCarriageReturn = false;
+    bool inToken = false;
+    for (; c != TEXT_END && c != '\n'; c = NextChar(scan)) {
+        ++characters;
+        lastWasCarriageReturn = c == '\r';
+        if (IsTextSpace(c) || c == '"') {
+            inToken = false;
+            continue;
+        }
+        const long index = line->tokens - (inToken ? 1 : 0);
+        if (!inToken) {
+            inToken = true;
+            if (line->tokens < LONG_MAX)
+                ++line->tokens;
+            if (index < KEPT_TOKENS) {
+                line->token[index][0] = '\0';
+                line->length[index] = 0;
+            }
+        }
+        if (index < KEPT_TOKENS) {
+            size_t& length = line->length[index];
+            if (length + 1 < TOKEN_SIZE) {
+                line->token[index][length] = char(c);
+                line->token[index][length + 1] = '\0';
+            }
+            ++length;
+        }
+    }
+    // A carriage return alone is the line end of a file written elsewhere.
+    line->empty = characters == 0 || (characters == 1 && lastWasCarriageReturn);
+    return true;
+}
+
+const Primitive* findPrimitive(const Line& line)
+{
+    if (line.tokens == 0)
+        return nullptr;
+    for (const Primitive& primitive : PRIMITIVES)
+        if (line.length[0] == strlen(primitive.keyword) && strcmp(line.token[0], primitive.keyword) == 0)
+            return &primitive;
+    return nullptr;
+}
+
+bool number(const Line& line, int index, double* value)
+{
+    return ParseLeadingNumber(line.token[index], line.length[index], value);
+}
+
+// Makes the sphere of an "SPH" line; false when the line cannot make one.
+bool makeSphere(Loader& load)
+{
+    double radius, x, y, z;
+    // A number that is no finite double is as wrong as a missing one.
+    if (!number(load.line, 1, &radius) || !number(load.line, 5, &x) || !number(load.line, 6, &y) ||
+        !number(load.line, 7, &z))
+        return false;
+    const PluginHost* host = load.host;
+    const PluginBlock& block = load.state->block;
+    const int32_t center = host->newPoint(host->context);
+    if (center == -1)
+        return false;
+    PointRec* point = block.points[center];
+    point->x = x;
+    point->y = y;
+    point->z = z;
+    const int32_t index = host->newObject(host->context, OBJ_SPHERE);
+    if (index == -1)
+        return false;
+    SphereRec& sphere = block.objects[index]->sphere;
+    sphere.kind = OBJ_SPHERE;
+    sphere.radius = radius;
+    sphere.center = center;
+    sphere.attribute = *block.currentAttribute;
+    return true;
+}
+
+// False when the line is a syntax error.
+bool readPrimitive(Loader& load)
+{
+    const Line& line = load.line;
+    const Primitive* primitive = findPrimitive(line);
+    if (!primitive)
+        return line.tokens == 0 && line.empty;
+    if (line.tokens < primitive->tokens)
+        return false;
+    if (strcmp(primitive->keyword, "SPH") == 0)
+        return makeSphere(load);
+    return true;  // checked, but nothing in the scene stands for it
+}
+
+}  // namespace
+
+void LoadPOVCADScene(const PluginHost* host, const PluginState* state, const char* path)
+{
+    if (!HasPluginBlock(state))
+        return;
+    FILE* file = OpenSceneFile(host, path, "r", OPEN_FAILURE_LOWERCASE);
+    if (!file)
+        return;
+    Loader load = {};
+    load.host = host;
+    load.state = state;
+    StartTextScanner(&load.scan, file);
+
+    long lineNumber = 0;
+    bool syntaxError = false;
+    while (readLine(&load.scan, &load.line)) {
+        if (lineNumber < LONG_MAX)
+            ++lineNumber;
+        if (!readPrimitive(load)) {
+            syntaxError = true;
+            break;
+        }
+    }
+    fclose(file);
+
+    if (syntaxError) {
+        char text[64];
+        snprintf(text, sizeof text, "Syntax error line: %ld", lineNumber);
+        host->message(host->context, false, text, "Error load file", BOX_OK | BOX_ICONSTOP);
+    }
+}
+
+void SavePOVCADScene(const PluginHost* host, const PluginState* state, const char* path)
+{
+    if (!HasPluginBlock(state))
+        return;
+    const PluginBlock& block = state->block;
+    const int32_t objects = *block.lastObject + 1 > 0 ? *block.lastObject + 1 : 0;
+    const int32_t lastPoint = *block.lastPoint;
+
+    SafeFile w;
+    if (!OpenSafeFile(&w, path)) {
+        ShowCantCreate(host, path);
+        return;
+    }
+    for (int32_t i = 0; i < objects && !w.failed; ++i) {
+        const ObjectRec* object = block.objects[i];
+        if (!object || object->header.kind != OBJ_SPHERE)
+            continue;
+        const SphereRec& sphere = object->sphere;
+        const int32_t center = sphere.center;
+        if (center < 0 || center > lastPoint || !block.points[center])
+            continue;  // refers to nothing
+        const PointRec* point = block.points[center];
+        const double radius = sphere.radius;
+        if (!isfinite(radius) || !isfinite(point->x) || !isfinite(point->y) || !isfinite(point->z))
+            continue;  // would not read back
+        // Eleven tokens: the keyword, the radius, three unused, the centre, three unused.
+        char line[160];
+        const int length = snprintf(line, sizeof line, "SPH %.17g 0 0 0 %.17g %.17g %.17g 0 0 0\r\n", radius,
+                                    point->x, point->y, point->z);
+        if (length > 0 && size_t(length) < sizeof line)
+            WriteSafe(&w, line, size_t(length));
+        else
+            w.failed = true;
+    }
+    if (!CommitSafeFile(&w))
+        ShowWriteFailed(host, path);
+}

@@ -1,0 +1,284 @@
+#include "plugins/qnraw/qnraw.h"
+
+#include <limits.h>
+#include <math.h>
+#include <stdlib.h>
+
+#include "plugins/support/textscan.h"
+
+namespace {
+
+constexpr const char* MODULE = "qnraw";
+// Far longer than any number needs; a longer token is no number.
+constexpr size_t TOKEN_SIZE = 256;
+constexpr const char* FIRST_ATTRIBUTE_NAME = "QuarnelAtt0";
+
+// ---------------------------------------------------------------- reading
+
+struct Loader {
+    const PluginHost* host;
+    const PluginState* state;
+    const PluginBlock* block;
+    TextScanner scan;
+    long faces;          // triangles of this load, from 1
+    bool stopped;        // a record could not be made: the box has been shown
+    bool incomplete;     // the file ended or went wrong inside a triangle
+};
+
+bool freshFirstAttribute(const Loader& load)
+{
+    const AttributeRec* first = load.state->attributes[0];
+    return *load.block->lastAttribute == 0 && *load.block->lastObject == -1 && first &&
+           strncmp(first->name, FIRST_ATTRIBUTE_NAME, sizeof first->name) == 0;
+}
+
+// The name line whose first token is `token`: the token and the rest of its
+// line, blanks made "_", names the attribute that the next triangles use.
+void readName(Loader& load, const char* token, size_t tokenLength)
+{
+    char name[ATTRIBUTE_NAME_SIZE] = {};
+    const size_t kept = tokenLength < RAW_NAME_LENGTH ? tokenLength : RAW_NAME_LENGTH;
+    memcpy(name, token, kept);
+    // The rest of the line is read to its end whatever its length.
+    ScanRestOfLine(&load.scan, name + kept, RAW_NAME_LENGTH - kept + 1, nullptr);
+    for (char& c : name)
+        if (IsTextSpace(static_cast<unsigned char>(c)))
+            c = '_';
+
+    int32_t index = 0;
+    if (!freshFirstAttribute(load)) {
+        index = load.host->newAttribute(load.host->context);
+        if (index == -1) {
+            ShowPluginAllocError(load.host, MODULE, RAW_LINE_ATTRIBUTE);
+            load.stopped = true;
+            return;
+        }
+    }
+    AttributeRec* attribute = load.state->attributes[index];
+    memcpy(attribute->name, name, sizeof attribute->name);
+    TerminateField(attribute->name, sizeof attribute->name);
+}
+
+// The nine numbers of a triangle, the first already read as `token`. Nothing
+// is made unless all nine are there.
+bool readNine(Loader& load, const char* token, size_t length, double numbers[9])
+{
+    if (!ParseNumber(token, length, &numbers[0]))
+        return false;
+    char next[TOKEN_SIZE];
+    for (int i = 1; i < 9; ++i) {
+        size_t nextLength;
+        if (!ScanToken(&load.scan, next, sizeof next, &nextLength) || !ParseNumber(next, nextLength, &numbers[i]))
+            return false;
+    }
+    return true;
+}
+
+void makeTriangle(Loader& load, const double numbers[9])
+{
+    if (load.faces < LONG_MAX)
+        ++load.faces;
+    char text[48];
+    snprintf(text, sizeof text, "Reading Face %ld      ", load.faces);
+    ReportProgress(load.host, load.state, STATUS_LINE_1, text);
+
+    int32_t corners[3];
+    for (int k = 0; k < 3; ++k) {
+        corners[k] = load.host->newPoint(load.host->context);
+        if (corners[k] == -1) {
+            ShowPluginAllocError(load.host, MODULE, RAW_LINE_POINT[k]);
+            load.stopped = true;
+            return;
+        }
+        PointRec* point = load.state->points[corners[k]];
+        point->x = numbers[3 * k];
+        point->y = numbers[3 * k + 1];
+        point->z = numbers[3 * k + 2];
+        point->active = 1;
+    }
+    const int32_t index = load.host->newObject(load.host->context, OBJ_POLYGON);
+    if (index == -1) {
+        ShowPluginAllocError(load.host, MODULE, RAW_LINE_FACE);
+        load.stopped = true;
+        return;
+    }
+    PolygonRec& face = load.state->objects[index]->polygon;
+    face.kind = OBJ_POLYGON;
+    face.attribute = *load.block->lastAttribute;
+    face.pointA = corners[0];
+    face.pointB = corners[1];
+    face.pointC = corners[2];
+}
+
+// ---------------------------------------------------------------- writing
+
+// The attribute's name as one word that reads back as a name line: blanks
+// and control characters become "_", and a name that does not start with a
+// letter is given one in front.
+void nameLine(const AttributeRec* attribute, int index, char* line, size_t size)
+{
+    char word[ATTRIBUTE_NAME_SIZE + 1] = {};
+    size_t length = 0;
+    if (attribute) {
+        for (; length < sizeof attribute->name && attribute->name[length]; ++length) {
+            const unsigned char c = static_cast<unsigned char>(attribute->name[length]);
+            word[length] = c <= ' ' || c == 0x7F ? '_' : char(c);
+        }
+    }
+    if (length == 0)
+        snprintf(line, size, "QuarnelAtt%d\r\n", index);
+    else if (!IsTextLetter(static_cast<unsigned char>(word[0])))
+        snprintf(line, size, "Att_%s\r\n", word);
+    else
+        snprintf(line, size, "%s\r\n", word);
+}
+
+struct Corner {
+    double x, y, z;
+};
+
+// The corners of a face when every one is a point of the scene with finite
+// coordinates: a face that refers to nothing, or that could not be read
+// back, is not written.
+bool faceCorners(const PluginState* state, const ObjectRec* object, Corner corners[4])
+{
+    const PolygonRec& face = object->polygon;  // the parallelogram has the same layout
+    const int32_t last = *state->block.lastPoint;
+    const int32_t refs[3] = {face.pointA, face.pointB, face.pointC};
+    for (int k = 0; k < 3; ++k) {
+        if (refs[k] < 0 || refs[k] > last || !state->points[refs[k]])
+            return false;
+        const PointRec* point = state->points[refs[k]];
+        corners[k] = {point->x, point->y, point->z};
+        if (!isfinite(point->x) || !isfinite(point->y) || !isfinite(point->z))
+            return false;
+    }
+    // The fourth corner of a parallelogram, opposite A.
+    corners[3] = {corners[1].x + corners[2].x - corners[0].x, corners[1].y + corners[2].y - corners[0].y,
+                  corners[1].z + corners[2].z - corners[0].z};
+    return isfinite(corners[3].x) && isfinite(corners[3].y) && isfinite(corners[3].z);
+}
+
+void putTriangle(SafeFile& w, const Corner& a, const Corner& b, const Corner& c)
+{
+    char line[320];
+    const int length = snprintf(line, sizeof line, "%.17g %.17g %.17g %.17g %.17g %.17g %.17g %.17g %.17g\r\n", a.x,
+                                a.y, a.z, b.x, b.y, b.z, c.x, c.y, c.z);
+    if (length > 0 && size_t(length) < sizeof line)
+        WriteSafe(&w, line, size_t(length));
+    else
+        w.failed = true;
+}
+
+bool isFace(const ObjectRec* object)
+{
+    return object && (object->header.kind == OBJ_POLYGON || object->header.kind == OBJ_PARALLELOGRAM);
+}
+
+}  // namespace
+
+void LoadRAWScene(const PluginHost* host, const PluginState* state, const char* path)
+{
+    if (!HasPluginBlock(state))
+        return;
+    FILE* file = OpenSceneFile(host, path, "r", OPEN_FAILURE_STANDARD);
+    if (!file)
+        return;
+
+    Loader load = {};
+    load.host = host;
+    load.state = state;
+    load.block = &state->block;
+    StartTextScanner(&load.scan, file);
+
+    char token[TOKEN_SIZE];
+    size_t length;
+    while (!load.stopped && ScanToken(&load.scan, token, sizeof token, &length)) {
+        if (IsTextLetter(static_cast<unsigned char>(token[0]))) {
+            readName(load, token, length);
+            continue;
+        }
+        double numbers[9];
+        if (!readNine(load, token, length, numbers)) {
+            // What follows a broken triangle cannot be told apart from it.
+            load.incomplete = true;
+            break;
+        }
+        makeTriangle(load, numbers);
+    }
+    fclose(file);
+
+    if (load.incomplete) {
+        char text[SAFE_PATH_SIZE + 160];
+        snprintf(text, sizeof text,
+                 "Reading stopped at triangle %ld of %s: it does not have nine numbers. The triangles before it were "
+                 "kept.",
+                 load.faces < LONG_MAX ? load.faces + 1 : LONG_MAX, path);
+        host->message(host->context, true, text, "Warning", BOX_OK | BOX_ICONEXCLAMATION);
+    }
+}
+
+void SaveRAWScene(const PluginHost* host, const PluginState* state, const char* path)
+{
+    if (!HasPluginBlock(state))
+        return;
+    const PluginBlock& block = state->block;
+    const int32_t attributes = *block.lastAttribute + 1 > 0 ? *block.lastAttribute + 1 : 0;
+    const int32_t objects = *block.lastObject + 1 > 0 ? *block.lastObject + 1 : 0;
+
+    // The faces in the order of their attributes (a face whose attribute is
+    // outside the scene's goes with attribute 0), each attribute's in scene
+    // order.
+    int32_t* start = static_cast<int32_t*>(calloc(size_t(attributes) + 2, sizeof(int32_t)));
+    int32_t* order = static_cast<int32_t*>(malloc((size_t(objects) + 1) * sizeof(int32_t)));
+    if (!start || !order) {
+        free(start);
+        free(order);
+        ShowWriteFailed(host, path);
+        return;
+    }
+    auto groupOf = [&](const ObjectRec* object) {
+        const int32_t attribute = object->polygon.attribute;
+        return attribute >= 0 && attribute < attributes ? attribute : 0;
+    };
+    const int32_t faceObjects = attributes > 0 ? objects : 0;  // no attribute to write them under
+    for (int32_t i = 0; i < faceObjects; ++i)
+        if (isFace(state->objects[i]))
+            ++start[groupOf(state->objects[i]) + 2];
+    for (int32_t a = 0; a < attributes; ++a)
+        start[a + 2] += start[a + 1];
+    for (int32_t i = 0; i < faceObjects; ++i)
+        if (isFace(state->objects[i]))
+            order[start[groupOf(state->objects[i]) + 1]++] = i;
+    // Now start[a] is where attribute a's faces begin and start[a + 1] where they end.
+
+    SafeFile w;
+    if (!OpenSafeFile(&w, path)) {
+        free(start);
+        free(order);
+        ShowCantCreate(host, path);
+        return;
+    }
+    for (int32_t a = 0; a < attributes && !w.failed; ++a) {
+        char line[64];
+        nameLine(state->attributes[a], a, line, sizeof line);
+        WriteSafe(&w, line, strlen(line));
+        for (int32_t f = start[a]; f < start[a + 1] && !w.failed; ++f) {
+            const ObjectRec* object = state->objects[order[f]];
+            Corner c[4];
+            if (!faceCorners(state, object, c))
+                continue;
+            if (object->header.kind == OBJ_POLYGON) {
+                putTriangle(w, c[0], c[1], c[2]);
+            } else {
+                // The parallelogram A, B, D, C as two triangles turning the same way.
+                putTriangle(w, c[0], c[1], c[3]);
+                putTriangle(w, c[0], c[3], c[2]);
+            }
+        }
+    }
+    free(start);
+    free(order);
+    if (!CommitSafeFile(&w))
+        ShowWriteFailed(host, path);
+}

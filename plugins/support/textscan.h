@@ -1,0 +1,67 @@
+// Reading text scene files: a buffered character source over an open file,
+// and tokens and line rests read whole but kept only up to the size of the
+// caller's buffer, so no line or token of any length can overrun a field or
+// be taken for two. Numbers are parsed as the "C" locale writes them.
+#pragma once
+
+#include <stddef.h>
+#include <stdint.h>
+#include <stdio.h>
+
+constexpr int TEXT_END = -1;
+
+struct TextScanner {
+    FILE* file;
+    size_t position;
+    size_t length;
+    bool ended;
+    unsigned char buffer[1 << 15];
+};
+
+void StartTextScanner(TextScanner* scan, FILE* file);
+// Reads the next block of the file; false when nothing is left (a read error
+// ends the text like its end does).
+bool RefillTextScanner(TextScanner* scan);
+
+// The next character without taking it, or TEXT_END.
+inline int PeekChar(TextScanner* scan)
+{
+    if (scan->position == scan->length && !RefillTextScanner(scan))
+        return TEXT_END;
+    return scan->buffer[scan->position];
+}
+
+inline int NextChar(TextScanner* scan)
+{
+    const int c = PeekChar(scan);
+    if (c != TEXT_END)
+        ++scan->position;
+    return c;
+}
+
+// Whitespace as the "C" locale's isspace sees it.
+inline bool IsTextSpace(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+// A letter of the "C" locale: A-Z, a-z.
+inline bool IsTextLetter(int c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+// Skips whitespace, line ends included, then reads the next token up to the
+// whitespace after it, which is left unread. The token is kept NUL-terminated
+// and cut to `size` - 1 characters; `*length` is its whole length. False at
+// the end of the text, with an empty token.
+bool ScanToken(TextScanner* scan, char* token, size_t size, size_t* length);
+
+// Reads the rest of the current line and its line end. Keeps the text before
+// the line end, without a carriage return that ends it, NUL-terminated and cut
+// to `size` - 1 characters (none when `text` is null); `*length` (if given)
+// is the whole length kept or not.
+void ScanRestOfLine(TextScanner* scan, char* text, size_t size, size_t* length);
+
+// The number at the start of a token in the "C" locale's decimal or exponent
+// form, 0 when it starts with none (the usual decimal conversion); false
+// when it is not finite, is spelled as an infinity or a NaN, or may have
+// been cut by the token's buffer.
+bool ParseLeadingNumber(const char* token, size_t length, double* value);
+
+// A whole token that is a finite number in the "C" locale's decimal or
+// exponent form.
+bool ParseNumber(const char* token, size_t length, double* value);

@@ -1,0 +1,108 @@
+#!/usr/bin/env bash
+# Checks our scene writers against a reader that is not ours: each case
+# converts a file through the program's libraries (qnconvert, under Wine)
+# and lets Debian's assimp read both the source and our output.
+#   crosscheck.sh SOURCE_DIR BUILD_DIR CASES_FILE
+# One case per line of CASES_FILE ("#" starts a comment):
+#   NAME FROMLIB INPUT TOLIB EXTENSION CHECK...
+# INPUT is relative to SOURCE_DIR; our output is NAME.EXTENSION. Checks:
+#   counts     assimp finds as many vertices and faces in our output as in the source
+#   bounds     and the same bounding box (printed to six decimals)
+#   vertices   and the same vertices in the same order, to a relative 1e-6
+#              (assimp keeps single precision and rounds some texts its own way)
+#   expect=V/F assimp cannot read the source: our output has V vertices, F faces
+set -uo pipefail
+
+if [ $# -ne 3 ]; then
+  echo "usage: crosscheck.sh SOURCE_DIR BUILD_DIR CASES_FILE" >&2
+  exit 2
+fi
+SOURCE=$(cd "$1" && pwd)
+BUILD=$(cd "$2" && pwd)
+CASES=$3
+command -v assimp >/dev/null || { echo "crosscheck: assimp is not installed (scripts/setup.sh installs assimp-utils)" >&2; exit 1; }
+CONVERT=$BUILD/bin/qnconvert.exe
+[ -f "$CONVERT" ] || { echo "crosscheck: $CONVERT is not built" >&2; exit 1; }
+
+WORK=$BUILD/crosscheck
+rm -rf "$WORK"
+mkdir -p "$WORK"
+
+# "Vertices" and "Faces" of `assimp info`, as "V/F"; empty when it cannot read the file.
+counts() {
+  assimp info "$1" --raw 2>/dev/null </dev/null |
+    awk '/^Vertices:/ {v = $2} /^Faces:/ {f = $2} END {if (v != "" && f != "") print v "/" f}'
+}
+
+bounds() {
+  assimp info "$1" --raw 2>/dev/null </dev/null | grep -E '^(Minimum|Maximum) point'
+}
+
+# The vertex lines of the file as assimp exports it to OBJ.
+vertices() {
+  local obj=$2
+  assimp export "$1" "$obj" >/dev/null 2>&1 </dev/null || return 1
+  grep '^v ' "$obj"
+}
+
+failures=0
+cases=0
+fail() {
+  echo "FAIL $name: $*"
+  failures=$((failures + 1))
+}
+
+while read -r name from input to extension checks; do
+  [ -z "${name:-}" ] && continue
+  case $name in \#*) continue ;; esac
+  cases=$((cases + 1))
+  src=$SOURCE/$input
+  out=$WORK/$name.$extension
+  # Wine sees the Linux file system as drive Z:. Its output goes to a file:
+  # a Wine service it starts would keep a pipe open.
+  if ! "$BUILD/wine-run.sh" "$CONVERT" "$from" "Z:$src" "$to" "Z:$out" >"$WORK/$name.log" 2>&1 </dev/null; then
+    fail "qnconvert $from $input $to: $(tr '\n' ' ' <"$WORK/$name.log")"
+    continue
+  fi
+  [ -s "$out" ] || { fail "qnconvert wrote nothing"; continue; }
+  ours=$(counts "$out")
+  [ -n "$ours" ] || { fail "assimp cannot read our output $out"; continue; }
+  ok=1
+  for check in $checks; do
+    case $check in
+      counts)
+        theirs=$(counts "$src")
+        [ "$ours" = "$theirs" ] || { fail "vertices/faces: ours $ours, source $theirs"; ok=0; } ;;
+      bounds)
+        [ "$(bounds "$out")" = "$(bounds "$src")" ] ||
+          { fail "bounds differ: ours $(bounds "$out" | tr '\n' ' '), source $(bounds "$src" | tr '\n' ' ')"; ok=0; } ;;
+      vertices)
+        if ! vertices "$src" "$WORK/$name.source.obj" >"$WORK/$name.source.v" ||
+           ! vertices "$out" "$WORK/$name.ours.obj" >"$WORK/$name.ours.v"; then
+          fail "assimp cannot export the vertices"; ok=0; continue
+        fi
+        mismatch=$(paste -d' ' "$WORK/$name.source.v" "$WORK/$name.ours.v" | awk '
+          function abs(x) { return x < 0 ? -x : x }
+          NF != 8 { print "line " NR ": different number of vertices"; exit }
+          { for (i = 2; i <= 4; ++i) {
+              a = $i + 0; b = $(i + 4) + 0
+              scale = abs(a) > abs(b) ? abs(a) : abs(b); if (scale < 1) scale = 1
+              if (abs(a - b) > 1e-6 * scale) { print "vertex " NR ": " $0; exit }
+          } }')
+        [ "$(wc -l <"$WORK/$name.source.v")" = "$(wc -l <"$WORK/$name.ours.v")" ] || mismatch="vertex counts differ"
+        [ -z "$mismatch" ] || { fail "$mismatch"; ok=0; } ;;
+      expect=*)
+        [ "$ours" = "${check#expect=}" ] || { fail "vertices/faces: ours $ours, expected ${check#expect=}"; ok=0; } ;;
+      *)
+        fail "unknown check $check"; ok=0 ;;
+    esac
+  done
+  [ $ok = 1 ] && echo "ok   $name: $from $input -> $to .$extension ($ours vertices/faces; $checks)"
+done <"$CASES"
+
+if [ $cases -eq 0 ]; then
+  echo "crosscheck: no cases in $CASES" >&2
+  exit 1
+fi
+echo "crosscheck: $cases cases, $failures failed"
+[ $failures -eq 0 ]
