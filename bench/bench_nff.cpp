@@ -5,15 +5,11 @@
 #include <stdlib.h>
 #include <windows.h>
 
-#include <algorithm>
 #include <string>
-#include <vector>
 
 #include "bench/benchutil.h"
 #include "platform/seams.h"
 #include "scene/util.h"
-#include "shell/mainwnd.h"
-#include "shell/palette.h"
 #include "shell/plugbind.h"
 
 namespace {
@@ -45,51 +41,20 @@ int main(int argc, char** argv)
 {
     const int runs = argc > 1 ? atoi(argv[1]) : 7;
     SetMessageBoxHandler(quietBox);
-    LARGE_INTEGER frequency;
-    QueryPerformanceFrequency(&frequency);
-
-    MaxPoints = SCENE_POINTS + RESERVED_POINTS;
-    MaxObjects = SCENE_TRIANGLES + RESERVED_OBJECTS;
-    BuildColorTables();
-    HINSTANCE instance = GetModuleHandleA(nullptr);
-    AppInstance = instance;
-    if (RegisterWindowClasses(instance) || !CreateMainWindow(instance))
+    HWND window = startMainWindow(SCENE_POINTS + RESERVED_POINTS, SCENE_TRIANGLES + RESERVED_OBJECTS);
+    if (!window)
         return 1;
-    HWND window = MainWindow;
 
-    char directory[MAX_PATH];
-    GetTempPathA(sizeof directory, directory);
-    const std::string path = std::string(directory) + "bench_nff.nff";
-    const PluginEntries& nff = PluginTable[LIB_QNNFF];
-
-    std::vector<double> saveTimes, loadTimes;
-    for (int run = 0; run < runs; ++run) {
-        ClearDatabase();
-        InitDatabase(window);
-        fillScene(window);
-
-        LARGE_INTEGER start, saved, loaded;
-        QueryPerformanceCounter(&start);
-        nff.init(HostBlock);
-        nff.save(window, path.c_str());
-        QueryPerformanceCounter(&saved);
-
-        ClearDatabase();
-        InitDatabase(window);
-        LARGE_INTEGER loadStart;
-        QueryPerformanceCounter(&loadStart);
-        nff.init(HostBlock);
-        nff.load(window, path.c_str());
-        QueryPerformanceCounter(&loaded);
-        if (LastPoint != SCENE_POINTS - 1 || LastObject != SCENE_TRIANGLES - 1)
-            return 1;
-        saveTimes.push_back(seconds(start, saved, frequency));
-        loadTimes.push_back(seconds(loadStart, loaded, frequency));
-    }
+    const std::string path = tempFile("bench_nff.nff");
+    SaveLoadTimes times;
+    if (!timeSaveAndLoad(
+            window, PluginTable[LIB_QNNFF], path, runs, [window] { fillScene(window); },
+            [] { return LastPoint == SCENE_POINTS - 1 && LastObject == SCENE_TRIANGLES - 1; }, times))
+        return 1;
     DeleteFileA(path.c_str());
     DestroyWindow(window);
     printf("save %d triangles on %d points (.nff): median %.3f s over %d runs\n", SCENE_TRIANGLES, SCENE_POINTS,
-           median(saveTimes), runs);
-    printf("load the same file into an empty scene:  median %.3f s over %d runs\n", median(loadTimes), runs);
+           median(times.save), runs);
+    printf("load the same file into an empty scene:  median %.3f s over %d runs\n", median(times.load), runs);
     return 0;
 }

@@ -12,8 +12,6 @@
 #include "bench/benchutil.h"
 #include "platform/seams.h"
 #include "scene/util.h"
-#include "shell/mainwnd.h"
-#include "shell/palette.h"
 #include "shell/plugbind.h"
 
 namespace {
@@ -49,28 +47,19 @@ int main(int argc, char** argv)
     SetMessageBoxHandler(quietBox);
     LARGE_INTEGER frequency;
     QueryPerformanceFrequency(&frequency);
-
-    MaxPoints = 3 * TRIANGLES + RESERVED_POINTS;
-    MaxObjects = TRIANGLES + RESERVED_OBJECTS;
-    BuildColorTables();
-    HINSTANCE instance = GetModuleHandleA(nullptr);
-    AppInstance = instance;
-    if (RegisterWindowClasses(instance) || !CreateMainWindow(instance))
+    HWND window = startMainWindow(3 * TRIANGLES + RESERVED_POINTS, TRIANGLES + RESERVED_OBJECTS);
+    if (!window)
         return 1;
-    HWND window = MainWindow;
 
-    char directory[MAX_PATH];
-    GetTempPathA(sizeof directory, directory);
-    const std::string input = std::string(directory) + "bench_raw_in.raw";
-    const std::string output = std::string(directory) + "bench_raw_out.raw";
+    const std::string input = tempFile("bench_raw_in.raw");
+    const std::string output = tempFile("bench_raw_out.raw");
     if (!writeInput(input))
         return 1;
     const PluginEntries& raw = PluginTable[LIB_QNRAW];
 
     std::vector<double> loadTimes, saveTimes;
     for (int run = 0; run < runs; ++run) {
-        ClearDatabase();
-        InitDatabase(window);
+        newScene(window);
         LARGE_INTEGER start, loaded, saved;
         QueryPerformanceCounter(&start);
         raw.init(HostBlock);

@@ -12,8 +12,6 @@
 #include "bench/benchutil.h"
 #include "platform/seams.h"
 #include "scene/util.h"
-#include "shell/mainwnd.h"
-#include "shell/palette.h"
 #include "shell/plugbind.h"
 
 namespace {
@@ -43,19 +41,11 @@ int main(int argc, char** argv)
     SetMessageBoxHandler(quietBox);
     LARGE_INTEGER frequency;
     QueryPerformanceFrequency(&frequency);
-
-    MaxPoints = GRID_POINTS + RESERVED_POINTS;
-    MaxObjects = GRID_TRIANGLES + RESERVED_OBJECTS;
-    BuildColorTables();
-    HINSTANCE instance = GetModuleHandleA(nullptr);
-    AppInstance = instance;
-    if (RegisterWindowClasses(instance) || !CreateMainWindow(instance))
+    HWND window = startMainWindow(GRID_POINTS + RESERVED_POINTS, GRID_TRIANGLES + RESERVED_OBJECTS);
+    if (!window)
         return 1;
-    HWND window = MainWindow;
 
-    char directory[MAX_PATH];
-    GetTempPathA(sizeof directory, directory);
-    const std::string path = std::string(directory) + "bench_tart.inp";
+    const std::string path = tempFile("bench_tart.inp");
     if (!writeGrid(path))
         return 1;
     auto load = reinterpret_cast<PluginFileProc>(
@@ -65,8 +55,7 @@ int main(int argc, char** argv)
 
     std::vector<double> loadTimes;
     for (int run = 0; run < runs; ++run) {
-        ClearDatabase();
-        InitDatabase(window);
+        newScene(window);
         LARGE_INTEGER start, loaded;
         QueryPerformanceCounter(&start);
         PluginTable[LIB_QNTART].init(HostBlock);

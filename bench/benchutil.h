@@ -1,12 +1,20 @@
-// What the benchmark programs share: quiet message boxes, timing, medians
-// and message pumping.
+// What the benchmark programs share: quiet message boxes, timing, medians,
+// message pumping, the main window and scene of the format benchmarks, and
+// their save-and-load timing.
 #pragma once
 
 #include <stdio.h>
 #include <windows.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
+
+#include "platform/seams.h"
+#include "scene/util.h"
+#include "shell/mainwnd.h"
+#include "shell/palette.h"
+#include "shell/plugbind.h"
 
 // Benchmarks run unattended: a message box is printed, not shown.
 inline int quietBox(HWND, const char* text, const char*, UINT)
@@ -33,4 +41,88 @@ inline void pump()
         TranslateMessage(&msg);
         DispatchMessageA(&msg);
     }
+}
+
+// The real main window, made as the program makes it, over a database of
+// `maxPoints` points and `maxObjects` objects; null when it could not be made.
+inline HWND startMainWindow(int32_t maxPoints, int32_t maxObjects)
+{
+    MaxPoints = maxPoints;
+    MaxObjects = maxObjects;
+    BuildColorTables();
+    HINSTANCE instance = GetModuleHandleA(nullptr);
+    AppInstance = instance;
+    if (RegisterWindowClasses(instance) || !CreateMainWindow(instance))
+        return nullptr;
+    return MainWindow;
+}
+
+// `name` in the temporary folder.
+inline std::string tempFile(const char* name)
+{
+    char directory[MAX_PATH];
+    GetTempPathA(sizeof directory, directory);
+    return std::string(directory) + name;
+}
+
+inline void newScene(HWND window)
+{
+    ClearDatabase();
+    InitDatabase(window);
+}
+
+// `points` points on a line and `triangles` faces on neighbouring points,
+// wrapping round.
+inline void fillStrip(HWND window, int32_t points, int32_t triangles)
+{
+    for (int32_t i = 0; i < points; ++i) {
+        PointRec* point = PointTable[NewPoint(window)];
+        point->x = i;
+        point->y = i * 0.5;
+        point->z = -i;
+    }
+    for (int32_t i = 0; i < triangles; ++i) {
+        PolygonRec& face = ObjectTable[NewObject(OBJ_POLYGON)]->polygon;
+        face.kind = OBJ_POLYGON;
+        face.pointA = i % points;
+        face.pointB = (i + 1) % points;
+        face.pointC = (i + 2) % points;
+    }
+}
+
+struct SaveLoadTimes {
+    std::vector<double> save, load;
+};
+
+// Each run fills a new scene, saves it to `path` through `library` and loads
+// the file into an empty scene, as File > Save and File > Open do after their
+// dialogs. False as soon as a load does not bring the scene back whole.
+template <class Fill, class Whole>
+bool timeSaveAndLoad(HWND window, const PluginEntries& library, const std::string& path, int runs, Fill fill,
+                     Whole loadedWhole, SaveLoadTimes& times)
+{
+    LARGE_INTEGER frequency;
+    QueryPerformanceFrequency(&frequency);
+    for (int run = 0; run < runs; ++run) {
+        newScene(window);
+        fill();
+
+        LARGE_INTEGER start, saved, loaded;
+        QueryPerformanceCounter(&start);
+        library.init(HostBlock);
+        library.save(window, path.c_str());
+        QueryPerformanceCounter(&saved);
+
+        newScene(window);
+        LARGE_INTEGER loadStart;
+        QueryPerformanceCounter(&loadStart);
+        library.init(HostBlock);
+        library.load(window, path.c_str());
+        QueryPerformanceCounter(&loaded);
+        if (!loadedWhole())
+            return false;
+        times.save.push_back(seconds(start, saved, frequency));
+        times.load.push_back(seconds(loadStart, loaded, frequency));
+    }
+    return true;
 }

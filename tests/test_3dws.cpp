@@ -96,29 +96,9 @@ std::string sized(uint16_t type, const std::string& body, uint32_t size)
 }
 std::string sized(uint16_t type, const std::string& body) { return sized(type, body, uint32_t(body.size())); }
 
-class WorkShopFormat : public qntest::MainWindowTest {
+class WorkShopFormat : public qntest::FormatTest {
 protected:
-    std::string path(const char* name) const { return dir.path() + "\\" + name; }
-    void load(const std::string& file)
-    {
-        PluginTable[LIB_QN3DWS].init(HostBlock);
-        PluginTable[LIB_QN3DWS].load(window(), file.c_str());
-    }
-    void save(const std::string& file)
-    {
-        PluginTable[LIB_QN3DWS].init(HostBlock);
-        PluginTable[LIB_QN3DWS].save(window(), file.c_str());
-    }
-    void loadBytes(const std::string& bytes)
-    {
-        dir.write("case.3dw", bytes);
-        load(path("case.3dw"));
-    }
-    void fileNew()
-    {
-        ClearDatabase();
-        InitDatabase(window());
-    }
+    WorkShopFormat() : FormatTest(LIB_QN3DWS, "3dw") {}
     std::vector<Vertex> scenePoints() const
     {
         std::vector<Vertex> list;
@@ -138,7 +118,6 @@ protected:
         }
         return list;
     }
-    qntest::ScratchDir dir;
 };
 
 struct ReadCase {

@@ -17,29 +17,9 @@
 
 namespace {
 
-class NffFormat : public qntest::MainWindowTest {
+class NffFormat : public qntest::FormatTest {
 protected:
-    std::string path(const char* name) const { return dir.path() + "\\" + name; }
-    void load(const std::string& file)
-    {
-        PluginTable[LIB_QNNFF].init(HostBlock);
-        PluginTable[LIB_QNNFF].load(window(), file.c_str());
-    }
-    void save(const std::string& file)
-    {
-        PluginTable[LIB_QNNFF].init(HostBlock);
-        PluginTable[LIB_QNNFF].save(window(), file.c_str());
-    }
-    void loadText(const std::string& text)
-    {
-        dir.write("case.nff", text);
-        load(path("case.nff"));
-    }
-    void fileNew()
-    {
-        ClearDatabase();
-        InitDatabase(window());
-    }
+    NffFormat() : FormatTest(LIB_QNNFF, "nff") {}
     void expectOneBox(const std::string& text)
     {
         ASSERT_EQ(boxes.boxes().size(), 1u);
@@ -48,7 +28,6 @@ protected:
         EXPECT_EQ(boxes.boxes()[0].owner, window());
         EXPECT_EQ(boxes.boxes()[0].style, UINT(MB_OK | MB_ICONINFORMATION));
     }
-    qntest::ScratchDir dir;
 };
 
 struct Vec {

@@ -24,29 +24,9 @@ std::ostream& operator<<(std::ostream& out, const Ball& b)
     return out << "{r " << b.radius << " at " << b.x << ", " << b.y << ", " << b.z << "}";
 }
 
-class PovcadFormat : public qntest::MainWindowTest {
+class PovcadFormat : public qntest::FormatTest {
 protected:
-    std::string path(const char* name) const { return dir.path() + "\\" + name; }
-    void load(const std::string& file)
-    {
-        PluginTable[LIB_QNPOVCAD].init(HostBlock);
-        PluginTable[LIB_QNPOVCAD].load(window(), file.c_str());
-    }
-    void save(const std::string& file)
-    {
-        PluginTable[LIB_QNPOVCAD].init(HostBlock);
-        PluginTable[LIB_QNPOVCAD].save(window(), file.c_str());
-    }
-    void loadText(const std::string& text)
-    {
-        dir.write("case.cad", text);
-        load(path("case.cad"));
-    }
-    void fileNew()
-    {
-        ClearDatabase();
-        InitDatabase(window());
-    }
+    PovcadFormat() : FormatTest(LIB_QNPOVCAD, "cad") {}
     // The spheres of the scene, each checked to stand on a point of the scene.
     std::vector<Ball> spheres() const
     {
@@ -63,7 +43,6 @@ protected:
         }
         return list;
     }
-    qntest::ScratchDir dir;
 };
 
 const char* const Sph = "SPH 2 0 0 0 1 2 3 0 0 0\n";  // eleven tokens

@@ -53,30 +53,9 @@ std::string counted(uint32_t count, const std::string& records) { return LE32(co
 const std::string ThreePoints = points({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}});
 const std::string OneFace = counted(1, polygon(0, 0, 1, 2));
 
-class NativeFormat : public qntest::MainWindowTest {
+class NativeFormat : public qntest::FormatTest {
 protected:
-    std::string path(const char* name) const { return dir.path() + "\\" + name; }
-    void load(const std::string& file)
-    {
-        PluginTable[LIB_QNQN3D].init(HostBlock);
-        PluginTable[LIB_QNQN3D].load(window(), file.c_str());
-    }
-    void save(const std::string& file)
-    {
-        PluginTable[LIB_QNQN3D].init(HostBlock);
-        PluginTable[LIB_QNQN3D].save(window(), file.c_str());
-    }
-    void loadBytes(const std::string& bytes)
-    {
-        dir.write("case.qnd", bytes);
-        load(path("case.qnd"));
-    }
-    void fileNew()
-    {
-        ClearDatabase();
-        InitDatabase(window());
-    }
-    qntest::ScratchDir dir;
+    NativeFormat() : FormatTest(LIB_QNQN3D, "qnd") {}
 };
 
 struct MalformedCase {

@@ -17,29 +17,9 @@ namespace {
 
 const char* const Tri = "0 0 0 1 0 0 0 1 0\n";
 
-class RawFormat : public qntest::MainWindowTest {
+class RawFormat : public qntest::FormatTest {
 protected:
-    std::string path(const char* name) const { return dir.path() + "\\" + name; }
-    void load(const std::string& file)
-    {
-        PluginTable[LIB_QNRAW].init(HostBlock);
-        PluginTable[LIB_QNRAW].load(window(), file.c_str());
-    }
-    void save(const std::string& file)
-    {
-        PluginTable[LIB_QNRAW].init(HostBlock);
-        PluginTable[LIB_QNRAW].save(window(), file.c_str());
-    }
-    void loadText(const std::string& text)
-    {
-        dir.write("case.raw", text);
-        load(path("case.raw"));
-    }
-    void fileNew()
-    {
-        ClearDatabase();
-        InitDatabase(window());
-    }
+    RawFormat() : FormatTest(LIB_QNRAW, "raw") {}
     // Every face refers to points and an attribute of the scene.
     void expectSceneConsistent() const
     {
@@ -70,7 +50,6 @@ protected:
             list.push_back(ObjectTable[i]->polygon.attribute);
         return list;
     }
-    qntest::ScratchDir dir;
 };
 
 struct ReadCase {

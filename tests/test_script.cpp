@@ -17,30 +17,9 @@ namespace {
 
 constexpr double DEG = 0.01745329277777778;
 
-class ScriptFormat : public qntest::MainWindowTest {
+class ScriptFormat : public qntest::FormatTest {
 protected:
-    std::string path(const char* name) const { return dir.path() + "\\" + name; }
-    void load(const std::string& file)
-    {
-        PluginTable[LIB_QNSCRIPT].init(HostBlock);
-        PluginTable[LIB_QNSCRIPT].load(window(), file.c_str());
-    }
-    void save(const std::string& file)
-    {
-        PluginTable[LIB_QNSCRIPT].init(HostBlock);
-        PluginTable[LIB_QNSCRIPT].save(window(), file.c_str());
-    }
-    void loadText(const std::string& text)
-    {
-        dir.write("case.scr", text);
-        load(path("case.scr"));
-    }
-    void fileNew()
-    {
-        ClearDatabase();
-        InitDatabase(window());
-    }
-    qntest::ScratchDir dir;
+    ScriptFormat() : FormatTest(LIB_QNSCRIPT, "scr") {}
 };
 
 void expectPoint(int32_t index, double x, double y, double z)

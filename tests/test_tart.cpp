@@ -18,31 +18,17 @@ namespace {
 constexpr double DEG = 0.01745329277777778;
 constexpr double QUARTER = 1.57079635;
 
-class TartFormat : public qntest::MainWindowTest {
+class TartFormat : public qntest::FormatTest {
 protected:
-    std::string path(const char* name) const { return dir.path() + "\\" + name; }
-    void load(const std::string& file)
+    TartFormat() : FormatTest(LIB_QNTART, "inp") {}
+    // The program binds no reader of this library, so the test finds it.
+    void load(const std::string& file) override
     {
         auto loadTart = reinterpret_cast<PluginFileProc>(
             reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("QNTART"), "_LoadTART")));
         ASSERT_NE(loadTart, nullptr);
         PluginTable[LIB_QNTART].init(HostBlock);
         loadTart(window(), file.c_str());
-    }
-    void loadText(const std::string& text)
-    {
-        dir.write("case.inp", text);
-        load(path("case.inp"));
-    }
-    void save(const std::string& file)
-    {
-        PluginTable[LIB_QNTART].init(HostBlock);
-        PluginTable[LIB_QNTART].save(window(), file.c_str());
-    }
-    void fileNew()
-    {
-        ClearDatabase();
-        InitDatabase(window());
     }
     static void expectPoint(int32_t index, double x, double y, double z)
     {
@@ -69,7 +55,6 @@ protected:
         for (int32_t i = pointBase; i <= LastPoint; ++i)
             EXPECT_EQ(PointTable[i]->active, 0);
     }
-    qntest::ScratchDir dir;
 };
 
 struct ReadCase {

@@ -3,6 +3,8 @@
 #include <math.h>
 #include <stdio.h>
 
+#include <utility>
+
 #include "shell/records.h"
 #include "view/statusbar.h"
 
@@ -146,6 +148,19 @@ void setView(uint8_t front, uint8_t top, uint8_t side, int16_t h, int16_t v, int
     UpdateViewOffsets();
 }
 
+// Between the scene's x, y and z and the view's horizontal, vertical and
+// depth: each view swaps at most two axes, so the one mapping serves both
+// ways.
+void swapViewAxes(double* first, double* second, double* third)
+{
+    if (FrontView)
+        return;
+    if (SideView)
+        std::swap(*first, *third);
+    else if (TopView)
+        std::swap(*second, *third);
+}
+
 }  // namespace
 
 void SetFrontView() { setView(1, 0, 0, 0, 1, 2); }
@@ -154,22 +169,14 @@ void SetSideView() { setView(0, 0, 1, 2, 1, 0); }
 
 void UpdateViewOffsets()
 {
-    const double offsetX = ViewCenter[2];
-    const double offsetY = ViewCenter[1];
-    const double offsetZ = -ViewCenter[0];
-    if (FrontView) {
-        ViewOffsetH = offsetX;
-        ViewOffsetV = offsetY;
-        ViewOffsetD = offsetZ;
-    } else if (SideView) {
-        ViewOffsetH = offsetZ;
-        ViewOffsetV = offsetY;
-        ViewOffsetD = offsetX;
-    } else if (TopView) {
-        ViewOffsetH = offsetX;
-        ViewOffsetV = offsetZ;
-        ViewOffsetD = offsetY;
-    }
+    // Until a view is chosen there are no view axes to place the centre on.
+    if (!FrontView && !SideView && !TopView)
+        return;
+    double h = ViewCenter[2], v = ViewCenter[1], d = -ViewCenter[0];
+    swapViewAxes(&h, &v, &d);
+    ViewOffsetH = h;
+    ViewOffsetV = v;
+    ViewOffsetD = d;
 }
 
 void ResetViewCenter()
@@ -204,23 +211,8 @@ void BuildViewTables(HWND)
 
 void ShowMouseCoordinates(HWND)
 {
-    const double depth = MouseScenePos[MOUSE_DEPTH];
-    const double vertical = MouseScenePos[MOUSE_VERTICAL];
-    const double horizontal = MouseScenePos[MOUSE_HORIZONTAL];
-    double x = horizontal, y = vertical, z = depth;
-    if (FrontView) {
-        x = horizontal;
-        y = vertical;
-        z = depth;
-    } else if (SideView) {
-        x = depth;
-        y = vertical;
-        z = horizontal;
-    } else if (TopView) {
-        x = horizontal;
-        y = depth;
-        z = vertical;
-    }
+    double x = MouseScenePos[MOUSE_HORIZONTAL], y = MouseScenePos[MOUSE_VERTICAL], z = MouseScenePos[MOUSE_DEPTH];
+    swapViewAxes(&x, &y, &z);
 
     WriteCoordinatesWindow(x, y, z);
     SetStatusX(StatusBar, x);

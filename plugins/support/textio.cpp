@@ -16,22 +16,58 @@ size_t digits(const char* text)
     return n;
 }
 
-// The C library's own conversion on exactly the matched characters, so
-// that hexadecimal, "inf" and "nan" forms are never taken as numbers.
-template <typename T, typename Convert>
-size_t scan(char* text, T* value, Convert convert)
+// The value of a decimal number of at most 15 significant digits and a
+// small power of ten: both are exact doubles, so one multiplication or
+// division rounds correctly, as strtod would, at a fraction of its cost.
+bool convertShort(const char* text, const char* end, double* value)
 {
-    const size_t length = MatchDecimal(text);
-    if (length == 0)
-        return 0;
-    const char kept = text[length];
-    text[length] = '\0';
-    const T converted = convert(text);
-    text[length] = kept;
-    if (!isfinite(converted))
-        return 0;
-    *value = converted;
-    return length;
+    static const double powers[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                      1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const char* p = text;
+    const bool negative = *p == '-';
+    if (*p == '+' || *p == '-')
+        ++p;
+    uint64_t mantissa = 0;
+    int significant = 0;
+    int scale = 0;  // the power of ten that the mantissa is short of
+    for (; p < end && isDigit(*p); ++p) {
+        if (mantissa == 0 && *p == '0')
+            continue;
+        mantissa = mantissa * 10 + uint64_t(*p - '0');
+        ++significant;
+    }
+    if (p < end && *p == '.') {
+        for (++p; p < end && isDigit(*p); ++p) {
+            --scale;
+            if (mantissa == 0 && *p == '0')
+                continue;
+            mantissa = mantissa * 10 + uint64_t(*p - '0');
+            ++significant;
+            if (significant > 15)
+                return false;
+        }
+    }
+    if (significant > 15)
+        return false;
+    if (p < end && (*p == 'e' || *p == 'E')) {
+        ++p;
+        const bool down = *p == '-';
+        if (*p == '+' || *p == '-')
+            ++p;
+        int exponent = 0;
+        for (; p < end; ++p) {
+            exponent = exponent * 10 + (*p - '0');
+            if (exponent > 400)
+                return false;
+        }
+        scale += down ? -exponent : exponent;
+    }
+    if (scale < -22 || scale > 22)
+        return false;
+    double number = double(mantissa);
+    number = scale < 0 ? number / powers[-scale] : number * powers[scale];
+    *value = negative ? -number : number;
+    return true;
 }
 
 }  // namespace
@@ -63,14 +99,47 @@ size_t MatchDecimal(const char* text)
     return n;
 }
 
+bool ConvertDecimal(const char* text, size_t length, double* value)
+{
+    const char* end = text + length;
+    if (convertShort(text, end, value))
+        return true;
+    char* stop = nullptr;
+    const double number = strtod(text, &stop);
+    if (stop != end || !isfinite(number))
+        return false;
+    *value = number;
+    return true;
+}
+
+// Only the matched characters reach the conversion, so that hexadecimal,
+// "inf" and "nan" forms are never taken as numbers.
 size_t ScanSingle(char* text, float* value)
 {
-    return scan(text, value, [](const char* t) { return strtof(t, nullptr); });
+    const size_t length = MatchDecimal(text);
+    if (length == 0)
+        return 0;
+    const char kept = text[length];
+    text[length] = '\0';
+    // Straight to single precision: through a double it could round twice.
+    const float converted = strtof(text, nullptr);
+    text[length] = kept;
+    if (!isfinite(converted))
+        return 0;
+    *value = converted;
+    return length;
 }
 
 size_t ScanDouble(char* text, double* value)
 {
-    return scan(text, value, [](const char* t) { return strtod(t, nullptr); });
+    const size_t length = MatchDecimal(text);
+    if (length == 0)
+        return 0;
+    const char kept = text[length];
+    text[length] = '\0';
+    const bool converted = ConvertDecimal(text, length, value);
+    text[length] = kept;
+    return converted ? length : 0;
 }
 
 size_t ScanInteger(const char* text, int64_t* value)

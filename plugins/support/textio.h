@@ -14,6 +14,11 @@
 // digits follow the "e". 0 when no number starts there.
 size_t MatchDecimal(const char* text);
 
+// Converts the `length` characters at `text`, a whole number as MatchDecimal
+// matches it, followed by a NUL. False when the value is not finite (an
+// overflow counts as not a number); the result is rounded as strtod rounds.
+bool ConvertDecimal(const char* text, size_t length, double* value);
+
 // Converts the decimal number at the start of `text`, which must be
 // writable (it is ended for the conversion and put back). Answers the
 // characters used, or 0 when there is no number or it is not finite once

@@ -114,6 +114,35 @@ BOOL FileDialogStub::handle(OPENFILENAMEA* dialog, bool save, DWORD* error)
     return TRUE;
 }
 
+FormatTest::FormatTest(PluginLibrary library, const char* extension)
+    : library(library), caseName_(std::string("case.") + extension)
+{
+}
+
+void FormatTest::load(const std::string& file)
+{
+    PluginTable[library].init(HostBlock);
+    PluginTable[library].load(window(), file.c_str());
+}
+
+void FormatTest::save(const std::string& file)
+{
+    PluginTable[library].init(HostBlock);
+    PluginTable[library].save(window(), file.c_str());
+}
+
+void FormatTest::loadText(const std::string& contents)
+{
+    dir.write(caseName_, contents);
+    load(path(caseName_.c_str()));
+}
+
+void FormatTest::fileNew()
+{
+    ClearDatabase();
+    InitDatabase(window());
+}
+
 std::string LE16(int16_t value)
 {
     const uint16_t v = uint16_t(value);

@@ -1,6 +1,7 @@
 // Helpers of the file-command and scene-format tests: the libraries' message
-// boxes routed to the recorder, a stand-in for the common file dialogs, byte
-// builders for scene files, and small file utilities.
+// boxes routed to the recorder, a stand-in for the common file dialogs, the
+// scene-format tests' fixture, byte builders for scene files, and small file
+// utilities.
 #pragma once
 
 #include <stdint.h>
@@ -10,6 +11,8 @@
 #include <vector>
 
 #include "platform/seams.h"
+#include "shell/plugbind.h"
+#include "tests/support/testsupport.h"
 
 namespace qntest {
 
@@ -55,6 +58,30 @@ private:
     DWORD error_ = 0;
     std::vector<Call> calls_;
     FileDialogHandler previous_;
+};
+
+// One scene-format library driven on the real main window: files in a scratch
+// folder loaded and saved through the library's bound entry points, the way
+// the program calls them. `extension` names the scratch file of loadText and
+// loadBytes.
+class FormatTest : public MainWindowTest {
+protected:
+    FormatTest(PluginLibrary library, const char* extension);
+
+    std::string path(const char* name) const { return dir.path() + "\\" + name; }
+    virtual void load(const std::string& file);
+    void save(const std::string& file);
+    // Writes `contents` to the scratch file and loads it.
+    void loadText(const std::string& contents);
+    void loadBytes(const std::string& contents) { loadText(contents); }
+    // What File New does to the database.
+    void fileNew();
+
+    const PluginLibrary library;
+    ScratchDir dir;
+
+private:
+    std::string caseName_;
 };
 
 // Little-endian and big-endian byte builders.
