@@ -317,26 +317,13 @@ TEST_F(WorkShopFormat, RecordLimitsEndTheLoad)
     }
 }
 
-std::vector<std::pair<WPARAM, std::string>> progressLines;
-LRESULT CALLBACK progressRecorder(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
-{
-    if (msg == WM_COMMAND) {
-        progressLines.emplace_back(wParam, lParam ? reinterpret_cast<const char*>(lParam) : "");
-        return 0;
-    }
-    return DefWindowProcA(hwnd, msg, wParam, lParam);
-}
-
 // Each chunk names itself in the padded text of the popup open at Init, and
 // the vertex and face chunks name the kind of their object.
 TEST_F(WorkShopFormat, ProgressNamesEveryChunkAndObjectKind)
 {
-    WNDCLASSA wc = {};
-    wc.lpfnWndProc = progressRecorder;
-    wc.hInstance = GetModuleHandleA(nullptr);
-    wc.lpszClassName = "QnWorkShopProgress";
-    RegisterClassA(&wc);
-    HWND popup = CreateWindowA("QnWorkShopProgress", "", 0, 0, 0, 10, 10, nullptr, nullptr, wc.hInstance, nullptr);
+    qntest::ProgressRecorder recorder;
+    HWND popup = recorder.window();
+    auto& progressLines = recorder.lines;
     ASSERT_NE(popup, nullptr);
     File f;
     f.entries = std::vector<Entry>{{1, 1, PLAIN, 0}, {1, 0, CAMERA, 0}, {1, 0, SPOTLIGHT, 0}, {0, 1, GROUP, 0}};
@@ -360,7 +347,6 @@ TEST_F(WorkShopFormat, ProgressNamesEveryChunkAndObjectKind)
     };
     EXPECT_EQ(progressLines, expected);
     EXPECT_TRUE(boxes.boxes().empty());
-    DestroyWindow(popup);
 }
 
 // What the writer puts out comes back: the points at their indices (to

@@ -332,27 +332,13 @@ TEST_F(NffFormat, HostileFiles)
     }
 }
 
-// A window standing in for the "Status" popup, keeping every line drawn.
-std::vector<std::pair<WPARAM, std::string>> progressLines;
-LRESULT CALLBACK progressRecorder(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
-{
-    if (msg == WM_COMMAND) {
-        progressLines.emplace_back(wParam, lParam ? reinterpret_cast<const char*>(lParam) : "");
-        return 0;
-    }
-    return DefWindowProcA(hwnd, msg, wParam, lParam);
-}
-
 // Each keyword is named on the popup's first line, padded to 24
 // characters; comments name nothing; no popup, no progress.
 TEST_F(NffFormat, ProgressNamesEachKeyword)
 {
-    WNDCLASSA wc = {};
-    wc.lpfnWndProc = progressRecorder;
-    wc.hInstance = GetModuleHandleA(nullptr);
-    wc.lpszClassName = "QnNffProgressRecorder";
-    RegisterClassA(&wc);
-    HWND popup = CreateWindowA(wc.lpszClassName, "", 0, 0, 0, 10, 10, nullptr, nullptr, wc.hInstance, nullptr);
+    qntest::ProgressRecorder recorder;
+    HWND popup = recorder.window();
+    auto& progressLines = recorder.lines;
     ASSERT_NE(popup, nullptr);
     const std::string text = std::string(ViewBlock) +
                              "# comment\nb 0 0 0\nl 1 1 1\nf 1 1 1 0 0 0 0 1\nc 0 0 0 1 0 0 1 0\ns 0 0 0 1\n"
@@ -373,7 +359,6 @@ TEST_F(NffFormat, ProgressNamesEachKeyword)
     progressLines.clear();
     loadText(text);
     EXPECT_TRUE(progressLines.empty());
-    DestroyWindow(popup);
 }
 
 // Real files written by other programs. They use words beyond the reader's

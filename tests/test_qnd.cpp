@@ -226,27 +226,13 @@ TEST_F(NativeFormat, RecordLimitsEndOrNarrowTheLoad)
     EXPECT_EQ(ObjectTable[1]->polygon.attribute, 1);
 }
 
-// A window standing in for the "Status" popup, keeping every line drawn.
-std::vector<std::pair<WPARAM, std::string>> progressLines;
-LRESULT CALLBACK progressRecorder(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
-{
-    if (msg == WM_COMMAND) {
-        progressLines.emplace_back(wParam, lParam ? reinterpret_cast<const char*>(lParam) : "");
-        return 0;
-    }
-    return DefWindowProcA(hwnd, msg, wParam, lParam);
-}
-
 // Progress goes to the popup open at Init, once per chunk, in the padded
 // texts; a library that took no popup at Init reports nothing.
 TEST_F(NativeFormat, ProgressGoesOnlyToThePopupTakenAtInit)
 {
-    WNDCLASSA wc = {};
-    wc.lpfnWndProc = progressRecorder;
-    wc.hInstance = GetModuleHandleA(nullptr);
-    wc.lpszClassName = "QnProgressRecorder";
-    RegisterClassA(&wc);
-    HWND popup = CreateWindowA("QnProgressRecorder", "", 0, 0, 0, 10, 10, nullptr, nullptr, wc.hInstance, nullptr);
+    qntest::ProgressRecorder recorder;
+    HWND popup = recorder.window();
+    auto& progressLines = recorder.lines;
     ASSERT_NE(popup, nullptr);
     save(path("scene.qnd"));
 
@@ -269,7 +255,6 @@ TEST_F(NativeFormat, ProgressGoesOnlyToThePopupTakenAtInit)
     PluginTable[LIB_QNQN3D].load(window(), path("scene.qnd").c_str());
     EXPECT_TRUE(progressLines.empty());
     StatusPopup = nullptr;
-    DestroyWindow(popup);
 }
 
 // A scene with every kind, several attributes, global settings, the image
@@ -326,19 +311,7 @@ void buildFullScene(HWND window)
         globals[i] = 3.0 * i + 0.5;
     snprintf(ImageMap.name, sizeof ImageMap.name, "%s", "tiles\\brick.iff");
     ImageMap.sizeX = 1, ImageMap.sizeZ = 2, ImageMap.edgeX = 3, ImageMap.edgeZ = 4;
-    double value = 0.0;
-    auto fill = [&value](void* table, size_t bytes) {
-        double* d = static_cast<double*>(table);
-        for (size_t i = 0; i < bytes / sizeof(double); ++i)
-            d[i] = (value += 0.25);
-    };
-    fill(MarbleTable, sizeof(MarbleRec) * TEXTURE_SLOTS);
-    fill(WoodTable, sizeof(WoodRec) * TEXTURE_SLOTS);
-    fill(CheckeredTable, sizeof(CheckeredRec) * TEXTURE_SLOTS);
-    fill(SmoothBlendTable, sizeof(SmoothBlendRec) * TEXTURE_SLOTS);
-    fill(SnowTable, sizeof(SnowRec) * TEXTURE_SLOTS);
-    fill(PebbleTable, sizeof(PebbleRec) * TEXTURE_SLOTS);
-    fill(FractalTable, sizeof(FractalRec) * TEXTURE_SLOTS);
+    qntest::FillTextureTables(0.25);
 }
 
 // Everything that goes out comes back at the same indices after File New,

@@ -261,25 +261,12 @@ TEST_F(RawFormat, RecordLimitsEndTheLoad)
     }
 }
 
-std::vector<std::pair<WPARAM, std::string>> progressLines;
-LRESULT CALLBACK progressRecorder(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
-{
-    if (msg == WM_COMMAND) {
-        progressLines.emplace_back(wParam, lParam ? reinterpret_cast<const char*>(lParam) : "");
-        return 0;
-    }
-    return DefWindowProcA(hwnd, msg, wParam, lParam);
-}
-
 // One padded line per triangle to the popup open at Init; none without it.
 TEST_F(RawFormat, ProgressPerTriangleToThePopupTakenAtInit)
 {
-    WNDCLASSA wc = {};
-    wc.lpfnWndProc = progressRecorder;
-    wc.hInstance = GetModuleHandleA(nullptr);
-    wc.lpszClassName = "QnRawProgressRecorder";
-    RegisterClassA(&wc);
-    HWND popup = CreateWindowA(wc.lpszClassName, "", 0, 0, 0, 10, 10, nullptr, nullptr, wc.hInstance, nullptr);
+    qntest::ProgressRecorder recorder;
+    HWND popup = recorder.window();
+    auto& progressLines = recorder.lines;
     ASSERT_NE(popup, nullptr);
     dir.write("two.raw", std::string("A\n") + Tri + Tri);
 
@@ -299,7 +286,6 @@ TEST_F(RawFormat, ProgressPerTriangleToThePopupTakenAtInit)
     PluginTable[LIB_QNRAW].load(window(), path("two.raw").c_str());
     EXPECT_TRUE(progressLines.empty());
     StatusPopup = nullptr;
-    DestroyWindow(popup);
 }
 
 // Files written by other programs. Wuson.raw: the counts and the bounds that

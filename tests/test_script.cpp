@@ -425,19 +425,7 @@ void buildScene(HWND window)
     PointTable[PT_CAMERA]->x = 4, PointTable[PT_CAMERA]->y = 5, PointTable[PT_CAMERA]->z = -100;
     snprintf(ImageMap.name, sizeof ImageMap.name, "%s", "tiles\\brick.iff");
     ImageMap.sizeX = 1, ImageMap.sizeZ = 2, ImageMap.edgeX = 3, ImageMap.edgeZ = 0.1;
-    double value = 0.0;
-    auto fill = [&value](void* table, size_t bytes) {
-        double* v = static_cast<double*>(table);
-        for (size_t i = 0; i < bytes / sizeof(double); ++i)
-            v[i] = (value += 0.1);
-    };
-    fill(MarbleTable, sizeof(MarbleRec) * TEXTURE_SLOTS);
-    fill(WoodTable, sizeof(WoodRec) * TEXTURE_SLOTS);
-    fill(CheckeredTable, sizeof(CheckeredRec) * TEXTURE_SLOTS);
-    fill(SmoothBlendTable, sizeof(SmoothBlendRec) * TEXTURE_SLOTS);
-    fill(SnowTable, sizeof(SnowRec) * TEXTURE_SLOTS);
-    fill(PebbleTable, sizeof(PebbleRec) * TEXTURE_SLOTS);
-    fill(FractalTable, sizeof(FractalRec) * TEXTURE_SLOTS);
+    qntest::FillTextureTables(0.1);
 }
 
 double single(double v) { return double(float(v)); }

@@ -10,6 +10,55 @@
 
 namespace qntest {
 
+ProgressRecorder::ProgressRecorder()
+{
+    static bool registered = false;
+    if (!registered) {
+        WNDCLASSA wc = {};
+        wc.lpfnWndProc = procedure;
+        wc.hInstance = GetModuleHandleA(nullptr);
+        wc.lpszClassName = "QnProgressRecorder";
+        registered = RegisterClassA(&wc) != 0;
+    }
+    window_ = CreateWindowA("QnProgressRecorder", "", 0, 0, 0, 10, 10, nullptr, nullptr, GetModuleHandleA(nullptr),
+                            nullptr);
+    SetWindowLongPtrA(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+}
+
+ProgressRecorder::~ProgressRecorder()
+{
+    if (IsWindow(window_))
+        DestroyWindow(window_);
+}
+
+LRESULT CALLBACK ProgressRecorder::procedure(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    auto* self = reinterpret_cast<ProgressRecorder*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+    if (self && msg == WM_COMMAND) {
+        self->lines.emplace_back(wParam, lParam ? reinterpret_cast<const char*>(lParam) : "");
+        return 0;
+    }
+    return DefWindowProcA(hwnd, msg, wParam, lParam);
+}
+
+void FillTextureTables(double step)
+{
+    double value = 0.0;
+    auto fill = [&value, step](void* table, size_t bytes) {
+        double* entries = static_cast<double*>(table);
+        for (size_t i = 0; i < bytes / sizeof(double); ++i)
+            entries[i] = (value += step);
+    };
+    fill(MarbleTable, sizeof(MarbleRec) * TEXTURE_SLOTS);
+    fill(WoodTable, sizeof(WoodRec) * TEXTURE_SLOTS);
+    fill(CheckeredTable, sizeof(CheckeredRec) * TEXTURE_SLOTS);
+    fill(SmoothBlendTable, sizeof(SmoothBlendRec) * TEXTURE_SLOTS);
+    fill(SnowTable, sizeof(SnowRec) * TEXTURE_SLOTS);
+    fill(PebbleTable, sizeof(PebbleRec) * TEXTURE_SLOTS);
+    fill(FractalTable, sizeof(FractalRec) * TEXTURE_SLOTS);
+}
+
+
 const char* const LibraryNames[21] = {
     "QNQN3D",   "QNSCRIPT", "QNNFF",    "QN3DWS",   "QNTART",   "QNPOVCAD", "QNRAW",
     "QNDXF",    "QN3DS",    "QNLTWAVE", "QNIMAGIN", "QNSC3D",   "QNENVI",   "QNWAVEFR",

@@ -16,6 +16,27 @@
 
 namespace qntest {
 
+// A window standing in for the "Status" popup: it keeps every line drawn
+// into it (the WM_COMMAND id and the text).
+class ProgressRecorder {
+public:
+    ProgressRecorder();
+    ~ProgressRecorder();
+    ProgressRecorder(const ProgressRecorder&) = delete;
+    ProgressRecorder& operator=(const ProgressRecorder&) = delete;
+
+    HWND window() const { return window_; }
+    std::vector<std::pair<WPARAM, std::string>> lines;
+
+private:
+    static LRESULT CALLBACK procedure(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+    HWND window_;
+};
+
+// Fills every texture slot of the seven tables with distinct values, each
+// `step` above the one before.
+void FillTextureTables(double step);
+
 // The scene-format libraries, in the order of PluginLibrary.
 extern const char* const LibraryNames[21];
 
