@@ -280,11 +280,7 @@ TEST_F(WorkShopFormat, HostileFilesAreReadUpToTheirDamage)
             EXPECT_NE(boxes.boxes()[b].text.find(c.boxes[b].second), std::string::npos) << boxes.boxes()[b].text;
             EXPECT_EQ(boxes.boxes()[b].owner, nullptr);
         }
-        for (int32_t i = 0; i <= LastObject; ++i) {
-            ASSERT_TRUE(LoadObjectPointRefs(i));
-            for (int k = 0; k < 3; ++k)
-                EXPECT_TRUE(*ObjectPointRefs[k] >= 0 && *ObjectPointRefs[k] <= LastPoint);
-        }
+        qntest::ExpectReferencesValid();
     }
 }
 

@@ -57,21 +57,6 @@ void expectTriangle(int32_t object, int32_t a, int32_t b, int32_t c)
     EXPECT_EQ(t.pointC, c) << "object " << object;
 }
 
-// Every object refers to points and an attribute that exist.
-void expectReferencesValid()
-{
-    for (int32_t i = 0; i <= LastObject; ++i) {
-        ASSERT_TRUE(LoadObjectPointRefs(i)) << i;
-        for (int k = 0; k < 3; ++k)
-            EXPECT_TRUE(*ObjectPointRefs[k] >= 0 && *ObjectPointRefs[k] <= LastPoint) << i;
-        const int16_t kind = ObjectTable[i]->header.kind;
-        if (kind >= OBJ_SPHERE && kind <= OBJ_PARALLELOGRAM) {
-            const int16_t a = ObjectTable[i]->polygon.attribute;
-            EXPECT_TRUE(a >= 0 && a <= LastAttribute) << i;
-        }
-    }
-}
-
 const char* const ViewBlock = "v\nfrom 1 2 3\nat 4 5 6\nup 0 1 0\nangle 45\nhither 1\nresolution 640 480\n";
 
 struct Case {
@@ -212,7 +197,7 @@ TEST_F(NffFormat, KeywordsAndTheirEdgeCases)
             EXPECT_TRUE(boxes.boxes().empty());
         if (c.check)
             c.check();
-        expectReferencesValid();
+        qntest::ExpectReferencesValid();
     }
 }
 
@@ -258,7 +243,7 @@ TEST_F(NffFormat, RingsLieAroundTheAxisAtTheirRadii)
         const int32_t first = cone ? 1 : 10;
         const double chord = length(sub(at(first), at(first + 1)));
         EXPECT_NEAR(chord, 2 * c.baseRadius * sin(3.1415927 / 10), 1e-4 * (1 + c.baseRadius));
-        expectReferencesValid();
+        qntest::ExpectReferencesValid();
     }
 }
 
@@ -296,7 +281,7 @@ TEST_F(NffFormat, RefusedRecordsEndTheLoad)
         EXPECT_EQ(LastPoint, c.lastPoint);
         EXPECT_EQ(LastObject, c.lastObject);
         expectOneBox(c.box);
-        expectReferencesValid();
+        qntest::ExpectReferencesValid();
     }
 }
 
@@ -328,7 +313,7 @@ TEST_F(NffFormat, HostileFiles)
         EXPECT_LE(boxes.boxes().size(), 1u);
         for (const auto& box : boxes.boxes())
             EXPECT_LE(box.text.size(), 15 + 127u);
-        expectReferencesValid();
+        qntest::ExpectReferencesValid();
     }
 }
 
@@ -416,7 +401,7 @@ TEST_F(NffFormat, RealFiles)
         else
             EXPECT_TRUE(boxes.boxes().empty());
         c.check();
-        expectReferencesValid();
+        qntest::ExpectReferencesValid();
     }
 }
 
@@ -500,7 +485,7 @@ TEST_F(NffFormat, WriterOneItemPerLineAndReadBack)
     expectTriangle(3, 5, 6, 7);
     expectTriangle(4, 5, 7, 8);
     EXPECT_EQ(ObjectTable[4]->polygon.attribute, 2);
-    expectReferencesValid();
+    qntest::ExpectReferencesValid();
 }
 
 // A save that cannot make its file says so and leaves the old one.

@@ -31,21 +31,6 @@ void expectPoint(int32_t index, double x, double y, double z)
     EXPECT_EQ(PointTable[index]->z, z) << "point " << index;
 }
 
-// Every object refers to points and an attribute that exist.
-void expectReferencesValid()
-{
-    for (int32_t i = 0; i <= LastObject; ++i) {
-        ASSERT_TRUE(LoadObjectPointRefs(i)) << i;
-        for (int k = 0; k < 3; ++k)
-            EXPECT_TRUE(*ObjectPointRefs[k] >= 0 && *ObjectPointRefs[k] <= LastPoint) << i;
-        const int16_t kind = ObjectTable[i]->header.kind;
-        if (kind >= OBJ_SPHERE && kind <= OBJ_PARALLELOGRAM) {
-            const int16_t a = ObjectTable[i]->polygon.attribute;
-            EXPECT_TRUE(a >= 0 && a <= LastAttribute) << i;
-        }
-    }
-}
-
 const char* const AttrLine = " 3 0.5 0.25 1.5 0 0 0 0.125 0.125 0.125 1 0 0\n";
 
 struct Case {
@@ -217,7 +202,7 @@ TEST_F(ScriptFormat, CommandsAndTheirEdgeCases)
         }
         if (c.check)
             c.check();
-        expectReferencesValid();
+        qntest::ExpectReferencesValid();
     }
 }
 
@@ -330,7 +315,7 @@ TEST_F(ScriptFormat, HostileScripts)
         } else {
             EXPECT_TRUE(boxes.boxes().empty());
         }
-        expectReferencesValid();
+        qntest::ExpectReferencesValid();
     }
 }
 
@@ -362,7 +347,7 @@ TEST_F(ScriptFormat, RefusedRecordsEndTheScript)
         EXPECT_EQ(LastAttribute, c.lastAttribute);
         ASSERT_EQ(boxes.boxes().size(), 1u);
         EXPECT_EQ(boxes.boxes()[0].text, c.box);
-        expectReferencesValid();
+        qntest::ExpectReferencesValid();
     }
 }
 
@@ -570,7 +555,7 @@ TEST_F(ScriptFormat, SharedPointsAndWaveSourcesStillReadBack)
     EXPECT_EQ(ObjectTable[1]->sphere.center, 3);
     expectPoint(3, 1, 0, 0);
     expectPoint(2, 2, 0, 0);
-    expectReferencesValid();
+    qntest::ExpectReferencesValid();
 }
 
 }  // namespace

@@ -41,17 +41,9 @@ protected:
     // load left its points and objects inactive.
     static void expectSound(int32_t pointBase)
     {
-        for (int32_t i = 0; i <= LastObject; ++i) {
-            ASSERT_TRUE(LoadObjectPointRefs(i)) << i;
-            for (int k = 0; k < 3; ++k)
-                EXPECT_TRUE(*ObjectPointRefs[k] >= 0 && *ObjectPointRefs[k] <= LastPoint) << i;
-            EXPECT_EQ(ObjectTable[i]->header.active, 0);
-            const int16_t kind = ObjectTable[i]->header.kind;
-            if (kind <= OBJ_PARALLELOGRAM) {
-                const int16_t attribute = ObjectTable[i]->sphere.attribute;
-                EXPECT_TRUE(attribute >= 0 && attribute <= LastAttribute) << i;
-            }
-        }
+        qntest::ExpectReferencesValid();
+        for (int32_t i = 0; i <= LastObject; ++i)
+            EXPECT_EQ(ObjectTable[i]->header.active, 0) << i;
         for (int32_t i = pointBase; i <= LastPoint; ++i)
             EXPECT_EQ(PointTable[i]->active, 0);
     }

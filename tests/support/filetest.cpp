@@ -41,6 +41,20 @@ LRESULT CALLBACK ProgressRecorder::procedure(HWND hwnd, UINT msg, WPARAM wParam,
     return DefWindowProcA(hwnd, msg, wParam, lParam);
 }
 
+void ExpectReferencesValid()
+{
+    for (int32_t i = 0; i <= LastObject; ++i) {
+        ASSERT_TRUE(LoadObjectPointRefs(i)) << i;
+        for (int k = 0; k < 3; ++k)
+            EXPECT_TRUE(*ObjectPointRefs[k] >= 0 && *ObjectPointRefs[k] <= LastPoint) << i;
+        const int16_t kind = ObjectTable[i]->header.kind;
+        if (kind >= OBJ_SPHERE && kind <= OBJ_PARALLELOGRAM) {
+            const int16_t a = ObjectTable[i]->polygon.attribute;
+            EXPECT_TRUE(a >= 0 && a <= LastAttribute) << i;
+        }
+    }
+}
+
 void FillTextureTables(double step)
 {
     double value = 0.0;

@@ -33,6 +33,9 @@ private:
     HWND window_;
 };
 
+// Every object of the scene refers to points and an attribute that exist.
+void ExpectReferencesValid();
+
 // Fills every texture slot of the seven tables with distinct values, each
 // `step` above the one before.
 void FillTextureTables(double step);
