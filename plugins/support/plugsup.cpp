@@ -222,6 +222,26 @@ void ShowWriteFailed(const PluginHost* host, const char* path)
     showBox(host, true, text, "Error save File", BOX_OK | BOX_ICONSTOP);
 }
 
+void ShowNotFiniteLeftOut(const PluginHost* host, long count)
+{
+    if (count <= 0)
+        return;
+    char text[160];
+    snprintf(text, sizeof text,
+             "%ld records of the file were left out: they hold values that are not finite numbers.", count);
+    showBox(host, true, text, "Warning", BOX_OK | BOX_ICONEXCLAMATION);
+}
+
+void ShowUnwritableLeftOut(const PluginHost* host, long count)
+{
+    if (count <= 0)
+        return;
+    char text[160];
+    snprintf(text, sizeof text,
+             "%ld objects were left out of the file: this format cannot carry their values.", count);
+    showBox(host, true, text, "Warning", BOX_OK | BOX_ICONEXCLAMATION);
+}
+
 FILE* OpenSceneFile(const PluginHost* host, const char* path, const char* mode, OpenFailureWording wording)
 {
     FILE* file = path ? fopen(path, mode) : nullptr;

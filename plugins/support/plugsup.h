@@ -6,6 +6,7 @@
 // format's logic builds and runs outside Windows as well.
 #pragma once
 
+#include <math.h>
 #include <stddef.h>
 #include <stdint.h>
 #include <stdio.h>
@@ -184,6 +185,15 @@ void ShowPluginAllocError(const PluginHost* host, const char* module, int line);
 // file, if any, is left as it was.
 void ShowCantCreate(const PluginHost* host, const char* path);
 void ShowWriteFailed(const PluginHost* host, const char* path);
+
+// Values that are not finite numbers never reach the scene nor a file. A
+// reader leaves out each record that would carry one (a point, or an object
+// built from such a point) and tells the user once per load how many; a
+// writer leaves out each object whose values its format cannot carry and
+// tells once per save. Nothing is shown for a count of 0.
+inline bool AllFinite(double x, double y, double z) { return isfinite(x) && isfinite(y) && isfinite(z); }
+void ShowNotFiniteLeftOut(const PluginHost* host, long count);
+void ShowUnwritableLeftOut(const PluginHost* host, long count);
 
 // Opens a scene file for reading; on failure shows the wording's box and
 // returns null.
