@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Draws the program's own pictures into resources/: the intro bitmap (371 x 157,
-16 colours), the icon and the cross cursor. Run it again after changing a
+16 colours), the icon (32 x 32 and, for title bars, 16 x 16) and the cross
+cursor. Run it again after changing a
 picture; the results are committed."""
 
 import math
@@ -127,14 +128,20 @@ def icon_image(canvas, mask_colour=None):
     return info + palette + xor + mask
 
 
-def icon_file(canvas, kind, hotspot=(0, 0), mask_colour=None):
-    image = icon_image(canvas, mask_colour)
-    header = struct.pack("<HHH", 0, kind, 1)
-    if kind == 1:
-        entry = struct.pack("<BBBBHHII", canvas.width, canvas.height, 16, 0, 1, 4, len(image), 22)
-    else:
-        entry = struct.pack("<BBBBHHII", canvas.width, canvas.height, 16, 0, hotspot[0], hotspot[1], len(image), 22)
-    return header + entry + image
+def icon_file(canvases, kind, hotspot=(0, 0), mask_colour=None):
+    """An icon (kind 1) or cursor (kind 2) file holding one entry per canvas."""
+    images = [icon_image(canvas, mask_colour) for canvas in canvases]
+    header = struct.pack("<HHH", 0, kind, len(images))
+    entries = b""
+    offset = len(header) + 16 * len(images)
+    for canvas, image in zip(canvases, images):
+        if kind == 1:
+            entries += struct.pack("<BBBBHHII", canvas.width, canvas.height, 16, 0, 1, 4, len(image), offset)
+        else:
+            entries += struct.pack("<BBBBHHII", canvas.width, canvas.height, 16, 0, hotspot[0], hotspot[1],
+                                   len(image), offset)
+        offset += len(image)
+    return header + entries + b"".join(images)
 
 
 def intro():
@@ -161,6 +168,27 @@ def icon():
     return c
 
 
+def small_icon():
+    """The title-bar icon: a globe on its stand, on a transparent ground (a
+    shrunk copy of the large icon would be a black square)."""
+    c = Canvas(16, 16, DARKGRAY)  # DARKGRAY is transparent
+    cx, cy, r = 7, 6, 6
+    for y in range(16):
+        for x in range(16):
+            d = math.hypot(x - cx, y - cy)
+            if d <= r + 0.5:
+                c.set(x, y, LIGHTCYAN if d > r - 0.5 else BLUE)
+    for y in range(cy - r + 1, cy + r):
+        half = 3 * math.sqrt(1 - ((y - cy) / r) ** 2)  # a meridian either side
+        c.set(round(cx - half), y, LIGHTCYAN)
+        c.set(round(cx + half), y, LIGHTCYAN)
+    c.line(cx - r, cy, cx + r, cy, LIGHTCYAN)  # the equator
+    c.line(4, 15, 10, 15, YELLOW)  # the stand
+    c.set(7, 13, YELLOW)
+    c.set(7, 14, YELLOW)
+    return c
+
+
 def cursor():
     c = Canvas(32, 32, DARKGRAY)  # DARKGRAY is transparent below
     c.line(15, 4, 15, 26, WHITE)
@@ -173,9 +201,9 @@ def main():
     with open(os.path.join(OUT, "intro.bmp"), "wb") as f:
         f.write(bmp_4bit(intro()))
     with open(os.path.join(OUT, "qn3d.ico"), "wb") as f:
-        f.write(icon_file(icon(), 1))
+        f.write(icon_file([icon(), small_icon()], 1, mask_colour=DARKGRAY))
     with open(os.path.join(OUT, "mycross.cur"), "wb") as f:
-        f.write(icon_file(cursor(), 2, hotspot=(15, 15), mask_colour=DARKGRAY))
+        f.write(icon_file([cursor()], 2, hotspot=(15, 15), mask_colour=DARKGRAY))
 
 
 if __name__ == "__main__":

@@ -6,6 +6,8 @@ set -euo pipefail
 
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 BUILD=${QN3D_BUILD:-$ROOT/build}
+# Where Debian's fonts-wine puts Wine's own fonts.
+WINE_FONTS=/usr/share/wine/fonts
 
 missing=()
 command -v cmake >/dev/null || missing+=(cmake)
@@ -14,6 +16,8 @@ command -v wine >/dev/null || missing+=(wine)
 [ -x /usr/lib/wine/wine64 ] || missing+=(wine64)
 command -v Xvfb >/dev/null || missing+=(xvfb)
 command -v xauth >/dev/null || missing+=(xauth)
+# Wine's own fonts; its symbol font draws the window caption buttons.
+[ -f "$WINE_FONTS/marlett.ttf" ] || missing+=(fonts-wine)
 [ -f /usr/src/googletest/CMakeLists.txt ] || missing+=(googletest)
 # A reader of scene files that is not ours, for scripts/crosscheck.sh.
 command -v assimp >/dev/null || missing+=(assimp-utils)
@@ -50,6 +54,22 @@ make_prefix() {
 }
 make_prefix "$BUILD/wine-headless" null
 make_prefix "$BUILD/wine-x11" x11
+
+# Wine draws the caption buttons (minimise, maximise, close) as characters of
+# its symbol font Marlett, "0", "1" and "r"; without the font they show as
+# those letters. Debian's Wine 8 looks for its own fonts in /usr/share/fonts
+# (its data folder's "../fonts"), but fonts-wine installs them in
+# /usr/share/wine/fonts, so a new prefix has no Marlett. Wine also loads
+# every font in the prefix's Windows font folder: put it there. Checked on
+# every run, so a prefix made before this step gets it too. Only the X11
+# prefix: the tests' pictures stay as they were measured.
+install_symbol_font() {
+  local fonts=$1/drive_c/windows/Fonts
+  cmp -s "$WINE_FONTS/marlett.ttf" "$fonts/marlett.ttf" && return 0
+  mkdir -p "$fonts"
+  cp "$WINE_FONTS/marlett.ttf" "$fonts/marlett.ttf"
+}
+install_symbol_font "$BUILD/wine-x11"
 
 cmake -S "$ROOT" -B "$BUILD" -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-w64-x86_64.cmake" >/dev/null
 cmake --build "$BUILD" -j"$(nproc)"

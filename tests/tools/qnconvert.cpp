@@ -2,10 +2,14 @@
 // libraries, as File > Open and File > Save run them: the libraries bound by
 // the program, the host sequence around each call, a hidden main window with
 // a fresh scene. Message boxes are written to stderr instead of shown.
-//   qnconvert FROMLIB INPUT TOLIB OUTPUT      (library names: QNRAW, QNNFF, ...)
+//   qnconvert [LIMITS] FROMLIB INPUT TOLIB OUTPUT   (library names: QNRAW, QNNFF, ...)
+// LIMITS size the scene's tables as the keys of qn3d.ini do, reserved records
+// included: --max-points N, --max-objects N, --max-attributes N.
 // Exit status: 0 done without a box, 1 done but a library showed a box,
 // 2 wrong arguments, 3 the program could not start.
+#include <errno.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 #include <windows.h>
 
@@ -19,9 +23,33 @@
 
 namespace {
 
-// Large enough for the real files of the tests and the benchmarks.
+// Large enough for the real files of the tests and the benchmarks; a larger
+// file needs larger limits on the command line.
 constexpr int32_t CONVERT_MAX_POINTS = 1000000 + RESERVED_POINTS;
 constexpr int32_t CONVERT_MAX_OBJECTS = 1000000 + RESERVED_OBJECTS;
+
+const char USAGE[] =
+    "usage: qnconvert [--max-points N] [--max-objects N] [--max-attributes N] FROMLIB INPUT TOLIB OUTPUT\n";
+
+struct Limit {
+    const char* option;
+    long minimum, maximum;
+    long value;
+};
+
+// A whole decimal number within [minimum, maximum], or false.
+bool parseLimit(const char* text, Limit& limit)
+{
+    if (!text || !*text)
+        return false;
+    char* end = nullptr;
+    errno = 0;
+    const long long n = strtoll(text, &end, 10);
+    if (errno || *end || n < limit.minimum || n > limit.maximum)
+        return false;
+    limit.value = static_cast<long>(n);
+    return true;
+}
 
 int boxesShown = 0;
 
@@ -53,25 +81,52 @@ bool popupFor(const PluginEntries* entries, bool save)
 
 int main(int argc, char** argv)
 {
-    if (argc != 5) {
-        fprintf(stderr, "usage: qnconvert FROMLIB INPUT TOLIB OUTPUT\n");
+    Limit limits[] = {
+        {"--max-points", RESERVED_POINTS, INT32_MAX, CONVERT_MAX_POINTS},
+        {"--max-objects", RESERVED_OBJECTS, INT32_MAX, CONVERT_MAX_OBJECTS},
+        {"--max-attributes", RESERVED_ATTRIBUTES, INT16_MAX, DEFAULT_MAX_ATTRIBUTES},
+    };
+    int arg = 1;
+    while (arg < argc && strncmp(argv[arg], "--", 2) == 0) {
+        Limit* limit = nullptr;
+        for (Limit& candidate : limits)
+            if (strcmp(argv[arg], candidate.option) == 0)
+                limit = &candidate;
+        if (!limit) {
+            fprintf(stderr, "qnconvert: unknown option %s\n%s", argv[arg], USAGE);
+            return 2;
+        }
+        if (!parseLimit(arg + 1 < argc ? argv[arg + 1] : nullptr, *limit)) {
+            fprintf(stderr, "qnconvert: %s takes a whole number from %ld to %ld\n", limit->option, limit->minimum,
+                    limit->maximum);
+            return 2;
+        }
+        arg += 2;
+    }
+    if (argc - arg != 4) {
+        fputs(USAGE, stderr);
         return 2;
     }
-    const PluginEntries* from = findLibrary(argv[1]);
-    const PluginEntries* to = findLibrary(argv[3]);
+    const char* const fromName = argv[arg];
+    const char* const input = argv[arg + 1];
+    const char* const toName = argv[arg + 2];
+    const char* const output = argv[arg + 3];
+    const PluginEntries* from = findLibrary(fromName);
+    const PluginEntries* to = findLibrary(toName);
     if (!from || !from->init || !from->load) {
-        fprintf(stderr, "qnconvert: %s is no library that the program loads files through\n", argv[1]);
+        fprintf(stderr, "qnconvert: %s is no library that the program loads files through\n", fromName);
         return 2;
     }
     if (!to || !to->init || !to->save) {
-        fprintf(stderr, "qnconvert: %s is no library that the program saves files through\n", argv[3]);
+        fprintf(stderr, "qnconvert: %s is no library that the program saves files through\n", toName);
         return 2;
     }
 
     SetMessageBoxHandler(boxToStderr);
     qntest::RouteLibraryBoxes();
-    MaxPoints = CONVERT_MAX_POINTS;
-    MaxObjects = CONVERT_MAX_OBJECTS;
+    MaxPoints = static_cast<int32_t>(limits[0].value);
+    MaxObjects = static_cast<int32_t>(limits[1].value);
+    MaxAttributes = static_cast<int16_t>(limits[2].value);
     BuildColorTables();
     HINSTANCE instance = GetModuleHandleA(nullptr);
     AppInstance = instance;
@@ -81,10 +136,10 @@ int main(int argc, char** argv)
     }
     HWND window = MainWindow;  // never shown
 
-    RunPluginCall(window, from->init, from->load, argv[2], popupFor(from, false));
+    RunPluginCall(window, from->init, from->load, input, popupFor(from, false));
     fprintf(stderr, "qnconvert: %s read %ld points, %ld objects, %d attributes\n", from->library,
             long(LastPoint + 1), long(LastObject + 1), int(LastAttribute + 1));
-    RunPluginCall(window, to->init, to->save, argv[4], popupFor(to, true));
+    RunPluginCall(window, to->init, to->save, output, popupFor(to, true));
     DestroyWindow(window);
     return boxesShown ? 1 : 0;
 }
