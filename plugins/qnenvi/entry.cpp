@@ -1,4 +1,5 @@
 // The QNENVI library: Envisage scenes (".sce").
+#include "plugins/qnenvi/qnenvi.h"
 #include "plugins/support/winhost.h"
 
 namespace {
@@ -11,14 +12,16 @@ int WEP(int) { return 1; }
 
 void ENVISAGEInit(PluginBlock block) { TakePluginBlock(&State, &block, PLUGIN_CACHES); }
 
-// The reader is not built yet: the file is only checked for being readable.
 void LoadENVISAGE(HWND mainWindow, const char* path)
 {
     const PluginHost host = WindowHost(mainWindow);
-    ProbeSceneFile(&host, path, "rb", OPEN_FAILURE_STANDARD);
+    LoadENVISAGEScene(&host, &State, path);
 }
 
-// The writer is not built yet: nothing is written.
-void SaveENVISAGE(HWND, const char*) {}
+void SaveENVISAGE(HWND mainWindow, const char* path)
+{
+    const PluginHost host = WindowHost(mainWindow);
+    SaveENVISAGEScene(&host, &State, path);
+}
 
 }  // extern "C"

@@ -1,4 +1,5 @@
 // The QNNAPCAD library: NAPCAD/3D MDL models (".mdl").
+#include "plugins/qnnapcad/qnnapcad.h"
 #include "plugins/support/winhost.h"
 
 namespace {
@@ -11,14 +12,18 @@ int WEP(int) { return 1; }
 
 void NAPCADInit(PluginBlock block) { TakePluginBlock(&State, &block, PLUGIN_CACHES); }
 
-// The reader is not built yet: the file is only checked for being readable.
 void LoadMDL(HWND mainWindow, const char* path)
 {
     const PluginHost host = WindowHost(mainWindow);
-    ProbeSceneFile(&host, path, "rb", OPEN_FAILURE_INFO);
+    LoadMDLScene(&host, &State, path);
 }
 
-// The writer is not built yet: nothing is written.
-void SaveMDL(HWND, const char*) {}
+// The program offers no Save in this format; the entry point writes what
+// the reader takes back all the same.
+void SaveMDL(HWND mainWindow, const char* path)
+{
+    const PluginHost host = WindowHost(mainWindow);
+    SaveMDLScene(&host, &State, path);
+}
 
 }  // extern "C"

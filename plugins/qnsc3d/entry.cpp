@@ -1,4 +1,5 @@
 // The QNSC3D library: Sculpt 3D/4D scenes (".sce").
+#include "plugins/qnsc3d/qnsc3d.h"
 #include "plugins/support/winhost.h"
 
 namespace {
@@ -11,14 +12,16 @@ int WEP(int) { return 1; }
 
 void SC3DInit(PluginBlock block) { TakePluginBlock(&State, &block, PLUGIN_CACHES); }
 
-// The reader is not built yet: the file is only checked for being readable.
 void LoadSC3D(HWND mainWindow, const char* path)
 {
     const PluginHost host = WindowHost(mainWindow);
-    ProbeSceneFile(&host, path, "rb", OPEN_FAILURE_STANDARD);
+    LoadSC3DScene(&host, &State, path);
 }
 
-// The writer is not built yet: nothing is written.
-void SaveSC3D(HWND, const char*) {}
+void SaveSC3D(HWND mainWindow, const char* path)
+{
+    const PluginHost host = WindowHost(mainWindow);
+    SaveSC3DScene(&host, &State, path);
+}
 
 }  // extern "C"

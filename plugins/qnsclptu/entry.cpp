@@ -1,4 +1,5 @@
 // The QNSCLPTU library: Sculptura scenes (".scn", ".3do").
+#include "plugins/qnsclptu/qnsclptu.h"
 #include "plugins/support/winhost.h"
 
 namespace {
@@ -11,14 +12,16 @@ int WEP(int) { return 1; }
 
 void SCULPTURAInit(PluginBlock block) { TakePluginBlock(&State, &block, PLUGIN_CACHES); }
 
-// The reader is not built yet: the file is only checked for being readable.
 void LoadSCULPTURA(HWND mainWindow, const char* path)
 {
     const PluginHost host = WindowHost(mainWindow);
-    ProbeSceneFile(&host, path, "rb", OPEN_FAILURE_STANDARD);
+    LoadSCULPTURAScene(&host, &State, path);
 }
 
-// The writer is not built yet: nothing is written.
-void SaveSCULPTURA(HWND, const char*) {}
+void SaveSCULPTURA(HWND mainWindow, const char* path)
+{
+    const PluginHost host = WindowHost(mainWindow);
+    SaveSCULPTURAScene(&host, &State, path);
+}
 
 }  // extern "C"

@@ -238,7 +238,7 @@ void ShowUnwritableLeftOut(const PluginHost* host, long count)
         return;
     char text[160];
     snprintf(text, sizeof text,
-             "%ld objects were left out of the file: this format cannot carry their values.", count);
+             "%ld objects were left out of the file: this format cannot carry them.", count);
     showBox(host, true, text, "Warning", BOX_OK | BOX_ICONEXCLAMATION);
 }
 

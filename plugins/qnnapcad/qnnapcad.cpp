@@ -1,0 +1,254 @@
+#include "plugins/qnnapcad/qnnapcad.h"
+
+#include <math.h>
+#include <stdlib.h>
+
+#include <new>
+#include <vector>
+
+namespace {
+
+constexpr const char* MODULE = "qnnapcad";
+constexpr size_t VERTEX_BYTES = 24;
+
+enum : uint8_t {
+    TAG_END = 0,
+    TAG_SKIPPED = 1,
+    TAG_POLYGON = 2,
+    TAG_GROUP = 3,
+    TAG_GROUP_END = 4,
+    TAG_SKIPPED_TOO = 5,
+    TAG_BLOCK = 6,
+};
+constexpr size_t COUNTED_HEADER_BYTES = 5;  // byte 4: the count
+constexpr size_t GROUP_HEADER_BYTES = 3;
+constexpr size_t BLOCK_HEADER_BYTES = 79;   // bytes 76..77: the length after it
+
+struct Loader {
+    const PluginHost* host;
+    const PluginState* state;
+    FileReader reader;
+    bool stopped;   // a record could not be made: the box has been shown
+    bool damaged;   // the file ends inside a record
+    long leftOut;   // polygons with a value that is not a finite number
+};
+
+bool startsWith(const uint8_t* header, const char* signature)
+{
+    return memcmp(header, signature, strlen(signature) + 1) == 0;
+}
+
+bool skip(Loader& load, uint64_t count)
+{
+    if (count > BytesLeft(&load.reader)) {
+        load.damaged = true;
+        return false;
+    }
+    return SkipTo(&load.reader, load.reader.position + count);
+}
+
+bool read(Loader& load, void* buffer, size_t count)
+{
+    if (!ReadBytes(&load.reader, buffer, count)) {
+        load.damaged = true;
+        return false;
+    }
+    return true;
+}
+
+// One polygon of `n` vertices: its own points and the fan from the first.
+void readPolygon(Loader& load, uint8_t n)
+{
+    uint8_t data[255 * VERTEX_BYTES];
+    if (!read(load, data, size_t(n) * VERTEX_BYTES))
+        return;
+    for (size_t i = 0; i < size_t(n) * 3; ++i)
+        if (!isfinite(GetF64LE(data + 8 * i))) {
+            ++load.leftOut;
+            return;
+        }
+    const PluginBlock& block = load.state->block;
+    const int32_t base = *block.lastPoint + 1;
+    for (uint8_t i = 0; i < n; ++i) {
+        const int32_t index = load.host->newPoint(load.host->context);
+        if (index < 0) {
+            ShowPluginAllocError(load.host, MODULE, __LINE__);
+            load.stopped = true;
+            return;
+        }
+        PointRec* point = block.points[index];
+        const uint8_t* v = data + size_t(i) * VERTEX_BYTES;
+        point->x = GetF64LE(v);
+        point->y = GetF64LE(v + 8);
+        point->z = GetF64LE(v + 16);
+    }
+    for (int32_t j = 0; j + 2 < n; ++j) {
+        const int32_t index = load.host->newObject(load.host->context, OBJ_POLYGON);
+        if (index < 0) {
+            ShowPluginAllocError(load.host, MODULE, __LINE__);
+            load.stopped = true;
+            return;
+        }
+        PolygonRec& face = block.objects[index]->polygon;
+        face.kind = OBJ_POLYGON;
+        face.attribute = 0;
+        face.pointA = base;
+        face.pointB = base + j + 1;
+        face.pointC = base + j + 2;
+    }
+}
+
+// The tagged records, groups within groups counted rather than recursed
+// into, so no file can make the reading go deeper than one loop.
+void readRecords(Loader& load)
+{
+    uint64_t depth = 0;
+    while (!load.stopped && !load.damaged) {
+        uint8_t tag;
+        if (!ReadBytes(&load.reader, &tag, 1))
+            return;  // the file may end without its closing tag
+        uint8_t header[BLOCK_HEADER_BYTES];
+        switch (tag) {
+        case TAG_END:
+        case TAG_GROUP_END:
+            if (depth == 0)
+                return;
+            --depth;
+            break;
+        case TAG_SKIPPED:
+        case TAG_SKIPPED_TOO:
+            if (read(load, header, COUNTED_HEADER_BYTES))
+                skip(load, uint64_t(header[4]) * VERTEX_BYTES);
+            break;
+        case TAG_POLYGON:
+            if (read(load, header, COUNTED_HEADER_BYTES))
+                readPolygon(load, header[4]);
+            break;
+        case TAG_GROUP:
+            if (read(load, header, GROUP_HEADER_BYTES))
+                ++depth;
+            break;
+        case TAG_BLOCK:
+            if (read(load, header, BLOCK_HEADER_BYTES))
+                skip(load, GetU16LE(header + 76));
+            break;
+        default:
+            return;
+        }
+    }
+}
+
+}  // namespace
+
+void LoadMDLScene(const PluginHost* host, const PluginState* state, const char* path)
+{
+    if (!HasPluginBlock(state))
+        return;
+    FILE* file = OpenSceneFile(host, path, "rb", OPEN_FAILURE_INFO);
+    if (!file)
+        return;
+    Loader load = {};
+    load.host = host;
+    load.state = state;
+    uint8_t* header = static_cast<uint8_t*>(malloc(MDL_HEADER_BYTES));
+    const bool whole = header && StartReader(&load.reader, file) && ReadBytes(&load.reader, header, MDL_HEADER_BYTES);
+    const bool first = whole && startsWith(header, MDL_SIGNATURE);
+    const bool second = whole && !first && startsWith(header, MDL_SECOND_SIGNATURE);
+    free(header);
+    if (!first && !second) {
+        fclose(file);
+        host->message(host->context, true, "Error loading:\n\nInvalid file format", "INFO",
+                      BOX_OK | BOX_ICONINFORMATION);
+        return;
+    }
+    if (!second || skip(load, MDL_SECOND_HEADER_BYTES))
+        readRecords(load);
+    fclose(file);
+
+    if (load.damaged) {
+        char text[SAFE_PATH_SIZE + 120];
+        snprintf(text, sizeof text,
+                 "Damaged NAPCAD/3D file: %s ends inside a record.\nWhat was read before the damage was loaded.", path);
+        host->message(host->context, true, text, "Warning", BOX_OK | BOX_ICONEXCLAMATION);
+    }
+    ShowNotFiniteLeftOut(host, load.leftOut);
+}
+
+namespace {
+
+void writeScene(const PluginHost* host, const PluginState* state, const char* path)
+{
+    const PluginBlock& block = state->block;
+    std::vector<uint8_t> out(MDL_HEADER_BYTES, 0);
+    memcpy(out.data(), MDL_SIGNATURE, strlen(MDL_SIGNATURE) + 1);
+    long leftOut = 0;
+    auto pointAt = [&](int32_t index) -> const PointRec* {
+        const PointRec* p = index >= 0 && index <= *block.lastPoint ? block.points[index] : nullptr;
+        return p && AllFinite(p->x, p->y, p->z) ? p : nullptr;
+    };
+    for (int32_t i = 0; i <= *block.lastObject; ++i) {
+        const ObjectRec* object = block.objects[i];
+        if (!object)
+            continue;
+        const int16_t kind = object->header.kind;
+        const PointRec* a = nullptr;
+        const PointRec* b = nullptr;
+        const PointRec* c = nullptr;
+        if (kind == OBJ_POLYGON || kind == OBJ_PARALLELOGRAM) {
+            a = pointAt(object->polygon.pointA);
+            b = pointAt(object->polygon.pointB);
+            c = pointAt(object->polygon.pointC);
+        }
+        if (!a || !b || !c) {
+            ++leftOut;
+            continue;
+        }
+        double corners[4][3] = {{a->x, a->y, a->z}, {b->x, b->y, b->z}, {c->x, c->y, c->z}};
+        uint8_t n = 3;
+        if (kind == OBJ_PARALLELOGRAM) {
+            // A, B, the corner opposite A, C: the fan from A gives the two halves.
+            const double d[3] = {b->x + c->x - a->x, b->y + c->y - a->y, b->z + c->z - a->z};
+            if (!AllFinite(d[0], d[1], d[2])) {
+                ++leftOut;
+                continue;
+            }
+            memcpy(corners[3], corners[2], sizeof corners[3]);
+            memcpy(corners[2], d, sizeof d);
+            n = 4;
+        }
+        const uint8_t header[1 + COUNTED_HEADER_BYTES] = {TAG_POLYGON, 0, 0, 0, 0, n};
+        out.insert(out.end(), header, header + sizeof header);
+        for (uint8_t k = 0; k < n; ++k)
+            for (int axis = 0; axis < 3; ++axis) {
+                uint8_t bytes[8];
+                PutF64LE(bytes, corners[k][axis]);
+                out.insert(out.end(), bytes, bytes + 8);
+            }
+    }
+    out.push_back(TAG_END);
+
+    SafeFile safe;
+    if (!OpenSafeFile(&safe, path)) {
+        ShowCantCreate(host, path);
+        return;
+    }
+    WriteSafe(&safe, out.data(), out.size());
+    if (!CommitSafeFile(&safe)) {
+        ShowWriteFailed(host, path);
+        return;
+    }
+    ShowUnwritableLeftOut(host, leftOut);
+}
+
+}  // namespace
+
+void SaveMDLScene(const PluginHost* host, const PluginState* state, const char* path)
+{
+    if (!HasPluginBlock(state))
+        return;
+    try {
+        writeScene(host, state, path);
+    } catch (const std::bad_alloc&) {
+        ShowWriteFailed(host, path);
+    }
+}

@@ -1,0 +1,422 @@
+#include "plugins/qnsclptu/qnsclptu.h"
+
+#include <float.h>
+#include <math.h>
+
+#include <new>
+#include <vector>
+
+namespace {
+
+constexpr const char* MODULE = "qnsclptu";
+constexpr const char* OBJECT_MAGIC = "MCG3D1";
+constexpr const char* SCENE_MAGIC = "MCGS3D1";
+constexpr const char* FIRST_ATTRIBUTE_NAME = "QuarnelAtt0";
+constexpr size_t NAME_OFFSET = 7, NAME_END = 42;
+
+float getF32(const uint8_t* p)
+{
+    const uint32_t bits = GetU32LE(p);
+    float value;
+    memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+void putF32(std::vector<uint8_t>& out, float value)
+{
+    uint32_t bits;
+    memcpy(&bits, &value, sizeof bits);
+    uint8_t b[4];
+    PutU32LE(b, bits);
+    out.insert(out.end(), b, b + 4);
+}
+
+void putU16(std::vector<uint8_t>& out, uint16_t value)
+{
+    uint8_t b[2];
+    PutU16LE(b, value);
+    out.insert(out.end(), b, b + 2);
+}
+
+// ---------------------------------------------------------------- reading
+
+// One object as the file holds it, read whole before anything is made, so
+// that a scene's next object is found whatever becomes of this one.
+struct FileObject {
+    uint8_t header[SCULPTURA_OBJECT_HEADER];
+    uint16_t points, edges, faces;
+    std::vector<uint8_t> arrays;
+};
+
+enum class ObjectRead { OK, NOT_AN_OBJECT, SHORT };
+
+ObjectRead readObject(FileReader* reader, FileObject* object)
+{
+    if (!ReadBytes(reader, object->header, sizeof object->header))
+        return ObjectRead::SHORT;
+    if (memcmp(object->header, OBJECT_MAGIC, 6) != 0)
+        return ObjectRead::NOT_AN_OBJECT;
+    object->points = GetU16LE(object->header + 47);
+    object->edges = GetU16LE(object->header + 49);
+    object->faces = GetU16LE(object->header + 51);
+    if (object->points > SCULPTURA_MAX_COUNT || object->edges > SCULPTURA_MAX_COUNT ||
+        object->faces > SCULPTURA_MAX_COUNT)
+        return ObjectRead::NOT_AN_OBJECT;
+    const size_t size = size_t(object->points) * 12 + size_t(object->edges) * 4 + size_t(object->faces) * 6;
+    if (size > BytesLeft(reader))
+        return ObjectRead::SHORT;
+    object->arrays.resize(size);
+    return size == 0 || ReadBytes(reader, object->arrays.data(), size) ? ObjectRead::OK : ObjectRead::SHORT;
+}
+
+struct Loader {
+    const PluginHost* host;
+    const PluginState* state;
+    long leftOut;  // points and settings with values that are not finite numbers
+    long badFaces;
+};
+
+void errorBox(const Loader& load, const char* text)
+{
+    load.host->message(load.host->context, true, text, "Error load File", BOX_OK | BOX_ICONINFORMATION);
+}
+
+// The attribute an object's faces get: attribute 0 of a fresh scene (still
+// the only one, under its own name), else a new one; when no new one can be
+// made, the current one, unchanged.
+int16_t objectAttribute(const Loader& load, const FileObject& object)
+{
+    const PluginBlock& block = load.state->block;
+    const AttributeRec* first = load.state->attributes[0];
+    const bool fresh = *block.lastObject == -1 && *block.lastAttribute == 0 && first &&
+                       strncmp(first->name, FIRST_ATTRIBUTE_NAME, sizeof first->name) == 0;
+    int32_t index = 0;
+    if (!fresh) {
+        index = load.host->newAttribute(load.host->context);
+        if (index < 0) {
+            ShowPluginAllocError(load.host, MODULE, __LINE__);
+            return *block.currentAttribute;
+        }
+    }
+    AttributeRec* attribute = load.state->attributes[index];
+    char name[ATTRIBUTE_NAME_SIZE] = {};
+    for (size_t i = 0; i < SCULPTURA_NAME_LENGTH && NAME_OFFSET + i < NAME_END && object.header[NAME_OFFSET + i]; ++i)
+        name[i] = char(object.header[NAME_OFFSET + i]);
+    memcpy(attribute->name, name, sizeof attribute->name);
+    const double diffuse[3] = {object.header[42] / 255.0, object.header[43] / 255.0, object.header[44] / 255.0};
+    memcpy(attribute->diffuse, diffuse, sizeof diffuse);
+    return int16_t(index);
+}
+
+void makeObject(Loader& load, const FileObject& object)
+{
+    const PluginBlock& block = load.state->block;
+    const int16_t attribute = objectAttribute(load, object);
+    const uint16_t p = object.points, e = object.edges, f = object.faces;
+    const uint8_t* xs = object.arrays.data();
+    const uint8_t* ys = xs + 4 * size_t(p);
+    const uint8_t* zs = ys + 4 * size_t(p);
+    const uint8_t* firsts = zs + 4 * size_t(p) + 4 * size_t(e);
+    const uint8_t* seconds = firsts + 2 * size_t(f);
+    const uint8_t* thirds = seconds + 2 * size_t(f);
+
+    std::vector<int32_t> made(p, -1);  // the scene index of each point, -1 when not made
+    for (uint16_t i = 0; i < p; ++i) {
+        const double x = getF32(xs + 4 * i), y = getF32(ys + 4 * i), z = getF32(zs + 4 * i);
+        if (!AllFinite(x, y, z)) {
+            ++load.leftOut;
+            continue;
+        }
+        const int32_t index = load.host->newPoint(load.host->context);
+        if (index < 0) {
+            errorBox(load, "Failed during Allocation of Point!");
+            return;
+        }
+        PointRec* point = block.points[index];
+        point->x = x, point->y = y, point->z = z;
+        point->active = 1;
+        made[i] = index;
+    }
+    for (uint16_t j = 0; j < f; ++j) {
+        int32_t corners[3];
+        const uint8_t* numbers[3] = {firsts + 2 * j, seconds + 2 * j, thirds + 2 * j};
+        bool valid = true;
+        for (int k = 0; k < 3; ++k) {
+            const int16_t n = GetI16LE(numbers[k]);
+            corners[k] = n >= 0 && n < p ? made[size_t(n)] : -1;
+            valid = valid && corners[k] >= 0;
+        }
+        if (!valid) {
+            ++load.badFaces;
+            continue;
+        }
+        const int32_t index = load.host->newObject(load.host->context, OBJ_POLYGON);
+        if (index < 0) {
+            errorBox(load, "Failed during Allocation of Polygon Object!");
+            return;
+        }
+        PolygonRec& face = block.objects[index]->polygon;
+        face.kind = OBJ_POLYGON;
+        face.attribute = attribute;
+        face.pointA = corners[0];
+        face.pointB = corners[1];
+        face.pointC = corners[2];
+    }
+}
+
+// The camera or the target: the global settings and the point, when all
+// three numbers are finite.
+void placeView(Loader& load, const uint8_t* p, double* x, double* y, double* z, PointRec* point)
+{
+    const double v[3] = {getF32(p), getF32(p + 4), getF32(p + 8)};
+    if (!AllFinite(v[0], v[1], v[2])) {
+        ++load.leftOut;
+        return;
+    }
+    *x = point->x = v[0];
+    *y = point->y = v[1];
+    *z = point->z = v[2];
+}
+
+// False when the file is no scene either.
+bool readScene(Loader& load, FileReader* reader, bool* damaged)
+{
+    uint8_t header[SCULPTURA_SCENE_HEADER];
+    if (!ReadBytes(reader, header, sizeof header) || memcmp(header, SCENE_MAGIC, 7) != 0)
+        return false;
+    GlobalRec* g = load.state->globals;
+    placeView(load, header + 8, &g->fromX, &g->fromY, &g->fromZ, load.state->block.points[PT_CAMERA]);
+    placeView(load, header + 20, &g->atX, &g->atY, &g->atZ, load.state->block.points[PT_TARGET]);
+    const int16_t count = GetI16LE(header + 44);
+    FileObject object;
+    for (int16_t i = 0; i < count; ++i) {
+        // An object that is not whole hides where the next one starts.
+        if (readObject(reader, &object) != ObjectRead::OK) {
+            *damaged = true;
+            break;
+        }
+        makeObject(load, object);
+    }
+    return true;
+}
+
+void readFile(Loader& load, FILE* file, const char* path)
+{
+    FileReader reader;
+    FileObject object;
+    bool damaged = false;
+    if (!StartReader(&reader, file)) {
+        damaged = true;
+    } else if (readObject(&reader, &object) == ObjectRead::OK) {
+        makeObject(load, object);
+    } else {
+        fseek(file, 0, SEEK_SET);
+        if (!StartReader(&reader, file) || !readScene(load, &reader, &damaged)) {
+            errorBox(load, "Not a Sculptura object or scene file: nothing was read.");
+            return;
+        }
+    }
+    if (damaged) {
+        char text[SAFE_PATH_SIZE + 120];
+        snprintf(text, sizeof text,
+                 "Damaged Sculptura file: %s ends inside an object.\nWhat was read before the damage was loaded.",
+                 path);
+        load.host->message(load.host->context, true, text, "Warning", BOX_OK | BOX_ICONEXCLAMATION);
+    }
+    if (load.badFaces > 0) {
+        char text[160];
+        snprintf(text, sizeof text,
+                 "%ld faces refer to points that their object does not have; they were not loaded.", load.badFaces);
+        load.host->message(load.host->context, true, text, "Warning", BOX_OK | BOX_ICONEXCLAMATION);
+    }
+    ShowNotFiniteLeftOut(load.host, load.leftOut);
+}
+
+// ---------------------------------------------------------------- writing
+
+bool fitsFloat(double v) { return isfinite(v) && fabs(v) <= FLT_MAX; }
+
+struct OutObject {
+    int16_t attribute;
+    std::vector<float> x, y, z;
+    std::vector<uint16_t> corners;  // three per face
+};
+
+void putObject(std::vector<uint8_t>& out, const OutObject& object, const AttributeRec* attribute)
+{
+    uint8_t header[SCULPTURA_OBJECT_HEADER] = {};
+    memcpy(header, OBJECT_MAGIC, 6);
+    if (attribute) {
+        const size_t length = strnlen(attribute->name, sizeof attribute->name);
+        memcpy(header + NAME_OFFSET, attribute->name, length < SCULPTURA_NAME_LENGTH ? length : SCULPTURA_NAME_LENGTH);
+        double diffuse[3];
+        memcpy(diffuse, attribute->diffuse, sizeof diffuse);
+        for (int k = 0; k < 3; ++k) {
+            const double byte = isfinite(diffuse[k]) ? nearbyint(diffuse[k] * 255.0) : 0;
+            header[42 + k] = uint8_t(byte < 0 ? 0 : byte > 255 ? 255 : byte);
+        }
+    }
+    const uint16_t points = uint16_t(object.x.size()), faces = uint16_t(object.corners.size() / 3);
+    PutU16LE(header + 47, points);
+    PutU16LE(header + 51, faces);
+    out.insert(out.end(), header, header + sizeof header);
+    for (const std::vector<float>* axis : {&object.x, &object.y, &object.z})
+        for (float v : *axis)
+            putF32(out, v);
+    for (int k = 0; k < 3; ++k)
+        for (uint16_t j = 0; j < faces; ++j)
+            putU16(out, object.corners[size_t(j) * 3 + size_t(k)]);
+}
+
+void writeScene(const PluginHost* host, const PluginState* state, const char* path)
+{
+    const PluginBlock& block = state->block;
+    const int32_t lastAttribute = *block.lastAttribute;
+    long leftOut = 0;
+    std::vector<OutObject> objects;
+
+    // The faces of each attribute, in scene order; a face whose attribute is
+    // not in the scene goes with attribute 0.
+    for (int32_t a = 0; a <= (lastAttribute > 0 ? lastAttribute : 0); ++a) {
+        OutObject current;
+        current.attribute = int16_t(a);
+        std::vector<int32_t> local(size_t(*block.lastPoint + 1 > 0 ? *block.lastPoint + 1 : 0), -1);
+        std::vector<int32_t> touched;
+        auto flush = [&]() {
+            if (!current.corners.empty())
+                objects.push_back(current);
+            current.x.clear(), current.y.clear(), current.z.clear(), current.corners.clear();
+            for (int32_t t : touched)
+                local[size_t(t)] = -1;
+            touched.clear();
+        };
+        for (int32_t i = 0; i <= *block.lastObject; ++i) {
+            const ObjectRec* object = block.objects[i];
+            if (!object)
+                continue;
+            const int16_t kind = object->header.kind;
+            if (kind != OBJ_POLYGON && kind != OBJ_PARALLELOGRAM) {
+                if (a == 0)
+                    ++leftOut;  // the format holds meshes only
+                continue;
+            }
+            int16_t owner = object->polygon.attribute;
+            if (owner < 0 || owner > lastAttribute)
+                owner = 0;
+            if (owner != a)
+                continue;
+            const int32_t refs[3] = {object->polygon.pointA, object->polygon.pointB, object->polygon.pointC};
+            double corner[4][3];
+            bool carried = true;
+            for (int k = 0; k < 3 && carried; ++k) {
+                const PointRec* p = refs[k] >= 0 && refs[k] <= *block.lastPoint ? block.points[refs[k]] : nullptr;
+                carried = p && fitsFloat(p->x) && fitsFloat(p->y) && fitsFloat(p->z);
+                if (carried)
+                    corner[k][0] = p->x, corner[k][1] = p->y, corner[k][2] = p->z;
+            }
+            const bool four = kind == OBJ_PARALLELOGRAM;
+            if (carried && four)
+                for (int axis = 0; axis < 3; ++axis) {
+                    corner[3][axis] = corner[1][axis] + corner[2][axis] - corner[0][axis];
+                    carried = carried && fitsFloat(corner[3][axis]);
+                }
+            if (!carried) {
+                ++leftOut;
+                continue;
+            }
+            const size_t newPoints = four ? 4 : 3;
+            if (current.x.size() + newPoints > SCULPTURA_MAX_COUNT ||
+                current.corners.size() / 3 + (four ? 2 : 1) > SCULPTURA_MAX_COUNT)
+                flush();
+            auto localOf = [&](int k) -> uint16_t {
+                if (k < 3 && local[size_t(refs[k])] >= 0)
+                    return uint16_t(local[size_t(refs[k])]);
+                const uint16_t n = uint16_t(current.x.size());
+                current.x.push_back(float(corner[k][0]));
+                current.y.push_back(float(corner[k][1]));
+                current.z.push_back(float(corner[k][2]));
+                if (k < 3) {
+                    local[size_t(refs[k])] = n;
+                    touched.push_back(refs[k]);
+                }
+                return n;
+            };
+            const uint16_t v0 = localOf(0), v1 = localOf(1), v2 = localOf(2);
+            current.corners.insert(current.corners.end(), {v0, v1, v2});
+            if (four) {
+                const uint16_t v3 = localOf(3);
+                current.corners.insert(current.corners.end(), {v1, v3, v2});
+            }
+        }
+        flush();
+    }
+    if (objects.size() > size_t(INT16_MAX)) {
+        for (size_t i = size_t(INT16_MAX); i < objects.size(); ++i)
+            leftOut += long(objects[i].corners.size() / 3);
+        objects.resize(size_t(INT16_MAX));
+    }
+
+    std::vector<uint8_t> out(SCULPTURA_SCENE_HEADER, 0);
+    memcpy(out.data(), SCENE_MAGIC, 7);
+    const GlobalRec& g = *state->globals;
+    const double view[6] = {g.fromX, g.fromY, g.fromZ, g.atX, g.atY, g.atZ};
+    bool viewCarried = true;
+    for (double v : view)
+        viewCarried = viewCarried && fitsFloat(v);
+    if (viewCarried) {
+        for (int i = 0; i < 6; ++i) {
+            float f = float(view[i]);
+            uint32_t bits;
+            memcpy(&bits, &f, sizeof bits);
+            PutU32LE(out.data() + 8 + 4 * i, bits);
+        }
+    } else {
+        ++leftOut;
+    }
+    PutU16LE(out.data() + 44, uint16_t(objects.size()));
+    for (const OutObject& object : objects)
+        putObject(out, object, state->attributes[object.attribute]);
+
+    SafeFile safe;
+    if (!OpenSafeFile(&safe, path)) {
+        ShowCantCreate(host, path);
+        return;
+    }
+    WriteSafe(&safe, out.data(), out.size());
+    if (!CommitSafeFile(&safe)) {
+        ShowWriteFailed(host, path);
+        return;
+    }
+    ShowUnwritableLeftOut(host, leftOut);
+}
+
+}  // namespace
+
+void LoadSCULPTURAScene(const PluginHost* host, const PluginState* state, const char* path)
+{
+    if (!HasPluginBlock(state))
+        return;
+    FILE* file = OpenSceneFile(host, path, "rb", OPEN_FAILURE_STANDARD);
+    if (!file)
+        return;
+    Loader load = {};
+    load.host = host;
+    load.state = state;
+    try {
+        readFile(load, file, path);
+    } catch (const std::bad_alloc&) {
+        ShowPluginAllocError(host, MODULE, __LINE__);
+    }
+    fclose(file);
+}
+
+void SaveSCULPTURAScene(const PluginHost* host, const PluginState* state, const char* path)
+{
+    if (!HasPluginBlock(state))
+        return;
+    try {
+        writeScene(host, state, path);
+    } catch (const std::bad_alloc&) {
+        ShowWriteFailed(host, path);
+    }
+}

@@ -1,0 +1,170 @@
+#include "plugins/support/thousandths.h"
+
+#include <math.h>
+
+#include <new>
+
+ChunkName NameOfChunk(const char id[4])
+{
+    ChunkName name;
+    for (int i = 0; i < 4; ++i) {
+        const unsigned char c = static_cast<unsigned char>(id[i]);
+        name.text[i] = c >= 0x20 && c < 0x7F ? char(c) : '?';
+    }
+    name.text[4] = '\0';
+    return name;
+}
+
+void ThousandthsToScene(const uint8_t* p, double* x, double* y, double* z)
+{
+    *x = int32_t(GetU32BE(p)) / 1000.0;
+    *z = int32_t(GetU32BE(p + 4)) / 1000.0;
+    *y = int32_t(GetU32BE(p + 8)) / 1000.0;
+}
+
+void IffBuilder::u32(uint32_t value)
+{
+    uint8_t b[4];
+    PutU32BE(b, value);
+    bytes.insert(bytes.end(), b, b + 4);
+}
+
+void IffBuilder::thousandths(double value)
+{
+    const double scaled = nearbyint(value * 1000.0);
+    int32_t stored;
+    if (!isfinite(scaled)) {
+        // Callers write finite values only; this keeps the conversion defined.
+        stored = 0;
+        ++clamped;
+    } else if (scaled > 2147483647.0) {
+        stored = INT32_MAX;
+        ++clamped;
+    } else if (scaled < -2147483648.0) {
+        stored = INT32_MIN;
+        ++clamped;
+    } else {
+        stored = int32_t(scaled);
+    }
+    u32(uint32_t(stored));
+}
+
+size_t IffBuilder::open(const char* four)
+{
+    id(four);
+    const size_t at = bytes.size();
+    u32(0);
+    return at;
+}
+
+void IffBuilder::close(size_t at)
+{
+    const uint64_t size = bytes.size() - at - 4;
+    PutU32BE(bytes.data() + at, uint32_t(size > UINT32_MAX ? UINT32_MAX : size));
+}
+
+namespace {
+
+bool finitePoint(const PointRec* p) { return p && AllFinite(p->x, p->y, p->z); }
+
+}  // namespace
+
+bool BuildFaceSet(const PluginState* state, bool lightOnlyPointsToo, FaceSet* set)
+{
+    const PluginBlock& block = state->block;
+    const int32_t lastPoint = *block.lastPoint;
+    const int32_t lastObject = *block.lastObject;
+    try {
+        // How each point is used: 1 by a light source only, 2 by anything else.
+        std::vector<uint8_t> use(size_t(lastPoint + 1 > 0 ? lastPoint + 1 : 0), 0);
+        auto valid = [&](int32_t index) { return index >= 0 && index <= lastPoint && block.points[index]; };
+        for (int32_t i = 0; i <= lastObject; ++i) {
+            const ObjectRec* object = block.objects[i];
+            if (!object)
+                continue;
+            const int16_t kind = object->header.kind;
+            if (kind == OBJ_POLYGON || kind == OBJ_PARALLELOGRAM) {
+                const int32_t refs[3] = {object->polygon.pointA, object->polygon.pointB, object->polygon.pointC};
+                for (int32_t r : refs)
+                    if (valid(r))
+                        use[size_t(r)] = 2;
+            } else if (kind == OBJ_LIGHTSOURCE) {
+                const int32_t c = object->light.center;
+                if (valid(c) && use[size_t(c)] == 0)
+                    use[size_t(c)] = 1;
+            }
+        }
+        std::vector<int32_t> vertexOf(use.size(), -1);
+        for (int32_t i = 0; i <= lastPoint; ++i) {
+            if (use[size_t(i)] == 1 && !lightOnlyPointsToo)
+                continue;
+            const PointRec* p = block.points[i];
+            if (!finitePoint(p))
+                continue;
+            vertexOf[size_t(i)] = int32_t(set->vertices.size());
+            set->vertices.push_back({p->x, p->y, p->z});
+        }
+        for (int32_t i = 0; i <= lastObject; ++i) {
+            const ObjectRec* object = block.objects[i];
+            if (!object)
+                continue;
+            const int16_t kind = object->header.kind;
+            if (kind != OBJ_POLYGON && kind != OBJ_PARALLELOGRAM)
+                continue;
+            const int32_t refs[3] = {object->polygon.pointA, object->polygon.pointB, object->polygon.pointC};
+            int32_t v[3];
+            bool ok = true;
+            for (int k = 0; k < 3; ++k) {
+                ok = ok && valid(refs[k]) && vertexOf[size_t(refs[k])] >= 0;
+                v[k] = ok ? vertexOf[size_t(refs[k])] : -1;
+            }
+            if (!ok) {
+                ++set->leftOut;
+                continue;
+            }
+            if (kind == OBJ_PARALLELOGRAM) {
+                const FaceSet::Vertex& a = set->vertices[size_t(v[0])];
+                const FaceSet::Vertex& b = set->vertices[size_t(v[1])];
+                const FaceSet::Vertex& c = set->vertices[size_t(v[2])];
+                const FaceSet::Vertex d = {b.x + c.x - a.x, b.y + c.y - a.y, b.z + c.z - a.z};
+                if (!AllFinite(d.x, d.y, d.z)) {
+                    ++set->leftOut;
+                    continue;
+                }
+                const int32_t fourth = int32_t(set->vertices.size());
+                set->vertices.push_back(d);
+                set->corners.insert(set->corners.end(), {v[0], v[1], v[2], v[1], fourth, v[2]});
+            } else {
+                set->corners.insert(set->corners.end(), {v[0], v[1], v[2]});
+            }
+        }
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
+}
+
+bool WriteIffFile(const PluginHost* host, const char* path, const IffBuilder& file)
+{
+    SafeFile safe;
+    if (!OpenSafeFile(&safe, path)) {
+        ShowCantCreate(host, path);
+        return false;
+    }
+    WriteSafe(&safe, file.bytes.data(), file.bytes.size());
+    if (!CommitSafeFile(&safe)) {
+        ShowWriteFailed(host, path);
+        return false;
+    }
+    return true;
+}
+
+void ShowClampedCoordinates(const PluginHost* host, long count)
+{
+    if (count <= 0)
+        return;
+    char text[160];
+    snprintf(text, sizeof text,
+             "%ld coordinates lay beyond what the file can hold (2147483.647) and were written at that limit.", count);
+    host->message(host->context, true, text, "Warning", BOX_OK | BOX_ICONEXCLAMATION);
+}

@@ -1,0 +1,64 @@
+// What the Sculpt 3D/4D and Envisage libraries share: IFF scenes whose
+// coordinates are big-endian 32-bit thousandths with the file's Y and Z
+// exchanged, chunks told apart by the last two characters of their ids, and
+// the writer's side of the same (a vertex table and triangles over it).
+#pragma once
+
+#include <stdint.h>
+
+#include <vector>
+
+#include "plugins/support/plugsup.h"
+
+// True when the chunk's id ends in `two` (the first two characters are not
+// compared).
+inline bool IdEndsIn(const char id[4], const char* two) { return id[2] == two[0] && id[3] == two[1]; }
+
+// The four characters of an id as a terminated text, for messages.
+struct ChunkName {
+    char text[5];
+};
+ChunkName NameOfChunk(const char id[4]);
+
+// Twelve bytes X, Y, Z (big-endian i32 thousandths) as scene coordinates.
+void ThousandthsToScene(const uint8_t* p, double* x, double* y, double* z);
+
+// A file built in memory, written through the safe save at the end.
+struct IffBuilder {
+    std::vector<uint8_t> bytes;
+    long clamped = 0;  // coordinates that lay beyond 32 bits
+
+    void id(const char* four) { bytes.insert(bytes.end(), four, four + 4); }
+    void u32(uint32_t value);
+    // A coordinate x 1000, rounded and clamped to 32 bits (counted in
+    // `clamped` when it had to be).
+    void thousandths(double value);
+    // Opens a chunk (or the FORM) and answers where its size goes.
+    size_t open(const char* four);
+    // Writes the size of the chunk opened at `at`: everything after the size.
+    void close(size_t at);
+};
+
+// The scene as triangles over a table of vertices: every user point that
+// something other than a light source uses, or that nothing uses, in scene
+// order (`lightOnlyPointsToo` keeps the points that only light sources use);
+// triangles as they are and parallelograms as two triangles over their
+// fourth corner, which gets a vertex of its own. Objects that refer to
+// nothing, or to coordinates that are not finite, are counted in `leftOut`.
+struct FaceSet {
+    struct Vertex {
+        double x, y, z;
+    };
+    std::vector<Vertex> vertices;
+    std::vector<int32_t> corners;  // three vertex numbers per triangle
+    long leftOut = 0;
+};
+// False when there is no memory for the tables.
+bool BuildFaceSet(const PluginState* state, bool lightOnlyPointsToo, FaceSet* set);
+
+// Writes the built file to `path` through the safe save; the boxes for a
+// file that cannot be made or written are shown here. True when it is in
+// place.
+bool WriteIffFile(const PluginHost* host, const char* path, const IffBuilder& file);
+// One box after a save that had to clamp `count` coordinates; none for 0.
+void ShowClampedCoordinates(const PluginHost* host, long count);

@@ -1,0 +1,360 @@
+// Sculptura objects and scenes through the real QNSCLPTU library, bound by
+// the program and driven on the real main window: points, faces and the
+// object's attribute, a scene's camera and objects, files that are neither,
+// damaged and hostile files, and the writer read back.
+#include <math.h>
+#include <string.h>
+
+#include <array>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "scene/util.h"
+#include "shell/plugbind.h"
+#include "tests/support/filetest.h"
+#include "tests/support/testsupport.h"
+
+namespace {
+
+using qntest::LE16;
+using qntest::LE32;
+using Vertex = std::array<double, 3>;
+using Face = std::array<int32_t, 3>;
+
+std::string F32(float v)
+{
+    uint32_t bits;
+    memcpy(&bits, &v, sizeof bits);
+    return LE32(bits);
+}
+
+struct Object {
+    std::string name = "cube";
+    std::array<int, 3> color = {255, 128, 0};
+    std::vector<Vertex> points;
+    std::vector<std::array<int16_t, 3>> faces;
+    int edges = 1;
+    int pointCount = -1;  // the header's count, unless set
+
+    std::string bytes() const
+    {
+        std::string h(65, '\0');
+        memcpy(&h[0], "MCG3D1", 6);
+        memcpy(&h[7], name.data(), name.size() < 35 ? name.size() : 35);
+        for (int k = 0; k < 3; ++k)
+            h[size_t(42 + k)] = char(color[size_t(k)]);
+        h.replace(47, 2, LE16(int16_t(pointCount >= 0 ? pointCount : int(points.size()))));
+        h.replace(49, 2, LE16(int16_t(edges)));
+        h.replace(51, 2, LE16(int16_t(faces.size())));
+        std::string s = h;
+        for (int axis = 0; axis < 3; ++axis)
+            for (const Vertex& v : points)
+                s += F32(float(v[size_t(axis)]));
+        for (int e = 0; e < 2 * edges; ++e)
+            s += LE16(int16_t(e));
+        for (int k = 0; k < 3; ++k)
+            for (const auto& f : faces)
+                s += LE16(f[size_t(k)]);
+        return s;
+    }
+};
+
+std::string scene(Vertex camera, Vertex target, std::vector<Object> objects, int count = -1)
+{
+    std::string h(46, '\0');
+    memcpy(&h[0], "MCGS3D1", 7);
+    for (int k = 0; k < 3; ++k) {
+        h.replace(size_t(8 + 4 * k), 4, F32(float(camera[size_t(k)])));
+        h.replace(size_t(20 + 4 * k), 4, F32(float(target[size_t(k)])));
+    }
+    h.replace(44, 2, LE16(int16_t(count >= 0 ? count : int(objects.size()))));
+    for (const Object& o : objects)
+        h += o.bytes();
+    return h;
+}
+
+class SculpturaFormat : public qntest::FormatTest {
+protected:
+    SculpturaFormat() : FormatTest(LIB_QNSCLPTU, "scn") {}
+    std::vector<Vertex> scenePoints() const
+    {
+        std::vector<Vertex> list;
+        for (int32_t i = 0; i <= LastPoint; ++i)
+            list.push_back({PointTable[i]->x, PointTable[i]->y, PointTable[i]->z});
+        return list;
+    }
+    std::vector<std::array<int32_t, 4>> sceneTriangles() const
+    {
+        std::vector<std::array<int32_t, 4>> list;
+        for (int32_t i = 0; i <= LastObject; ++i) {
+            const PolygonRec& t = ObjectTable[i]->polygon;
+            list.push_back({t.pointA, t.pointB, t.pointC, t.attribute});
+        }
+        return list;
+    }
+    std::string boxTexts() const
+    {
+        std::string all;
+        for (const qntest::RecordedBox& box : boxes.boxes())
+            all += box.caption + ": " + box.text + "\n";
+        return all;
+    }
+    void expectDiffuse(int16_t attribute, std::array<int, 3> bytes)
+    {
+        double diffuse[3];
+        memcpy(diffuse, AttributeTable[attribute]->diffuse, sizeof diffuse);
+        for (int k = 0; k < 3; ++k)
+            EXPECT_EQ(diffuse[k], bytes[size_t(k)] / 255.0) << k;
+    }
+};
+
+const Vertex A = {1, 2, 3}, B = {-0.5, 0.25, 0}, C = {4, 0, -8}, D = {0, 0, 1};
+
+// An object after File New names and colours attribute 0 and keeps the
+// axes; its points are active.
+TEST_F(SculpturaFormat, ObjectAfterFileNewTakesAttributeZero)
+{
+    Object o;
+    o.points = {A, B, C, D};
+    o.faces = {{0, 1, 2}, {3, 2, 1}};
+    loadBytes(o.bytes());
+    EXPECT_TRUE(boxes.boxes().empty()) << boxTexts();
+    EXPECT_EQ(scenePoints(), (std::vector<Vertex>{A, B, C, D}));
+    for (int32_t i = 0; i <= LastPoint; ++i)
+        EXPECT_EQ(PointTable[i]->active, 1);
+    EXPECT_EQ(sceneTriangles(), (std::vector<std::array<int32_t, 4>>{{0, 1, 2, 0}, {3, 2, 1, 0}}));
+    EXPECT_EQ(LastAttribute, 0);
+    EXPECT_STREQ(AttributeTable[0]->name, "cube");
+    expectDiffuse(0, {255, 128, 0});
+
+    // Into a scene that has objects: a new attribute, faces on the new points.
+    o.name = "a name far longer than nineteen characters";
+    o.color = {1, 2, 3};
+    loadBytes(o.bytes());
+    ASSERT_EQ(LastAttribute, 1);
+    EXPECT_STREQ(AttributeTable[1]->name, "a name far longer t");
+    expectDiffuse(1, {1, 2, 3});
+    EXPECT_EQ(sceneTriangles().back(), (std::array<int32_t, 4>{7, 6, 5, 1}));
+}
+
+// A fresh scene whose attribute 0 was renamed, or that has other
+// attributes, keeps them: the object gets an attribute of its own.
+TEST_F(SculpturaFormat, AFreshSceneReusesOnlyAnUntouchedAttributeZero)
+{
+    Object o;
+    o.points = {A, B, C};
+    o.faces = {{0, 1, 2}};
+    const struct {
+        const char* name;
+        bool renameFirst, addSecond;
+        int16_t expected;
+    } cases[] = {{"untouched", false, false, 0}, {"renamed", true, false, 1}, {"a second attribute", false, true, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fileNew();
+        if (c.renameFirst)
+            snprintf(AttributeTable[0]->name, sizeof AttributeTable[0]->name, "%s", "Chrome");
+        if (c.addSecond)
+            NewAttribute();
+        loadBytes(o.bytes());
+        EXPECT_EQ(LastAttribute, c.expected);
+        EXPECT_EQ(ObjectTable[0]->polygon.attribute, c.expected);
+        if (c.renameFirst)
+            EXPECT_STREQ(AttributeTable[0]->name, "Chrome");
+    }
+}
+
+// A scene of two objects after File New: the camera and target move, the
+// first object takes attribute 0 and the second a new one, each object's
+// faces on its own points.
+TEST_F(SculpturaFormat, SceneMovesTheCameraAndReadsEachObject)
+{
+    Object first, second;
+    first.points = {A, B, C};
+    first.faces = {{0, 1, 2}};
+    second.name = "second";
+    second.color = {0, 255, 0};
+    second.points = {D, A, B};
+    second.faces = {{2, 1, 0}};
+    loadBytes(scene({10, 20, 30}, {-1, -2, -3}, {first, second}));
+    EXPECT_TRUE(boxes.boxes().empty()) << boxTexts();
+    EXPECT_EQ(sceneTriangles(), (std::vector<std::array<int32_t, 4>>{{0, 1, 2, 0}, {5, 4, 3, 1}}));
+    EXPECT_STREQ(AttributeTable[1]->name, "second");
+    const PointRec* camera = PointTable[PT_CAMERA];
+    const PointRec* target = PointTable[PT_TARGET];
+    EXPECT_EQ((Vertex{camera->x, camera->y, camera->z}), (Vertex{10, 20, 30}));
+    EXPECT_EQ((Vertex{target->x, target->y, target->z}), (Vertex{-1, -2, -3}));
+    EXPECT_EQ(GlobalSettings->fromZ, 30.0);
+    EXPECT_EQ(GlobalSettings->atX, -1.0);
+}
+
+struct HostileCase {
+    const char* name;
+    std::string bytes;
+    int32_t lastPoint, lastObject;
+    std::vector<std::pair<const char*, const char*>> boxes;
+};
+
+TEST_F(SculpturaFormat, HostileFilesAreReadUpToTheirDamage)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    Object good;
+    good.points = {A, B, C};
+    good.faces = {{0, 1, 2}};
+    Object tooMany = good;
+    tooMany.pointCount = 15001;
+    Object badFaces = good;
+    badFaces.faces = {{0, 1, 3}, {-1, 0, 1}, {2, 1, 0}};
+    Object notFinite = good;
+    notFinite.points = {A, {inf, 0, 0}, C};
+    notFinite.faces = {{0, 1, 2}, {0, 2, 0}};
+    const std::string whole = good.bytes();
+    const char* neither = "Not a Sculptura object or scene file";
+    const char* damaged = "Damaged Sculptura file";
+    const HostileCase cases[] = {
+        {"empty file", "", -1, -1, {{"Error load File", neither}}},
+        {"a point count of 15001", tooMany.bytes(), -1, -1, {{"Error load File", neither}}},
+        {"an object cut short", whole.substr(0, whole.size() - 1), -1, -1, {{"Error load File", neither}}},
+        {"a scene whose second object is cut", scene(A, B, {good, good}).substr(0, 46 + 2 * whole.size() - 3), 2, 0,
+         {{"Warning", damaged}}},
+        {"a scene that claims more objects than it has", scene(A, B, {good}, 300), 2, 0, {{"Warning", damaged}}},
+        {"a scene with a negative count", scene(A, B, {good}, 0xFFFF), -1, -1, {}},
+        {"faces on points the object lacks", badFaces.bytes(), 2, 0,
+         {{"Warning", "2 faces refer to points that their object does not have"}}},
+        {"a point that is not a number", notFinite.bytes(), 1, 0,
+         {{"Warning", "1 faces refer to points"}, {"Warning", "1 records of the file were left out"}}},
+        {"a camera that is not a number", scene({0, inf, 0}, B, {good}), 2, 0,
+         {{"Warning", "1 records of the file were left out"}}},
+    };
+    for (const HostileCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        fileNew();
+        boxes.clear();
+        loadBytes(c.bytes);
+        EXPECT_EQ(LastPoint, c.lastPoint);
+        EXPECT_EQ(LastObject, c.lastObject);
+        ASSERT_EQ(boxes.boxes().size(), c.boxes.size()) << boxTexts();
+        for (size_t b = 0; b < c.boxes.size(); ++b) {
+            EXPECT_EQ(boxes.boxes()[b].caption, c.boxes[b].first);
+            EXPECT_NE(boxes.boxes()[b].text.find(c.boxes[b].second), std::string::npos) << boxes.boxes()[b].text;
+        }
+        EXPECT_TRUE(isfinite(GlobalSettings->fromY));
+        qntest::ExpectReferencesValid();
+    }
+}
+
+// A refused point or triangle ends its object with the format's own box;
+// the next object of a scene is still read. A refused attribute leaves the
+// current one alone and says so.
+TEST_F(SculpturaFormat, RefusedRecordsEndTheirObject)
+{
+    Object o;
+    o.points = {A, B, C};
+    o.faces = {{0, 1, 2}, {2, 1, 0}};
+    const std::string twoObjects = scene(A, B, {o, o});
+    const struct {
+        const char* name;
+        qntest::Limits limits;
+        int32_t lastPoint, lastObject;
+        int16_t lastAttribute;  // every face of the second object has it
+        std::vector<std::pair<const char*, const char*>> boxes;
+    } cases[] = {
+        {"points", {3 + 4, 100, 100}, 3, 1, 1, {{"Error load File", "Failed during Allocation of Point!"}}},
+        {"triangles", {100, 2 + 3, 100}, 5, 2, 1, {{"Error load File", "Failed during Allocation of Polygon Object!"}}},
+        {"attributes", {100, 100, 1 + 0}, 5, 3, 0, {{"Error", "Unable to Allocate memory qnsclptu"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Restart(c.limits);
+        boxes.clear();
+        loadBytes(twoObjects);
+        EXPECT_EQ(LastPoint, c.lastPoint);
+        EXPECT_EQ(LastObject, c.lastObject);
+        ASSERT_EQ(boxes.boxes().size(), c.boxes.size()) << boxTexts();
+        for (size_t b = 0; b < c.boxes.size(); ++b) {
+            EXPECT_EQ(boxes.boxes()[b].caption, c.boxes[b].first);
+            EXPECT_NE(boxes.boxes()[b].text.find(c.boxes[b].second), std::string::npos) << boxes.boxes()[b].text;
+        }
+        EXPECT_EQ(LastAttribute, c.lastAttribute);
+        for (int32_t i = 0; i <= LastObject; ++i)
+            EXPECT_EQ(ObjectTable[i]->polygon.attribute, i < 2 ? 0 : c.lastAttribute) << i;
+        qntest::ExpectReferencesValid();
+    }
+}
+
+int32_t addPoint(HWND window, Vertex v)
+{
+    const int32_t i = NewPoint(window);
+    PointTable[i]->x = v[0], PointTable[i]->y = v[1], PointTable[i]->z = v[2];
+    return i;
+}
+
+// A scene file: the camera and target, one object per attribute named and
+// coloured after it, a parallelogram as two triangles; what the format
+// cannot hold is counted.
+TEST_F(SculpturaFormat, WrittenSceneReadsBack)
+{
+    for (const Vertex& v : {A, B, C, D})
+        addPoint(window(), v);
+    snprintf(AttributeTable[0]->name, sizeof AttributeTable[0]->name, "%s", "QuarnelAtt0");
+    const int16_t red = NewAttribute();
+    snprintf(AttributeTable[red]->name, sizeof AttributeTable[red]->name, "%s", "Red");
+    const double diffuse[3] = {1, 0.5, 0.2};
+    memcpy(AttributeTable[red]->diffuse, diffuse, sizeof diffuse);
+    PolygonRec& t = ObjectTable[NewObject(OBJ_POLYGON)]->polygon;
+    t.pointA = 0, t.pointB = 1, t.pointC = 2, t.attribute = red;
+    ParallelogramRec& p = ObjectTable[NewObject(OBJ_PARALLELOGRAM)]->parallelogram;
+    p.pointA = 3, p.pointB = 0, p.pointC = 1, p.attribute = 0;
+    ObjectTable[NewObject(OBJ_SPHERE)]->sphere.center = 0;
+    PolygonRec& farOff = ObjectTable[NewObject(OBJ_POLYGON)]->polygon;
+    const int32_t huge = addPoint(window(), {1e300, 0, 0});
+    farOff.pointA = 0, farOff.pointB = 1, farOff.pointC = huge;
+    GlobalSettings->fromX = 5, GlobalSettings->fromY = 6, GlobalSettings->fromZ = 7;
+    GlobalSettings->atX = -5, GlobalSettings->atY = 0.5, GlobalSettings->atZ = 0;
+    save(path("scene.scn"));
+    ASSERT_EQ(boxes.boxes().size(), 1u) << boxTexts();
+    EXPECT_NE(boxes.boxes()[0].text.find("2 objects were left out"), std::string::npos);
+
+    fileNew();
+    boxes.clear();
+    load(path("scene.scn"));
+    EXPECT_TRUE(boxes.boxes().empty()) << boxTexts();
+    // Attribute 0's object first: the parallelogram over D, A, B and its fourth corner.
+    const Vertex fourth = {A[0] + B[0] - D[0], A[1] + B[1] - D[1], A[2] + B[2] - D[2]};
+    EXPECT_EQ(scenePoints(), (std::vector<Vertex>{D, A, B, fourth, A, B, C}));
+    EXPECT_EQ(sceneTriangles(), (std::vector<std::array<int32_t, 4>>{{0, 1, 2, 0}, {1, 3, 2, 0}, {4, 5, 6, 1}}));
+    EXPECT_STREQ(AttributeTable[1]->name, "Red");
+    expectDiffuse(1, {255, 128, 51});
+    EXPECT_EQ(GlobalSettings->fromZ, 7.0);
+    EXPECT_EQ(GlobalSettings->atY, 0.5);
+}
+
+// More than 15,000 points of one attribute go out as several objects.
+TEST_F(SculpturaFormat, LargeAttributeIsWrittenAsSeveralObjects)
+{
+    const int32_t triangles = 6000;  // 18,000 points
+    for (int32_t i = 0; i < triangles; ++i) {
+        const int32_t a = addPoint(window(), {double(i), 0, 0});
+        const int32_t b = addPoint(window(), {double(i), 1, 0});
+        const int32_t c = addPoint(window(), {double(i), 0, 1});
+        PolygonRec& t = ObjectTable[NewObject(OBJ_POLYGON)]->polygon;
+        t.pointA = a, t.pointB = b, t.pointC = c;
+    }
+    save(path("large.scn"));
+    EXPECT_TRUE(boxes.boxes().empty()) << boxTexts();
+    fileNew();
+    load(path("large.scn"));
+    EXPECT_TRUE(boxes.boxes().empty()) << boxTexts();
+    ASSERT_EQ(LastObject, triangles - 1);
+    ASSERT_EQ(LastPoint, 3 * triangles - 1);
+    EXPECT_EQ(LastAttribute, 1);  // the second object of attribute 0 gets an attribute of its own
+    for (int32_t i = 0; i < triangles; i += 599) {
+        const PolygonRec& t = ObjectTable[i]->polygon;
+        EXPECT_EQ(PointTable[t.pointA]->x, double(i));
+        EXPECT_EQ(PointTable[t.pointB]->y, 1.0);
+        EXPECT_EQ(PointTable[t.pointC]->z, 1.0);
+    }
+}
+
+}  // namespace
