@@ -22,6 +22,7 @@ namespace {
 
 // The angle used where a frame vector has no x component.
 constexpr double QUARTER_TURN = 1.57079635;
+constexpr double HALF_TURN = 3.14159265358979323846;
 
 struct Vec3 {
     double c[3];
@@ -101,6 +102,7 @@ void turnOrientations(double ax, double ay, double az)
         if (hasOrientation(ObjectTable[i]))
             RotateOrientation(ObjectTable[i], ax, ay, az);
 }
+
 
 }  // namespace
 
@@ -237,6 +239,10 @@ void EnterCameraView()
         ProjectPoint(&p);
     });
 
+    // Rings and superquadrics turn with their points, the half turn of a
+    // target behind the camera included.
+    if (CameraFlipped)
+        turnOrientations(0.0, HALF_TURN, 0.0);
     turnOrientations(0.0, CameraYaw, 0.0);
     turnOrientations(CameraPitch, 0.0, 0.0);
     turnOrientations(0.0, 0.0, CameraRoll);
@@ -252,6 +258,8 @@ void LeaveCameraView()
         turnOrientations(0.0, 0.0, -CameraRoll);
         turnOrientations(-CameraPitch, 0.0, 0.0);
         turnOrientations(0.0, -CameraYaw, 0.0);
+        if (CameraFlipped)
+            turnOrientations(0.0, -HALF_TURN, 0.0);
 
         forDepthShiftedPoints([](PointRec& p) { p.z += CameraTargetDepth; });
 
