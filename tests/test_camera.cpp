@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "shell/filecmds.h"
 #include "shell/inifile.h"
 #include "tests/support/viewfixture.h"
 #include "view/wireframe.h"
@@ -382,6 +383,60 @@ TEST_F(CameraTest, TurnedShapesAreDrawnThroughTheirOwnPoints)
         EXPECT_NEAR(sq->superq.rotY, sqAngles[1], 1e-9) << c.name;
         EXPECT_NEAR(sq->superq.rotZ, sqAngles[2], 1e-9) << c.name;
     }
+}
+
+// A camera, target or tilt that is not a number (a damaged file can hold
+// one), or a distance between them too large for a double, would make every
+// point of the scene not a number: the camera view is refused instead.
+TEST_F(CameraTest, CameraSetupThatIsNotANumberIsRefused)
+{
+    const struct {
+        const char* name;
+        Vec camera, target;
+        double tilt;
+    } cases[] = {
+        {"camera x", {NAN, 0, -100}, {0, 0, 0}, 0},
+        {"camera z", {0, 0, -INFINITY}, {0, 0, 0}, 0},
+        {"target y", {0, 0, -100}, {0, NAN, 0}, 0},
+        {"target z", {0, 0, -100}, {0, 0, INFINITY}, 0},
+        {"tilt", {0, 0, -100}, {0, 0, 0}, NAN},
+        {"distance", {0, 0, -1.5e308}, {0, 0, 1.5e308}, 0},
+    };
+    const int32_t p = AddPoint(4, 5, 6);
+    SetPoint(PT_CURSOR, -7, 8, 9);
+    for (const auto& c : cases) {
+        boxes.clear();
+        place(c.camera, c.target, c.tilt);
+        EnterCameraView();
+        ASSERT_EQ(boxes.boxes().size(), 1u) << c.name;
+        EXPECT_EQ(boxes.boxes()[0].text, "The Camera, Target or Tilt is not a valid number!") << c.name;
+        EXPECT_EQ(boxes.boxes()[0].caption, "INFO") << c.name;
+        EXPECT_EQ(boxes.boxes()[0].owner, MainWindow) << c.name;
+        EXPECT_EQ(CameraSpace, 0) << c.name;
+        EXPECT_EQ(PerspectiveView, 0) << c.name;
+        EXPECT_EQ(ViewScale, 1.0) << c.name;
+        expectNear(at(p), {4, 5, 6}, 0, c.name);
+        expectNear(at(PT_CURSOR), {-7, 8, 9}, 0, c.name);
+    }
+}
+
+// A file opened while the camera view is shown may bring a camera that is
+// not a number: the view stays orthographic and the scene stays numbers.
+TEST_F(CameraTest, LoadOfACameraThatIsNotANumberLeavesTheSceneWhole)
+{
+    place({0, 0, -100}, {0, 0, 0});
+    const int32_t p = AddPoint(4, 5, 6);
+    EnterCameraView();
+    ASSERT_EQ(CameraSpace, 1);
+    RunPluginCall(
+        MainWindow, nullptr, [](HWND__*, const char*) { PointTable[PT_CAMERA]->x = NAN; }, "damaged.qnd", false);
+    EXPECT_EQ(CameraSpace, 0);
+    EXPECT_EQ(PerspectiveView, 0);
+    EXPECT_EQ(ViewScale, 1.0);
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(boxes.boxes()[0].text, "The Camera, Target or Tilt is not a valid number!");
+    expectNear(at(p), {4, 5, 6}, 1e-12, "point");
+    expectNear(at(PT_TARGET), {0, 0, 0}, 1e-12, "target");
 }
 
 }  // namespace

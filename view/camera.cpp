@@ -103,6 +103,19 @@ void turnOrientations(double ax, double ay, double az)
             RotateOrientation(ObjectTable[i], ax, ay, az);
 }
 
+// Every number the move into camera space is built from, and the distance
+// between camera and target, must be a number: one that is not would make
+// every point of the scene not a number.
+bool cameraSetupIsFinite(const PointRec& camera, const PointRec& target, double tilt)
+{
+    const double values[] = {camera.x, camera.y, camera.z, target.x, target.y, target.z, tilt,
+                             target.x - camera.x, target.y - camera.y, target.z - camera.z,
+                             tilt * DEGREES_TO_RADIANS};
+    for (double value : values)
+        if (!isfinite(value))
+            return false;
+    return true;
+}
 
 }  // namespace
 
@@ -177,6 +190,11 @@ void EnterCameraView()
         return;
     const PointRec& camera = *PointTable[PT_CAMERA];
     const PointRec& target = *PointTable[PT_TARGET];
+    if (!cameraSetupIsFinite(camera, target, GlobalSettings ? GlobalSettings->tilt : 0.0)) {
+        AppMessageBox(MainWindow, "The Camera, Target or Tilt is not a valid number!", "INFO",
+                      MB_OK | MB_ICONINFORMATION);
+        return;
+    }
     if (camera.x == target.x && camera.y == target.y && camera.z == target.z) {
         AppMessageBox(MainWindow, "The Camara and Target are at the same location!", "INFO",
                       MB_OK | MB_ICONINFORMATION);
