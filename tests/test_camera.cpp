@@ -3,7 +3,10 @@
 
 #include <vector>
 
+#include "shell/filecmds.h"
+#include "shell/inifile.h"
 #include "tests/support/viewfixture.h"
+#include "view/wireframe.h"
 
 using qntest::ViewTest;
 
@@ -272,6 +275,168 @@ TEST_F(CameraTest, RotatePointsInAPlane)
     expectNear(at(p), {0, 1, 0}, 1e-15, "about z");
     RotatePointInPlane(PointTable[p], 1.5707963267948966, 2, 1);
     expectNear(at(p), {0, 0, -1}, 1e-15, "about x");
+}
+
+// Local geometry turned about x, then y, then z, written out here so that
+// the check does not lean on the code under test.
+Vec turned(Vec v, double rx, double ry, double rz)
+{
+    // About x: (z, y) := (z cos - y sin, z sin + y cos).
+    Vec a = {v.x, v.y * cos(rx) + v.z * sin(rx), v.z * cos(rx) - v.y * sin(rx)};
+    // About y: (x, z) := (x cos - z sin, x sin + z cos).
+    Vec b = {a.x * cos(ry) - a.z * sin(ry), a.y, a.x * sin(ry) + a.z * cos(ry)};
+    // About z: (x, y) := (x cos - y sin, x sin + y cos).
+    return {b.x * cos(rz) - b.y * sin(rz), b.x * sin(rz) + b.y * cos(rz), b.z};
+}
+
+double signedPower(double t, double e) { return t < 0 ? -pow(-t, e) : pow(t, e); }
+
+// A tilted ring and a box-like superquadric, drawn in the camera view, pass
+// through their own points: each true vertex, made a scene point and moved
+// into camera space with the rest, has a lit pixel within one pixel. The
+// camera looks towards +z and, from +300, towards -z, where the scene is
+// given a half turn on entry. Leaving gives back every value.
+TEST_F(CameraTest, TurnedShapesAreDrawnThroughTheirOwnPoints)
+{
+    const struct {
+        const char* name;
+        Vec camera;
+        double tilt;
+    } cases[] = {
+        {"camera at z = -300", {0, 0, -300}, 0},
+        {"camera at z = +300", {0, 0, 300}, 0},
+        {"camera above, behind and tilted", {90, 70, 280}, 20},
+    };
+    const Vec centre = {10, 5, -4};
+    const double ringAngles[3] = {0.6, 0.3, 0.2};
+    const double sqAngles[3] = {-0.5, 0.4, 0.3};
+    for (const auto& c : cases) {
+        ClearDatabase();
+        InitDatabase(MainWindow);
+        ResetView(640, 480);
+        place(c.camera, {0, 0, 0}, c.tilt);
+        const int32_t middle = AddPoint(centre.x, centre.y, centre.z);
+        ObjectRec* ring = AddObject(OBJ_ANNULUS);
+        ring->annulus.center = middle;
+        ring->annulus.radius1 = 30;
+        ring->annulus.radius2 = 50;
+        ring->annulus.rotX = ringAngles[0];
+        ring->annulus.rotY = ringAngles[1];
+        ring->annulus.rotZ = ringAngles[2];
+        ObjectRec* sq = AddObject(OBJ_SUPERQUADRIC);
+        sq->superq.center = middle;
+        sq->superq.eps0 = sq->superq.eps1 = 0.3;
+        sq->superq.scaleX = sq->superq.scaleY = sq->superq.scaleZ = 40;
+        sq->superq.rotX = sqAngles[0];
+        sq->superq.rotY = sqAngles[1];
+        sq->superq.rotZ = sqAngles[2];
+
+        std::vector<int32_t> ringPoints, sqPoints;
+        for (int k = 0; k < 16; ++k) {
+            const Vec u = turned({cos(k * CircleStep), sin(k * CircleStep), 0}, ringAngles[0], ringAngles[1],
+                                 ringAngles[2]);
+            for (double radius : {30.0, 50.0})
+                ringPoints.push_back(
+                    AddPoint(centre.x + u.x * radius, centre.y + u.y * radius, centre.z + u.z * radius));
+        }
+        for (int i = 0; i < 16; ++i)
+            for (int j = 0; j < 16; ++j) {
+                const double eta = -3.1415927 + i * CircleStep, omega = -3.1415927 + (j + 1) * CircleStep;
+                const Vec g = turned({signedPower(cos(eta), 0.3) * signedPower(cos(omega), 0.3),
+                                      signedPower(cos(eta), 0.3) * signedPower(sin(omega), 0.3),
+                                      signedPower(sin(eta), 0.3)},
+                                     sqAngles[0], sqAngles[1], sqAngles[2]);
+                sqPoints.push_back(AddPoint(centre.x + g.x * 40, centre.y + g.y * 40, centre.z + g.z * 40));
+            }
+        const std::vector<Vec> before = everyPoint();
+
+        EnterCameraView();
+        ASSERT_EQ(CameraSpace, 1) << c.name;
+        const struct {
+            const char* shape;
+            const ObjectRec* object;
+            const std::vector<int32_t>& points;
+        } shapes[] = {{"ring", ring, ringPoints}, {"superquadric", sq, sqPoints}};
+        for (const auto& shape : shapes) {
+            qntest::DibSurface dib(640, 480);
+            DrawObject(dib.dc(), shape.object, WHITE);
+            int missed = 0;
+            for (int32_t index : shape.points) {
+                const int x = PointTable[index]->screenX, y = PointTable[index]->screenY;
+                bool lit = false;
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx)
+                        lit = lit || dib.pixel(x + dx, y + dy) != RGB(0, 0, 0);
+                missed += !lit;
+            }
+            EXPECT_EQ(missed, 0) << c.name << ", " << shape.shape;
+        }
+
+        LeaveCameraView();
+        const std::vector<Vec> after = everyPoint();
+        for (size_t i = 0; i < before.size(); ++i)
+            expectNear(after[i], before[i], 1e-9, c.name);
+        EXPECT_NEAR(ring->annulus.rotX, ringAngles[0], 1e-9) << c.name;
+        EXPECT_NEAR(ring->annulus.rotY, ringAngles[1], 1e-9) << c.name;
+        EXPECT_NEAR(ring->annulus.rotZ, ringAngles[2], 1e-9) << c.name;
+        EXPECT_NEAR(sq->superq.rotX, sqAngles[0], 1e-9) << c.name;
+        EXPECT_NEAR(sq->superq.rotY, sqAngles[1], 1e-9) << c.name;
+        EXPECT_NEAR(sq->superq.rotZ, sqAngles[2], 1e-9) << c.name;
+    }
+}
+
+// A camera, target or tilt that is not a number (a damaged file can hold
+// one), or a distance between them too large for a double, would make every
+// point of the scene not a number: the camera view is refused instead.
+TEST_F(CameraTest, CameraSetupThatIsNotANumberIsRefused)
+{
+    const struct {
+        const char* name;
+        Vec camera, target;
+        double tilt;
+    } cases[] = {
+        {"camera x", {NAN, 0, -100}, {0, 0, 0}, 0},
+        {"camera z", {0, 0, -INFINITY}, {0, 0, 0}, 0},
+        {"target y", {0, 0, -100}, {0, NAN, 0}, 0},
+        {"target z", {0, 0, -100}, {0, 0, INFINITY}, 0},
+        {"tilt", {0, 0, -100}, {0, 0, 0}, NAN},
+        {"distance", {0, 0, -1.5e308}, {0, 0, 1.5e308}, 0},
+    };
+    const int32_t p = AddPoint(4, 5, 6);
+    SetPoint(PT_CURSOR, -7, 8, 9);
+    for (const auto& c : cases) {
+        boxes.clear();
+        place(c.camera, c.target, c.tilt);
+        EnterCameraView();
+        ASSERT_EQ(boxes.boxes().size(), 1u) << c.name;
+        EXPECT_EQ(boxes.boxes()[0].text, "The Camera, Target or Tilt is not a valid number!") << c.name;
+        EXPECT_EQ(boxes.boxes()[0].caption, "INFO") << c.name;
+        EXPECT_EQ(boxes.boxes()[0].owner, MainWindow) << c.name;
+        EXPECT_EQ(CameraSpace, 0) << c.name;
+        EXPECT_EQ(PerspectiveView, 0) << c.name;
+        EXPECT_EQ(ViewScale, 1.0) << c.name;
+        expectNear(at(p), {4, 5, 6}, 0, c.name);
+        expectNear(at(PT_CURSOR), {-7, 8, 9}, 0, c.name);
+    }
+}
+
+// A file opened while the camera view is shown may bring a camera that is
+// not a number: the view stays orthographic and the scene stays numbers.
+TEST_F(CameraTest, LoadOfACameraThatIsNotANumberLeavesTheSceneWhole)
+{
+    place({0, 0, -100}, {0, 0, 0});
+    const int32_t p = AddPoint(4, 5, 6);
+    EnterCameraView();
+    ASSERT_EQ(CameraSpace, 1);
+    RunPluginCall(
+        MainWindow, nullptr, [](HWND__*, const char*) { PointTable[PT_CAMERA]->x = NAN; }, "damaged.qnd", false);
+    EXPECT_EQ(CameraSpace, 0);
+    EXPECT_EQ(PerspectiveView, 0);
+    EXPECT_EQ(ViewScale, 1.0);
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(boxes.boxes()[0].text, "The Camera, Target or Tilt is not a valid number!");
+    expectNear(at(p), {4, 5, 6}, 1e-12, "point");
+    expectNear(at(PT_TARGET), {0, 0, 0}, 1e-12, "target");
 }
 
 }  // namespace

@@ -88,6 +88,22 @@ TEST_F(PainterTest, PointCloudDrawsNoObjectsAndPointsAsPixels)
     EXPECT_EQ(loneCentre(), colourOf(DESELECTEDPOINTCOLOR));
 }
 
+// A camera a million units away: the line to it leaves the target in its
+// true direction, 8289 rows over 1,000,200 columns, so 50 columns left of
+// the target at (520, 364) it lies less than a row higher.
+TEST_F(PainterTest, LineToAFarCameraKeepsItsDirection)
+{
+    SetPoint(PT_CAMERA, -1e6, 9850, 0);
+    paint();
+    std::vector<int> rows;
+    for (int y = 0; y < 480; ++y)
+        if (dib.pixel(470, y) != kBlack)
+            rows.push_back(y);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_NEAR(rows[0], 364 - 50 * 8289.0 / 1000200.0, 1.0);
+    EXPECT_EQ(dib.pixel(470, rows[0]), colourOf(ORIGINCOLOR));
+}
+
 TEST_F(PainterTest, PreviewDrawsNoPointMarkers)
 {
     PreviewMode = 1;

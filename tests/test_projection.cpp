@@ -140,6 +140,43 @@ TEST_F(ProjectionTest, WindowCoordClampsThenTruncates)
         EXPECT_EQ(WindowCoord(c.in), c.out) << c.in;
 }
 
+// Segments are cut to the 640 x 480 client and the pixel ring around it
+// (-1 .. 640, -1 .. 480) while still doubles.
+TEST_F(ProjectionTest, SegmentsAreCutToTheWindowInDoubles)
+{
+    // Across the whole window, far beyond both sides: the cut ends lie on
+    // the ring, on the segment's own line (y = 100 + x / 1000).
+    WindowPos a = {-1e9, 100 - 1e6}, b = {1e9, 100 + 1e6};
+    ASSERT_TRUE(ClipToWindow(&a, &b));
+    EXPECT_NEAR(a.x, -1.0, 1e-6);
+    EXPECT_NEAR(a.y, 100 - 0.001, 1e-6);
+    EXPECT_NEAR(b.x, 640.0, 1e-6);
+    EXPECT_NEAR(b.y, 100.64, 1e-6);
+
+    // An end inside stays exactly where it was.
+    WindowPos inside = {300, 200}, above = {300, -5e7};
+    ASSERT_TRUE(ClipToWindow(&inside, &above));
+    EXPECT_EQ(inside.x, 300.0);
+    EXPECT_EQ(inside.y, 200.0);
+    EXPECT_EQ(above.x, 300.0);
+    EXPECT_NEAR(above.y, -1.0, 1e-9);
+
+    const struct {
+        const char* name;
+        WindowPos a, b;
+    } nothing[] = {
+        {"wholly left", {-50, 10}, {-2, 400}},
+        {"passing by a corner", {-100, 50}, {50, -100}},
+        {"an end not a number", {10, 10}, {NAN, 20}},
+        {"an end infinite", {10, 10}, {INFINITY, 20}},
+        {"a length beyond a double", {-1.5e308, 10}, {1.5e308, 20}},
+    };
+    for (const auto& c : nothing) {
+        WindowPos from = c.a, to = c.b;
+        EXPECT_FALSE(ClipToWindow(&from, &to)) << c.name;
+    }
+}
+
 class PerspectiveTest : public ViewTest {
 protected:
     void SetUp() override

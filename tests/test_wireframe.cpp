@@ -1,6 +1,8 @@
 // The wireframe of every object kind, the markers and the two fill modes.
 #include <math.h>
 
+#include <vector>
+
 #include "shell/inifile.h"
 #include "shell/palette.h"
 #include "tests/support/viewfixture.h"
@@ -347,6 +349,106 @@ TEST_F(WireframeTest, MarkedObjectsAndActivePoints)
     EXPECT_EQ(marker.right, 101);
     EXPECT_EQ(marker.top, 99);
     EXPECT_EQ(marker.bottom, 101);
+}
+
+// Geometry far outside the window: what shows of it lies where it is.
+class FarGeometryTest : public ViewTest {
+protected:
+    static constexpr int kWidth = 640, kHeight = 480;  // centre (320, 240)
+    // The lit rows of one column.
+    std::vector<int> litRows(int x) const
+    {
+        std::vector<int> rows;
+        for (int y = 0; y < kHeight; ++y)
+            if (dib.pixel(x, y) != kBlack)
+                rows.push_back(y);
+        return rows;
+    }
+    DibSurface dib{kWidth, kHeight};
+};
+
+// The edge from (-100, 0) to (1e6, 1e4) at scale 1 rises 1e4 / 1.2062726
+// pixels over 1,000,100: at column 600, 380 pixels from A, it lies 3.15
+// pixels above A's row 240.
+TEST_F(FarGeometryTest, FarTriangleEdgeKeepsItsDirection)
+{
+    const int32_t a = AddPoint(-100, 0, 0);
+    const int32_t b = AddPoint(1e6, 1e4, 0);
+    const int32_t c = AddPoint(-100, -100, 0);
+    DrawObject(dib.dc(), AddFace(OBJ_POLYGON, a, b, c), WHITE);
+    // Window rows: A 240, B 240 - 8290, C 240 + 82; B lies 1,000,100
+    // columns right of A and C.
+    const double rowA = 240.0, rowB = 240.0 - trunc(1e4 / DEFAULT_ASPECT_RATIO);
+    const double rowC = 240.0 + trunc(100 / DEFAULT_ASPECT_RATIO);
+    const double along = 380.0 / 1000100.0;
+    const std::vector<int> rows = litRows(600);
+    // Two edges cross the column: A-B near row 237, C-B near row 319.
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_NEAR(rows[0], rowA + (rowB - rowA) * along, 1.0);
+    EXPECT_NEAR(rows[1], rowC + (rowB - rowC) * along, 1.0);
+}
+
+// The hidden-line fill covers the triangle where it is, not a triangle bent
+// towards a clamped corner.
+TEST_F(FarGeometryTest, FarTriangleFillCoversItsOwnArea)
+{
+    PatBlt(dib.dc(), 0, 0, kWidth, kHeight, WHITENESS);
+    const int32_t a = AddPoint(-100, 0, 0);
+    const int32_t b = AddPoint(1e6, 1e4, 0);
+    const int32_t c = AddPoint(-100, -100, 0);
+    HiddenLineBusy = 1;
+    DrawObject(dib.dc(), AddFace(OBJ_POLYGON, a, b, c), GREEN);
+    // Column 600 is inside between rows 237 and 319.
+    EXPECT_EQ(dib.pixel(600, 280), ColorTable[BACKGROUNDCOLOR]);
+    EXPECT_EQ(dib.pixel(600, 180), RGB(255, 255, 255));
+    EXPECT_EQ(dib.pixel(600, 230), RGB(255, 255, 255));
+    EXPECT_EQ(dib.pixel(230, 300), ColorTable[BACKGROUNDCOLOR]);
+}
+
+// Centred 40,000 pixels to the right with a radius of 39,950 pixels, the
+// outline's leftmost vertex lies at column 370 on the centre row, and its
+// neighbouring edges cross the whole window.
+TEST_F(FarGeometryTest, RoundShapesCentredFarAwayReachIntoTheWindow)
+{
+    const struct {
+        const char* name;
+        int16_t kind;
+    } cases[] = {{"sphere", OBJ_SPHERE}, {"wave source", OBJ_WAVESOURCE}, {"light source", OBJ_LIGHTSOURCE}};
+    ViewScale = 0.01;
+    const int32_t centre = AddPoint(400, 0, 0);
+    for (const auto& c : cases) {
+        PatBlt(dib.dc(), 0, 0, kWidth, kHeight, BLACKNESS);
+        ObjectRec* o = AddObject(c.kind);
+        if (c.kind == OBJ_SPHERE) {
+            o->sphere.center = centre;
+            o->sphere.radius = 399.5;
+        } else if (c.kind == OBJ_WAVESOURCE) {
+            o->wave.center = centre;
+            o->wave.crestDistance = 1.0;
+            o->wave.propagation = 399.5;
+        } else {
+            o->light.center = centre;
+            o->light.fallOff = 1.0;
+            o->light.radius = 399.5;
+        }
+        DrawObject(dib.dc(), o, WHITE);
+        const Bounds b = LitBounds(dib, kWidth, kHeight);
+        EXPECT_NEAR(b.left, 370, 1) << c.name;
+        EXPECT_EQ(b.top, 0) << c.name;
+        EXPECT_EQ(b.bottom, kHeight - 1) << c.name;
+        EXPECT_TRUE(dib.pixel(370, 240) != kBlack || dib.pixel(371, 240) != kBlack) << c.name;
+        // The edge to the next vertex up, (3411, -12434), leaves the window
+        // through row 0 at column 427.
+        const std::vector<int> top = [&] {
+            std::vector<int> xs;
+            for (int x = 0; x < kWidth; ++x)
+                if (dib.pixel(x, 0) != kBlack)
+                    xs.push_back(x);
+            return xs;
+        }();
+        ASSERT_FALSE(top.empty()) << c.name;
+        EXPECT_NEAR(top.front(), 427, 2) << c.name;
+    }
 }
 
 }  // namespace

@@ -22,6 +22,7 @@ namespace {
 
 // The angle used where a frame vector has no x component.
 constexpr double QUARTER_TURN = 1.57079635;
+constexpr double HALF_TURN = 3.14159265358979323846;
 
 struct Vec3 {
     double c[3];
@@ -102,6 +103,20 @@ void turnOrientations(double ax, double ay, double az)
             RotateOrientation(ObjectTable[i], ax, ay, az);
 }
 
+// Every number the move into camera space is built from, and the distance
+// between camera and target, must be a number: one that is not would make
+// every point of the scene not a number.
+bool cameraSetupIsFinite(const PointRec& camera, const PointRec& target, double tilt)
+{
+    const double values[] = {camera.x, camera.y, camera.z, target.x, target.y, target.z, tilt,
+                             target.x - camera.x, target.y - camera.y, target.z - camera.z,
+                             tilt * DEGREES_TO_RADIANS};
+    for (double value : values)
+        if (!isfinite(value))
+            return false;
+    return true;
+}
+
 }  // namespace
 
 void RotatePointInPlane(PointRec* p, double angle, int16_t a, int16_t b)
@@ -175,6 +190,11 @@ void EnterCameraView()
         return;
     const PointRec& camera = *PointTable[PT_CAMERA];
     const PointRec& target = *PointTable[PT_TARGET];
+    if (!cameraSetupIsFinite(camera, target, GlobalSettings ? GlobalSettings->tilt : 0.0)) {
+        AppMessageBox(MainWindow, "The Camera, Target or Tilt is not a valid number!", "INFO",
+                      MB_OK | MB_ICONINFORMATION);
+        return;
+    }
     if (camera.x == target.x && camera.y == target.y && camera.z == target.z) {
         AppMessageBox(MainWindow, "The Camara and Target are at the same location!", "INFO",
                       MB_OK | MB_ICONINFORMATION);
@@ -237,6 +257,10 @@ void EnterCameraView()
         ProjectPoint(&p);
     });
 
+    // Rings and superquadrics turn with their points, the half turn of a
+    // target behind the camera included.
+    if (CameraFlipped)
+        turnOrientations(0.0, HALF_TURN, 0.0);
     turnOrientations(0.0, CameraYaw, 0.0);
     turnOrientations(CameraPitch, 0.0, 0.0);
     turnOrientations(0.0, 0.0, CameraRoll);
@@ -252,6 +276,8 @@ void LeaveCameraView()
         turnOrientations(0.0, 0.0, -CameraRoll);
         turnOrientations(-CameraPitch, 0.0, 0.0);
         turnOrientations(0.0, -CameraYaw, 0.0);
+        if (CameraFlipped)
+            turnOrientations(0.0, -HALF_TURN, 0.0);
 
         forDepthShiftedPoints([](PointRec& p) { p.z += CameraTargetDepth; });
 

@@ -56,10 +56,12 @@ COLORREF textColour(ColorIndex colour)
     return ColorTable[colour];
 }
 
-void line(HDC hdc, int x0, int y0, int x1, int y1)
+// A line between two window positions that may lie far outside the window:
+// clipped while still doubles, so its visible part lies where it should.
+void line(HDC hdc, WindowPos from, WindowPos to)
 {
-    MoveToEx(hdc, x0, y0, nullptr);
-    LineTo(hdc, x1, y1);
+    const WindowPos ends[2] = {from, to};
+    DrawWindowPolyline(hdc, ends, 2);
 }
 
 // A peek at the queue costs a round trip to the window server, which would
@@ -215,17 +217,16 @@ void PaintScene(HWND hwnd, HDC hdc)
 
     // The origin cross keeps its size in pixels whatever the zoom.
     SelectColorPen(hdc, ORIGINCOLOR);
-    int16_t ox, oy;
-    ProjectCoords(0.0, 0.0, 0.0, &ox, &oy);
-    line(hdc, ox - 5, oy, ox + 5, oy);
-    line(hdc, ox, oy - 5, ox, oy + 5);
+    const WindowPos origin = ProjectExact(0.0, 0.0, 0.0);
+    line(hdc, WindowPos{origin.x - 5, origin.y}, WindowPos{origin.x + 5, origin.y});
+    line(hdc, WindowPos{origin.x, origin.y - 5}, WindowPos{origin.x, origin.y + 5});
 
     if (!PerspectiveView && !IconsHidden) {
         const PointRec& camera = *PointTable[PT_CAMERA];
         const PointRec& target = *PointTable[PT_TARGET];
         SetROP2(hdc, R2_XORPEN);
         SelectColorPen(hdc, ORIGINCOLOR);
-        line(hdc, camera.screenX, camera.screenY, target.screenX, target.screenY);
+        line(hdc, ProjectPointExact(camera), ProjectPointExact(target));
         SetROP2(hdc, R2_COPYPEN);
         drawIcon(hdc, "CAMERA", camera);
         drawIcon(hdc, "TARGET", target);
@@ -264,10 +265,14 @@ void RedrawSelection(HDC hdc, int16_t objectColour, int16_t pointColour)
     // This cross spans 5 scene units, so it follows the zoom and perspective.
     SelectColorPen(hdc, ORIGINCOLOR);
     const double ends[4][2] = {{-5.0, 0.0}, {5.0, 0.0}, {0.0, -5.0}, {0.0, 5.0}};
-    for (int k = 0; k < 4; ++k)
-        ProjectCoords(ends[k][0], ends[k][1], 0.0, &BoxCorners[k].x, &BoxCorners[k].y);
-    line(hdc, BoxCorners[0].x, BoxCorners[0].y, BoxCorners[1].x, BoxCorners[1].y);
-    line(hdc, BoxCorners[2].x, BoxCorners[2].y, BoxCorners[3].x, BoxCorners[3].y);
+    WindowPos cross[4];
+    for (int k = 0; k < 4; ++k) {
+        cross[k] = ProjectExact(ends[k][0], ends[k][1], 0.0);
+        BoxCorners[k].x = static_cast<int16_t>(WindowCoord(cross[k].x));
+        BoxCorners[k].y = static_cast<int16_t>(WindowCoord(cross[k].y));
+    }
+    line(hdc, cross[0], cross[1]);
+    line(hdc, cross[2], cross[3]);
 
     DrawObject(hdc, ObjectTable[CAMERA_MARKER], VIEWERCOLOR);
     DrawPointMarker(hdc, PointTable[PT_TARGET], TARGETCOLOR);

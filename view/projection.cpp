@@ -59,28 +59,16 @@ double PointAxis(const PointRec& p, int axis)
     }
 }
 
-namespace {
-
-// The pixel distance from the window centre is truncated toward the centre
-// (as a double, so nothing out of range is ever converted), then the final
-// window coordinate goes through the one clamping conversion.
-int16_t finalCoord(double fromCenter, int16_t center)
+WindowPos ProjectExact(double h, double v, double depth)
 {
-    return static_cast<int16_t>(WindowCoord(trunc(fromCenter) + center));
-}
-
-}  // namespace
-
-void ProjectCoords(double h, double v, double depth, int16_t* sx, int16_t* sy)
-{
+    // The pixel distance from the window centre is truncated toward the
+    // centre as a double, so nothing out of range is ever converted.
     const double H = h + ViewOffsetH;
     const double V = v + ViewOffsetV;
     if (!PerspectiveView) {
         if (ViewScale == 0.0)
             ViewScale = 1.0;
-        *sx = finalCoord(H / ViewScale, CenterX);
-        *sy = finalCoord(-(V / ViewScale / AspectRatio), CenterY);
-        return;
+        return WindowPos{trunc(H / ViewScale) + CenterX, trunc(-(V / ViewScale / AspectRatio)) + CenterY};
     }
     double D = depth + ViewOffsetD + PerspectiveDistance;
     if (D == 0.0)
@@ -92,8 +80,141 @@ void ProjectCoords(double h, double v, double depth, int16_t* sx, int16_t* sy)
         x = -x;
         y = -y;
     }
-    *sx = finalCoord(x, CenterX);
-    *sy = finalCoord(-y, CenterY);
+    return WindowPos{trunc(x) + CenterX, trunc(-y) + CenterY};
+}
+
+WindowPos ProjectPointExact(const PointRec& p)
+{
+    return ProjectExact(PointAxis(p, HorizontalAxis), PointAxis(p, VerticalAxis), PointAxis(p, DepthAxis));
+}
+
+void ProjectCoords(double h, double v, double depth, int16_t* sx, int16_t* sy)
+{
+    const WindowPos at = ProjectExact(h, v, depth);
+    *sx = static_cast<int16_t>(WindowCoord(at.x));
+    *sy = static_cast<int16_t>(WindowCoord(at.y));
+}
+
+bool ClipToWindow(WindowPos* a, WindowPos* b)
+{
+    if (!isfinite(a->x) || !isfinite(a->y) || !isfinite(b->x) || !isfinite(b->y))
+        return false;
+    // A clipped end lies on the pixel ring around the client area, which is
+    // never shown, so its rounding cannot show either.
+    const double minX = -1.0, minY = -1.0;
+    const double maxX = ClientWidth, maxY = ClientHeight;
+    const double dx = b->x - a->x;
+    const double dy = b->y - a->y;
+    if (!isfinite(dx) || !isfinite(dy))
+        return false;
+    // Liang-Barsky: the part of the segment, as a range of its parameter,
+    // that lies inside all four edges.
+    double enter = 0.0, leave = 1.0;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {a->x - minX, maxX - a->x, a->y - minY, maxY - a->y};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0.0) {
+            if (q[i] < 0.0)
+                return false;  // parallel to this edge and outside it
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0.0) {
+            if (t > leave)
+                return false;
+            if (t > enter)
+                enter = t;
+        } else {
+            if (t < enter)
+                return false;
+            if (t < leave)
+                leave = t;
+        }
+    }
+    // A cut end is measured from the nearer end of the segment, which keeps
+    // the precision of a short visible part of a very long segment.
+    const WindowPos from = *a, to = *b;
+    auto at = [&](double t) {
+        if (t <= 0.5)
+            return WindowPos{from.x + t * dx, from.y + t * dy};
+        return WindowPos{to.x - (1.0 - t) * dx, to.y - (1.0 - t) * dy};
+    };
+    if (enter > 0.0)
+        *a = at(enter);
+    if (leave < 1.0)
+        *b = at(leave);
+    return true;
+}
+
+void DrawWindowPolyline(HDC hdc, const WindowPos* points, int count)
+{
+    bool joined = false;  // the pen stands at the end of the last segment
+    POINT pen = {0, 0};
+    for (int i = 0; i + 1 < count; ++i) {
+        WindowPos a = points[i], b = points[i + 1];
+        if (!ClipToWindow(&a, &b)) {
+            joined = false;
+            continue;
+        }
+        const POINT start = {WindowCoord(a.x), WindowCoord(a.y)};
+        const POINT end = {WindowCoord(b.x), WindowCoord(b.y)};
+        if (!joined || start.x != pen.x || start.y != pen.y)
+            MoveToEx(hdc, start.x, start.y, nullptr);
+        LineTo(hdc, end.x, end.y);
+        pen = end;
+        joined = true;
+    }
+}
+
+namespace {
+
+// One pass of polygon clipping: keeps the part of the polygon on the inner
+// side of one edge of the window area.
+int clipPolygonEdge(const WindowPos* in, int count, WindowPos* out, int axis, double limit, bool keepBelow)
+{
+    auto value = [axis](const WindowPos& p) { return axis == 0 ? p.x : p.y; };
+    auto inside = [&](const WindowPos& p) { return keepBelow ? value(p) <= limit : value(p) >= limit; };
+    int made = 0;
+    for (int i = 0; i < count; ++i) {
+        const WindowPos& from = in[i];
+        const WindowPos& to = in[(i + 1) % count];
+        const bool fromIn = inside(from), toIn = inside(to);
+        if (fromIn)
+            out[made++] = from;
+        if (fromIn != toIn) {
+            const double t = (limit - value(from)) / (value(to) - value(from));
+            WindowPos cut = {from.x + t * (to.x - from.x), from.y + t * (to.y - from.y)};
+            (axis == 0 ? cut.x : cut.y) = limit;
+            out[made++] = cut;
+        }
+    }
+    return made;
+}
+
+}  // namespace
+
+void FillWindowPolygon(HDC hdc, const WindowPos* corners, int count)
+{
+    if (count < 3 || count > MAX_FILLED_CORNERS)
+        return;
+    for (int i = 0; i < count; ++i)
+        if (!isfinite(corners[i].x) || !isfinite(corners[i].y))
+            return;
+    // Each of the four cuts adds at most one corner.
+    WindowPos a[MAX_FILLED_CORNERS + 4], b[MAX_FILLED_CORNERS + 4];
+    for (int i = 0; i < count; ++i)
+        a[i] = corners[i];
+    int n = count;
+    n = clipPolygonEdge(a, n, b, 0, -1.0, false);
+    n = clipPolygonEdge(b, n, a, 0, ClientWidth, true);
+    n = clipPolygonEdge(a, n, b, 1, -1.0, false);
+    n = clipPolygonEdge(b, n, a, 1, ClientHeight, true);
+    if (n < 3)
+        return;
+    POINT points[MAX_FILLED_CORNERS + 4];
+    for (int i = 0; i < n; ++i)
+        points[i] = POINT{WindowCoord(a[i].x), WindowCoord(a[i].y)};
+    Polygon(hdc, points, n);
 }
 
 void ProjectPoint(PointRec* p)

@@ -49,6 +49,29 @@ double PointAxis(const PointRec& p, int axis);
 // View coordinates (already picked by axis) to window pixels. In the
 // orthographic views a zero ViewScale is replaced by 1 for good.
 void ProjectCoords(double h, double v, double depth, int16_t* sx, int16_t* sy);
+
+// A window position while still a double: where a line or shape vertex
+// really lies, however far outside the window.
+struct WindowPos {
+    double x, y;
+};
+// What ProjectCoords gives, before the clamp: the pixel distance from the
+// centre truncated toward zero, plus the centre.
+WindowPos ProjectExact(double h, double v, double depth);
+// The same for a point, by view axis: where ProjectPoint would put it.
+WindowPos ProjectPointExact(const PointRec& p);
+// Cuts the segment a-b to the client area and one pixel around it, in
+// doubles, so that the part in the window keeps its true direction; false
+// when no part of it is in the window or an end is not a finite number.
+bool ClipToWindow(WindowPos* a, WindowPos* b);
+// The polyline through the points with the current pen, each segment
+// clipped to the window before its ends become integers.
+void DrawWindowPolyline(HDC hdc, const WindowPos* points, int count);
+// The filled polygon (at most MAX_FILLED_CORNERS corners) with the current
+// pen and brush, cut to the same area as ClipToWindow first; nothing when a
+// corner is not a finite number.
+constexpr int MAX_FILLED_CORNERS = 8;
+void FillWindowPolygon(HDC hdc, const WindowPos* corners, int count);
 // Projects a point into its cached screenX, screenY.
 void ProjectPoint(PointRec* p);
 // The view coordinates of window pixel (mx, my) on the plane of `depth`.

@@ -34,44 +34,32 @@ COLORREF pixelColour(int16_t colour)
     return ColorTable[colour];
 }
 
-double clampSize(double size)
+// Shapes are drawn from where their vertices really lie (ProjectExact), not
+// from the clamped positions cached in the points: a vertex far outside the
+// window would otherwise pull every line through it off its true direction.
+
+// Scene coordinates to a window position, by view axis.
+WindowPos projectScene(const double scene[3])
 {
-    if (isnan(size))
-        return 0.0;
-    if (size > PIXEL_SIZE_LIMIT)
-        return PIXEL_SIZE_LIMIT;
-    if (size < -PIXEL_SIZE_LIMIT)
-        return -PIXEL_SIZE_LIMIT;
-    return size;
+    return ProjectExact(scene[HorizontalAxis], scene[VerticalAxis], scene[DepthAxis]);
 }
 
-POINT windowPoint(double x, double y) { return POINT{WindowCoord(x), WindowCoord(y)}; }
-
-POINT projected(double h, double v, double d)
+void plotPixel(HDC hdc, const WindowPos& at, COLORREF pixel)
 {
-    int16_t sx, sy;
-    ProjectCoords(h, v, d, &sx, &sy);
-    return POINT{sx, sy};
+    if (isfinite(at.x) && isfinite(at.y))
+        SetPixel(hdc, WindowCoord(at.x), WindowCoord(at.y), pixel);
 }
-
-POINT cached(const PointRec& p) { return POINT{p.screenX, p.screenY}; }
 
 // A connected line through the points, or with PointCloud on the pixels
 // at the points it would join.
-void strokeLine(HDC hdc, const POINT* points, int count, COLORREF pixel)
+void strokeLine(HDC hdc, const WindowPos* points, int count, COLORREF pixel)
 {
     if (PointCloud) {
         for (int i = 0; i < count; ++i)
-            SetPixel(hdc, points[i].x, points[i].y, pixel);
+            plotPixel(hdc, points[i], pixel);
         return;
     }
-    Polyline(hdc, points, count);
-}
-
-// Scene coordinates of a point to window pixels, by view axis.
-POINT projectScene(const double scene[3])
-{
-    return projected(scene[HorizontalAxis], scene[VerticalAxis], scene[DepthAxis]);
+    DrawWindowPolyline(hdc, points, count);
 }
 
 void rotateFrame(double v[3], double rx, double ry, double rz)
@@ -141,34 +129,34 @@ void drawFaceKind(HDC hdc, const ObjectRec* o, int16_t colour)
 
     // The outline runs B, C, A, B; a parallelogram has its fourth corner
     // D = B - A + C between B and C.
-    POINT outline[5];
+    WindowPos outline[5];
     int corners = 0;
-    outline[corners++] = cached(pB);
+    outline[corners++] = ProjectPointExact(pB);
     if (o->header.kind == OBJ_PARALLELOGRAM) {
         double d[3];
         for (int axis = 0; axis < 3; ++axis)
             d[axis] = PointAxis(pB, axis) - PointAxis(pA, axis) + PointAxis(pC, axis);
         outline[corners++] = projectScene(d);
     }
-    outline[corners++] = cached(pC);
-    outline[corners++] = cached(pA);
+    outline[corners++] = ProjectPointExact(pC);
+    outline[corners++] = ProjectPointExact(pA);
     outline[corners] = outline[0];
 
     if (HiddenLineBusy) {
         if (PenTable)
             SelectObject(hdc, PenTable[BLACK]);
         HGDIOBJ oldBrush = BrushTable ? SelectObject(hdc, BrushTable[BACKGROUNDCOLOR]) : nullptr;
-        Polygon(hdc, outline, corners);
+        FillWindowPolygon(hdc, outline, corners);
         if (oldBrush)
             SelectObject(hdc, oldBrush);
         SelectColorPen(hdc, colour);
-        Polyline(hdc, outline, corners + 1);
+        DrawWindowPolyline(hdc, outline, corners + 1);
     } else if (QuickRenderBusy) {
         HPEN pen = CreatePen(PS_SOLID, 1, PALETTEINDEX(colour));
         HBRUSH brush = CreateSolidBrush(PALETTEINDEX(colour));
         HGDIOBJ oldPen = SelectObject(hdc, pen);
         HGDIOBJ oldBrush = SelectObject(hdc, brush);
-        Polygon(hdc, outline, corners);
+        FillWindowPolygon(hdc, outline, corners);
         SelectObject(hdc, oldBrush);
         SelectObject(hdc, oldPen);
         DeleteObject(brush);
@@ -176,7 +164,7 @@ void drawFaceKind(HDC hdc, const ObjectRec* o, int16_t colour)
     } else if (PointCloud) {
         strokeLine(hdc, outline, corners, pixelColour(colour));
     } else {
-        Polyline(hdc, outline, corners + 1);
+        DrawWindowPolyline(hdc, outline, corners + 1);
     }
 }
 
@@ -197,8 +185,9 @@ void drawRoundKind(HDC hdc, const ObjectRec* o, int16_t colour)
         break;
     }
     const PointRec& centre = *scenePoint(DrawnVertices[0]);
-    const double sx = centre.screenX;
-    const double sy = centre.screenY;
+    const WindowPos at = ProjectPointExact(centre);
+    const double sx = at.x;
+    const double sy = at.y;
 
     double s1, s2;
     if (PerspectiveView && FrontView) {
@@ -210,8 +199,6 @@ void drawRoundKind(HDC hdc, const ObjectRec* o, int16_t colour)
         s1 = r1 / ViewScale;
         s2 = r2 / ViewScale;
     }
-    s1 = clampSize(s1);
-    s2 = clampSize(s2);
 
     switch (o->header.kind) {
     case OBJ_SPHERE:
@@ -240,9 +227,9 @@ void aspectRing(double x, double y, double r, double ring[16][2])
 
 void closedRing(HDC hdc, const double ring[16][2], COLORREF pixel)
 {
-    POINT points[17];
+    WindowPos points[17];
     for (int k = 0; k < 16; ++k)
-        points[k] = windowPoint(ring[k][0], ring[k][1]);
+        points[k] = WindowPos{ring[k][0], ring[k][1]};
     points[16] = points[0];
     strokeLine(hdc, points, PointCloud ? 16 : 17, pixel);
 }
@@ -299,8 +286,8 @@ void DrawCursorCross(HDC hdc, int16_t colour)
     const double h = PointAxis(*cursor, HorizontalAxis);
     const double v = PointAxis(*cursor, VerticalAxis);
     const double d = PointAxis(*cursor, DepthAxis);
-    const POINT across[2] = {projected(h - 5.0, v, d), projected(h + 5.0, v, d)};
-    const POINT upright[2] = {projected(h, v - 5.0, d), projected(h, v + 5.0, d)};
+    const WindowPos across[2] = {ProjectExact(h - 5.0, v, d), ProjectExact(h + 5.0, v, d)};
+    const WindowPos upright[2] = {ProjectExact(h, v - 5.0, d), ProjectExact(h, v + 5.0, d)};
     const COLORREF pixel = pixelColour(colour);
     strokeLine(hdc, across, 2, pixel);
     strokeLine(hdc, upright, 2, pixel);
@@ -347,7 +334,7 @@ void DrawActivePoints(HDC hdc, int16_t colour)
 void DrawCircle2D(HDC hdc, double cx, double cy, double r, int16_t colour)
 {
     double ring[16][2];
-    aspectRing(cx, cy, clampSize(r), ring);
+    aspectRing(cx, cy, r, ring);
     SelectColorPen(hdc, colour);
     closedRing(hdc, ring, pixelColour(colour));
 }
@@ -362,11 +349,11 @@ void DrawSphere3D(HDC hdc, const ObjectRec* sphere, int16_t colour)
     const double ch = PointAxis(c, HorizontalAxis);
     const double cv = PointAxis(c, VerticalAxis);
     const double cd = PointAxis(c, DepthAxis);
-    POINT S[8][17];
+    WindowPos S[8][17];
     for (int i = 0; i < 8; ++i)
         for (int j = 0; j < 17; ++j) {
             const double* m = SphereMeridians[i][j];
-            S[i][j] = projected(ch + m[0] * r, cv + m[1] * r, cd + m[2] * r);
+            S[i][j] = ProjectExact(ch + m[0] * r, cv + m[1] * r, cd + m[2] * r);
         }
 
     SelectColorPen(hdc, colour);
@@ -377,13 +364,13 @@ void DrawSphere3D(HDC hdc, const ObjectRec* sphere, int16_t colour)
         return;  // the parallels join the same vertices
     // Each ring passes through both halves of every meridian at its latitude.
     for (int j = 0; j < 8; ++j) {
-        POINT ring[17];
+        WindowPos ring[17];
         for (int i = 0; i < 8; ++i) {
             ring[i] = S[i][j];
             ring[8 + i] = S[i][16 - j];
         }
         ring[16] = ring[0];
-        Polyline(hdc, ring, 17);
+        DrawWindowPolyline(hdc, ring, 17);
     }
 }
 
@@ -395,7 +382,7 @@ void DrawAnnulus(HDC hdc, const ObjectRec* annulus, int16_t colour)
     const PointRec& c = *scenePoint(refs[0]);
     const AnnulusRec& a = annulus->annulus;
     const double centre[3] = {c.x, c.y, c.z};
-    POINT ring1[17], ring2[17];
+    WindowPos ring1[17], ring2[17];
     for (int k = 0; k < 16; ++k) {
         double u[3] = {UnitCircle[k][0], UnitCircle[k][1], UnitCircle[k][2]};
         rotateFrame(u, a.rotX, a.rotY, a.rotZ);
@@ -424,7 +411,7 @@ void DrawSuperquadric(HDC hdc, const ObjectRec* sq, int16_t colour)
     const SuperQuadricRec& q = sq->superq;
     const double scale[3] = {q.scaleX, q.scaleY, q.scaleZ};
     const double centre[3] = {c.x, c.y, c.z};
-    POINT S[16][16];
+    WindowPos S[16][16];
     for (int i = 0; i < 16; ++i) {
         const double eta = -3.1415927 + i * CircleStep;
         const double ce = signedPower(cos(eta), q.eps0);
@@ -448,40 +435,40 @@ void DrawSuperquadric(HDC hdc, const ObjectRec* sq, int16_t colour)
     }
     // An open grid: rows and columns are not joined back to their start.
     for (int i = 0; i < 16; ++i)
-        Polyline(hdc, S[i], 16);
+        DrawWindowPolyline(hdc, S[i], 16);
     for (int j = 0; j < 16; ++j) {
-        POINT column[16];
+        WindowPos column[16];
         for (int i = 0; i < 16; ++i)
             column[i] = S[i][j];
-        Polyline(hdc, column, 16);
+        DrawWindowPolyline(hdc, column, 16);
     }
 }
 
 void DrawWaveGlyph(HDC hdc, double x, double y, double a, double b, int16_t colour)
 {
     double crest[16][2], rim[16][2];
-    aspectRing(x, y, clampSize(a), crest);
-    aspectRing(x, y, clampSize(b), rim);
+    aspectRing(x, y, a, crest);
+    aspectRing(x, y, b, rim);
     SelectColorPen(hdc, colour);
     const COLORREF pixel = pixelColour(colour);
-    const POINT centre = windowPoint(x, y);
-    POINT A[16];
+    const WindowPos centre = {x, y};
+    WindowPos A[16];
     for (int k = 0; k < 16; ++k)
-        A[k] = windowPoint(crest[k][0], crest[k][1]);
+        A[k] = WindowPos{crest[k][0], crest[k][1]};
 
     if (PointCloud) {
-        SetPixel(hdc, centre.x, centre.y, pixel);
+        plotPixel(hdc, centre, pixel);
         strokeLine(hdc, A, 16, pixel);
     } else {
         // A fan of 16 spokes with the crest rim.
-        const POINT first[2] = {centre, A[0]};
-        Polyline(hdc, first, 2);
+        const WindowPos first[2] = {centre, A[0]};
+        DrawWindowPolyline(hdc, first, 2);
         for (int k = 0; k < 15; ++k) {
-            const POINT spoke[3] = {A[k], A[k + 1], centre};
-            Polyline(hdc, spoke, 3);
+            const WindowPos spoke[3] = {A[k], A[k + 1], centre};
+            DrawWindowPolyline(hdc, spoke, 3);
         }
-        const POINT last[2] = {A[15], A[0]};
-        Polyline(hdc, last, 2);
+        const WindowPos last[2] = {A[15], A[0]};
+        DrawWindowPolyline(hdc, last, 2);
     }
     closedRing(hdc, rim, pixel);
 }
@@ -489,13 +476,13 @@ void DrawWaveGlyph(HDC hdc, double x, double y, double a, double b, int16_t colo
 void DrawLampGlyph(HDC hdc, double x, double y, double a, double b, int16_t colour)
 {
     double rays[16][2], rim[16][2];
-    aspectRing(x, y, clampSize(a), rays);
-    aspectRing(x, y, clampSize(b), rim);
+    aspectRing(x, y, a, rays);
+    aspectRing(x, y, b, rim);
     SelectColorPen(hdc, colour);
     const COLORREF pixel = pixelColour(colour);
-    const POINT centre = windowPoint(x, y);
+    const WindowPos centre = {x, y};
     for (int k = 0; k < 16; ++k) {
-        const POINT ray[2] = {centre, windowPoint(rays[k][0], rays[k][1])};
+        const WindowPos ray[2] = {centre, WindowPos{rays[k][0], rays[k][1]}};
         if (PointCloud) {
             strokeLine(hdc, ray, 2, pixel);
             continue;
@@ -503,7 +490,7 @@ void DrawLampGlyph(HDC hdc, double x, double y, double a, double b, int16_t colo
         const double dx = fabs(rays[k][0] - x);
         const double dy = fabs(rays[k][1] - y);
         if (sqrt(dx * dx + dy * dy) < 46000.0)
-            Polyline(hdc, ray, 2);
+            DrawWindowPolyline(hdc, ray, 2);
     }
     closedRing(hdc, rim, pixel);
 }

@@ -12,11 +12,6 @@ union ObjectRec;
 // corners of a triangle or parallelogram, else the centre three times.
 extern int32_t DrawnVertices[3];
 
-// The largest size in pixels a radius or ray is drawn at: beyond it a shape
-// covers the whole window from any centre on it, and the conversion of its
-// vertices stays well inside the range of a double's exact integers.
-constexpr double PIXEL_SIZE_LIMIT = 64000.0;
-
 // Draws nothing for a null object, a kind outside 1..7 or an object whose
 // point references lie outside the scene.
 void DrawObject(HDC hdc, const ObjectRec* o, int16_t colour);
