@@ -483,7 +483,11 @@ TEST_F(WavefrontFormat, WriterRoundTrip)
 
     // What comes back: the corners in single precision, by attribute.
     using Corners = std::array<double, 9>;
-    auto single = [](double v) { return double(float(v)); };
+    // Through memory, so that the rounding to single precision is not optimised away.
+    auto single = [](double v) {
+        volatile float rounded = float(v);
+        return double(rounded);
+    };
     auto corners = [&](int32_t a, int32_t b, int32_t c) {
         Corners t;
         const int32_t refs[3] = {a, b, c};
