@@ -5,7 +5,10 @@
 #   crosscheck.sh SOURCE_DIR BUILD_DIR CASES_FILE
 # One case per line of CASES_FILE ("#" starts a comment):
 #   NAME FROMLIB INPUT TOLIB EXTENSION CHECK...
-# INPUT is relative to SOURCE_DIR; our output is NAME.EXTENSION. Checks:
+# INPUT is relative to SOURCE_DIR; our output is NAME.EXTENSION. An INPUT
+# written "assimp-EXT:FILE" is FILE as assimp exports it to the format of
+# extension EXT (its material file removed: only the geometry is compared),
+# and the checks compare our output with that export. Checks:
 #   counts     assimp finds as many vertices and faces in our output as in the source
 #   bounds     and the same bounding box (printed to six decimals)
 #   vertices   and the same vertices in the same order, to a relative 1e-6
@@ -57,6 +60,16 @@ while read -r name from input to extension checks; do
   case $name in \#*) continue ;; esac
   cases=$((cases + 1))
   src=$SOURCE/$input
+  case $input in
+    assimp-*:*)
+      exported=${input%%:*}
+      src=$WORK/$name.assimp.${exported#assimp-}
+      if ! assimp export "$SOURCE/${input#*:}" "$src" >"$WORK/$name.export.log" 2>&1 </dev/null; then
+        fail "assimp cannot export ${input#*:}"
+        continue
+      fi
+      rm -f "${src%.*}.mtl" ;;
+  esac
   out=$WORK/$name.$extension
   # Wine sees the Linux file system as drive Z:. Its output goes to a file:
   # a Wine service it starts would keep a pipe open.

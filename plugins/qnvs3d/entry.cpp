@@ -1,4 +1,5 @@
 // The QNVS3D library: VideoScape objects (".geo").
+#include "plugins/qnvs3d/qnvs3d.h"
 #include "plugins/support/winhost.h"
 
 namespace {
@@ -11,14 +12,16 @@ int WEP(int) { return 1; }
 
 void VS3DInit(PluginBlock block) { TakePluginBlock(&State, &block, PLUGIN_COPY_ONLY); }
 
-// The reader is not built yet: the file is only checked for being readable.
 void LoadVS3D(HWND mainWindow, const char* path)
 {
     const PluginHost host = WindowHost(mainWindow);
-    ProbeSceneFile(&host, path, "r", OPEN_FAILURE_STANDARD);
+    LoadVS3DScene(&host, &State, path);
 }
 
-// The writer is not built yet: nothing is written.
-void SaveVS3D(HWND, const char*) {}
+void SaveVS3D(HWND mainWindow, const char* path)
+{
+    const PluginHost host = WindowHost(mainWindow);
+    SaveVS3DScene(&host, &State, path);
+}
 
 }  // extern "C"

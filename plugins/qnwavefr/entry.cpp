@@ -1,4 +1,5 @@
 // The QNWAVEFR library: Wavefront objects (".obj").
+#include "plugins/qnwavefr/qnwavefr.h"
 #include "plugins/support/winhost.h"
 
 namespace {
@@ -11,14 +12,16 @@ int WEP(int) { return 1; }
 
 void WAVEFRONTInit(PluginBlock block) { TakePluginBlock(&State, &block, PLUGIN_CACHES); }
 
-// The reader is not built yet: the file is only checked for being readable.
 void LoadWaveFront(HWND mainWindow, const char* path)
 {
     const PluginHost host = WindowHost(mainWindow);
-    ProbeSceneFile(&host, path, "r", OPEN_FAILURE_STANDARD);
+    LoadWavefrontScene(&host, &State, path);
 }
 
-// The writer is not built yet: nothing is written.
-void SaveWaveFront(HWND, const char*) {}
+void SaveWaveFront(HWND mainWindow, const char* path)
+{
+    const PluginHost host = WindowHost(mainWindow);
+    SaveWavefrontScene(&host, &State, path);
+}
 
 }  // extern "C"

@@ -1,0 +1,612 @@
+#include "plugins/qnwavefr/qnwavefr.h"
+
+#include <limits.h>
+#include <math.h>
+#include <stdlib.h>
+
+#include <new>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "plugins/support/textio.h"
+#include "plugins/support/textscan.h"
+
+namespace {
+
+constexpr const char* MODULE = "qnwavefr";
+constexpr const char* FIRST_ATTRIBUTE_NAME = "QuarnelAtt0";
+// The group of the faces that stand before the first group line.
+constexpr const char* IMPLICIT_GROUP = "default";
+// At most this much of a material line is shown.
+constexpr size_t MATERIAL_TEXT_LENGTH = 254;
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+// Reads the next line whole, without its line end (and a carriage return
+// before it); false at the end of the text.
+bool readLine(TextScanner* scan, std::string& line)
+{
+    line.clear();
+    if (PeekChar(scan) == TEXT_END)
+        return false;
+    for (;;) {
+        if (scan->position == scan->length && !RefillTextScanner(scan))
+            break;
+        const char* start = reinterpret_cast<const char*>(scan->buffer + scan->position);
+        const size_t available = scan->length - scan->position;
+        const char* end = static_cast<const char*>(memchr(start, '\n', available));
+        if (end) {
+            line.append(start, size_t(end - start));
+            scan->position += size_t(end - start) + 1;
+            break;
+        }
+        line.append(start, available);
+        scan->position = scan->length;
+    }
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
+    return true;
+}
+
+// ---------------------------------------------------------------- materials
+
+void listMaterials(const PluginHost* host, const char* path)
+{
+    char sidePath[WAVEFRONT_MATERIAL_PATH_SIZE];
+    if (!WavefrontMaterialPath(path, sidePath, sizeof sidePath))
+        return;
+    FILE* file = fopen(sidePath, "r");
+    if (!file)
+        return;
+    TextScanner scan;
+    StartTextScanner(&scan, file);
+    std::string line;
+    while (readLine(&scan, line)) {
+        const char* word = strstr(line.c_str(), "newmtl");
+        if (!word)
+            continue;
+        // The rest of the line after the word that holds "newmtl".
+        const char* name = word;
+        while (*name && !isBlank(*name))
+            ++name;
+        while (isBlank(*name))
+            ++name;
+        char text[MATERIAL_TEXT_LENGTH + 1];
+        snprintf(text, sizeof text, "%s", name);
+        host->message(host->context, true, text, "Found Material", BOX_OK | BOX_ICONINFORMATION);
+    }
+    fclose(file);
+}
+
+// ---------------------------------------------------------------- reading
+
+struct Group {
+    std::string name;
+    bool listed;  // named by a group line of its own: it gets an attribute
+};
+
+struct Face {
+    int32_t group;
+    size_t first;  // where its corners start in Loader::corners
+    size_t count;
+};
+
+struct Loader {
+    const PluginHost* host;
+    const PluginState* state;
+    const PluginBlock* block;
+    TextScanner scan;
+    // Scene index of each vertex of the file in file order; -1 for one left out.
+    std::vector<int32_t> vertices;
+    std::vector<Group> groups;
+    std::unordered_map<std::string, int32_t> groupIds;
+    std::vector<int32_t> listed;  // groups with attributes, in the order of their first line
+    int32_t current = -1;         // the group named last; -1 before the first group line
+    // The 1-based vertex numbers of every face, 0 for a number that can name
+    // no vertex of the file.
+    std::vector<int32_t> corners;
+    std::vector<Face> faces;
+    long notFinite = 0;      // points and faces left out for their values
+    long badFaces = 0;       // faces that name vertices the file does not have
+    bool stopped = false;    // a record could not be made: the box has been shown
+    bool noAttribute = false;  // an attribute could not be made
+};
+
+bool freshFirstAttribute(const Loader& load)
+{
+    const AttributeRec* first = load.state->attributes[0];
+    return *load.block->lastAttribute == 0 && *load.block->lastObject == -1 && first &&
+           strncmp(first->name, FIRST_ATTRIBUTE_NAME, sizeof first->name) == 0;
+}
+
+// The group's name in a group line: what follows its first two characters,
+// cut to the name's length, blanks made "_".
+std::string groupName(const std::string& line)
+{
+    std::string name = line.size() > 2 ? line.substr(2, WAVEFRONT_NAME_LENGTH) : std::string();
+    name.resize(strlen(name.c_str()));  // a name ends at a NUL
+    for (char& c : name)
+        if (IsTextSpace(static_cast<unsigned char>(c)))
+            c = '_';
+    return name;
+}
+
+int32_t groupId(Loader& load, const std::string& name)
+{
+    auto found = load.groupIds.find(name);
+    if (found != load.groupIds.end())
+        return found->second;
+    const int32_t id = int32_t(load.groups.size());
+    load.groups.push_back({name, false});
+    load.groupIds.emplace(name, id);
+    return id;
+}
+
+// A group that gets an attribute: the first one of a fresh scene takes
+// attribute 0, every other one a new attribute. After one attribute could not
+// be made no more are asked for.
+void listGroup(Loader& load, int32_t id)
+{
+    Group& group = load.groups[size_t(id)];
+    if (group.listed)
+        return;
+    group.listed = true;
+    load.listed.push_back(id);
+    int32_t index = 0;
+    // Only the first group may take it, even when named like it.
+    if (load.listed.size() > 1 || !freshFirstAttribute(load)) {
+        if (load.noAttribute)
+            return;
+        index = load.host->newAttribute(load.host->context);
+        if (index == -1) {
+            ShowPluginAllocError(load.host, MODULE, WAVEFRONT_LINE_ATTRIBUTE);
+            load.noAttribute = true;
+            return;
+        }
+    }
+    AttributeRec* attribute = load.state->attributes[index];
+    memset(attribute->name, 0, sizeof attribute->name);
+    memcpy(attribute->name, group.name.c_str(), group.name.size());
+}
+
+void readGroupLine(Loader& load, const std::string& line)
+{
+    load.current = groupId(load, groupName(line));
+    // "g" alone names the empty group; "g" glued to a word names a group
+    // but lists none.
+    if (line.size() == 1 || isBlank(line[1]))
+        listGroup(load, load.current);
+}
+
+void readVertex(Loader& load, std::string& line)
+{
+    char* text = &line[2];
+    float xyz[3];
+    bool finite = true;
+    for (float& value : xyz) {
+        while (isBlank(*text))
+            ++text;
+        const size_t used = ScanSingle(text, &value);
+        if (used == 0) {
+            finite = false;
+            break;
+        }
+        text += used;
+    }
+    if (!finite) {
+        // Numbering goes on: the faces that use it are left out too.
+        load.vertices.push_back(-1);
+        ++load.notFinite;
+        return;
+    }
+    const int32_t index = load.host->newPoint(load.host->context);
+    if (index == -1) {
+        ShowPluginAllocError(load.host, MODULE, WAVEFRONT_LINE_POINT);
+        load.stopped = true;
+        return;
+    }
+    PointRec* point = load.state->points[index];
+    point->x = xyz[0];
+    point->y = xyz[1];
+    point->z = xyz[2];
+    load.vertices.push_back(index);
+    char progress[40];
+    snprintf(progress, sizeof progress, "Pnt#: %ld    ", long(index));
+    ReportProgress(load.host, load.state, STATUS_LINE_1, progress);
+}
+
+// The vertex that a face's number names: 1-based over the whole file, or
+// counted back from the last vertex read when negative. 0 for none.
+int32_t vertexNumber(const Loader& load, int64_t number)
+{
+    if (number > 0)
+        return number <= INT32_MAX ? int32_t(number) : 0;
+    const int64_t back = int64_t(load.vertices.size()) + 1 + number;
+    return number < 0 && back >= 1 ? int32_t(back) : 0;
+}
+
+void readFace(Loader& load, const std::string& line)
+{
+    // The numbers start after "f " or "fo ".
+    size_t at = line.size() > 1 && line[1] == 'o' ? 3 : 2;
+    if (at > line.size())
+        at = line.size();
+    const char* text = line.c_str();
+    const size_t first = load.corners.size();
+    while (at < line.size()) {
+        if (IsTextSpace(static_cast<unsigned char>(text[at]))) {
+            ++at;
+            continue;
+        }
+        size_t end = at;
+        while (end < line.size() && !IsTextSpace(static_cast<unsigned char>(text[end])))
+            ++end;
+        // Of "vertex/texture/normal" only the vertex counts.
+        size_t vertexEnd = at;
+        while (vertexEnd < end && text[vertexEnd] != '/')
+            ++vertexEnd;
+        int64_t number = 0;
+        const size_t used = ScanInteger(text + at, &number);
+        load.corners.push_back(used == vertexEnd - at ? vertexNumber(load, number) : 0);
+        at = end;
+    }
+    const size_t count = load.corners.size() - first;
+    if (count < 3) {
+        load.corners.resize(first);
+        return;
+    }
+    if (load.current == -1) {
+        load.current = groupId(load, IMPLICIT_GROUP);
+        listGroup(load, load.current);
+    }
+    load.faces.push_back({load.current, first, count});
+}
+
+// Every group's faces in file order, the groups in the order of their first
+// group line; faces of a group that was never listed are not made.
+void makeFaces(Loader& load)
+{
+    // The attribute of each name: the first attribute that has it.
+    std::unordered_map<std::string, int16_t> attributeOf;
+    const int16_t lastAttribute = *load.block->lastAttribute;
+    for (int16_t a = lastAttribute; a >= 0; --a) {
+        const AttributeRec* attribute = load.state->attributes[a];
+        if (attribute)
+            attributeOf[std::string(attribute->name, strnlen(attribute->name, sizeof attribute->name))] = a;
+    }
+
+    std::vector<size_t> start(load.groups.size() + 1, 0);
+    for (const Face& face : load.faces)
+        ++start[size_t(face.group) + 1];
+    for (size_t g = 0; g < load.groups.size(); ++g)
+        start[g + 1] += start[g];
+    std::vector<size_t> order(load.faces.size());
+    {
+        std::vector<size_t> next(start.begin(), start.end() - 1);
+        for (size_t f = 0; f < load.faces.size(); ++f)
+            order[next[size_t(load.faces[f].group)]++] = f;
+    }
+
+    const int32_t vertexCount = int32_t(load.vertices.size());
+    std::vector<int32_t> points;
+    for (int32_t id : load.listed) {
+        const Group& group = load.groups[size_t(id)];
+        char progress[64];
+        snprintf(progress, sizeof progress, "Working on %s                  ", group.name.c_str());
+        ReportProgress(load.host, load.state, STATUS_LINE_3, progress);
+        auto sameName = attributeOf.find(group.name);
+        const int16_t attribute = sameName == attributeOf.end() ? 0 : sameName->second;
+
+        for (size_t k = start[size_t(id)]; k < start[size_t(id) + 1]; ++k) {
+            const Face& face = load.faces[order[k]];
+            points.clear();
+            bool named = true, finite = true;
+            for (size_t c = 0; c < face.count; ++c) {
+                const int32_t number = load.corners[face.first + c];
+                if (number < 1 || number > vertexCount) {
+                    named = false;
+                    break;
+                }
+                const int32_t index = load.vertices[size_t(number - 1)];
+                if (index == -1)
+                    finite = false;
+                points.push_back(index);
+            }
+            if (!named) {
+                ++load.badFaces;
+                continue;
+            }
+            if (!finite) {
+                ++load.notFinite;
+                continue;
+            }
+            for (size_t l = 1; l + 1 < points.size(); ++l) {
+                const int32_t index = load.host->newObject(load.host->context, OBJ_POLYGON);
+                if (index == -1) {
+                    ShowPluginAllocError(load.host, MODULE, WAVEFRONT_LINE_FACE);
+                    load.stopped = true;
+                    return;
+                }
+                PolygonRec& triangle = load.state->objects[index]->polygon;
+                triangle.kind = OBJ_POLYGON;
+                triangle.attribute = attribute;
+                triangle.pointA = points[0];
+                triangle.pointB = points[l];
+                triangle.pointC = points[l + 1];
+                snprintf(progress, sizeof progress, "Tri#: %ld", long(index));
+                ReportProgress(load.host, load.state, STATUS_LINE_2, progress);
+            }
+        }
+    }
+}
+
+void readObjectFile(Loader& load)
+{
+    std::string line;
+    while (!load.stopped && readLine(&load.scan, line)) {
+        if (line.empty())
+            continue;
+        switch (line[0]) {
+        case 'v':
+            if (line.size() > 1 && isBlank(line[1]))
+                readVertex(load, line);
+            break;
+        case 'g':
+            readGroupLine(load, line);
+            break;
+        case 'f':
+            readFace(load, line);
+            break;
+        default:
+            break;
+        }
+    }
+    if (!load.stopped)
+        makeFaces(load);
+}
+
+// ---------------------------------------------------------------- writing
+
+// Whether the value can be written as the single-precision number that the
+// reader reads back.
+bool singleFinite(double value) { return isfinite(float(value)); }
+
+struct Vertex {
+    double x, y, z;
+};
+
+bool writable(const Vertex& v) { return singleFinite(v.x) && singleFinite(v.y) && singleFinite(v.z); }
+
+bool isFace(const ObjectRec* object)
+{
+    return object && (object->header.kind == OBJ_POLYGON || object->header.kind == OBJ_PARALLELOGRAM);
+}
+
+// The group line of an attribute: its name, blanks and control characters
+// made "_" so that it reads back as the same name; a name-less attribute
+// is named after its number.
+void groupLine(TextOut& out, const AttributeRec* attribute, int32_t index)
+{
+    char name[ATTRIBUTE_NAME_SIZE] = {};
+    size_t length = 0;
+    if (attribute) {
+        for (; length < WAVEFRONT_NAME_LENGTH && attribute->name[length]; ++length) {
+            const unsigned char c = static_cast<unsigned char>(attribute->name[length]);
+            name[length] = c <= ' ' || c == 0x7F ? '_' : char(c);
+        }
+    }
+    if (length == 0)
+        PutText(&out, "g QuarnelAtt%ld\r\n", long(index));
+    else
+        PutText(&out, "g %s\r\n", name);
+}
+
+void putVertex(TextOut& out, const Vertex& v)
+{
+    const double xyz[3] = {v.x, v.y, v.z};
+    PutText(&out, "v");
+    PutSingles(&out, xyz, 3);
+    PutText(&out, "\r\n");
+}
+
+void saveScene(const PluginHost* host, const PluginState* state, const char* path)
+{
+    const PluginBlock& block = state->block;
+    const int32_t pointCount = *block.lastPoint + 1 > 0 ? *block.lastPoint + 1 : 0;
+    const int32_t objectCount = *block.lastObject + 1 > 0 ? *block.lastObject + 1 : 0;
+    const int32_t attributeCount = *block.lastAttribute + 1 > 0 ? *block.lastAttribute + 1 : 0;
+
+    // The vertex number of each point, 0 for one that is not written.
+    std::vector<int32_t> number(size_t(pointCount), 0);
+    int32_t written = 0;
+    for (int32_t i = 0; i < pointCount; ++i) {
+        const PointRec* point = state->points[i];
+        if (point && writable({point->x, point->y, point->z}))
+            number[size_t(i)] = ++written;
+    }
+
+    // Faces by attribute (one outside the scene's goes with attribute 0),
+    // each attribute's in scene order.
+    const int32_t groupCount = attributeCount > 0 ? attributeCount : 1;
+    auto groupOf = [&](const ObjectRec* object) {
+        const int32_t attribute = object->polygon.attribute;
+        return attribute >= 0 && attribute < attributeCount ? attribute : 0;
+    };
+    std::vector<int32_t> start(size_t(groupCount) + 1, 0);
+    long leftOut = 0;
+    for (int32_t i = 0; i < objectCount; ++i) {
+        const ObjectRec* object = state->objects[i];
+        if (isFace(object))
+            ++start[size_t(groupOf(object)) + 1];
+        else if (object)
+            ++leftOut;  // no primitive but the face has a form here
+    }
+    for (int32_t g = 0; g < groupCount; ++g)
+        start[size_t(g) + 1] += start[size_t(g)];
+    std::vector<int32_t> order(size_t(start[size_t(groupCount)]));
+    {
+        std::vector<int32_t> next(start.begin(), start.end() - 1);
+        for (int32_t i = 0; i < objectCount; ++i)
+            if (isFace(state->objects[i]))
+                order[size_t(next[size_t(groupOf(state->objects[i]))]++)] = i;
+    }
+
+    // The corners of each face written, as vertex numbers; a parallelogram's
+    // fourth corner becomes a vertex after the points.
+    struct Corners {
+        int32_t v[4];
+        int count;
+    };
+    std::vector<Corners> faces(order.size());
+    std::vector<bool> keep(order.size(), false);
+    std::vector<Vertex> extra;
+    for (size_t f = 0; f < order.size(); ++f) {
+        const ObjectRec* object = state->objects[order[f]];
+        const PolygonRec& face = object->polygon;  // the parallelogram has the same layout
+        const int32_t refs[3] = {face.pointA, face.pointB, face.pointC};
+        Corners& c = faces[f];
+        bool ok = true;
+        for (int k = 0; k < 3 && ok; ++k) {
+            ok = refs[k] >= 0 && refs[k] < pointCount && number[size_t(refs[k])] != 0;
+            if (ok)
+                c.v[k] = number[size_t(refs[k])];
+        }
+        c.count = 3;
+        if (ok && object->header.kind == OBJ_PARALLELOGRAM) {
+            const PointRec* a = state->points[refs[0]];
+            const PointRec* b = state->points[refs[1]];
+            const PointRec* d = state->points[refs[2]];
+            const Vertex opposite = {b->x + d->x - a->x, b->y + d->y - a->y, b->z + d->z - a->z};
+            ok = writable(opposite) && written + int64_t(extra.size()) < INT32_MAX;
+            if (ok) {
+                extra.push_back(opposite);
+                // A, B, the opposite corner, C: the order around the face.
+                c.v[3] = c.v[2];
+                c.v[2] = written + int32_t(extra.size());
+                c.count = 4;
+            }
+        }
+        if (ok)
+            keep[f] = true;
+        else
+            ++leftOut;
+    }
+
+    SafeFile file;
+    if (!OpenSafeFile(&file, path)) {
+        ShowCantCreate(host, path);
+        return;
+    }
+    TextOut* out = new (std::nothrow) TextOut;
+    if (!out) {
+        file.failed = true;
+        CommitSafeFile(&file);
+        ShowWriteFailed(host, path);
+        return;
+    }
+    StartText(out, &file);
+    for (int32_t i = 0; i < pointCount; ++i)
+        if (number[size_t(i)] != 0)
+            putVertex(*out, {state->points[i]->x, state->points[i]->y, state->points[i]->z});
+    for (const Vertex& v : extra)
+        putVertex(*out, v);
+    for (int32_t g = 0; g < groupCount; ++g) {
+        bool named = false;
+        for (int32_t f = start[size_t(g)]; f < start[size_t(g) + 1]; ++f) {
+            if (!keep[size_t(f)])
+                continue;
+            if (!named) {
+                if (attributeCount > 0)
+                    groupLine(*out, block.attributes[g], g);
+                else
+                    PutText(out, "g %s\r\n", IMPLICIT_GROUP);
+                named = true;
+            }
+            const Corners& c = faces[size_t(f)];
+            PutText(out, "f");
+            for (int k = 0; k < c.count; ++k)
+                PutText(out, " %ld", long(c.v[k]));
+            PutText(out, "\r\n");
+        }
+    }
+    FlushText(out);
+    delete out;
+    if (!CommitSafeFile(&file)) {
+        ShowWriteFailed(host, path);
+        return;
+    }
+    ShowUnwritableLeftOut(host, leftOut);
+}
+
+}  // namespace
+
+bool WavefrontMaterialPath(const char* path, char* out, size_t size)
+{
+    const char* name = path;
+    for (const char* p = path; *p; ++p)
+        if (*p == '\\' || *p == '/' || *p == ':')
+            name = p + 1;
+    const char* dot = strrchr(name, '.');
+    const size_t kept = dot ? size_t(dot - path) : strlen(path);
+    static const char extension[] = ".mtl";
+    if (kept + sizeof extension > size)
+        return false;
+    memcpy(out, path, kept);
+    memcpy(out + kept, extension, sizeof extension);
+    return true;
+}
+
+void LoadWavefrontScene(const PluginHost* host, const PluginState* state, const char* path)
+{
+    if (!HasPluginBlock(state) || !path)
+        return;
+    listMaterials(host, path);
+    FILE* file = OpenSceneFile(host, path, "r", OPEN_FAILURE_STANDARD);
+    if (!file)
+        return;
+    Loader* load = new (std::nothrow) Loader;
+    if (!load) {
+        ShowPluginAllocError(host, MODULE, WAVEFRONT_LINE_BUFFER);
+        fclose(file);
+        return;
+    }
+    load->host = host;
+    load->state = state;
+    load->block = &state->block;
+    StartTextScanner(&load->scan, file);
+    try {
+        readObjectFile(*load);
+    } catch (const std::bad_alloc&) {
+        ShowPluginAllocError(host, MODULE, WAVEFRONT_LINE_BUFFER);
+    }
+    fclose(file);
+
+    if (load->noAttribute) {
+        char text[SAFE_PATH_SIZE + 160];
+        snprintf(text, sizeof text,
+                 "Not every group of %s could get an attribute of its own: their faces use attribute 0 or one of "
+                 "the same name.",
+                 path);
+        host->message(host->context, true, text, "PROBLEM IN ViewPoint FILE", BOX_OK | BOX_ICONINFORMATION);
+    }
+    ShowNotFiniteLeftOut(host, load->notFinite);
+    if (load->badFaces > 0) {
+        char text[SAFE_PATH_SIZE + 160];
+        snprintf(text, sizeof text, "%ld faces of %s were left out: they name vertices that the file does not have.",
+                 load->badFaces, path);
+        host->message(host->context, true, text, "Warning", BOX_OK | BOX_ICONEXCLAMATION);
+    }
+    delete load;
+}
+
+void SaveWavefrontScene(const PluginHost* host, const PluginState* state, const char* path)
+{
+    if (!HasPluginBlock(state) || !path)
+        return;
+    try {
+        saveScene(host, state, path);
+    } catch (const std::bad_alloc&) {
+        ShowWriteFailed(host, path);
+    }
+}
