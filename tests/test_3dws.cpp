@@ -173,6 +173,23 @@ TEST_F(WorkShopFormat, ReadsWhatEachLayoutAndChunkHolds)
          {3149, 1, 200, {triangle}, ~0u, {fixedVertices(1, {{1, 1, 1}, {2, 2, 2}, {3, 3, 3}})}},
          {{3, 3, -3}, {6, 6, -6}, {9, 9, -9}},
          {}},
+        // Only a plain object's faces are read, so a group's face count asks
+        // nothing of the file.
+        {"a group of 1000 faces whose face chunk holds 4 bytes",
+         {3149, 1, 200, {{0, 1000, GROUP, 0}, triangle}, ~0u,
+          {sized(2, LE16(1) + "abcd", 4), fixedVertices(2, {{100, 0, 0}, {0, 100, 0}, {0, 0, 100}}),
+           faces(2, {{2, 0, 1}})}},
+         {{300, 0, 0}, {0, 300, 0}, {0, 0, -300}},
+         {{2, 0, 1}}},
+        // A light carries its one record however many vertices it declares;
+        // the others become points at the origin.
+        {"a light of 10 vertices with its one record",
+         {3149, 1, 200, {{10, 0, SUNLIGHT, 0}, triangle}, ~0u,
+          {fixedVertices(1, {{4, 5, 6}}), fixedVertices(2, {{100, 0, 0}, {0, 100, 0}, {0, 0, 100}}),
+           faces(2, {{0, 1, 2}})}},
+         {{1200, 1500, 300}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0},
+          {0, 0, 0}, {0, 0, 0}, {300, 0, 0}, {0, 300, 0}, {0, 0, -300}},
+         {{10, 11, 12}}},
     };
     for (const ReadCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -310,6 +327,30 @@ TEST_F(WorkShopFormat, RecordLimitsEndTheLoad)
         EXPECT_EQ(boxes.boxes()[0].text, c.box);
         EXPECT_EQ(boxes.boxes()[0].caption, "Error");
         EXPECT_EQ(boxes.boxes()[0].style, UINT(MB_OK | MB_ICONSTOP));
+    }
+}
+
+// A camera or a light may declare any number of vertices, whatever the file
+// holds: they become points until the program refuses one, the first at the
+// place of the object's record.
+TEST_F(WorkShopFormat, CameraOfAnyVertexCountFillsTheScene)
+{
+    for (uint32_t vertices : {0xFFFFFFFFu, 0x80000000u, 1000000000u}) {
+        SCOPED_TRACE(vertices);
+        File f;
+        f.entries = std::vector<Entry>{{vertices, 0xFFFFFFFFu, CAMERA, 0}};
+        f.chunks = {fixedVertices(1, {{1, 2, 3}})};
+        Restart({3 + 100, 100, 100});  // 100 points besides the reserved ones
+        boxes.clear();
+        loadBytes(f.bytes());
+        ASSERT_EQ(LastPoint, 99);
+        EXPECT_EQ(LastObject, -1);
+        EXPECT_EQ(PointTable[0]->x, 300.0);
+        EXPECT_EQ(PointTable[0]->y, 600.0);
+        EXPECT_EQ(PointTable[0]->z, 900.0);
+        EXPECT_EQ(PointTable[99]->x, 0.0);
+        ASSERT_EQ(boxes.boxes().size(), 1u);
+        EXPECT_EQ(boxes.boxes()[0].text, "Unable to Allocate memory qn3dws 595");
     }
 }
 

@@ -1,5 +1,6 @@
 // The camera view: the database moved into camera space and back.
 #include <math.h>
+#include <string.h>
 
 #include <vector>
 
@@ -261,11 +262,16 @@ TEST_F(CameraTest, RotateOrientationComposesOntoTheTriple)
     EXPECT_NEAR(sq->superq.rotY, 0.0, 1e-12);
     EXPECT_NEAR(sq->superq.rotZ, 0.0, 1e-12);
 
-    // A triangle has no orientation and is left alone.
-    const int32_t a = AddPoint(0, 0, 0);
-    ObjectRec* face = AddFace(OBJ_POLYGON, a, a, a);
-    RotateOrientation(face, 1.0, 1.0, 1.0);
-    EXPECT_EQ(face->polygon.pointA, a);
+    // Kinds without an orientation are left alone, every byte. The record
+    // has the room of the largest kind, so a stray write lands inside it.
+    for (int16_t kind : {OBJ_SPHERE, OBJ_POLYGON, OBJ_PARALLELOGRAM, OBJ_WAVESOURCE, OBJ_LIGHTSOURCE}) {
+        ObjectRec record;
+        memset(&record, 0, sizeof record);
+        record.header.kind = kind;
+        const ObjectRec before = record;
+        RotateOrientation(&record, 1.0, 1.0, 1.0);
+        EXPECT_EQ(memcmp(&record, &before, sizeof record), 0) << "kind " << kind;
+    }
 }
 
 TEST_F(CameraTest, RotatePointsInAPlane)

@@ -337,10 +337,18 @@ protected:
         ViewScale = 0.8;
         EnterCameraView();
         ASSERT_EQ(CameraSpace, 1);
+        UpdateTitle(window());
+        ASSERT_EQ(title(), "Quarnel Render 3D - PERSPECTIVE - Point Mode");
         ViewScale = 0.37;  // zoomed while in camera view
         inCamera[0] = PointTable[p]->x;
         inCamera[1] = PointTable[p]->y;
         inCamera[2] = PointTable[p]->z;
+    }
+    std::string title() const
+    {
+        char text[256] = "";
+        GetWindowTextA(window(), text, sizeof text);
+        return text;
     }
     double inCamera[3];
 };
@@ -366,6 +374,7 @@ TEST_F(CameraWrap, LibrarySeesSceneCoordinatesAndTheViewComesBack)
         EXPECT_NEAR(PointTable[0]->x, inCamera[0], 1e-9);
         EXPECT_NEAR(PointTable[0]->y, inCamera[1], 1e-9);
         EXPECT_NEAR(PointTable[0]->z, inCamera[2], 1e-9);
+        EXPECT_EQ(title(), "Quarnel Render 3D - PERSPECTIVE - Point Mode");
     }
 }
 
@@ -380,6 +389,7 @@ TEST_F(CameraWrap, RefusedReentryKeepsTheOrthographicScale)
     EXPECT_EQ(ViewScale, 0.8);
     ASSERT_EQ(boxes.boxes().size(), 1u);
     EXPECT_EQ(boxes.boxes()[0].text, "The Camara and Target are at the same location!");
+    EXPECT_EQ(title(), "Quarnel Render 3D - FRONT - Point Mode") << "the title names the view shown";
 }
 
 // Quick save: the native library's Init and Save with the given path, no

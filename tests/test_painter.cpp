@@ -2,9 +2,11 @@
 // the picture.
 #include <string.h>
 
+#include <string>
 #include <vector>
 
 #include "shell/inifile.h"
+#include "shell/messages.h"
 #include "shell/palette.h"
 #include "shell/services.h"
 #include "tests/support/viewfixture.h"
@@ -391,6 +393,133 @@ TEST_F(PainterTest, PaintCopiesTheBackingStoreAndDrawsTheAxes)
     EXPECT_EQ(GetPixel(own, 10, y0 + 30), colourOf(AXISCOLOR));
     EXPECT_EQ(GetPixel(own, 30, y0 + 50), colourOf(AXISCOLOR));
     EXPECT_EQ(GetPixel(MainDrawContext.memoryDC, 10, y0 + 30), RGB(0, 0, 0));
+}
+
+// The window's own device context as it shows now.
+void captureWindow(HWND hwnd, const DibSurface& into, int width, int height)
+{
+    HDC dc = GetDC(hwnd);
+    BitBlt(into.dc(), 0, 0, width, height, dc, 0, 0, SRCCOPY);
+    ReleaseDC(hwnd, dc);
+}
+
+// The screen furniture drawn through a device context of its own, on the
+// real main window.
+class FurnitureTest : public ViewTest {
+protected:
+    void SetUp() override
+    {
+        ViewTest::SetUp();
+        if (StatusBar)
+            ToggleStatusBar();  // it would cover the axis indicator's corner
+        SetWindowPos(window(), nullptr, 0, 0, 760, 560, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        ShowWindow(window(), SW_SHOWNOACTIVATE);
+        qntest::PumpUntilIdle();
+        GetClientRect(window(), &client);
+        ResetView(static_cast<int16_t>(client.right), static_cast<int16_t>(client.bottom));
+    }
+    void TearDown() override
+    {
+        PerspectiveView = 0;
+        SetFrontView();
+        ViewTest::TearDown();
+    }
+    RECT client = {};
+};
+
+struct AxisCase {
+    const char* name;
+    void (*setView)();
+    uint8_t perspective;
+    const char* vertical;
+    const char* horizontal;
+};
+
+class AxisLabelTest : public FurnitureTest, public ::testing::WithParamInterface<AxisCase> {};
+
+// A full repaint with the axes shown labels the view's two axes: each
+// label's glyphs, in the axis colour, are those of its text in the system
+// font at its place.
+TEST_P(AxisLabelTest, NameTheViewsAxes)
+{
+    const AxisCase& c = GetParam();
+    AXISCOLOR = YELLOW;
+    AxesShown = 1;
+    c.setView();
+    PerspectiveView = c.perspective;
+    SendMessageA(window(), PM_REDRAW, 0, 0);
+    DibSurface shown(client.right, client.bottom);
+    captureWindow(window(), shown, client.right, client.bottom);
+
+    const int y0 = client.bottom - 60;
+    const struct {
+        const char* text;
+        int x, y;
+    } labels[2] = {{c.vertical, 2, y0 + 6}, {c.horizontal, 44, y0 + 42}};
+    for (const auto& label : labels) {
+        SCOPED_TRACE(label.text);
+        DibSurface expected(client.right, client.bottom);
+        PatBlt(expected.dc(), 0, 0, client.right, client.bottom, WHITENESS);
+        TextOutA(expected.dc(), label.x, label.y, label.text, 2);
+        SIZE size = {};
+        GetTextExtentPoint32A(expected.dc(), label.text, 2, &size);
+        ASSERT_GT(size.cx, 0);
+        int glyph = 0, differing = 0;
+        for (int y = label.y; y < label.y + size.cy; ++y)
+            for (int x = label.x; x < label.x + size.cx; ++x) {
+                const bool ink = expected.pixel(x, y) == RGB(0, 0, 0);
+                glyph += ink;
+                differing += ink != (shown.pixel(x, y) == RGB(255, 255, 0));
+            }
+        EXPECT_GT(glyph, 10);
+        EXPECT_EQ(differing, 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Views, AxisLabelTest,
+                         ::testing::Values(AxisCase{"front", SetFrontView, 0, "+Y", "+X"},
+                                           AxisCase{"camera", SetFrontView, 1, "+Y", "+X"},
+                                           AxisCase{"side", SetSideView, 0, "+Y", "+Z"},
+                                           AxisCase{"top", SetTopView, 0, "+Z", "+X"}),
+                         [](const ::testing::TestParamInfo<AxisCase>& info) { return std::string(info.param.name); });
+
+// A prompt shows its first 79 characters: a longer text looks exactly like
+// its first 79, which differ from its first 78.
+TEST_F(FurnitureTest, PromptIsCutAt79Characters)
+{
+    std::string text;
+    for (int k = 0; k < 10; ++k)
+        text += "0123456789";
+    const int width = client.right;
+    const int height = 40;
+    auto promptOf = [&](const std::string& shown, const DibSurface& into) {
+        ShowPrompt(window(), shown.c_str());
+        captureWindow(window(), into, width, height);
+    };
+    auto same = [&](const DibSurface& a, const DibSurface& b) {
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                if (a.pixel(x, y) != b.pixel(x, y))
+                    return false;
+        return true;
+    };
+    DibSurface whole(width, height), first79(width, height), first78(width, height);
+    promptOf(text, whole);
+    promptOf(text.substr(0, 79), first79);
+    promptOf(text.substr(0, 78), first78);
+    EXPECT_TRUE(same(whole, first79));
+    EXPECT_FALSE(same(first79, first78)) << "the 79th character is shown";
+
+    // The prompt fits this window: its last cell is left of the right edge.
+    DibSurface blank(width, height);
+    promptOf("", blank);
+    int rightmost = -1;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (first79.pixel(x, y) != blank.pixel(x, y) && x > rightmost)
+                rightmost = x;
+    EXPECT_GT(rightmost, 0);
+    EXPECT_LT(rightmost, width - 10);
 }
 
 }  // namespace

@@ -284,23 +284,38 @@ TEST_F(ProjectionTest, RotatePairTurnsInThePlane)
 }
 
 // The readout writes huge and undefined values without overrunning its
-// buffers.
+// buffers: each field is cut to what it holds, in the view's scene axes.
 TEST_F(ProjectionTest, MouseCoordinatesShowAnyValue)
 {
-    HWND coordinates = CreateWindowA("STATIC", "", WS_POPUP, 0, 0, 100, 80, window(), nullptr,
-                                     GetModuleHandleA(nullptr), nullptr);
-    ASSERT_NE(coordinates, nullptr);
-    CoordinatesWindow = coordinates;
-    MouseScenePos[0] = 1e300;
-    MouseScenePos[1] = -1e300;
-    MouseScenePos[2] = NAN;
-    for (void (*setView)() : {SetFrontView, SetTopView, SetSideView})
-    {
-        setView();
+    if (!StatusBar)
+        ToggleStatusBar();
+    ASSERT_NE(StatusBar, nullptr);
+    if (!CoordinatesWindow)
+        ToggleCoordinatesWindow();
+    ASSERT_NE(CoordinatesWindow, nullptr);
+    MouseScenePos[MOUSE_DEPTH] = 1e300;
+    MouseScenePos[MOUSE_VERTICAL] = -1e300;
+    MouseScenePos[MOUSE_HORIZONTAL] = NAN;
+    const char* const huge = "10000000000";
+    const char* const hugeBelow = "-1000000000";
+    const struct {
+        void (*setView)();
+        char* field[2];  // the fields that show the depth and the vertical
+    } cases[] = {
+        {SetFrontView, {StatusZText, StatusYText}},
+        {SetTopView, {StatusYText, StatusZText}},
+        {SetSideView, {StatusXText, StatusYText}},
+    };
+    for (const auto& c : cases) {
+        c.setView();
+        snprintf(StatusXText, sizeof StatusXText, "?");
+        snprintf(StatusYText, sizeof StatusYText, "?");
+        snprintf(StatusZText, sizeof StatusZText, "?");
         ShowMouseCoordinates(window());
+        EXPECT_STREQ(c.field[0], huge);
+        EXPECT_STREQ(c.field[1], hugeBelow);
     }
-    CoordinatesWindow = nullptr;
-    DestroyWindow(coordinates);
+    ToggleCoordinatesWindow();
 }
 
 }  // namespace

@@ -263,21 +263,46 @@ TEST(ColorNameTest, NamesEveryColourInAnyCase)
 
 TEST(PaletteTest, BrushesAndPensDrawThePaletteColours)
 {
+    // Each colour as the table and the pen give it, and as its brush fills.
+    const struct {
+        const char* word;
+        COLORREF colour;
+        COLORREF brush;
+    } palette[PALETTE_SIZE] = {
+        {"BLACK", RGB(0, 0, 0), RGB(0, 0, 0)},
+        {"BLUE", RGB(0, 0, 255), RGB(0, 0, 255)},
+        {"GREEN", RGB(0, 255, 0), RGB(0, 255, 0)},
+        {"CYAN", RGB(0, 255, 255), RGB(0, 255, 255)},
+        {"RED", RGB(255, 0, 0), RGB(255, 0, 0)},
+        {"MAGENTA", RGB(255, 0, 255), RGB(255, 0, 255)},
+        {"BROWN", RGB(128, 42, 42), RGB(128, 42, 42)},
+        {"LIGHTGRAY", RGB(192, 192, 192), RGB(128, 128, 128)},
+        {"DARKGRAY", RGB(96, 96, 96), RGB(96, 96, 96)},
+        {"LIGHTBLUE", RGB(128, 128, 255), RGB(128, 128, 255)},
+        {"LIGHTGREEN", RGB(128, 255, 128), RGB(128, 255, 128)},
+        {"LIGHTCYAN", RGB(128, 255, 255), RGB(128, 255, 255)},
+        {"LIGHTRED", RGB(255, 128, 128), RGB(255, 128, 128)},
+        {"LIGHTMAGENTA", RGB(255, 128, 255), RGB(255, 128, 255)},
+        {"YELLOW", RGB(255, 255, 0), RGB(255, 255, 0)},
+        {"WHITE", RGB(255, 255, 255), RGB(255, 255, 255)},
+    };
     BuildColorTables();
     qntest::DibSurface surface(40, 20);
-    for (ColorIndex i = 0; i < PALETTE_SIZE; ++i) {
+    for (const auto& c : palette) {
+        SCOPED_TRACE(c.word);
+        const ColorIndex i = ParseColorName(c.word);
+        ASSERT_GE(i, 0);
         RECT box = {0, 0, 20, 20};
         FillRect(surface.dc(), &box, BrushTable[i]);
         HGDIOBJ old = SelectObject(surface.dc(), PenTable[i]);
         MoveToEx(surface.dc(), 30, 0, nullptr);
         LineTo(surface.dc(), 30, 20);
         SelectObject(surface.dc(), old);
-        EXPECT_EQ(surface.pixel(5, 5), PaletteBrushColor(i)) << i;
-        EXPECT_EQ(surface.pixel(30, 10), ColorTable[i]) << i;
+        EXPECT_EQ(surface.pixel(5, 5), c.brush);
+        EXPECT_EQ(surface.pixel(30, 10), c.colour);
+        EXPECT_EQ(ColorTable[i], c.colour);
+        EXPECT_EQ(PaletteBrushColor(i), c.brush);
     }
-    EXPECT_EQ(PaletteBrushColor(LIGHTGRAY), RGB(128, 128, 128));
-    EXPECT_EQ(ColorTable[LIGHTGRAY], RGB(192, 192, 192));
-    EXPECT_EQ(ColorTable[BROWN], RGB(128, 42, 42));
 
     FreeColorTables();
     EXPECT_EQ(BrushTable, nullptr);

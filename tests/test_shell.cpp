@@ -16,6 +16,7 @@
 #include "view/mousetool.h"
 #include "view/painter.h"
 #include "view/projection.h"
+#include "view/statusbar.h"
 
 using qntest::DialogDriver;
 using qntest::MainWindowTest;
@@ -132,6 +133,8 @@ struct TitleCase {
     uint8_t* tool;
     const char* title;
     const char* message;
+    const char* view;
+    const char* mode;
 };
 
 class TitleTest : public ShellTest, public ::testing::WithParamInterface<TitleCase> {};
@@ -139,6 +142,11 @@ class TitleTest : public ShellTest, public ::testing::WithParamInterface<TitleCa
 TEST_P(TitleTest, NamesViewModeAndTool)
 {
     const TitleCase& c = GetParam();
+    ASSERT_NE(StatusBar, nullptr) << "the start opens the status bar";
+    // Stale field texts, so that each field must be written.
+    SetStatusMessage(StatusBar, "stale");
+    SetStatusView(StatusBar, "stale");
+    SetStatusMode(StatusBar, "stale");
     FrontView = c.front;
     SideView = c.side;
     TopView = c.top;
@@ -151,26 +159,33 @@ TEST_P(TitleTest, NamesViewModeAndTool)
         *c.tool = 0;
     PerspectiveView = 0;
     EXPECT_EQ(title(), c.title);
+    EXPECT_STREQ(StatusMessageText, c.message);
+    EXPECT_STREQ(StatusViewText, c.view);
+    EXPECT_STREQ(StatusModeText, c.mode);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Flags, TitleTest,
     ::testing::Values(
-        TitleCase{"front", 1, 0, 0, 0, 1, nullptr, "Quarnel Render 3D - FRONT - Point Mode", "Ready"},
-        TitleCase{"camera", 1, 0, 0, 1, 1, nullptr, "Quarnel Render 3D - PERSPECTIVE - Point Mode", "Ready"},
-        TitleCase{"side", 0, 1, 0, 0, 0, nullptr, "Quarnel Render 3D - SIDE - Object Mode", "Ready"},
+        TitleCase{"front", 1, 0, 0, 0, 1, nullptr, "Quarnel Render 3D - FRONT - Point Mode", "Ready", "FRONT",
+                  "Point"},
+        TitleCase{"camera", 1, 0, 0, 1, 1, nullptr, "Quarnel Render 3D - PERSPECTIVE - Point Mode", "Ready",
+                  "CAMERA", "Point"},
+        TitleCase{"side", 0, 1, 0, 0, 0, nullptr, "Quarnel Render 3D - SIDE - Object Mode", "Ready", "SIDE",
+                  "Object"},
         TitleCase{"addPoint", 1, 0, 0, 0, 1, &AddPointTool, "Quarnel Render 3D - FRONT - Point Mode - Add Point",
-                  "Add Point"},
+                  "Add Point", "FRONT", "Point"},
         TitleCase{"activateObjects", 0, 0, 1, 0, 0, &ActivateTool,
-                  "Quarnel Render 3D - TOP - Object Mode - Activate Objects", "Activate Objects"},
+                  "Quarnel Render 3D - TOP - Object Mode - Activate Objects", "Activate Objects", "TOP", "Object"},
         TitleCase{"deactivatePoints", 1, 0, 0, 0, 1, &DeactivateTool,
-                  "Quarnel Render 3D - FRONT - Point Mode - DeActivate Point", "DeActivate Point"},
+                  "Quarnel Render 3D - FRONT - Point Mode - DeActivate Point", "DeActivate Point", "FRONT", "Point"},
         TitleCase{"annulus", 1, 0, 0, 0, 1, &AddAnnulusTool, "Quarnel Render 3D - FRONT - Point Mode - Add Anulous",
-                  "Add Anulous"},
+                  "Add Anulous", "FRONT", "Point"},
         TitleCase{"setCursor", 1, 0, 0, 0, 1, &SetCursorTool,
-                  "Quarnel Render 3D - FRONT - Point Mode - Set Cursor Position - Set Cursor Pos", "Set Cursor Pos"},
+                  "Quarnel Render 3D - FRONT - Point Mode - Set Cursor Position - Set Cursor Pos", "Set Cursor Pos",
+                  "FRONT", "Point"},
         TitleCase{"pointMerge", 1, 0, 0, 0, 1, &PointMergeTool,
-                  "Quarnel Render 3D - FRONT - Point Mode - Point Merge", "Point Merge"}),
+                  "Quarnel Render 3D - FRONT - Point Mode - Point Merge", "Point Merge", "FRONT", "Point"}),
     [](const ::testing::TestParamInfo<TitleCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ShellTest, TitleWithEveryToolStaysInItsBuffer)
@@ -564,6 +579,43 @@ TEST_F(ShellTest, BoxesNeedTheCustomControls)
         return true;
     });
     EXPECT_EQ(ShowAboutDialog(window()), 1);
+}
+
+// Each class that cannot be registered is named; the classes before it
+// were registered.
+TEST(ClassRegistrationTest, EachRefusalNamesItsClass)
+{
+    HINSTANCE instance = GetModuleHandleA(nullptr);
+    const struct {
+        const char* name;
+        const char* text;
+    } classes[] = {
+        {"quarnel3d", "Failure to Register Main Window class"},
+        {"CoordinatesWindowClass", "Failure to Register Coordinates class"},
+        {"StatusWindowClass", "Failure to Register Status class"},
+        {"StatBar", "Failure to Register StatusBar class"},
+    };
+    auto unregisterAll = [&] {
+        for (const auto& c : classes)
+            UnregisterClassA(c.name, instance);
+    };
+    for (size_t k = 0; k < 4; ++k) {
+        SCOPED_TRACE(classes[k].name);
+        unregisterAll();
+        // A class of that name is there already, so its registration fails.
+        WNDCLASSA taken = {};
+        taken.lpfnWndProc = DefWindowProcA;
+        taken.hInstance = instance;
+        taken.lpszClassName = classes[k].name;
+        ASSERT_TRUE(RegisterClassA(&taken));
+        EXPECT_STREQ(RegisterWindowClasses(instance), classes[k].text);
+        WNDCLASSA registered;
+        for (size_t before = 0; before < k; ++before)
+            EXPECT_TRUE(GetClassInfoA(instance, classes[before].name, &registered)) << classes[before].name;
+    }
+    // The tests that follow find the classes registered.
+    unregisterAll();
+    EXPECT_EQ(RegisterWindowClasses(instance), nullptr);
 }
 
 TEST(ExitCleanupTest, IsSafeAfterAFailedStartAndTwice)

@@ -197,13 +197,17 @@ TEST_F(StatusWindowsTest, NewBarSitsAtTheBottomWithItsFirstTexts)
     EXPECT_STREQ(StatusZText, " 00000.00");
 
     // A resize of the main window moves the bar with its bottom edge.
-    SetWindowPos(window(), nullptr, 0, 0, 500, 400, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    RECT client;
-    GetClientRect(window(), &client);
-    PlaceStatusBar(StatusBar);
-    const RECT moved = childRect(StatusBar);
-    EXPECT_EQ(moved.top, client.bottom - StatusBarHeight);
-    EXPECT_EQ(moved.right, client.right);
+    for (const SIZE size : {SIZE{500, 400}, SIZE{720, 560}}) {
+        SetWindowPos(window(), nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        PumpUntilIdle();
+        RECT client;
+        GetClientRect(window(), &client);
+        const RECT moved = childRect(StatusBar);
+        EXPECT_EQ(moved.left, 0) << size.cx;
+        EXPECT_EQ(moved.top, client.bottom - StatusBarHeight) << size.cx;
+        EXPECT_EQ(moved.right, client.right) << size.cx;
+        EXPECT_EQ(moved.bottom, client.bottom) << size.cx;
+    }
 
     // The bar's own messages change nothing in the program.
     EXPECT_EQ(SendMessageA(StatusBar, WM_COMMAND, CMD_EXIT, 0), 0);
@@ -495,11 +499,16 @@ TEST_F(StatusWindowsTest, BarPushesALowCoordinatesWindowUpOnce)
     EXPECT_EQ(r.left, 20);
     EXPECT_EQ(r.top, 30);
 
-    // The main window's resize rule puts it back in the corner.
-    PlaceCoordinatesWindow();
+    // A resize of the main window puts it back in the corner.
+    SetWindowPos(window(), nullptr, 0, 0, 560, 420, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    PumpUntilIdle();
+    RECT client;
+    GetClientRect(window(), &client);
     r = childRect(CoordinatesWindow);
-    EXPECT_EQ(r.left, ClientWidth - 100);
-    EXPECT_EQ(r.top, ClientHeight - 110);
+    EXPECT_EQ(r.left, client.right - 100);
+    EXPECT_EQ(r.top, client.bottom - 110);
+    EXPECT_EQ(r.right, client.right);
+    EXPECT_EQ(r.bottom, client.bottom - 30);
 }
 
 TEST_F(StatusWindowsTest, CoordinatesWindowShowsThreeLines)
@@ -522,5 +531,89 @@ TEST_F(StatusWindowsTest, CoordinatesWindowShowsThreeLines)
     RECT left = {0, 0, 10, client.bottom};
     EXPECT_EQ(inkIn(coords, left, background), 0);
 }
+
+// Copies a window's client area as it is on the screen.
+void captureClient(HWND hwnd, const DibSurface& into, int width, int height)
+{
+    HDC dc = GetDC(hwnd);
+    BitBlt(into.dc(), 0, 0, width, height, dc, 0, 0, SRCCOPY);
+    ReleaseDC(hwnd, dc);
+}
+
+struct ReadoutCase {
+    const char* name;
+    void (*setView)();
+    uint8_t perspective;
+    // The status bar's X, Y and Z fields, then the coordinates window's lines.
+    const char* x;
+    const char* y;
+    const char* z;
+    const char* lines[3];
+};
+
+class ReadoutTest : public StatusWindowsTest, public ::testing::WithParamInterface<ReadoutCase> {
+protected:
+    void TearDown() override
+    {
+        PerspectiveView = 0;
+        SetFrontView();
+        StatusWindowsTest::TearDown();
+    }
+};
+
+// The mouse sits 1.5 across, -2.25 up and 30.75 deep in the view; each view
+// shows it in scene axes, in the bar and in the coordinates window, whose
+// paint writes it.
+TEST_P(ReadoutTest, ShowsTheMouseInSceneAxes)
+{
+    const ReadoutCase& c = GetParam();
+    openBar();
+    ToggleCoordinatesWindow();
+    HWND coords = CoordinatesWindow;
+    ASSERT_NE(coords, nullptr);
+    c.setView();
+    PerspectiveView = c.perspective;
+    MouseScenePos[MOUSE_HORIZONTAL] = 1.5;
+    MouseScenePos[MOUSE_VERTICAL] = -2.25;
+    MouseScenePos[MOUSE_DEPTH] = 30.75;
+    InvalidateRect(coords, nullptr, TRUE);
+    UpdateWindow(coords);
+    PumpUntilIdle();
+
+    EXPECT_STREQ(StatusXText, c.x);
+    EXPECT_STREQ(StatusYText, c.y);
+    EXPECT_STREQ(StatusZText, c.z);
+
+    // The window's lines, drawn as the window draws text by default: the
+    // system font, black on white, over the window's background.
+    RECT client;
+    GetClientRect(coords, &client);
+    DibSurface shown(client.right, client.bottom), expected(client.right, client.bottom);
+    captureClient(coords, shown, client.right, client.bottom);
+    HBRUSH background = CreateSolidBrush(GetSysColor(COLOR_WINDOW));
+    FillRect(expected.dc(), &client, background);
+    DeleteObject(background);
+    const int rows[3] = {2, 17, 32};
+    for (int k = 0; k < 3; ++k)
+        TextOutA(expected.dc(), 10, rows[k], c.lines[k], int(strlen(c.lines[k])));
+    int differing = 0;
+    for (int y = 0; y < client.bottom; ++y)
+        for (int x = 0; x < client.right; ++x)
+            differing += shown.pixel(x, y) != expected.pixel(x, y);
+    EXPECT_EQ(differing, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Views, ReadoutTest,
+    ::testing::Values(
+        ReadoutCase{"front", SetFrontView, 0, " 1.50", "-2.25", "30.75",
+                    {"X:     1.50  ", "Y:    -2.25  ", "Z:    30.75  "}},
+        ReadoutCase{"camera", SetFrontView, 1, " 1.50", "-2.25", "30.75",
+                    {"X:     1.50  ", "Y:    -2.25  ", "Z:    30.75  "}},
+        ReadoutCase{"side", SetSideView, 0, "30.75", "-2.25", " 1.50",
+                    {"X:    30.75  ", "Y:    -2.25  ", "Z:     1.50  "}},
+        ReadoutCase{"top", SetTopView, 0, " 1.50", "30.75", "-2.25",
+                    {"X:     1.50  ", "Y:    30.75  ", "Z:    -2.25  "}}),
+    [](const ::testing::TestParamInfo<ReadoutCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

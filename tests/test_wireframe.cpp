@@ -291,29 +291,66 @@ TEST_F(WireframeTest, DamagedObjectsAreSkipped)
     EXPECT_EQ(DrawnVertices[2], 77);
 }
 
+// Sizes far beyond the window, or not numbers at all, become pixel sizes
+// that are clamped while still doubles: a huge shape lies wholly outside
+// the window, an undefined or vanishing one shrinks onto its centre.
 TEST_F(WireframeTest, AbsurdSizesAreClamped)
 {
-    const double sizes[] = {1e300, -1e300, INFINITY, NAN, 1e-300};
-    for (double size : sizes) {
-        ObjectRec* sphere = AddSphere(centre, size);
-        ObjectRec* lamp = AddObject(OBJ_LIGHTSOURCE);
-        lamp->light.center = centre;
-        lamp->light.fallOff = size;
-        lamp->light.radius = size;
-        ObjectRec* sq = AddObject(OBJ_SUPERQUADRIC);
-        sq->superq.center = centre;
-        sq->superq.eps0 = -size;
-        sq->superq.scaleX = size;
-        DrawObject(dib.dc(), sphere, WHITE);
-        DrawObject(dib.dc(), lamp, WHITE);
-        DrawObject(dib.dc(), sq, WHITE);
+    enum Shown { NOTHING, CENTRE_ONLY };
+    const struct {
+        const char* name;
+        int16_t kind;
+        double size;
+        Shown shown;
+    } cases[] = {
+        {"huge sphere", OBJ_SPHERE, 1e300, NOTHING},
+        {"huge negative sphere", OBJ_SPHERE, -1e300, NOTHING},
+        {"infinite sphere", OBJ_SPHERE, INFINITY, NOTHING},
+        {"undefined sphere", OBJ_SPHERE, NAN, CENTRE_ONLY},
+        {"vanishing sphere", OBJ_SPHERE, 1e-300, CENTRE_ONLY},
+        {"lamp of huge rays", OBJ_LIGHTSOURCE, 1e300, NOTHING},
+        {"lamp of huge negative rays", OBJ_LIGHTSOURCE, -1e300, NOTHING},
+        {"lamp of infinite rays", OBJ_LIGHTSOURCE, INFINITY, NOTHING},
+        {"undefined lamp", OBJ_LIGHTSOURCE, NAN, CENTRE_ONLY},
+        {"undefined wave", OBJ_WAVESOURCE, NAN, CENTRE_ONLY},
+        {"vanishing wave", OBJ_WAVESOURCE, 1e-300, CENTRE_ONLY},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ObjectRec* o = AddObject(c.kind);
+        switch (c.kind) {
+        case OBJ_SPHERE:
+            o->sphere.center = centre;
+            o->sphere.radius = c.size;
+            break;
+        case OBJ_LIGHTSOURCE:
+            o->light.center = centre;
+            o->light.fallOff = c.size;
+            o->light.radius = c.size;
+            break;
+        default:
+            o->wave.center = centre;
+            o->wave.crestDistance = c.size;
+            o->wave.propagation = c.size;
+            break;
+        }
+        DibSurface surface(kSize, kSize);
+        DrawObject(surface.dc(), o, WHITE);
+        const Bounds b = LitBounds(surface, kSize, kSize);
+        if (c.shown == NOTHING) {
+            EXPECT_TRUE(b.empty()) << b.left << "," << b.top << " to " << b.right << "," << b.bottom;
+        } else if (!b.empty()) {
+            EXPECT_GE(b.left, 99);
+            EXPECT_LE(b.right, 101);
+            EXPECT_GE(b.top, 99);
+            EXPECT_LE(b.bottom, 101);
+        }
     }
+
+    // A zero scale gives a sphere of any radius an infinite size on screen.
     ViewScale = 0.0;
     DrawObject(dib.dc(), AddSphere(centre, 5.0), WHITE);
-    PerspectiveView = 1;
-    DrawObject(dib.dc(), AddSphere(centre, 5.0), WHITE);
-    PerspectiveView = 0;
-    SUCCEED();
+    EXPECT_TRUE(lit().empty());
 }
 
 TEST_F(WireframeTest, FarShapesDoNotWrapOntoTheWindow)

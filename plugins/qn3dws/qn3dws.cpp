@@ -35,8 +35,9 @@ enum : uint16_t {
     CHUNK_TEXTURED = 8,
 };
 
-// The least room each record takes in a file: a fixed-point vertex and a
-// face record. No count may ask for more than the file can still hold.
+// The least room each record takes in a file: a fixed-point vertex (also
+// the one record of a camera or a light) and a face record. No count may ask
+// for more than the file can still hold.
 constexpr uint64_t MIN_VERTEX_BYTES = 6;
 constexpr uint64_t FACE_BYTES = 8;
 constexpr size_t FP_VERTEX_BYTES = 24;
@@ -44,10 +45,11 @@ constexpr uint16_t FACE_FLAGS = 0x0700;
 
 struct WsObject {
     int16_t type;
-    int32_t vertexCount;
-    double* vertices;  // x, y, z per vertex, unscaled
-    int32_t faceCount;
-    int32_t* faces;    // three vertex numbers per face
+    uint32_t vertexCount;  // every one becomes a point
+    int32_t vertexSlots;   // vertices the buffer holds; those beyond stay at the origin
+    double* vertices;      // x, y, z per slot, unscaled
+    uint32_t faceCount;
+    int32_t* faces;        // three vertex numbers per face; plain objects only
     int32_t facesRead;
 };
 
@@ -152,6 +154,24 @@ int32_t readRecords(Loader& load, size_t size, int32_t count, Take take)
     return done;
 }
 
+// The bytes that an object's records take at least, for what the reader
+// reads of its type: a plain object's vertices and faces, the one record of
+// a camera or a light. A group's faces are stepped over by their chunk's own
+// size, so nothing is owed for them.
+uint64_t recordBytes(int16_t type, uint32_t vertices, uint32_t faces)
+{
+    switch (type) {
+    case TYPE_PLAIN:
+        return uint64_t(vertices) * MIN_VERTEX_BYTES + uint64_t(faces) * FACE_BYTES;
+    case TYPE_CAMERA:
+    case TYPE_SUNLIGHT:
+    case TYPE_SPOTLIGHT:
+        return MIN_VERTEX_BYTES;
+    default:
+        return 0;
+    }
+}
+
 // The object table; false when the load must end (its box shown or its
 // damage noted).
 bool readObjectTable(Loader& load, bool named)
@@ -180,24 +200,38 @@ bool readObjectTable(Loader& load, bool named)
         }
         const uint32_t vertices = GetU32LE(p + 1);
         const uint32_t faces = GetU32LE(p + 5);
-        needed += uint64_t(vertices) * MIN_VERTEX_BYTES + uint64_t(faces) * FACE_BYTES;
+        const int16_t type = GetI16LE(p + 9);
+        const bool plain = type == TYPE_PLAIN;
+        needed += recordBytes(type, vertices, faces);
         if (needed > BytesLeft(&load.reader))
             return damaged(load, "its object counts are larger than the file"), false;
 
         WsObject& object = load.objects[i];
-        object.type = GetI16LE(p + 9);
-        object.vertexCount = int32_t(vertices);
-        object.faceCount = int32_t(faces);
+        object.type = type;
+        object.vertexCount = vertices;
+        object.faceCount = faces;
         load.objectCount = uint16_t(i + 1);
-        object.vertices = static_cast<double*>(calloc(vertices ? vertices : 1, 3 * sizeof(double)));
+        // A plain object's vertices were checked against the file above.
+        // Those of any other object need not be in the file at all, so its
+        // buffer holds no more of them than a double-vertex chunk could
+        // still fill; the rest become points at the origin.
+        const uint64_t fillable = 1 + BytesLeft(&load.reader) / FP_VERTEX_BYTES;
+        uint64_t slots = plain || vertices < fillable ? vertices : fillable;
+        if (slots > uint64_t(INT32_MAX))
+            slots = INT32_MAX;
+        object.vertexSlots = int32_t(slots);
+        object.vertices = static_cast<double*>(calloc(slots ? size_t(slots) : 1, 3 * sizeof(double)));
         if (!object.vertices) {
-            requestError(load.host, WS_LINE_VERTICES, long(vertices));
+            requestError(load.host, WS_LINE_VERTICES, long(slots));
             return false;
         }
-        object.faces = static_cast<int32_t*>(calloc(faces ? faces : 1, 3 * sizeof(int32_t)));
-        if (!object.faces) {
-            requestError(load.host, WS_LINE_FACES, long(faces));
-            return false;
+        // Only a plain object's faces are read; a group's are stepped over.
+        if (plain) {
+            object.faces = static_cast<int32_t*>(calloc(faces ? faces : 1, 3 * sizeof(int32_t)));
+            if (!object.faces) {
+                requestError(load.host, WS_LINE_FACES, long(faces));
+                return false;
+            }
         }
     }
     return true;
@@ -234,12 +268,12 @@ bool readVertexChunk(Loader& load)
         progress(load, STATUS_LINE_2, "OBJECT");
         const double d = load.divisor;
         double* v = object->vertices;
-        const int32_t got = readRecords(load, 6, object->vertexCount, [v, d](int32_t i, const uint8_t* r) {
+        const int32_t got = readRecords(load, 6, object->vertexSlots, [v, d](int32_t i, const uint8_t* r) {
             v[3 * i] = double(GetI16LE(r)) / d;
             v[3 * i + 1] = double(GetI16LE(r + 2)) / d;
             v[3 * i + 2] = -(double(GetI16LE(r + 4)) / d);
         });
-        if (got < object->vertexCount)
+        if (uint32_t(got) < object->vertexCount)
             return damaged(load, "the file ends early"), false;
         return true;
     }
@@ -252,7 +286,7 @@ bool readVertexChunk(Loader& load)
             return damaged(load, "the file ends early"), false;
         // The record belongs to the object's first vertex; an object
         // without vertices has nowhere to keep it.
-        if (object->vertexCount > 0) {
+        if (object->vertexSlots > 0) {
             object->vertices[0] = double(GetI16LE(r));
             object->vertices[1] = double(GetI16LE(r + 2));
             object->vertices[2] = object->type == TYPE_CAMERA ? double(GetI16LE(r + 4)) : 1.0;
@@ -283,12 +317,13 @@ bool readFpVertexChunk(Loader& load)
     if (!object)
         return false;
     double* v = object->vertices;
-    const int32_t got = readRecords(load, FP_VERTEX_BYTES, object->vertexCount, [v](int32_t i, const uint8_t* r) {
+    // Slots fall short of the count only where the file cannot hold the rest.
+    const int32_t got = readRecords(load, FP_VERTEX_BYTES, object->vertexSlots, [v](int32_t i, const uint8_t* r) {
         v[3 * i] = GetF64LE(r);
         v[3 * i + 1] = -GetF64LE(r + 8);
         v[3 * i + 2] = -GetF64LE(r + 16);
     });
-    if (got < object->vertexCount)
+    if (uint32_t(got) < object->vertexCount)
         return damaged(load, "the file ends early"), false;
     return true;
 }
@@ -308,13 +343,14 @@ bool readFaceChunk(Loader& load)
     if (object->type == TYPE_PLAIN) {
         progress(load, STATUS_LINE_2, "OBJECT");
         int32_t* f = object->faces;
-        const int32_t got = readRecords(load, FACE_BYTES, object->faceCount, [f](int32_t i, const uint8_t* r) {
+        // The object table refused a face count that the file cannot hold.
+        const int32_t got = readRecords(load, FACE_BYTES, int32_t(object->faceCount), [f](int32_t i, const uint8_t* r) {
             f[3 * i] = GetU16LE(r);
             f[3 * i + 1] = GetU16LE(r + 2);
             f[3 * i + 2] = GetU16LE(r + 4);
         });
         object->facesRead = got;
-        if (got < object->faceCount)
+        if (uint32_t(got) < object->faceCount)
             return damaged(load, "the file ends early"), false;
         return true;
     }
@@ -405,23 +441,26 @@ bool buildScene(Loader& load)
     for (uint16_t o = 0; o < load.objectCount; ++o) {
         const WsObject& object = load.objects[o];
         const int32_t pointBase = *block.lastPoint + 1;
-        for (int32_t v = 0; v < object.vertexCount; ++v) {
+        for (uint32_t v = 0; v < object.vertexCount; ++v) {
             const int32_t index = host->newPoint(host->context);
             if (index == -1) {
                 ShowPluginAllocError(host, MODULE, WS_LINE_POINT);
                 return false;
             }
+            // A new point is at the origin already.
+            if (v >= uint32_t(object.vertexSlots))
+                continue;
             PointRec* point = block.points[index];
-            point->x = object.vertices[3 * v] * SCENE_SCALE;
-            point->y = object.vertices[3 * v + 1] * SCENE_SCALE;
-            point->z = object.vertices[3 * v + 2] * SCENE_SCALE;
+            point->x = object.vertices[3 * size_t(v)] * SCENE_SCALE;
+            point->y = object.vertices[3 * size_t(v) + 1] * SCENE_SCALE;
+            point->z = object.vertices[3 * size_t(v) + 2] * SCENE_SCALE;
         }
         if (object.type != TYPE_PLAIN)
             continue;
         for (int32_t f = 0; f < object.facesRead; ++f) {
             const int32_t* corners = object.faces + 3 * f;
-            if (corners[0] >= object.vertexCount || corners[1] >= object.vertexCount ||
-                corners[2] >= object.vertexCount) {
+            if (uint32_t(corners[0]) >= object.vertexCount || uint32_t(corners[1]) >= object.vertexCount ||
+                uint32_t(corners[2]) >= object.vertexCount) {
                 ++load.skippedFaces;
                 continue;
             }
