@@ -54,3 +54,35 @@ constexpr int PLUGIN_ORDINAL_WEP = 1;
 constexpr int PLUGIN_ORDINAL_SAVE = 2;
 constexpr int PLUGIN_ORDINAL_LOAD = 3;
 constexpr int PLUGIN_ORDINAL_INIT = 4;
+
+// The decomposition of primitives into vertices and triangles, answered by
+// the main window's PM_DECOMPOSE (wParam: the selection code, lParam: a
+// DecompRequest) and freed by PM_FREEDECOMPOSITION. Entries and the request
+// hold pointers of the platform's width.
+#pragma pack(push, 1)
+struct DecompVertex {
+    double x, y, z;
+    uint8_t reserved[8];
+};
+struct DecompTriangle {
+    int32_t vertexA, vertexB, vertexC;
+    int16_t attribute;
+    uint8_t reserved[2];
+};
+struct DecompEntry {
+    int16_t kind;  // the source object's kind: 1, 3, 4 or 5
+    int32_t vertexCount;
+    DecompVertex* vertices;
+    int32_t triangleCount;
+    DecompTriangle* triangles;
+};
+struct DecompRequest {
+    int32_t count;
+    DecompEntry* table;
+};
+#pragma pack(pop)
+static_assert(sizeof(DecompVertex) == 32 && sizeof(DecompTriangle) == 16, "decomposition records");
+static_assert(sizeof(DecompEntry) == 2 + 4 + sizeof(void*) + 4 + sizeof(void*) &&
+                  offsetof(DecompEntry, vertices) == 6 && offsetof(DecompEntry, triangles) == 10 + sizeof(void*),
+              "DecompEntry layout");
+static_assert(sizeof(DecompRequest) == 4 + sizeof(void*), "DecompRequest layout");

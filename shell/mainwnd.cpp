@@ -3,6 +3,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "render/decompos.h"
 #include "scene/util.h"
 #include "shell/boxes.h"
 #include "shell/helphook.h"
@@ -236,6 +237,16 @@ LRESULT CALLBACK MAINWNDPROC(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         return result;
 
     switch (msg) {
+    case PM_DECOMPOSE:
+    case PM_FREEDECOMPOSITION:
+        // A host service for libraries: answered, then on to the default.
+        if (DecompRequest* request = reinterpret_cast<DecompRequest*>(lParam)) {
+            if (msg == PM_DECOMPOSE)
+                DecomposePrimitives(static_cast<int16_t>(wParam), &request->count, &request->table);
+            else
+                FreeDecomposition(request->count, &request->table);
+        }
+        return DefWindowProcA(hwnd, msg, wParam, lParam);
     case WM_CREATE:
         OnCreate(&MainDrawContext, hwnd, msg, wParam, lParam);
         break;
