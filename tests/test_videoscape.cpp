@@ -260,7 +260,7 @@ TEST_F(VideoScapeFormat, WriterRoundTrip)
 
     save(path("scene.geo"));
     ASSERT_EQ(boxes.boxes().size(), 1u);
-    EXPECT_EQ(boxes.boxes()[0].text, "3 objects were left out of the file: this format cannot carry their values.");
+    EXPECT_EQ(boxes.boxes()[0].text, "3 objects were left out of the file: this format cannot carry them.");
     const std::string text = qntest::ReadWholeFile(path("scene.geo"));
     EXPECT_EQ(text.find("inf"), std::string::npos);
     boxes.clear();
