@@ -169,7 +169,38 @@ protected:
         load(window(), path.c_str());
     }
 
+    // Through the named export: not every Save is bound by the program.
+    void runSave(const Exports& row, const std::string& path)
+    {
+        HMODULE module = moduleOf(row.library);
+        auto init = reinterpret_cast<PluginInitProc>(byName(module, row.init));
+        auto save = reinterpret_cast<PluginFileProc>(byName(module, row.save));
+        ASSERT_TRUE(init && save);
+        init(HostBlock);
+        save(window(), path.c_str());
+    }
+
+    // A triangle and a sphere, so that every writer has something to write.
+    void addShapes()
+    {
+        const int32_t first = LastPoint + 1;
+        for (int i = 0; i < 3; ++i) {
+            PointRec* point = PointTable[NewPoint(window())];
+            point->x = i == 1 ? 1.0 : 0.0;
+            point->y = i == 2 ? 1.0 : 0.0;
+        }
+        PolygonRec& face = ObjectTable[NewObject(OBJ_POLYGON)]->polygon;
+        face.kind = OBJ_POLYGON, face.pointA = first, face.pointB = first + 1, face.pointC = first + 2;
+        SphereRec& ball = ObjectTable[NewObject(OBJ_SPHERE)]->sphere;
+        ball.kind = OBJ_SPHERE, ball.center = first, ball.radius = 2.0;
+    }
+
     qntest::ScratchDir dir;
+};
+
+struct UnbuiltFormat {
+    PluginLibrary library;
+    const char* format;
 };
 
 // A missing file: one box naming the path, in the library's own wording,
@@ -208,21 +239,65 @@ TEST_F(LibraryLoad, CheckOnlyLoadsAddAndShowNothing)
     }
 }
 
-// QNDBW20 writes no DBW V2.0 scene and says so; the target is not touched.
-TEST_F(LibraryLoad, DbwSaveSaysItWritesNothing)
+// Each reader that is not built yet says, in one box owned by the main
+// window, that nothing was read; the scene stays as it was.
+TEST_F(LibraryLoad, UnbuiltReadersSayNothingWasRead)
 {
-    dir.write("old.inp", "old contents");
-    for (const std::string name : {"old.inp", "new.inp"}) {
-        const std::string path = dir.path() + "\\" + name;
+    const UnbuiltFormat readers[] = {
+        {LIB_QNDXF, "DXF"},          {LIB_QN3DS, "3D Studio"},
+        {LIB_QNLTWAVE, "LightWave"}, {LIB_QNIMAGIN, "Imagine"},
+        {LIB_QNSC3D, "Sculpt 3D/4D"}, {LIB_QNENVI, "Envisage"},
+        {LIB_QNWAVEFR, "Wavefront"}, {LIB_QNVS3D, "VideoScape"},
+        {LIB_QNNAPCAD, "NAPCAD/3D MDL"}, {LIB_QNSCLPTU, "Sculptura"},
+        {LIB_QNDBW20, "DBW V2.0"},
+    };
+    dir.write("scene.any", "0\nSECTION\n");
+    const std::string path = dir.path() + "\\scene.any";
+    for (const UnbuiltFormat& row : readers) {
+        SCOPED_TRACE(row.format);
+        const Counts before = counts();
         boxes.clear();
-        PluginTable[LIB_QNDBW20].init(HostBlock);
-        PluginTable[LIB_QNDBW20].save(window(), path.c_str());
+        runLoad(ExportTable[row.library], path);
         ASSERT_EQ(boxes.boxes().size(), 1u);
-        EXPECT_EQ(boxes.boxes()[0].text, "DBW V2.0 output is not available: nothing was written to " + path);
+        EXPECT_EQ(boxes.boxes()[0].text, std::string(row.format) + " input is not available: nothing was read from " + path);
         EXPECT_EQ(boxes.boxes()[0].caption, "Info");
+        EXPECT_EQ(boxes.boxes()[0].owner, window());
+        EXPECT_EQ(boxes.boxes()[0].style, UINT(MB_OK | MB_ICONINFORMATION));
+        EXPECT_TRUE(counts() == before);
     }
-    EXPECT_EQ(qntest::ReadWholeFile(dir.path() + "\\old.inp"), "old contents");
-    EXPECT_FALSE(qntest::FileExists(dir.path() + "\\new.inp"));
+}
+
+// Each writer that is not built yet says that nothing was written; an old
+// file is not touched and no new one is made.
+TEST_F(LibraryLoad, UnbuiltWritersSayNothingWasWritten)
+{
+    const UnbuiltFormat writers[] = {
+        {LIB_QNDXF, "DXF"},          {LIB_QN3DS, "3D Studio"},
+        {LIB_QNLTWAVE, "LightWave"}, {LIB_QNIMAGIN, "Imagine"},
+        {LIB_QNSC3D, "Sculpt 3D/4D"}, {LIB_QNENVI, "Envisage"},
+        {LIB_QNWAVEFR, "Wavefront"}, {LIB_QNVS3D, "VideoScape"},
+        {LIB_QNNAPCAD, "NAPCAD/3D MDL"}, {LIB_QNSCLPTU, "Sculptura"},
+        {LIB_QNPOV10, "POV 1.0"},    {LIB_QNVIVID2, "Vivid 2.0"},
+        {LIB_QNSTRATI, "Strata"},    {LIB_QNDBW20, "DBW V2.0"},
+    };
+    addShapes();
+    dir.write("old.scene", "old contents");
+    for (const UnbuiltFormat& row : writers) {
+        SCOPED_TRACE(row.format);
+        for (const std::string name : {"old.scene", "new.scene"}) {
+            const std::string path = dir.path() + "\\" + name;
+            boxes.clear();
+            runSave(ExportTable[row.library], path);
+            ASSERT_EQ(boxes.boxes().size(), 1u);
+            EXPECT_EQ(boxes.boxes()[0].text,
+                      std::string(row.format) + " output is not available: nothing was written to " + path);
+            EXPECT_EQ(boxes.boxes()[0].caption, "Info");
+            EXPECT_EQ(boxes.boxes()[0].owner, window());
+            EXPECT_EQ(boxes.boxes()[0].style, UINT(MB_OK | MB_ICONINFORMATION));
+        }
+    }
+    EXPECT_EQ(qntest::ReadWholeFile(dir.path() + "\\old.scene"), "old contents");
+    EXPECT_EQ(dir.files(), std::vector<std::string>{"old.scene"});
 }
 
 }  // namespace

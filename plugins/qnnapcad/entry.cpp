@@ -11,14 +11,13 @@ int WEP(int) { return 1; }
 
 void NAPCADInit(PluginBlock block) { TakePluginBlock(&State, &block, PLUGIN_CACHES); }
 
-// The reader is not built yet: the file is only checked for being readable.
+// The reader is not built yet: it says that nothing was read.
 void LoadMDL(HWND mainWindow, const char* path)
 {
-    const PluginHost host = WindowHost(mainWindow);
-    ProbeSceneFile(&host, path, "rb", OPEN_FAILURE_INFO);
+    LoadNotBuilt(mainWindow, "NAPCAD/3D MDL", path, "rb", OPEN_FAILURE_INFO);
 }
 
-// The writer is not built yet: nothing is written.
-void SaveMDL(HWND, const char*) {}
+// The writer is not built yet: it says that nothing was written.
+void SaveMDL(HWND mainWindow, const char* path) { SaveNotBuilt(mainWindow, "NAPCAD/3D MDL", path); }
 
 }  // extern "C"

@@ -11,14 +11,13 @@ int WEP(int) { return 1; }
 
 void VS3DInit(PluginBlock block) { TakePluginBlock(&State, &block, PLUGIN_COPY_ONLY); }
 
-// The reader is not built yet: the file is only checked for being readable.
+// The reader is not built yet: it says that nothing was read.
 void LoadVS3D(HWND mainWindow, const char* path)
 {
-    const PluginHost host = WindowHost(mainWindow);
-    ProbeSceneFile(&host, path, "r", OPEN_FAILURE_STANDARD);
+    LoadNotBuilt(mainWindow, "VideoScape", path, "r", OPEN_FAILURE_STANDARD);
 }
 
-// The writer is not built yet: nothing is written.
-void SaveVS3D(HWND, const char*) {}
+// The writer is not built yet: it says that nothing was written.
+void SaveVS3D(HWND mainWindow, const char* path) { SaveNotBuilt(mainWindow, "VideoScape", path); }
 
 }  // extern "C"
