@@ -300,4 +300,30 @@ TEST_F(LibraryLoad, UnbuiltWritersSayNothingWasWritten)
     EXPECT_EQ(dir.files(), std::vector<std::string>{"old.scene"});
 }
 
+// The libraries whose writers are built.
+const PluginLibrary Writers[] = {LIB_QNQN3D, LIB_QNSCRIPT, LIB_QNNFF,  LIB_QN3DWS,
+                                 LIB_QNTART, LIB_QNPOVCAD, LIB_QNRAW};
+
+// A read-only file is never replaced: one "Can't create file" box, and the
+// old bytes, the read-only flag and nothing else are left in the folder.
+TEST_F(LibraryLoad, SaveNeverReplacesAReadOnlyFile)
+{
+    addShapes();
+    const std::string path = dir.path() + "\\locked.scene";
+    for (PluginLibrary library : Writers) {
+        SCOPED_TRACE(LibraryNames[library]);
+        dir.write("locked.scene", "old contents");
+        ASSERT_TRUE(SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY));
+        boxes.clear();
+        runSave(ExportTable[library], path);
+        ASSERT_EQ(boxes.boxes().size(), 1u);
+        EXPECT_EQ(boxes.boxes()[0].text, "Can't create file: " + path);
+        EXPECT_EQ(boxes.boxes()[0].caption, "Error save File");
+        EXPECT_EQ(qntest::ReadWholeFile(path), "old contents");
+        EXPECT_NE(GetFileAttributesA(path.c_str()) & FILE_ATTRIBUTE_READONLY, 0u);
+        EXPECT_EQ(dir.files(), std::vector<std::string>{"locked.scene"});
+        SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+    }
+}
+
 }  // namespace

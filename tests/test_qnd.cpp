@@ -412,14 +412,21 @@ TEST_F(NativeFormat, FailedSaveLeavesTheOldFile)
     const std::string target = path("old.qnd");
     dir.write("old.qnd", "old scene");
 
-    // The temporary file cannot be made.
-    ASSERT_TRUE(CreateDirectoryA((target + ".tmp").c_str(), nullptr));
+    // The old file is read-only.
+    ASSERT_TRUE(SetFileAttributesA(target.c_str(), FILE_ATTRIBUTE_READONLY));
     save(target);
     ASSERT_EQ(boxes.boxes().size(), 1u);
     EXPECT_EQ(boxes.boxes()[0].text, "Can't create file: " + target);
     EXPECT_EQ(boxes.boxes()[0].caption, "Error save File");
     EXPECT_EQ(qntest::ReadWholeFile(target), "old scene");
-    RemoveDirectoryA((target + ".tmp").c_str());
+    ASSERT_TRUE(SetFileAttributesA(target.c_str(), FILE_ATTRIBUTE_NORMAL));
+
+    // The temporary file cannot be made: its folder is not there.
+    boxes.clear();
+    const std::string nowhere = path("missing\\new.qnd");
+    save(nowhere);
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(boxes.boxes()[0].text, "Can't create file: " + nowhere);
 
     // The new file cannot take the old one's place.
     boxes.clear();
@@ -430,7 +437,7 @@ TEST_F(NativeFormat, FailedSaveLeavesTheOldFile)
     ASSERT_EQ(boxes.boxes().size(), 1u);
     EXPECT_EQ(boxes.boxes()[0].text, "Error writing file: " + target + "\nThe file was not changed.");
     EXPECT_EQ(qntest::ReadWholeFile(target), "old scene");
-    EXPECT_FALSE(qntest::FileExists(target + ".tmp"));
+    EXPECT_EQ(dir.files(), std::vector<std::string>{"old.qnd"});  // no temporary file left
 
     // Otherwise the new scene replaces it.
     boxes.clear();

@@ -289,6 +289,9 @@ bool OpenSafeFile(SafeFile* safe, const char* target)
     if (targetLength < 0 || size_t(targetLength) >= sizeof safe->target || tempLength < 0 ||
         size_t(tempLength) >= sizeof safe->temp)
         return false;
+    // A read-only file is the user's word that it must not change.
+    if (IsReadOnlyFile(target))
+        return false;
     safe->file = fopen(safe->temp, "wb");
     if (!safe->file)
         return false;

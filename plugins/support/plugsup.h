@@ -212,7 +212,8 @@ FILE* OpenSceneFile(const PluginHost* host, const char* path, const char* mode, 
 void ProbeSceneFile(const PluginHost* host, const char* path, const char* mode, OpenFailureWording wording);
 
 // A save goes to a temporary file beside its target, which replaces the
-// target only when every write and the close succeeded.
+// target only when every write and the close succeeded. A read-only target
+// is never replaced.
 constexpr size_t SAFE_PATH_SIZE = 300;
 struct SafeFile {
     FILE* file;
@@ -220,7 +221,8 @@ struct SafeFile {
     char temp[SAFE_PATH_SIZE];
     char target[SAFE_PATH_SIZE];
 };
-// Opens the temporary file; false (with nothing created) when it cannot.
+// Opens the temporary file; false (with nothing created) when it cannot or
+// when the target is read-only.
 bool OpenSafeFile(SafeFile* safe, const char* target);
 // Writes, remembering the first failure.
 bool WriteSafe(SafeFile* safe, const void* data, size_t count);
@@ -230,3 +232,5 @@ bool WriteSafe(SafeFile* safe, const void* data, size_t count);
 bool CommitSafeFile(SafeFile* safe);
 // Replaces `target` by `temp` in one step; false when it cannot.
 bool ReplaceFileWith(const char* temp, const char* target);
+// True when `path` names an existing file marked read-only.
+bool IsReadOnlyFile(const char* path);
