@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "plugins/support/plugsup.h"
 #include "scene/util.h"
 #include "shell/plugbind.h"
 #include "tests/support/filetest.h"
@@ -324,6 +325,59 @@ TEST_F(LibraryLoad, SaveNeverReplacesAReadOnlyFile)
         EXPECT_EQ(dir.files(), std::vector<std::string>{"locked.scene"});
         SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
     }
+}
+
+// A save's temporary file is a new file of its own: the user's own file
+// named like the target plus ".tmp" survives untouched, and only it and the
+// new target are left in the folder.
+TEST_F(LibraryLoad, SaveLeavesTheUsersTmpFileAlone)
+{
+    addShapes();
+    const std::string path = dir.path() + "\\scene.out";
+    for (PluginLibrary library : Writers) {
+        SCOPED_TRACE(LibraryNames[library]);
+        dir.write("scene.out", "old contents");
+        dir.write("scene.out.tmp", "the user's own file");
+        boxes.clear();
+        runSave(ExportTable[library], path);
+        EXPECT_TRUE(boxes.boxes().empty());
+        const std::string written = qntest::ReadWholeFile(path);
+        EXPECT_FALSE(written.empty());
+        EXPECT_NE(written, "old contents");
+        EXPECT_EQ(qntest::ReadWholeFile(path + ".tmp"), "the user's own file");
+        EXPECT_EQ(dir.files(), (std::vector<std::string>{"scene.out", "scene.out.tmp"}));
+    }
+}
+
+// Two saves to one target at the same time write into two new files, each
+// directly in the target's folder; committing both leaves only the target,
+// holding the last one.
+TEST(SafeFileTest, TemporaryFilesAreNewAndUniqueBesideTheTarget)
+{
+    qntest::ScratchDir dir;
+    const std::string folder = dir.path() + "\\";
+    const std::string target = folder + "scene.qnd";
+    SafeFile first, second;
+    ASSERT_TRUE(OpenSafeFile(&first, target.c_str()));
+    ASSERT_TRUE(OpenSafeFile(&second, target.c_str()));
+    EXPECT_STRNE(first.temp, second.temp);
+    for (const SafeFile* safe : {&first, &second}) {
+        const std::string temp = safe->temp;
+        EXPECT_EQ(temp.compare(0, folder.size(), folder), 0) << temp;
+        EXPECT_EQ(temp.find_first_of("\\/", folder.size()), std::string::npos) << temp;
+        EXPECT_TRUE(qntest::FileExists(temp)) << temp;
+    }
+    EXPECT_TRUE(WriteSafe(&first, "one", 3));
+    EXPECT_TRUE(WriteSafe(&second, "two", 3));
+    ASSERT_TRUE(CommitSafeFile(&first));
+    ASSERT_TRUE(CommitSafeFile(&second));
+    EXPECT_EQ(qntest::ReadWholeFile(target), "two");
+    EXPECT_EQ(dir.files(), std::vector<std::string>{"scene.qnd"});
+
+    // A folder that is not there: nothing can be made.
+    SafeFile nowhere;
+    EXPECT_FALSE(OpenSafeFile(&nowhere, (folder + "missing\\scene.qnd").c_str()));
+    EXPECT_EQ(nowhere.file, nullptr);
 }
 
 }  // namespace

@@ -285,14 +285,12 @@ bool OpenSafeFile(SafeFile* safe, const char* target)
     if (!target || !*target)
         return false;
     const int targetLength = snprintf(safe->target, sizeof safe->target, "%s", target);
-    const int tempLength = snprintf(safe->temp, sizeof safe->temp, "%s.tmp", target);
-    if (targetLength < 0 || size_t(targetLength) >= sizeof safe->target || tempLength < 0 ||
-        size_t(tempLength) >= sizeof safe->temp)
+    if (targetLength < 0 || size_t(targetLength) >= sizeof safe->target)
         return false;
     // A read-only file is the user's word that it must not change.
     if (IsReadOnlyFile(target))
         return false;
-    safe->file = fopen(safe->temp, "wb");
+    safe->file = CreateTempBeside(target, safe->temp, sizeof safe->temp);
     if (!safe->file)
         return false;
     setvbuf(safe->file, nullptr, _IOFBF, 1 << 16);

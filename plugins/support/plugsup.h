@@ -211,9 +211,9 @@ FILE* OpenSceneFile(const PluginHost* host, const char* path, const char* mode, 
 // checked for being readable.
 void ProbeSceneFile(const PluginHost* host, const char* path, const char* mode, OpenFailureWording wording);
 
-// A save goes to a temporary file beside its target, which replaces the
-// target only when every write and the close succeeded. A read-only target
-// is never replaced.
+// A save goes to a new, uniquely named temporary file beside its target,
+// which replaces the target only when every write and the close succeeded. A
+// read-only target is never replaced.
 constexpr size_t SAFE_PATH_SIZE = 300;
 struct SafeFile {
     FILE* file;
@@ -234,3 +234,7 @@ bool CommitSafeFile(SafeFile* safe);
 bool ReplaceFileWith(const char* temp, const char* target);
 // True when `path` names an existing file marked read-only.
 bool IsReadOnlyFile(const char* path);
+// Creates a new file under a name no other file has, in the folder of
+// `target`, and opens it for writing; its name goes to `temp`. Null (with
+// nothing created) when it cannot.
+FILE* CreateTempBeside(const char* target, char* temp, size_t size);
