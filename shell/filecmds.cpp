@@ -19,10 +19,57 @@ constexpr DWORD OPEN_FLAGS = OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_FILEMUST
 constexpr DWORD SAVE_FLAGS = OFN_OVERWRITEPROMPT | OFN_SHOWHELP | OFN_CREATEPROMPT;
 static_assert(OPEN_FLAGS == 0x1804 && SAVE_FLAGS == 0x2012, "dialog flags");
 
+// The first pattern's extension (".qnd" of "*.qnd"), or null when it names
+// none that a file could carry.
+const char* filterExtension(const char* filter, size_t* length)
+{
+    if (!filter || !*filter)
+        return nullptr;
+    const char* pattern = filter + strlen(filter) + 1;
+    const char* dot = strchr(pattern, '.');
+    if (!dot)
+        return nullptr;
+    *length = strcspn(dot, ";");
+    if (*length < 2 || memchr(dot, '*', *length) || memchr(dot, '?', *length))
+        return nullptr;
+    return dot;
+}
+
+// A save proposes the last file's name in the format being saved, so that
+// accepting it never writes one format over a file of another.
+void proposeExtension(const char* filter)
+{
+    size_t length = 0;
+    const char* extension = filterExtension(filter, &length);
+    if (!extension || !FileNameBuffer[0])
+        return;
+    const size_t used = strnlen(FileNameBuffer, TEXT_BUFFER_SIZE - 1);
+    size_t name = used;
+    while (name > 0 && !strchr("\\/:", FileNameBuffer[name - 1]))
+        --name;
+    if (name == used)
+        return;  // a folder, not a file
+    size_t keep = used;
+    for (size_t i = used; i > name + 1; --i)
+        if (FileNameBuffer[i - 1] == '.') {
+            keep = i - 1;
+            break;
+        }
+    if (keep + length >= TEXT_BUFFER_SIZE)
+        return;
+    memcpy(FileNameBuffer + keep, extension, length);
+    FileNameBuffer[keep + length] = '\0';
+}
+
 int16_t askFile(HWND owner, const char* filter, const char* title, bool save)
 {
     if (!FileNameBuffer)
         return 0;
+    // Cancel changes nothing, not even the proposed name.
+    char kept[TEXT_BUFFER_SIZE];
+    memcpy(kept, FileNameBuffer, sizeof kept);
+    if (save)
+        proposeExtension(filter);
     OPENFILENAMEA dialog = {};
     dialog.lStructSize = sizeof dialog;
     dialog.hwndOwner = owner;
@@ -39,8 +86,10 @@ int16_t askFile(HWND owner, const char* filter, const char* title, bool save)
         FileNameBuffer[TEXT_BUFFER_SIZE - 1] = '\0';
         return 1;
     }
-    if (error == 0)
+    if (error == 0) {
+        memcpy(FileNameBuffer, kept, sizeof kept);
         return 0;
+    }
     // What a failed dialog leaves in the buffer (a size, a bad name) would be
     // proposed by every later dialog, and fail it again.
     memset(FileNameBuffer, 0, TEXT_BUFFER_SIZE);

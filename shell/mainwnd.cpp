@@ -251,6 +251,7 @@ LRESULT CALLBACK MAINWNDPROC(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         OnCreate(&MainDrawContext, hwnd, msg, wParam, lParam);
         break;
     case WM_DESTROY:
+        CloseHelp(hwnd);
         OnDestroy(&MainDrawContext, hwnd, msg, wParam, lParam);
         break;
     case WM_MOVE:

@@ -173,7 +173,7 @@ LRESULT OnCommand(DrawContext*, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
             ToggleCoordinatesWindow();
             break;
         case 1001:
-            AppWinHelp(hwnd, HELP_FILE, HELP_KEY, reinterpret_cast<ULONG_PTR>("QN3DMain"));
+            ShowHelpTopic(hwnd, "QN3DMain");
             break;
         case 1002:
             ShowAboutDialog(hwnd);

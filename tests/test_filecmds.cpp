@@ -315,13 +315,48 @@ TEST_F(FileCommands, FileNameProposesTheLastPathAlsoAfterNew)
     RunFileCommand(window(), 201);
     dialogs.choose("C:\\second.dxf");
     RunFileCommand(window(), 103);
-    EXPECT_EQ(dialogs.calls()[1].proposed, "C:\\first.qnd");
+    EXPECT_EQ(dialogs.calls()[1].proposed, "C:\\first.dxf");  // in the format being saved
 
     ClearDatabase();
     InitDatabase(window());
     dialogs.cancel();
     RunFileCommand(window(), 206);
     EXPECT_EQ(dialogs.calls()[2].proposed, "C:\\second.dxf");
+}
+
+// A Save dialog proposes the last file's name with the extension of the
+// format being saved (the first of its filter), so that accepting it never
+// writes one format over a file of another; an Open dialog proposes the last
+// path as it is.
+TEST_F(FileCommands, SaveProposesTheLastNameInTheSavedFormat)
+{
+    const std::string longName = "C:\\" + std::string(250, 'n');  // 253 characters of 255
+    const struct {
+        const char* last;
+        unsigned id;
+        std::string proposed;
+    } cases[] = {
+        {"C:\\scenes\\house.nff", 101, "C:\\scenes\\house.qnd"},
+        {"C:\\scenes\\house.nff", 108, "C:\\scenes\\house.iob"},
+        {"C:\\scenes\\house.nff", 120, "C:\\scenes\\house.v"},
+        {"C:\\scenes\\house.nff", 201, "C:\\scenes\\house.nff"},
+        {"C:\\scenes\\house.nff", 221, "C:\\scenes\\house.nff"},
+        {"C:\\my.scenes\\house", 101, "C:\\my.scenes\\house.qnd"},
+        {"C:\\scenes\\house.old.nff", 117, "C:\\scenes\\house.old.raw"},
+        {"house.qnd", 103, "house.dxf"},
+        {"C:\\scenes\\", 101, "C:\\scenes\\"},
+        {"", 101, ""},
+        {longName.c_str(), 101, longName},  // ".qnd" would not fit: kept as it is
+        {longName.c_str(), 120, longName + ".v"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.last) + " " + std::to_string(c.id));
+        snprintf(FileNameBuffer, TEXT_BUFFER_SIZE, "%s", c.last);
+        dialogs.cancel();
+        RunFileCommand(window(), c.id);
+        EXPECT_EQ(dialogs.calls().back().proposed, c.proposed);
+    }
+    EXPECT_TRUE(calls.empty());
 }
 
 class CameraWrap : public FileCommands {

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "plugins/support/plugsup.h"
 #include "scene/util.h"
 #include "shell/plugbind.h"
 #include "tests/support/filetest.h"
@@ -169,7 +170,38 @@ protected:
         load(window(), path.c_str());
     }
 
+    // Through the named export: not every Save is bound by the program.
+    void runSave(const Exports& row, const std::string& path)
+    {
+        HMODULE module = moduleOf(row.library);
+        auto init = reinterpret_cast<PluginInitProc>(byName(module, row.init));
+        auto save = reinterpret_cast<PluginFileProc>(byName(module, row.save));
+        ASSERT_TRUE(init && save);
+        init(HostBlock);
+        save(window(), path.c_str());
+    }
+
+    // A triangle and a sphere, so that every writer has something to write.
+    void addShapes()
+    {
+        const int32_t first = LastPoint + 1;
+        for (int i = 0; i < 3; ++i) {
+            PointRec* point = PointTable[NewPoint(window())];
+            point->x = i == 1 ? 1.0 : 0.0;
+            point->y = i == 2 ? 1.0 : 0.0;
+        }
+        PolygonRec& face = ObjectTable[NewObject(OBJ_POLYGON)]->polygon;
+        face.kind = OBJ_POLYGON, face.pointA = first, face.pointB = first + 1, face.pointC = first + 2;
+        SphereRec& ball = ObjectTable[NewObject(OBJ_SPHERE)]->sphere;
+        ball.kind = OBJ_SPHERE, ball.center = first, ball.radius = 2.0;
+    }
+
     qntest::ScratchDir dir;
+};
+
+struct UnbuiltFormat {
+    PluginLibrary library;
+    const char* format;
 };
 
 // A missing file: one box naming the path, in the library's own wording,
@@ -208,21 +240,139 @@ TEST_F(LibraryLoad, CheckOnlyLoadsAddAndShowNothing)
     }
 }
 
-// QNDBW20 writes no DBW V2.0 scene and says so; the target is not touched.
-TEST_F(LibraryLoad, DbwSaveSaysItWritesNothing)
+// Each reader that is not built yet says, in one box owned by the main
+// window, that nothing was read; the scene stays as it was.
+TEST_F(LibraryLoad, UnbuiltReadersSayNothingWasRead)
 {
-    dir.write("old.inp", "old contents");
-    for (const std::string name : {"old.inp", "new.inp"}) {
-        const std::string path = dir.path() + "\\" + name;
+    const UnbuiltFormat readers[] = {
+        {LIB_QNDXF, "DXF"},          {LIB_QN3DS, "3D Studio"},
+        {LIB_QNLTWAVE, "LightWave"}, {LIB_QNIMAGIN, "Imagine"},
+        {LIB_QNDBW20, "DBW V2.0"},
+    };
+    dir.write("scene.any", "0\nSECTION\n");
+    const std::string path = dir.path() + "\\scene.any";
+    for (const UnbuiltFormat& row : readers) {
+        SCOPED_TRACE(row.format);
+        const Counts before = counts();
         boxes.clear();
-        PluginTable[LIB_QNDBW20].init(HostBlock);
-        PluginTable[LIB_QNDBW20].save(window(), path.c_str());
+        runLoad(ExportTable[row.library], path);
         ASSERT_EQ(boxes.boxes().size(), 1u);
-        EXPECT_EQ(boxes.boxes()[0].text, "DBW V2.0 output is not available: nothing was written to " + path);
+        EXPECT_EQ(boxes.boxes()[0].text, std::string(row.format) + " input is not available: nothing was read from " + path);
         EXPECT_EQ(boxes.boxes()[0].caption, "Info");
+        EXPECT_EQ(boxes.boxes()[0].owner, window());
+        EXPECT_EQ(boxes.boxes()[0].style, UINT(MB_OK | MB_ICONINFORMATION));
+        EXPECT_TRUE(counts() == before);
     }
-    EXPECT_EQ(qntest::ReadWholeFile(dir.path() + "\\old.inp"), "old contents");
-    EXPECT_FALSE(qntest::FileExists(dir.path() + "\\new.inp"));
+}
+
+// Each writer that is not built yet says that nothing was written; an old
+// file is not touched and no new one is made.
+TEST_F(LibraryLoad, UnbuiltWritersSayNothingWasWritten)
+{
+    const UnbuiltFormat writers[] = {
+        {LIB_QNDXF, "DXF"},          {LIB_QN3DS, "3D Studio"},
+        {LIB_QNLTWAVE, "LightWave"}, {LIB_QNIMAGIN, "Imagine"},
+        {LIB_QNPOV10, "POV 1.0"},    {LIB_QNVIVID2, "Vivid 2.0"},
+        {LIB_QNSTRATI, "Strata"},    {LIB_QNDBW20, "DBW V2.0"},
+    };
+    addShapes();
+    dir.write("old.scene", "old contents");
+    for (const UnbuiltFormat& row : writers) {
+        SCOPED_TRACE(row.format);
+        for (const std::string name : {"old.scene", "new.scene"}) {
+            const std::string path = dir.path() + "\\" + name;
+            boxes.clear();
+            runSave(ExportTable[row.library], path);
+            ASSERT_EQ(boxes.boxes().size(), 1u);
+            EXPECT_EQ(boxes.boxes()[0].text,
+                      std::string(row.format) + " output is not available: nothing was written to " + path);
+            EXPECT_EQ(boxes.boxes()[0].caption, "Info");
+            EXPECT_EQ(boxes.boxes()[0].owner, window());
+            EXPECT_EQ(boxes.boxes()[0].style, UINT(MB_OK | MB_ICONINFORMATION));
+        }
+    }
+    EXPECT_EQ(qntest::ReadWholeFile(dir.path() + "\\old.scene"), "old contents");
+    EXPECT_EQ(dir.files(), std::vector<std::string>{"old.scene"});
+}
+
+// The libraries whose writers are built.
+const PluginLibrary Writers[] = {LIB_QNQN3D,   LIB_QNSCRIPT, LIB_QNNFF,    LIB_QN3DWS,  LIB_QNTART,
+                                 LIB_QNPOVCAD, LIB_QNRAW,    LIB_QNSC3D,   LIB_QNENVI,  LIB_QNWAVEFR,
+                                 LIB_QNVS3D,   LIB_QNNAPCAD, LIB_QNSCLPTU};
+
+// A read-only file is never replaced: one "Can't create file" box, and the
+// old bytes, the read-only flag and nothing else are left in the folder.
+TEST_F(LibraryLoad, SaveNeverReplacesAReadOnlyFile)
+{
+    addShapes();
+    const std::string path = dir.path() + "\\locked.scene";
+    for (PluginLibrary library : Writers) {
+        SCOPED_TRACE(LibraryNames[library]);
+        dir.write("locked.scene", "old contents");
+        ASSERT_TRUE(SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY));
+        boxes.clear();
+        runSave(ExportTable[library], path);
+        ASSERT_EQ(boxes.boxes().size(), 1u);
+        EXPECT_EQ(boxes.boxes()[0].text, "Can't create file: " + path);
+        EXPECT_EQ(boxes.boxes()[0].caption, "Error save File");
+        EXPECT_EQ(qntest::ReadWholeFile(path), "old contents");
+        EXPECT_NE(GetFileAttributesA(path.c_str()) & FILE_ATTRIBUTE_READONLY, 0u);
+        EXPECT_EQ(dir.files(), std::vector<std::string>{"locked.scene"});
+        SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+    }
+}
+
+// A save's temporary file is a new file of its own: the user's own file
+// named like the target plus ".tmp" survives untouched, and only it and the
+// new target are left in the folder.
+TEST_F(LibraryLoad, SaveLeavesTheUsersTmpFileAlone)
+{
+    addShapes();
+    const std::string path = dir.path() + "\\scene.out";
+    for (PluginLibrary library : Writers) {
+        SCOPED_TRACE(LibraryNames[library]);
+        dir.write("scene.out", "old contents");
+        dir.write("scene.out.tmp", "the user's own file");
+        boxes.clear();
+        runSave(ExportTable[library], path);
+        EXPECT_TRUE(boxes.boxes().empty());
+        const std::string written = qntest::ReadWholeFile(path);
+        EXPECT_FALSE(written.empty());
+        EXPECT_NE(written, "old contents");
+        EXPECT_EQ(qntest::ReadWholeFile(path + ".tmp"), "the user's own file");
+        EXPECT_EQ(dir.files(), (std::vector<std::string>{"scene.out", "scene.out.tmp"}));
+    }
+}
+
+// Two saves to one target at the same time write into two new files, each
+// directly in the target's folder; committing both leaves only the target,
+// holding the last one.
+TEST(SafeFileTest, TemporaryFilesAreNewAndUniqueBesideTheTarget)
+{
+    qntest::ScratchDir dir;
+    const std::string folder = dir.path() + "\\";
+    const std::string target = folder + "scene.qnd";
+    SafeFile first, second;
+    ASSERT_TRUE(OpenSafeFile(&first, target.c_str()));
+    ASSERT_TRUE(OpenSafeFile(&second, target.c_str()));
+    EXPECT_STRNE(first.temp, second.temp);
+    for (const SafeFile* safe : {&first, &second}) {
+        const std::string temp = safe->temp;
+        EXPECT_EQ(temp.compare(0, folder.size(), folder), 0) << temp;
+        EXPECT_EQ(temp.find_first_of("\\/", folder.size()), std::string::npos) << temp;
+        EXPECT_TRUE(qntest::FileExists(temp)) << temp;
+    }
+    EXPECT_TRUE(WriteSafe(&first, "one", 3));
+    EXPECT_TRUE(WriteSafe(&second, "two", 3));
+    ASSERT_TRUE(CommitSafeFile(&first));
+    ASSERT_TRUE(CommitSafeFile(&second));
+    EXPECT_EQ(qntest::ReadWholeFile(target), "two");
+    EXPECT_EQ(dir.files(), std::vector<std::string>{"scene.qnd"});
+
+    // A folder that is not there: nothing can be made.
+    SafeFile nowhere;
+    EXPECT_FALSE(OpenSafeFile(&nowhere, (folder + "missing\\scene.qnd").c_str()));
+    EXPECT_EQ(nowhere.file, nullptr);
 }
 
 }  // namespace

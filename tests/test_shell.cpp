@@ -1,5 +1,6 @@
 // The main window procedure, the command dispatcher, the help hook and the
 // small boxes, on the real main window.
+#include <stdio.h>
 #include <string.h>
 
 #include <string>
@@ -53,6 +54,35 @@ struct FakeToolbar {
         if (IsWindow(hwnd))
             DestroyWindow(hwnd);
     }
+};
+
+// The help file beside this test program, while it lives.
+class InstalledHelpFile {
+public:
+    InstalledHelpFile() : path_(besideProgram())
+    {
+        FILE* file = fopen(path_.c_str(), "wb");
+        EXPECT_NE(file, nullptr) << path_;
+        if (file) {
+            fputs("help", file);
+            fclose(file);
+        }
+    }
+    ~InstalledHelpFile() { DeleteFileA(path_.c_str()); }
+    InstalledHelpFile(const InstalledHelpFile&) = delete;
+    InstalledHelpFile& operator=(const InstalledHelpFile&) = delete;
+
+    static std::string besideProgram()
+    {
+        char name[MAX_PATH] = "";
+        GetModuleFileNameA(nullptr, name, sizeof name);
+        const std::string program = name;
+        return program.substr(0, program.find_last_of("\\/") + 1) + "qn3d.hlp";
+    }
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
 };
 
 class ShellTest : public MainWindowTest {
@@ -278,6 +308,7 @@ TEST_F(ShellTest, MenuGreysWhatCannotBeChosen)
 
 TEST_F(ShellTest, F1OnAMenuItemAsksForItsKeyword)
 {
+    InstalledHelpFile installed;
     // The hook sees F1 in a menu and asks the window for help.
     MSG f1 = {window(), WM_KEYDOWN, VK_F1, 0, 0, {0, 0}};
     MESSAGEHOOK(MSGF_MENU, 0, reinterpret_cast<LPARAM>(&f1));
@@ -288,7 +319,7 @@ TEST_F(ShellTest, F1OnAMenuItemAsksForItsKeyword)
     SendMessageA(window(), WM_MENUSELECT, MAKEWPARAM(411, MF_HILITE), reinterpret_cast<LPARAM>(GetMenu(window())));
     PumpUntilIdle();
     ASSERT_EQ(help.requests().size(), 1u);
-    EXPECT_EQ(help.requests()[0].file, "qn3d.hlp");
+    EXPECT_EQ(help.requests()[0].file, installed.path());
     EXPECT_EQ(help.requests()[0].command, UINT(HELP_KEY));
     EXPECT_EQ(help.requests()[0].keyword, "CleanDatabase");
 
@@ -316,9 +347,51 @@ TEST_F(ShellTest, F1InADialogGoesToTheDialog)
 
 TEST_F(ShellTest, HelpIndexAsksForTheMainTopic)
 {
+    InstalledHelpFile installed;
     command(1001);
     ASSERT_EQ(help.requests().size(), 1u);
     EXPECT_EQ(help.requests()[0].keyword, "QN3DMain");
+    EXPECT_EQ(help.requests()[0].file, installed.path());
+}
+
+// Without the help file beside the program, F1 on a menu item and Help >
+// Index each say so in a box, and the help engine is never started, not
+// even to be let go at Exit.
+TEST_F(ShellTest, HelpWithoutItsFileSaysItIsNotInstalled)
+{
+    const std::string path = InstalledHelpFile::besideProgram();
+    ASSERT_EQ(GetFileAttributesA(path.c_str()), INVALID_FILE_ATTRIBUTES) << path;
+    SendMessageA(window(), WM_MENUSELECT, MAKEWPARAM(411, MF_HILITE), reinterpret_cast<LPARAM>(GetMenu(window())));
+    SendMessageA(window(), PM_SHOWHELP, 2, 0);
+    command(1001);
+    ASSERT_EQ(boxes.boxes().size(), 2u);
+    for (const qntest::RecordedBox& box : boxes.boxes()) {
+        EXPECT_EQ(box.text, "Help is not available: the help file " + path + " is not installed.");
+        EXPECT_EQ(box.caption, "Info");
+        EXPECT_EQ(box.owner, window());
+        EXPECT_EQ(box.style, UINT(MB_OK | MB_ICONINFORMATION));
+    }
+    command(CMD_QUIT);
+    EXPECT_FALSE(IsWindow(window()));
+    EXPECT_TRUE(help.requests().empty());
+}
+
+// Help asked for is let go when the main window closes, so that no help
+// viewer outlives the program; without a request nothing is sent.
+TEST_F(ShellTest, ClosingLetsTheHelpEngineGo)
+{
+    InstalledHelpFile installed;
+    command(CMD_QUIT);
+    EXPECT_TRUE(help.requests().empty());
+
+    Restart(qntest::Limits{});
+    command(1001);
+    dialogs.setAnswer(1);
+    command(292);  // Exit, answered Yes
+    EXPECT_FALSE(IsWindow(window()));
+    ASSERT_EQ(help.requests().size(), 2u);
+    EXPECT_EQ(help.requests()[1].command, UINT(HELP_QUIT));
+    EXPECT_EQ(help.requests()[1].file, installed.path());
 }
 
 TEST(HelpKeywordTest, EveryMenuItemWithHelpHasItsKeyword)

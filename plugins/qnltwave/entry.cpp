@@ -11,14 +11,13 @@ int WEP(int) { return 1; }
 
 void LIGHTWAVEInit(PluginBlock block) { TakePluginBlock(&State, &block, PLUGIN_CACHES); }
 
-// The reader is not built yet: the file is only checked for being readable.
+// The reader is not built yet: it says that nothing was read.
 void LoadLIGHTWAVE(HWND mainWindow, const char* path)
 {
-    const PluginHost host = WindowHost(mainWindow);
-    ProbeSceneFile(&host, path, "rb", OPEN_FAILURE_STANDARD);
+    LoadNotBuilt(mainWindow, "LightWave", path, "rb", OPEN_FAILURE_STANDARD);
 }
 
-// The writer is not built yet: nothing is written.
-void SaveLIGHTWAVE(HWND, const char*) {}
+// The writer is not built yet: it says that nothing was written.
+void SaveLIGHTWAVE(HWND mainWindow, const char* path) { SaveNotBuilt(mainWindow, "LightWave", path); }
 
 }  // extern "C"

@@ -18,7 +18,7 @@ void LoadPOV10(HWND mainWindow, const char* path)
     ProbeSceneFile(&host, path, "r", OPEN_FAILURE_STANDARD);
 }
 
-// The writer is not built yet: nothing is written.
-void SavePOV10(HWND, const char*) {}
+// The writer is not built yet: it says that nothing was written.
+void SavePOV10(HWND mainWindow, const char* path) { SaveNotBuilt(mainWindow, "POV 1.0", path); }
 
 }  // extern "C"

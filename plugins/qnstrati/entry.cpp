@@ -18,7 +18,7 @@ void LoadSTRATAIBM(HWND mainWindow, const char* path)
     ProbeSceneFile(&host, path, "rb", OPEN_FAILURE_STANDARD);
 }
 
-// The writer is not built yet: nothing is written.
-void SaveSTRATAIBM(HWND, const char*) {}
+// The writer is not built yet: it says that nothing was written.
+void SaveSTRATAIBM(HWND mainWindow, const char* path) { SaveNotBuilt(mainWindow, "Strata", path); }
 
 }  // extern "C"

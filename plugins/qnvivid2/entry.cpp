@@ -18,7 +18,7 @@ void LoadVIVID20(HWND mainWindow, const char* path)
     ProbeSceneFile(&host, path, "r", OPEN_FAILURE_STANDARD);
 }
 
-// The writer is not built yet: nothing is written.
-void SaveVIVID20(HWND, const char*) {}
+// The writer is not built yet: it says that nothing was written.
+void SaveVIVID20(HWND mainWindow, const char* path) { SaveNotBuilt(mainWindow, "Vivid 2.0", path); }
 
 }  // extern "C"
