@@ -293,6 +293,12 @@ void MergePoints(DrawContext* ctx, int32_t from, int32_t to)
         AppMessageBox(nullptr, "One Number to Small", "Error", MB_OK | MB_ICONINFORMATION);
         return;
     }
+    // A number picked before the points were renumbered may name no point
+    // any more; stored into a face it would refer to nothing.
+    if (from > LastPoint || to > LastPoint) {
+        AppMessageBox(nullptr, "One Number too Large", "Error", MB_OK | MB_ICONINFORMATION);
+        return;
+    }
     HDC windowDC = ctx ? ctx->windowDC : nullptr;
     HDC memoryDC = ctx ? ctx->memoryDC : nullptr;
     for (int32_t o = 0; o <= LastObject; ++o) {
@@ -305,8 +311,7 @@ void MergePoints(DrawContext* ctx, int32_t from, int32_t to)
                 *ref = to;
         RedrawObjectSelected(windowDC, memoryDC, ObjectTable[o]);
     }
-    if (from <= LastPoint)
-        RedrawPointMarker(windowDC, memoryDC, PointTable[from], SELECTEDPOINTCOLOR);
+    RedrawPointMarker(windowDC, memoryDC, PointTable[from], SELECTEDPOINTCOLOR);
 }
 
 int ComparePointCopies(const void* a, const void* b)

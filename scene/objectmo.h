@@ -29,7 +29,8 @@ void RemovePointRange(int32_t first, int32_t last);
 
 // Re-points every object that uses point `from` to point `to` (the two points
 // the Pointmerge tool picked, in that order) and redraws those objects.
-// A negative number is refused with "One Number to Small".
+// A negative number is refused with "One Number to Small", one past
+// LastPoint with "One Number too Large"; nothing changes then.
 void MergePoints(DrawContext* ctx, int32_t from, int32_t to);
 
 // Merges points that lie at exactly the same position: each group keeps the

@@ -614,6 +614,30 @@ TEST_F(MaintenanceTest, MergeRefusesNegativeNumbers)
     }
 }
 
+TEST_F(MaintenanceTest, MergeRefusesNumbersPastTheLastPoint)
+{
+    for (int i = 0; i < 3; ++i)
+        addPoint(i);
+    addObject(triangle(0, 1, 2));
+    const std::vector<std::string> before = sceneObjects();
+    for (auto pair : {std::make_pair(1, 500), std::make_pair(500, 1), std::make_pair(1, 3), std::make_pair(3, 1)}) {
+        boxes.clear();
+        MergePoints(&MainDrawContext, pair.first, pair.second);
+        ASSERT_EQ(boxes.boxes().size(), 1u) << pair.first << " into " << pair.second;
+        const qntest::RecordedBox& box = boxes.boxes()[0];
+        EXPECT_EQ(box.text, "One Number too Large");
+        EXPECT_EQ(box.caption, "Error");
+        EXPECT_EQ(box.owner, nullptr);
+        EXPECT_EQ(box.style & MB_ICONMASK, UINT(MB_ICONINFORMATION));
+        EXPECT_EQ(sceneObjects(), before);
+    }
+    // The last point itself may be either.
+    boxes.clear();
+    MergePoints(&MainDrawContext, 1, 2);
+    EXPECT_TRUE(boxes.boxes().empty());
+    EXPECT_EQ(sceneObjects(), std::vector<std::string>{show(triangle(0, 2, 2))});
+}
+
 // --- SortHuge --------------------------------------------------------------
 
 struct SortWatch {
