@@ -22,6 +22,17 @@ namespace {
 
 constexpr int32_t TRIANGLES = 100000;
 
+// The processor time this thread has used, in seconds: unlike the clock it
+// leaves out the time other programs of a busy machine take.
+double threadSeconds()
+{
+    FILETIME created, exited, kernel, user;
+    if (!GetThreadTimes(GetCurrentThread(), &created, &exited, &kernel, &user))
+        return 0.0;
+    auto ticks = [](const FILETIME& t) { return (ULONGLONG(t.dwHighDateTime) << 32) | t.dwLowDateTime; };
+    return double(ticks(kernel) + ticks(user)) * 1e-7;
+}
+
 // Numbers as other programs write them: six decimals, a name line now and
 // then.
 bool writeInput(const std::string& path)
@@ -68,25 +79,30 @@ int main(int argc, char** argv)
     PeekMessageA(&finishInit, window, PM_FINISHINIT, PM_FINISHINIT, PM_REMOVE);
     pump();
 
-    // Each load with the popup against the one without it just before, so
-    // that a busy machine weighs on both alike.
+    // Each load with the popup against the one without it in the same run,
+    // so that a busy machine weighs on both alike; which of the two comes
+    // first alternates.
     std::vector<double> loadTimes, popupLoadTimes, popupRatios, saveTimes;
+    std::vector<double> loadCpu, popupLoadCpu;
     for (int run = 0; run < runs; ++run) {
-        for (int withPopup = 0; withPopup < 2; ++withPopup) {
+        for (int step = 0; step < 2; ++step) {
+            const int withPopup = (run + step) % 2;
             newScene(window);
             pump();
             if (withPopup && !OpenStatusPopup())
                 return 1;
             LARGE_INTEGER start, loaded, saved;
+            const double cpuStart = threadSeconds();
             QueryPerformanceCounter(&start);
             raw.init(HostBlock);
             raw.load(window, input.c_str());
             QueryPerformanceCounter(&loaded);
+            (withPopup ? popupLoadCpu : loadCpu).push_back(threadSeconds() - cpuStart);
             CloseStatusPopup();
             if (LastPoint != 3 * TRIANGLES - 1 || LastObject != TRIANGLES - 1 || LastAttribute != 9)
                 return 1;
             (withPopup ? popupLoadTimes : loadTimes).push_back(seconds(start, loaded, frequency));
-            if (withPopup)
+            if (step == 1)
                 popupRatios.push_back(popupLoadTimes.back() / loadTimes.back());
             if (withPopup)
                 continue;
@@ -104,6 +120,8 @@ int main(int argc, char** argv)
     printf("the same load with the popup open:            median %.3f s over %d runs\n", median(popupLoadTimes),
            runs);
     printf("with the popup / without, run by run:         median %.3f over %d runs\n", median(popupRatios), runs);
+    printf("processor time of the load without the popup: median %.3f s; with it: median %.3f s\n",
+           median(loadCpu), median(popupLoadCpu));
     printf("save the same scene (.raw):                   median %.3f s over %d runs\n", median(saveTimes), runs);
     return 0;
 }
