@@ -175,6 +175,10 @@ int16_t buildStore(HWND hwnd)
         if (!makeFirstAttribute())
             return reportOutOfMemory(hwnd, LINE_ATTRIBUTE_TABLE);
     }
+    // File New frees attribute 0 and makes it again; when that failed the
+    // scene must not go on without it.
+    if (LastAttribute < 0 && !makeFirstAttribute())
+        return reportOutOfMemory(hwnd, LINE_ATTRIBUTE_TABLE);
     return 0;
 }
 

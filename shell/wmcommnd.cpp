@@ -95,7 +95,11 @@ void newScene(HWND hwnd)
         LeaveCameraView();
     SetFrontView();
     ClearDatabase();
-    InitDatabase(hwnd);
+    // Out of memory here ends the program as it does at start-up.
+    if (InitDatabase(hwnd) == -1) {
+        PostMessageA(hwnd, WM_COMMAND, CMD_QUIT, 0);
+        return;
+    }
     SendMessageA(hwnd, PM_REDRAW, 0, 0);
     UpdateTitle(hwnd);
 }

@@ -492,6 +492,24 @@ TEST_F(ShellTest, NewAsksFirstAndKeepsTheSceneOnNo)
     EXPECT_EQ(title(), "Quarnel Render 3D - FRONT - Point Mode");
 }
 
+TEST_F(ShellTest, NewWithoutMemoryForAttributeZeroEndsAsAtStartUp)
+{
+    SendMessageA(window(), PM_NEWPOINT, 0, 0);
+    dialogs.setAnswer(1);
+    boxes.clear();
+    {
+        qntest::AllocFailure failure(0, -1);
+        command(290);
+    }
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(boxes.boxes()[0].text, "Out of memory! File: util Line: 272");
+    EXPECT_EQ(boxes.boxes()[0].caption, "ERROR");
+    EXPECT_EQ(boxes.boxes()[0].owner, window());
+    EXPECT_EQ(boxes.boxes()[0].style & MB_ICONMASK, UINT(MB_ICONINFORMATION));
+    PumpUntilIdle();
+    EXPECT_FALSE(IsWindow(window())) << "the program ends";
+}
+
 struct RefusalCase {
     const char* name;
     unsigned id;

@@ -69,7 +69,9 @@ void PaintStatusBar(HWND bar, HDC hdc);
 void OnStatusBarMinMaxInfo(HWND bar, MINMAXINFO* info);
 
 // Opens the progress popup unless one is open (then it is reused) and
-// returns StatusPopup, 0 when it could not be made.
+// returns StatusPopup, 0 when it could not be made. The popup keeps the
+// latest text of each of its three lines and paints them at most every
+// 15 ms, and again when it is uncovered or closed.
 HWND OpenStatusPopup();
 // Sends the popup CMD_EXIT when it is open.
 void CloseStatusPopup();
