@@ -335,7 +335,9 @@ TEST_F(LibraryLoad, SaveLeavesTheUsersTmpFileAlone)
         dir.write("scene.out.tmp", "the user's own file");
         boxes.clear();
         runSave(ExportTable[library], path);
-        EXPECT_TRUE(boxes.boxes().empty());
+        // A format without spheres may say that it left one out; nothing else.
+        for (const qntest::RecordedBox& box : boxes.boxes())
+            EXPECT_EQ(box.text, "1 objects were left out of the file: this format cannot carry them.");
         const std::string written = qntest::ReadWholeFile(path);
         EXPECT_FALSE(written.empty());
         EXPECT_NE(written, "old contents");
