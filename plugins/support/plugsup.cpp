@@ -319,3 +319,18 @@ bool CommitSafeFile(SafeFile* safe)
         remove(safe->temp);
     return ok;
 }
+
+bool SaveWholeFile(const PluginHost* host, const char* path, const void* data, size_t size)
+{
+    SafeFile safe;
+    if (!OpenSafeFile(&safe, path)) {
+        ShowCantCreate(host, path);
+        return false;
+    }
+    WriteSafe(&safe, data, size);
+    if (!CommitSafeFile(&safe)) {
+        ShowWriteFailed(host, path);
+        return false;
+    }
+    return true;
+}

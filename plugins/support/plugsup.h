@@ -230,6 +230,10 @@ bool WriteSafe(SafeFile* safe, const void* data, size_t count);
 // False when anything failed: the temporary file is gone and the target is
 // as it was.
 bool CommitSafeFile(SafeFile* safe);
+// A file built whole in memory, saved through the safe file; the box for a
+// file that cannot be made or finished is shown here. True when it is in
+// place.
+bool SaveWholeFile(const PluginHost* host, const char* path, const void* data, size_t size);
 // Replaces `target` by `temp` in one step; false when it cannot.
 bool ReplaceFileWith(const char* temp, const char* target);
 // True when `path` names an existing file marked read-only.
