@@ -1,10 +1,10 @@
 #include "shell/boxes.h"
 
 #include "dialogs/opener.h"
+#include "platform/services.h"
+#include "plugins/qnmsgs.h"
 #include "scene/util.h"
 #include "shell/mainwnd.h"
-#include "shell/messages.h"
-#include "shell/services.h"
 
 namespace {
 

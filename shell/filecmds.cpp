@@ -4,10 +4,10 @@
 #include <string.h>
 
 #include "platform/seams.h"
+#include "plugins/qnmsgs.h"
 #include "scene/util.h"
-#include "view/camera.h"
 #include "shell/mainwnd.h"
-#include "shell/messages.h"
+#include "view/camera.h"
 #include "view/projection.h"
 #include "view/statusbar.h"
 

@@ -1,7 +1,7 @@
 #include "shell/helphook.h"
 
 #include "platform/seams.h"
-#include "shell/messages.h"
+#include "plugins/qnmsgs.h"
 
 namespace {
 

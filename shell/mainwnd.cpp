@@ -3,17 +3,18 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "plugins/qnmsgs.h"
 #include "scene/util.h"
 #include "shell/boxes.h"
 #include "shell/helphook.h"
 #include "shell/inifile.h"
-#include "shell/messages.h"
 #include "shell/wmcommnd.h"
 #include "view/keys.h"
 #include "view/mousetool.h"
 #include "view/painter.h"
 #include "view/projection.h"
 #include "view/statusbar.h"
+#include "view/toolbar.h"
 
 HWND MainWindow = nullptr;
 HINSTANCE AppInstance = nullptr;

@@ -7,13 +7,13 @@
 #include <utility>
 #include <vector>
 
+#include "plugins/qnmsgs.h"
 #include "scene/util.h"
-#include "view/camera.h"
 #include "shell/filecmds.h"
 #include "shell/mainwnd.h"
-#include "shell/messages.h"
 #include "tests/support/filetest.h"
 #include "tests/support/testsupport.h"
+#include "view/camera.h"
 #include "view/projection.h"
 
 namespace {

@@ -13,10 +13,11 @@
 #include <tuple>
 #include <vector>
 
+#include "plugins/qnmsgs.h"
+#include "resources/ids.h"
 #include "scene/objectmo.h"
 #include "scene/util.h"
 #include "shell/mainwnd.h"
-#include "shell/messages.h"
 #include "tests/support/testsupport.h"
 #include "view/mousetool.h"
 #include "view/painter.h"

@@ -5,17 +5,19 @@
 #include <string>
 #include <vector>
 
+#include "platform/services.h"
+#include "plugins/qnmsgs.h"
+#include "resources/ids.h"
 #include "scene/util.h"
 #include "shell/boxes.h"
 #include "shell/helphook.h"
 #include "shell/mainwnd.h"
-#include "shell/messages.h"
-#include "shell/services.h"
 #include "shell/startup.h"
 #include "tests/support/testsupport.h"
 #include "view/mousetool.h"
 #include "view/painter.h"
 #include "view/projection.h"
+#include "view/toolbar.h"
 
 using qntest::DialogDriver;
 using qntest::MainWindowTest;

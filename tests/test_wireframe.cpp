@@ -2,8 +2,8 @@
 #include <math.h>
 
 #include "shell/inifile.h"
-#include "shell/palette.h"
 #include "tests/support/viewfixture.h"
+#include "view/palette.h"
 #include "view/wireframe.h"
 
 using qntest::Bounds;

@@ -5,9 +5,10 @@
 #include <string.h>
 
 #include "platform/seams.h"
+#include "plugins/qnmsgs.h"
+#include "resources/ids.h"
 #include "scene/util.h"
 #include "shell/mainwnd.h"
-#include "shell/messages.h"
 #include "view/projection.h"
 
 HWND StatusBar = nullptr;
@@ -522,4 +523,14 @@ void WriteCoordinatesWindow(double x, double y, double z)
         TextOutA(dc, LINE_X, LINE_Y[k], text, shown);
     }
     ReleaseDC(CoordinatesWindow, dc);
+}
+
+void ShowMouseCoordinates(HWND)
+{
+    double x, y, z;
+    MouseSceneCoordinates(&x, &y, &z);
+    WriteCoordinatesWindow(x, y, z);
+    SetStatusX(StatusBar, x);
+    SetStatusY(StatusBar, y);
+    SetStatusZ(StatusBar, z);
 }

@@ -83,3 +83,6 @@ void PlaceCoordinatesWindow();
 // Writes the three scene coordinates into the coordinates window, when it is
 // open.
 void WriteCoordinatesWindow(double x, double y, double z);
+// Shows MouseScenePos in scene axes in the coordinates window and the
+// status bar.
+void ShowMouseCoordinates(HWND hwnd);

@@ -1,6 +1,6 @@
 #include "view/toolbar.h"
 
-#include "shell/messages.h"
+#include "resources/ids.h"
 
 namespace {
 

@@ -4,6 +4,14 @@
 #include <stdint.h>
 #include <windows.h>
 
+// Between the main window and its toolbars.
+enum : unsigned {
+    PM_TOOLBARCLOSED = 1025,   // toolbar -> its "NOTIFY" window, wParam = the toolbar
+    PM_SETBUTTONS = 1026,      // wParam = record count, lParam = the records
+    PM_CHECKMENUITEMS = 1029,  // wParam = the menu
+    PM_REFLECTCOMMAND = 1030,  // wParam = the command id
+};
+
 // One entry of a toolbar table: a button, or a layout record (style
 // TB_LAYOUT) whose command is TB_OFFSET (state, group = x, y offset) or
 // TB_NEWROW.

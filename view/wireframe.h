@@ -17,6 +17,10 @@ extern int32_t DrawnVertices[3];
 // vertices stays well inside the range of a double's exact integers.
 constexpr double PIXEL_SIZE_LIMIT = 64000.0;
 
+// Selects the one-pixel pen of a palette colour (clamped to 0..15) and
+// returns the pen it replaced.
+HGDIOBJ SelectColorPen(HDC hdc, int16_t colour);
+
 // Draws nothing for a null object, a kind outside 1..7 or an object whose
 // point references lie outside the scene.
 void DrawObject(HDC hdc, const ObjectRec* o, int16_t colour);
