@@ -25,6 +25,22 @@ extern uint8_t AbortRequested;
 // Tool windows, 0 when closed.
 extern HWND FixedToolbar, FloatToolbar, ToolsToolbox, ObjectsToolbox, ViewToolbox;
 
+struct ToolButton;
+// The five toolbars: the handle, the command that opens and closes the
+// toolbar (its menu item is checked while it is open), and what it is made
+// of. In the order in which they hear of every command and check their menu
+// items.
+struct ToolbarWindow {
+    HWND* handle;
+    unsigned command;
+    const char* caption;
+    DWORD style;
+    ToolButton* buttons;
+    int count;
+};
+constexpr int TOOLBAR_COUNT = 5;
+extern const ToolbarWindow Toolbars[TOOLBAR_COUNT];
+
 // Rebuilds the window title and the status bar's view, mode and message
 // fields from the view, the mode and the armed tool.
 int UpdateTitle(HWND hwnd);

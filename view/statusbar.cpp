@@ -32,7 +32,6 @@ namespace {
 constexpr const char* STATUS_BAR_CLASS = "StatBar";
 constexpr const char* STATUS_POPUP_CLASS = "StatusWindowClass";
 constexpr const char* COORDINATES_CLASS = "CoordinatesWindowClass";
-constexpr UINT CMD_STATUS_BAR = 315;
 
 constexpr int POPUP_WIDTH = 200;
 constexpr int POPUP_HEIGHT = 100;
@@ -459,7 +458,7 @@ void ToggleStatusBar()
         DestroyWindow(StatusBar);
         StatusBar = nullptr;
         if (menu)
-            CheckMenuItem(menu, CMD_STATUS_BAR, MF_BYCOMMAND | MF_UNCHECKED);
+            CheckMenuItem(menu, CMD_TOOLS_STATUS_BAR, MF_BYCOMMAND | MF_UNCHECKED);
         PostMessageA(MainWindow, PM_REDRAW, 0, 0);
         return;
     }
@@ -481,7 +480,7 @@ void ToggleStatusBar()
     ShowWindow(bar, SW_SHOWNORMAL);
     UpdateWindow(bar);
     if (menu)
-        CheckMenuItem(menu, CMD_STATUS_BAR, MF_BYCOMMAND | MF_CHECKED);
+        CheckMenuItem(menu, CMD_TOOLS_STATUS_BAR, MF_BYCOMMAND | MF_CHECKED);
 }
 
 void ToggleCoordinatesWindow()

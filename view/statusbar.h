@@ -74,7 +74,8 @@ HWND OpenStatusPopup();
 // Sends the popup CMD_EXIT when it is open.
 void CloseStatusPopup();
 
-// Commands 315 "Status &Bar" and 715 "&Coordinates".
+// Commands CMD_TOOLS_STATUS_BAR "Status &Bar" and CMD_VIEW_COORDINATES
+// "&Coordinates".
 void ToggleStatusBar();
 void ToggleCoordinatesWindow();
 // Moves an open coordinates window to the lower right corner of the main
