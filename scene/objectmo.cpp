@@ -11,7 +11,6 @@
 #include "platform/services.h"
 #include "plugins/qnmsgs.h"
 #include "scene/util.h"
-#include "shell/mainwnd.h"
 #include "view/erasure.h"
 #include "view/mousetool.h"
 #include "view/painter.h"

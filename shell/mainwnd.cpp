@@ -17,14 +17,7 @@
 #include "view/statusbar.h"
 #include "view/toolbar.h"
 
-HWND MainWindow = nullptr;
-HINSTANCE AppInstance = nullptr;
 int16_t LastMenuItem = 0;
-uint8_t HiddenLineBusy = 0, QuickRenderBusy = 0, OperationBusy = 0;
-uint8_t InputHeld = 0;
-uint8_t AbortRequested = 0;
-HWND FixedToolbar = nullptr, FloatToolbar = nullptr, ToolsToolbox = nullptr, ObjectsToolbox = nullptr,
-     ViewToolbox = nullptr;
 
 const ToolbarWindow Toolbars[TOOLBAR_COUNT] = {
     {&FixedToolbar, CMD_TOOLS_FIXED_TOOLBAR, "Tools", WS_POPUP, FixedButtons, FIXED_BUTTON_COUNT},

@@ -6,12 +6,12 @@
 #include "plugins/qnmsgs.h"
 #include "resources/ids.h"
 #include "scene/util.h"
-#include "shell/mainwnd.h"
 #include "view/mousetool.h"
 #include "view/palette.h"
 #include "view/projection.h"
 #include "view/selection.h"
 #include "view/statusbar.h"
+#include "view/toolbar.h"
 #include "view/wireframe.h"
 
 DrawContext MainDrawContext;

@@ -5,10 +5,10 @@
 #include <string.h>
 
 #include "platform/seams.h"
+#include "platform/services.h"
 #include "plugins/qnmsgs.h"
 #include "resources/ids.h"
 #include "scene/util.h"
-#include "shell/mainwnd.h"
 #include "view/projection.h"
 
 HWND StatusBar = nullptr;

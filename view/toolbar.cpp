@@ -2,6 +2,9 @@
 
 #include "resources/ids.h"
 
+HWND FixedToolbar = nullptr, FloatToolbar = nullptr, ToolsToolbox = nullptr, ObjectsToolbox = nullptr,
+     ViewToolbox = nullptr;
+
 namespace {
 
 constexpr ToolButton button(const char* up, const char* down, uint16_t command)

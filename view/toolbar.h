@@ -32,6 +32,9 @@ constexpr uint16_t TB_NEWROW = 2;
 constexpr uint16_t TB_UP = 2;
 constexpr uint16_t TB_DOWN = 1;
 
+// The five toolbar windows, 0 when closed.
+extern HWND FixedToolbar, FloatToolbar, ToolsToolbox, ObjectsToolbox, ViewToolbox;
+
 constexpr int TOOLS_BUTTON_COUNT = 9;
 constexpr int OBJECTS_BUTTON_COUNT = 13;
 constexpr int VIEW_BUTTON_COUNT = 8;

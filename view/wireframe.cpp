@@ -2,8 +2,8 @@
 
 #include <math.h>
 
+#include "platform/services.h"
 #include "scene/util.h"
-#include "shell/mainwnd.h"
 #include "view/mousetool.h"
 #include "view/palette.h"
 #include "view/projection.h"
