@@ -3,11 +3,12 @@
 // Plain #defines only, so that the resource compiler's preprocessor reads
 // this file too.
 //
-// A command id names its menu and its item: CMD_<MENU>_<ITEM>, grouped in
-// the order of the menu, each menu in its own range (File > Open 2xx, File >
-// Save 1xx, File 29x, Edit 4xx, Tools 3xx, Environment 50x, Objects 6xx,
-// View 7xx, Render 9xx, Help 100x). Control ids are IDC_<DIALOG>_<CONTROL>,
-// one group per dialog. A new item or control adds its line to its group.
+// A command id names its menu (or submenu) and its item: CMD_<MENU>_<ITEM>,
+// one group per menu in the order of the menu. The numbers keep their
+// ranges (File > Save 1xx, File > Open 2xx, File 29x, Tools 3xx, Edit 4xx,
+// Environment and "&Position Cursor" 50x, Objects 6xx, View 7xx, Render 9xx,
+// Help 100x). Control ids are IDC_<DIALOG>_<CONTROL>, one group per dialog.
+// A new item or control adds its line to its group.
 #pragma once
 
 // Commands without a menu item.
