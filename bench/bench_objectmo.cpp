@@ -17,8 +17,8 @@
 #include "scene/objectmo.h"
 #include "scene/util.h"
 #include "shell/mainwnd.h"
-#include "shell/palette.h"
 #include "view/painter.h"
+#include "view/palette.h"
 #include "view/statusbar.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "bench/benchutil.h"
 #include "platform/seams.h"
 #include "scene/util.h"
-#include "shell/messages.h"
+#include "plugins/qnmsgs.h"
 #include "shell/plugbind.h"
 #include "view/statusbar.h"
 

@@ -8,14 +8,13 @@
 #include <vector>
 
 #include "platform/seams.h"
+#include "platform/services.h"
+#include "plugins/qnmsgs.h"
 #include "scene/util.h"
-#include "shell/inifile.h"
-#include "shell/mainwnd.h"
-#include "shell/messages.h"
-#include "shell/services.h"
 #include "view/erasure.h"
 #include "view/mousetool.h"
 #include "view/painter.h"
+#include "view/palette.h"
 #include "view/statusbar.h"
 
 namespace {

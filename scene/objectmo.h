@@ -6,7 +6,7 @@
 #include <stdint.h>
 #include <windows.h>
 
-#include "shell/records.h"
+#include "scene/records.h"
 
 struct DrawContext;
 

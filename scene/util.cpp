@@ -5,7 +5,7 @@
 #include <string.h>
 
 #include "platform/seams.h"
-#include "shell/services.h"
+#include "platform/services.h"
 #include "view/mousetool.h"
 #include "view/projection.h"
 

@@ -11,7 +11,7 @@
 
 #include "render/decompos.h"
 #include "scene/util.h"
-#include "shell/messages.h"
+#include "plugins/qnmsgs.h"
 #include "tests/support/testsupport.h"
 
 namespace {

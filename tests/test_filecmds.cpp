@@ -7,13 +7,14 @@
 #include <utility>
 #include <vector>
 
+#include "plugins/qnmsgs.h"
+#include "resources/ids.h"
 #include "scene/util.h"
-#include "view/camera.h"
 #include "shell/filecmds.h"
 #include "shell/mainwnd.h"
-#include "shell/messages.h"
 #include "tests/support/filetest.h"
 #include "tests/support/testsupport.h"
+#include "view/camera.h"
 #include "view/projection.h"
 
 namespace {
@@ -299,7 +300,7 @@ TEST_F(FileCommands, InitGetsHostBlockBeforeLoadWithInputHeld)
 {
     dialogs.choose("C:\\a.qnd");
     InputHeld = 0;
-    RunFileCommand(window(), 201);
+    RunFileCommand(window(), CMD_OPEN_QUARNEL);
     ASSERT_EQ(calls.size(), 2u);
     EXPECT_EQ(memcmp(&calls[0].block, &HostBlock, sizeof HostBlock), 0);
     EXPECT_EQ(calls[0].inputHeld, 1);
@@ -312,15 +313,15 @@ TEST_F(FileCommands, InitGetsHostBlockBeforeLoadWithInputHeld)
 TEST_F(FileCommands, FileNameProposesTheLastPathAlsoAfterNew)
 {
     dialogs.choose("C:\\first.qnd");
-    RunFileCommand(window(), 201);
+    RunFileCommand(window(), CMD_OPEN_QUARNEL);
     dialogs.choose("C:\\second.dxf");
-    RunFileCommand(window(), 103);
+    RunFileCommand(window(), CMD_SAVE_DXF);
     EXPECT_EQ(dialogs.calls()[1].proposed, "C:\\first.dxf");  // in the format being saved
 
     ClearDatabase();
     InitDatabase(window());
     dialogs.cancel();
-    RunFileCommand(window(), 206);
+    RunFileCommand(window(), CMD_OPEN_SCRIPT);
     EXPECT_EQ(dialogs.calls()[2].proposed, "C:\\second.dxf");
 }
 
@@ -419,7 +420,7 @@ TEST_F(CameraWrap, RefusedReentryKeepsTheOrthographicScale)
 {
     duringLoad = [] { *PointTable[PT_CAMERA] = *PointTable[PT_TARGET]; };
     dialogs.choose("C:\\a.qnd");
-    RunFileCommand(window(), 201);
+    RunFileCommand(window(), CMD_OPEN_QUARNEL);
     EXPECT_EQ(CameraSpace, 0);
     EXPECT_EQ(ViewScale, 0.8);
     ASSERT_EQ(boxes.boxes().size(), 1u);

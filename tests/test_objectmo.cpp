@@ -13,12 +13,11 @@
 #include <tuple>
 #include <vector>
 
+#include "plugins/qnmsgs.h"
+#include "resources/ids.h"
 #include "scene/objectmo.h"
 #include "scene/util.h"
 #include "shell/mainwnd.h"
-#include "shell/inifile.h"
-#include "shell/messages.h"
-#include "shell/palette.h"
 #include "tests/support/testsupport.h"
 #include "tests/support/viewfixture.h"
 #include "view/mousetool.h"

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "scene/util.h"
-#include "shell/messages.h"
 #include "shell/plugbind.h"
 #include "tests/support/filetest.h"
 #include "tests/support/testsupport.h"

@@ -6,18 +6,20 @@
 #include <string>
 #include <vector>
 
+#include "platform/services.h"
+#include "plugins/qnmsgs.h"
+#include "resources/ids.h"
 #include "scene/util.h"
 #include "shell/boxes.h"
 #include "shell/helphook.h"
 #include "shell/mainwnd.h"
-#include "shell/messages.h"
-#include "shell/services.h"
 #include "shell/startup.h"
 #include "tests/support/testsupport.h"
 #include "view/mousetool.h"
 #include "view/painter.h"
 #include "view/projection.h"
 #include "view/statusbar.h"
+#include "view/toolbar.h"
 
 using qntest::DialogDriver;
 using qntest::MainWindowTest;
@@ -125,12 +127,12 @@ TEST_P(BusyGateTest, HoldsInputButAnswersTheScene)
     LastMenuItem = 0;
     *c.flag = 1;
 
-    SendMessageA(window(), WM_MENUSELECT, MAKEWPARAM(411, MF_HILITE), reinterpret_cast<LPARAM>(GetMenu(window())));
+    SendMessageA(window(), WM_MENUSELECT, MAKEWPARAM(CMD_EDIT_CLEAN_DATABASE, MF_HILITE), reinterpret_cast<LPARAM>(GetMenu(window())));
     EXPECT_EQ(LastMenuItem, 0);
-    LastMenuItem = 411;
+    LastMenuItem = CMD_EDIT_CLEAN_DATABASE;
     SendMessageA(window(), PM_SHOWHELP, 2, 0);
     EXPECT_TRUE(help.requests().empty());
-    command(291);  // Info
+    command(CMD_FILE_INFO);
     EXPECT_TRUE(dialogs.shown().empty());
     SendMessageA(window(), WM_KEYDOWN, VK_F1, 0);
     SendMessageA(window(), WM_LBUTTONDOWN, 0, MAKELPARAM(10, 10));
@@ -145,7 +147,7 @@ TEST_P(BusyGateTest, HoldsInputButAnswersTheScene)
     EXPECT_EQ(GetPixel(MainDrawContext.memoryDC, 5, 5), RGB(255, 0, 0));
 
     *c.flag = 0;
-    command(291);
+    command(CMD_FILE_INFO);
     ASSERT_EQ(dialogs.shown().size(), 1u);
     EXPECT_EQ(dialogs.shown()[0], "IDD_INFO");
 }
@@ -316,7 +318,7 @@ TEST_F(ShellTest, F1OnAMenuItemAsksForItsKeyword)
     ASSERT_TRUE(PeekMessageA(&queued, window(), PM_SHOWHELP, PM_SHOWHELP, PM_NOREMOVE));
     EXPECT_EQ(queued.wParam, 2u);
 
-    SendMessageA(window(), WM_MENUSELECT, MAKEWPARAM(411, MF_HILITE), reinterpret_cast<LPARAM>(GetMenu(window())));
+    SendMessageA(window(), WM_MENUSELECT, MAKEWPARAM(CMD_EDIT_CLEAN_DATABASE, MF_HILITE), reinterpret_cast<LPARAM>(GetMenu(window())));
     PumpUntilIdle();
     ASSERT_EQ(help.requests().size(), 1u);
     EXPECT_EQ(help.requests()[0].file, installed.path());
@@ -324,7 +326,7 @@ TEST_F(ShellTest, F1OnAMenuItemAsksForItsKeyword)
     EXPECT_EQ(help.requests()[0].keyword, "CleanDatabase");
 
     // "Status &Bar" has no keyword; a popup or a closed menu names no item.
-    SendMessageA(window(), WM_MENUSELECT, MAKEWPARAM(315, MF_HILITE), reinterpret_cast<LPARAM>(GetMenu(window())));
+    SendMessageA(window(), WM_MENUSELECT, MAKEWPARAM(CMD_TOOLS_STATUS_BAR, MF_HILITE), reinterpret_cast<LPARAM>(GetMenu(window())));
     SendMessageA(window(), PM_SHOWHELP, 2, 0);
     SendMessageA(window(), WM_MENUSELECT, MAKEWPARAM(3, MF_HILITE | MF_POPUP), reinterpret_cast<LPARAM>(GetMenu(window())));
     EXPECT_EQ(LastMenuItem, 0);
@@ -348,7 +350,7 @@ TEST_F(ShellTest, F1InADialogGoesToTheDialog)
 TEST_F(ShellTest, HelpIndexAsksForTheMainTopic)
 {
     InstalledHelpFile installed;
-    command(1001);
+    command(CMD_HELP_INDEX);
     ASSERT_EQ(help.requests().size(), 1u);
     EXPECT_EQ(help.requests()[0].keyword, "QN3DMain");
     EXPECT_EQ(help.requests()[0].file, installed.path());
@@ -464,7 +466,7 @@ TEST_F(ShellTest, InfoShowsMemoryPointsAndObjects)
 {
     SendMessageA(window(), PM_NEWPOINT, 0, 0);
     dialogs.setAnswer(1);
-    command(290);  // New, answered Yes
+    command(CMD_FILE_NEW);  // answered Yes
     EXPECT_EQ(infoValues(window(), dialogs), (std::vector<std::string>{"228", "0", "0"}));
 
     SendMessageA(window(), PM_NEWPOINT, 0, 0);
@@ -478,14 +480,14 @@ TEST_F(ShellTest, NewAsksFirstAndKeepsTheSceneOnNo)
     SendMessageA(window(), PM_NEWPOINT, 0, 0);
     dialogs.clear();
     dialogs.setAnswer(0);
-    command(290);
+    command(CMD_FILE_NEW);
     ASSERT_EQ(dialogs.shown(), std::vector<std::string>{"IDD_THINK"});
     EXPECT_EQ(LastPoint, 0);
 
     TopView = 1;
     FrontView = 0;
     dialogs.setAnswer(1);
-    command(290);
+    command(CMD_FILE_NEW);
     EXPECT_EQ(LastPoint, -1);
     EXPECT_EQ(FrontView, 1);
     EXPECT_EQ(TopView, 0);
@@ -551,20 +553,20 @@ constexpr UINT busyStyle = MB_ICONINFORMATION | MB_SYSTEMMODAL;
 INSTANTIATE_TEST_SUITE_P(
     Commands, RefusalTest,
     ::testing::Values(
-        RefusalCase{"sphereWhileAdding", 603, 1, 1, 0, addText, "Info", busyStyle},
-        RefusalCase{"pointmergeWhileAdding", 302, 1, 1, 0, addText, "Info", busyStyle},
-        RefusalCase{"sphereWhileMoving", 603, 1, 0, 1, nullptr, nullptr, 0},
-        RefusalCase{"moverWhileAdding", 305, 1, 1, 0, nullptr, nullptr, 0},
-        RefusalCase{"moverWhileMoving", 305, 1, 0, 1, commandText, "Info", busyStyle},
-        RefusalCase{"cameraWhileBusy", 502, 1, 0, 1, commandText, "Info", busyStyle},
-        RefusalCase{"duplicateWhileBusy", 613, 1, 0, 1, commandText, "Info", busyStyle},
-        RefusalCase{"rotatorInObjectMode", 303, 0, 0, 1, "You must be in POINT mode.", "INFO", MB_ICONINFORMATION},
-        RefusalCase{"centerCursorInObjectMode", 312, 0, 0, 0, "You must be in POINT mode.", "INFO",
+        RefusalCase{"sphereWhileAdding", CMD_OBJECTS_SPHERE, 1, 1, 0, addText, "Info", busyStyle},
+        RefusalCase{"pointmergeWhileAdding", CMD_TOOLS_POINTMERGE, 1, 1, 0, addText, "Info", busyStyle},
+        RefusalCase{"sphereWhileMoving", CMD_OBJECTS_SPHERE, 1, 0, 1, nullptr, nullptr, 0},
+        RefusalCase{"moverWhileAdding", CMD_TOOLS_MOVER, 1, 1, 0, nullptr, nullptr, 0},
+        RefusalCase{"moverWhileMoving", CMD_TOOLS_MOVER, 1, 0, 1, commandText, "Info", busyStyle},
+        RefusalCase{"cameraWhileBusy", CMD_ENVIRONMENT_CAMERA_POSITION, 1, 0, 1, commandText, "Info", busyStyle},
+        RefusalCase{"duplicateWhileBusy", CMD_OBJECTS_DUPLICATE, 1, 0, 1, commandText, "Info", busyStyle},
+        RefusalCase{"rotatorInObjectMode", CMD_TOOLS_ROTATOR, 0, 0, 1, "You must be in POINT mode.", "INFO", MB_ICONINFORMATION},
+        RefusalCase{"centerCursorInObjectMode", CMD_TOOLS_CENTER_CURSOR, 0, 0, 0, "You must be in POINT mode.", "INFO",
                     MB_ICONINFORMATION},
-        RefusalCase{"attributesInPointMode", 407, 1, 0, 0, "You must be in OBJECT mode to do this", "Info",
+        RefusalCase{"attributesInPointMode", CMD_ATTRIBUTES_CURRENT_FACE, 1, 0, 0, "You must be in OBJECT mode to do this", "Info",
                     MB_ICONINFORMATION},
-        RefusalCase{"attributesInObjectMode", 408, 0, 1, 1, nullptr, nullptr, 0},
-        RefusalCase{"selectAllWhileBusy", 309, 1, 1, 1, nullptr, nullptr, 0}),
+        RefusalCase{"attributesInObjectMode", CMD_ATTRIBUTES_ACTIVATED_FACES, 0, 1, 1, nullptr, nullptr, 0},
+        RefusalCase{"selectAllWhileBusy", CMD_TOOLS_SELECT_ALL, 1, 1, 1, nullptr, nullptr, 0}),
     [](const ::testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ShellTest, ControlNotificationsAndUnknownIdsChangeNothing)
@@ -572,8 +574,8 @@ TEST_F(ShellTest, ControlNotificationsAndUnknownIdsChangeNothing)
     FakeToolbar toolbar(window());
     FloatToolbar = toolbar.hwnd;
     dialogs.clear();
-    command(291, reinterpret_cast<LPARAM>(toolbar.hwnd));
-    command(0x10000 | 291, reinterpret_cast<LPARAM>(toolbar.hwnd));
+    command(CMD_FILE_INFO, reinterpret_cast<LPARAM>(toolbar.hwnd));
+    command(0x10000 | CMD_FILE_INFO, reinterpret_cast<LPARAM>(toolbar.hwnd));
     EXPECT_TRUE(dialogs.shown().empty());
     EXPECT_TRUE(toolbar.reflected.empty());
     command(4242);
@@ -586,14 +588,14 @@ TEST_F(ShellTest, ExitAsksAndQuitDoesNot)
 {
     dialogs.clear();
     dialogs.setAnswer(0);
-    command(292);
+    command(CMD_EXIT);
     EXPECT_TRUE(IsWindow(window()));
     SendMessageA(window(), WM_CLOSE, 0, 0);
     EXPECT_TRUE(IsWindow(window()));
     EXPECT_EQ(dialogs.shown(), (std::vector<std::string>{"IDD_THINK", "IDD_THINK"}));
 
     dialogs.setAnswer(1);
-    command(292);
+    command(CMD_EXIT);
     EXPECT_FALSE(IsWindow(window()));
     EXPECT_TRUE(PumpUntilIdle());  // the quit message
 
@@ -639,7 +641,7 @@ TEST_F(ShellTest, IntroShowsThePictureButton)
     dialogs.passThrough(true);
     SIZE picture = {0, 0};
     DialogDriver driver([&](HWND dialog) {
-        HWND button = GetDlgItem(dialog, INTRO_PICTURE_ID);
+        HWND button = GetDlgItem(dialog, IDC_INTRO_PICTURE);
         if (!button)
             return false;
         RECT area;

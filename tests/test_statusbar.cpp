@@ -5,9 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "plugins/qnmsgs.h"
+#include "resources/ids.h"
 #include "scene/util.h"
 #include "shell/mainwnd.h"
-#include "shell/messages.h"
 #include "tests/support/testsupport.h"
 #include "view/projection.h"
 #include "view/statusbar.h"

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "shell/inifile.h"
-#include "shell/palette.h"
 #include "tests/support/viewfixture.h"
+#include "view/palette.h"
 #include "view/wireframe.h"
 
 using qntest::Bounds;

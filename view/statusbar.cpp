@@ -5,9 +5,10 @@
 #include <string.h>
 
 #include "platform/seams.h"
+#include "platform/services.h"
+#include "plugins/qnmsgs.h"
+#include "resources/ids.h"
 #include "scene/util.h"
-#include "shell/mainwnd.h"
-#include "shell/messages.h"
 #include "view/projection.h"
 
 HWND StatusBar = nullptr;
@@ -31,7 +32,6 @@ namespace {
 constexpr const char* STATUS_BAR_CLASS = "StatBar";
 constexpr const char* STATUS_POPUP_CLASS = "StatusWindowClass";
 constexpr const char* COORDINATES_CLASS = "CoordinatesWindowClass";
-constexpr UINT CMD_STATUS_BAR = 315;
 
 constexpr int POPUP_WIDTH = 200;
 constexpr int POPUP_HEIGHT = 100;
@@ -530,7 +530,7 @@ void ToggleStatusBar()
         DestroyWindow(StatusBar);
         StatusBar = nullptr;
         if (menu)
-            CheckMenuItem(menu, CMD_STATUS_BAR, MF_BYCOMMAND | MF_UNCHECKED);
+            CheckMenuItem(menu, CMD_TOOLS_STATUS_BAR, MF_BYCOMMAND | MF_UNCHECKED);
         PostMessageA(MainWindow, PM_REDRAW, 0, 0);
         return;
     }
@@ -552,7 +552,7 @@ void ToggleStatusBar()
     ShowWindow(bar, SW_SHOWNORMAL);
     UpdateWindow(bar);
     if (menu)
-        CheckMenuItem(menu, CMD_STATUS_BAR, MF_BYCOMMAND | MF_CHECKED);
+        CheckMenuItem(menu, CMD_TOOLS_STATUS_BAR, MF_BYCOMMAND | MF_CHECKED);
 }
 
 void ToggleCoordinatesWindow()
@@ -594,4 +594,14 @@ void WriteCoordinatesWindow(double x, double y, double z)
         TextOutA(dc, LINE_X, LINE_Y[k], text, shown);
     }
     ReleaseDC(CoordinatesWindow, dc);
+}
+
+void ShowMouseCoordinates(HWND)
+{
+    double x, y, z;
+    MouseSceneCoordinates(&x, &y, &z);
+    WriteCoordinatesWindow(x, y, z);
+    SetStatusX(StatusBar, x);
+    SetStatusY(StatusBar, y);
+    SetStatusZ(StatusBar, z);
 }

@@ -8,8 +8,8 @@
 #include "platform/seams.h"
 #include "scene/util.h"
 #include "shell/mainwnd.h"
-#include "shell/palette.h"
 #include "shell/startup.h"
+#include "view/palette.h"
 
 namespace qntest {
 
