@@ -268,6 +268,7 @@ TEST_F(ImagineFormat, HostileFilesAreReadUpToTheirDamage)
         {"empty chunk sizes everywhere", tddd(obj(desc(chunk("NAME", "") + chunk("PNTS", "") + chunk("EDGE", "") +
                                                        chunk("FACE", "") + chunk("COLR", "") + chunk("TRAN", "")))),
          -1, -1, {}},
+        {"stray bytes at the end of the file", tddd(obj(triangle) + "abc"), 2, 0, {}},
         {"stray bytes at the end of a description", tddd(obj(desc(row(1) + "abc") + triangle)), 3, 0, {}},
     };
     for (const HostileCase& c : cases) {

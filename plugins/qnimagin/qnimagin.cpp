@@ -270,12 +270,12 @@ Outcome readBody(Loader& load, Level level, uint64_t end, int depth)
     std::vector<int32_t> edges;  // the description's own
     FileReader& reader = load.reader;
     while (reader.position < end) {
+        if (end - reader.position < 8)
+            return GO_ON;  // a few stray bytes close the body
         if (BytesLeft(&reader) < 8) {
             load.host->message(load.host->context, false, "EOF", "Error", BOX_OK | BOX_ICONSTOP);
             return END_LOAD;
         }
-        if (end - reader.position < 8)
-            return GO_ON;  // a few stray bytes close the body
         Chunk chunk;
         if (!NextChunk(&reader, reader.size, SIZE_BIG_ENDIAN, &chunk))
             return END_LOAD;
