@@ -21,6 +21,8 @@ command -v xauth >/dev/null || missing+=(xauth)
 [ -f /usr/src/googletest/CMakeLists.txt ] || missing+=(googletest)
 # A reader of scene files that is not ours, for scripts/crosscheck.sh.
 command -v assimp >/dev/null || missing+=(assimp-utils)
+# assimp reads no LWOB object: scripts/crosscheck_lwo.sh uses OpenSceneGraph's reader.
+command -v osgconv >/dev/null || missing+=(openscenegraph)
 
 if [ ${#missing[@]} -gt 0 ]; then
   if [ "$(id -u)" -ne 0 ]; then

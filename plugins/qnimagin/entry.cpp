@@ -1,4 +1,5 @@
 // The QNIMAGIN library: Imagine objects (".iob", ".obj").
+#include "plugins/qnimagin/qnimagin.h"
 #include "plugins/support/winhost.h"
 
 namespace {
@@ -11,13 +12,16 @@ int WEP(int) { return 1; }
 
 void IMAGINEInit(PluginBlock block) { TakePluginBlock(&State, &block, PLUGIN_CACHES); }
 
-// The reader is not built yet: it says that nothing was read.
 void LoadIMAGINE(HWND mainWindow, const char* path)
 {
-    LoadNotBuilt(mainWindow, "Imagine", path, "rb", OPEN_FAILURE_STANDARD);
+    const PluginHost host = WindowHost(mainWindow);
+    LoadImagineObject(&host, &State, path);
 }
 
-// The writer is not built yet: it says that nothing was written.
-void SaveIMAGINE(HWND mainWindow, const char* path) { SaveNotBuilt(mainWindow, "Imagine", path); }
+void SaveIMAGINE(HWND mainWindow, const char* path)
+{
+    const PluginHost host = WindowHost(mainWindow);
+    SaveImagineObject(&host, &State, path);
+}
 
 }  // extern "C"

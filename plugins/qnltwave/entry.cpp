@@ -1,4 +1,5 @@
 // The QNLTWAVE library: LightWave objects (".lw").
+#include "plugins/qnltwave/qnltwave.h"
 #include "plugins/support/winhost.h"
 
 namespace {
@@ -11,13 +12,16 @@ int WEP(int) { return 1; }
 
 void LIGHTWAVEInit(PluginBlock block) { TakePluginBlock(&State, &block, PLUGIN_CACHES); }
 
-// The reader is not built yet: it says that nothing was read.
 void LoadLIGHTWAVE(HWND mainWindow, const char* path)
 {
-    LoadNotBuilt(mainWindow, "LightWave", path, "rb", OPEN_FAILURE_STANDARD);
+    const PluginHost host = WindowHost(mainWindow);
+    LoadLightWaveObject(&host, &State, path);
 }
 
-// The writer is not built yet: it says that nothing was written.
-void SaveLIGHTWAVE(HWND mainWindow, const char* path) { SaveNotBuilt(mainWindow, "LightWave", path); }
+void SaveLIGHTWAVE(HWND mainWindow, const char* path)
+{
+    const PluginHost host = WindowHost(mainWindow);
+    SaveLightWaveObject(&host, &State, path);
+}
 
 }  // extern "C"
