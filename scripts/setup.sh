@@ -15,8 +15,10 @@ command -v wine >/dev/null || missing+=(wine)
 command -v Xvfb >/dev/null || missing+=(xvfb)
 command -v xauth >/dev/null || missing+=(xauth)
 [ -f /usr/src/googletest/CMakeLists.txt ] || missing+=(googletest)
-# A reader of scene files that is not ours, for scripts/crosscheck.sh.
+# A reader of scene files that is not ours, for scripts/crosscheck.sh, and
+# a DXF writer that is not ours, for scripts/crosscheck_readers.sh.
 command -v assimp >/dev/null || missing+=(assimp-utils)
+/usr/bin/python3 -c 'import ezdxf' 2>/dev/null || missing+=(python3-ezdxf)
 
 if [ ${#missing[@]} -gt 0 ]; then
   if [ "$(id -u)" -ne 0 ]; then

@@ -278,6 +278,11 @@ TEST_F(StudioFormat, HostileFilesAreReadUpToTheirDamage)
                                                                   faceList({{0, 0, 0}}))) +
               two),
          3 + 1, 1, {damaged + "4110"}},
+        {"a face list longer than its mesh, objects after it",
+         file(object("Cut", pointList({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}) +
+                                chunk(0x4120, U16(50) + U16(0) + U16(1) + U16(2) + U16(0), 1000)) +
+              two + two),
+         3, 1, {damaged + "4120"}},
         {"a length of 0xFFFFFFFF", file(one + chunk(0x4000, cstr("Huge"), 0xFFFFFFFF) + two), 3, 1,
          {damaged + "4000"}},
         {"counts larger than their chunks",
@@ -441,6 +446,7 @@ TEST_F(StudioFormat, RealFiles)
         {"tests/data/fels.3ds", 386, 768, {"Default"}},
         {"tests/data/cubes_with_alpha.3DS", 130, 60,
          {"04 - Default", "01 - Default", "05 - Default", "03 - Default", "Transparent"}},
+        {"tests/data/WusonOBJ_assimp.3ds", 2117, 3732, {"DefaultMaterial_"}},
     };
     for (const auto& f : files) {
         SCOPED_TRACE(f.file);

@@ -476,8 +476,9 @@ TEST_F(DxfFormat, ProgressAndAFileThatCannotBeOpened)
 }
 
 // Files made by other programs: a modeller's 3DFACE export whose corner
-// codes run backwards (every face has four corners) and a polyface mesh
-// inside a block.
+// codes run backwards (every face has four corners), a polyface mesh inside
+// a block, and a DXF library's drawing of 3DFACEs, a polygon mesh and a
+// polyface mesh with four-sided faces and the codes of newer files.
 TEST_F(DxfFormat, RealFiles)
 {
     load(qntest::SourcePath("tests/data/PinkEggFromLW.dxf"));
@@ -498,6 +499,17 @@ TEST_F(DxfFormat, RealFiles)
     EXPECT_EQ(points()[3204], (Xyz{-0.338613, -1.146774, 1.069065}));
     EXPECT_EQ(triangles()[0], (Tri{2, 0, 1}));
     EXPECT_EQ(triangles()[3731], (Tri{3204, 3164, 3199}));
+    expectSceneConsistent();
+
+    fileNew();
+    load(qntest::SourcePath("tests/data/ezdxf_meshes.dxf"));
+    EXPECT_EQ(boxTexts(), std::vector<std::string>{});
+    // 4 + 3 corners, a 3 x 4 mesh and 7 polyface vertices; 2 + 1 + 12 + 2 + 2 + 1 triangles.
+    EXPECT_EQ(LastPoint + 1, 26);
+    EXPECT_EQ(LastObject + 1, 20);
+    EXPECT_EQ(points()[0], (Xyz{0, 0, -1}));
+    EXPECT_EQ(points()[7 + 11], (Xyz{2.5, 1.5, -0.6000000000000001}));
+    EXPECT_EQ(points()[19 + 6], (Xyz{-1, 1, 0.5}));
     expectSceneConsistent();
 }
 
