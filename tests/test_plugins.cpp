@@ -245,7 +245,6 @@ TEST_F(LibraryLoad, CheckOnlyLoadsAddAndShowNothing)
 TEST_F(LibraryLoad, UnbuiltReadersSayNothingWasRead)
 {
     const UnbuiltFormat readers[] = {
-        {LIB_QNDXF, "DXF"},          {LIB_QN3DS, "3D Studio"},
         {LIB_QNDBW20, "DBW V2.0"},
     };
     dir.write("scene.any", "0\nSECTION\n");
@@ -269,7 +268,6 @@ TEST_F(LibraryLoad, UnbuiltReadersSayNothingWasRead)
 TEST_F(LibraryLoad, UnbuiltWritersSayNothingWasWritten)
 {
     const UnbuiltFormat writers[] = {
-        {LIB_QNDXF, "DXF"},          {LIB_QN3DS, "3D Studio"},
         {LIB_QNPOV10, "POV 1.0"},    {LIB_QNVIVID2, "Vivid 2.0"},
         {LIB_QNSTRATI, "Strata"},    {LIB_QNDBW20, "DBW V2.0"},
     };
@@ -296,7 +294,7 @@ TEST_F(LibraryLoad, UnbuiltWritersSayNothingWasWritten)
 // The libraries whose writers are built.
 const PluginLibrary Writers[] = {LIB_QNQN3D,   LIB_QNSCRIPT, LIB_QNNFF,    LIB_QN3DWS,  LIB_QNTART,
                                  LIB_QNPOVCAD, LIB_QNRAW,    LIB_QNSC3D,   LIB_QNENVI,  LIB_QNWAVEFR,
-                                 LIB_QNVS3D,   LIB_QNNAPCAD, LIB_QNSCLPTU, LIB_QNLTWAVE, LIB_QNIMAGIN};
+                                 LIB_QNVS3D,   LIB_QNNAPCAD, LIB_QNSCLPTU, LIB_QNLTWAVE, LIB_QNIMAGIN, LIB_QNDXF, LIB_QN3DS};
 
 // A read-only file is never replaced: one "Can't create file" box, and the
 // old bytes, the read-only flag and nothing else are left in the folder.

@@ -1,4 +1,5 @@
 // The QN3DS library: 3D Studio scenes (".3ds").
+#include "plugins/qn3ds/qn3ds.h"
 #include "plugins/support/winhost.h"
 
 namespace {
@@ -11,13 +12,16 @@ int WEP(int) { return 1; }
 
 void Init3DS(PluginBlock block) { TakePluginBlock(&State, &block, PLUGIN_CACHES); }
 
-// The reader is not built yet: it says that nothing was read.
 void Load3DSTUDIO(HWND mainWindow, const char* path)
 {
-    LoadNotBuilt(mainWindow, "3D Studio", path, "rb", OPEN_FAILURE_STANDARD);
+    const PluginHost host = WindowHost(mainWindow);
+    Load3DSScene(&host, &State, path);
 }
 
-// The writer is not built yet: it says that nothing was written.
-void Save3DSTUDIO(HWND mainWindow, const char* path) { SaveNotBuilt(mainWindow, "3D Studio", path); }
+void Save3DSTUDIO(HWND mainWindow, const char* path)
+{
+    const PluginHost host = WindowHost(mainWindow);
+    Save3DSScene(&host, &State, path);
+}
 
 }  // extern "C"

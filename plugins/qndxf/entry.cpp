@@ -1,4 +1,5 @@
 // The QNDXF library: DXF drawings (".dxf").
+#include "plugins/qndxf/qndxf.h"
 #include "plugins/support/winhost.h"
 
 namespace {
@@ -11,13 +12,16 @@ int WEP(int) { return 1; }
 
 void DXFInit(PluginBlock block) { TakePluginBlock(&State, &block, PLUGIN_CACHES); }
 
-// The reader is not built yet: it says that nothing was read.
 void LoadDXF(HWND mainWindow, const char* path)
 {
-    LoadNotBuilt(mainWindow, "DXF", path, "r", OPEN_FAILURE_STANDARD);
+    const PluginHost host = WindowHost(mainWindow);
+    LoadDXFScene(&host, &State, path);
 }
 
-// The writer is not built yet: it says that nothing was written.
-void SaveDXF(HWND mainWindow, const char* path) { SaveNotBuilt(mainWindow, "DXF", path); }
+void SaveDXF(HWND mainWindow, const char* path)
+{
+    const PluginHost host = WindowHost(mainWindow);
+    SaveDXFScene(&host, &State, path);
+}
 
 }  // extern "C"
