@@ -18,13 +18,23 @@ void ShowAllocError(const char* module, int line)
     AppMessageBox(nullptr, text, "Error", MB_OK | MB_ICONSTOP);
 }
 
+ULONGLONG MillisecondsNow()
+{
+    static LARGE_INTEGER frequency = {};
+    if (frequency.QuadPart == 0)
+        QueryPerformanceFrequency(&frequency);
+    LARGE_INTEGER counter;
+    QueryPerformanceCounter(&counter);
+    return ULONGLONG(counter.QuadPart) * 1000u / ULONGLONG(frequency.QuadPart);
+}
+
 int PumpMessages()
 {
     static ULONGLONG lastPump = 0;
     constexpr ULONGLONG PUMP_INTERVAL_MS = 15;
     if (InSendMessage())
         return 0;
-    const ULONGLONG now = GetTickCount64();
+    const ULONGLONG now = MillisecondsNow();
     if (lastPump != 0 && now - lastPump < PUMP_INTERVAL_MS)
         return 0;
     lastPump = now;

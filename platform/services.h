@@ -20,6 +20,10 @@ extern uint8_t AbortRequested;
 // goes on.
 void ShowAllocError(const char* module, int line);
 
+// Milliseconds on a steady, fine-grained clock, for the "at most every
+// 15 ms" throttles: the tick count may move in coarse steps.
+ULONGLONG MillisecondsNow();
+
 // Dispatches every pending message during long work. Does nothing inside a
 // message sent from another thread, and pumps at most every ~15 ms so that
 // long loops are not dominated by looking at an empty queue. A WM_QUIT taken

@@ -392,8 +392,11 @@ TEST_F(StatusWindowsTest, PopupDrawsItsThreeLines)
 
     const UINT ids[3] = {STATUS_LINE_1, STATUS_LINE_2, STATUS_LINE_3};
     for (int k = 0; k < 3; ++k) {
-        Sleep(20);  // past the popup's paint interval, so each text is painted at once
         SendMessageA(popup, WM_COMMAND, ids[k], reinterpret_cast<LPARAM>("LOADED 12345"));
+        // Painted at once or, when the last paint was too recent on the
+        // popup's clock, by its timer at the next pump.
+        Sleep(30);
+        PumpUntilIdle();
         for (int j = 0; j < 3; ++j)
             EXPECT_EQ(inkIn(popup, lines[j], background) > 0, j <= k) << "line " << j << " after " << k;
     }

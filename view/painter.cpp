@@ -74,7 +74,7 @@ public:
     explicit ViewKeyWatch(HWND hwnd) : hwnd_(hwnd), last_(0), checked_(false) {}
     bool pending()
     {
-        const ULONGLONG now = GetTickCount64();
+        const ULONGLONG now = MillisecondsNow();
         if (checked_ && now - last_ < VIEW_KEY_CHECK_INTERVAL_MS)
             return false;
         checked_ = true;

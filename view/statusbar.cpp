@@ -226,7 +226,7 @@ void paintHeldBackLines(HWND popup)
         if (popupHeldBack[line])
             drawPopupLine(dc, line);
     ReleaseDC(popup, dc);
-    popupPaintedAt = GetTickCount64();
+    popupPaintedAt = MillisecondsNow();
 }
 
 void setPopupLine(HWND popup, int line, const char* text)
@@ -236,7 +236,7 @@ void setPopupLine(HWND popup, int line, const char* text)
     memcpy(popupText[line], text, length);
     popupText[line][length] = '\0';
     popupHeldBack[line] = true;
-    const ULONGLONG now = GetTickCount64();
+    const ULONGLONG now = MillisecondsNow();
     if (popupPaintedAt == 0 || now - popupPaintedAt >= POPUP_PAINT_INTERVAL_MS) {
         paintHeldBackLines(popup);
         return;
