@@ -4,6 +4,7 @@
 #include <string.h>
 
 #include "render/decompos.h"
+#include "render/render.h"
 #include "scene/util.h"
 #include "shell/boxes.h"
 #include "shell/helphook.h"
@@ -309,7 +310,9 @@ LRESULT CALLBACK MAINWNDPROC(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         }
         break;
     case PM_REDRAW:
-        redraw(hwnd);
+        // A repaint during a render would draw over it: it waits for its end.
+        if (!DeferRedrawDuringRender())
+            redraw(hwnd);
         break;
     case PM_FINISHINIT:
         finishStart(hwnd);
