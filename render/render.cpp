@@ -34,9 +34,10 @@ constexpr float FULL_SHADE = 230.0f;
 constexpr size_t GREY_PALETTE_RECORD = 1032;
 constexpr int32_t PUMP_EVERY = 10;
 
+// Set by the render itself, not by the busy flags, which other code may
+// raise too.
+bool renderRuns = false;
 bool redrawDeferred = false;
-
-bool renderRuns() { return HiddenLineBusy || QuickRenderBusy; }
 
 void pumpAt(int32_t index)
 {
@@ -148,6 +149,7 @@ void render(DrawContext* ctx, HWND hwnd, bool quick)
     AbortRequested = 0;
     uint8_t& busy = quick ? QuickRenderBusy : HiddenLineBusy;
     busy = 1;
+    renderRuns = true;
 
     DecompRequest request = {0, nullptr};
     DecomposePrimitives(DECOMPOSE_ALL, &request.count, &request.table);
@@ -191,6 +193,7 @@ void render(DrawContext* ctx, HWND hwnd, bool quick)
         drawn = true;
     }
     busy = 0;
+    renderRuns = false;
 
     // Every way out leaves the scene as it was: the temporaries are the
     // tail of both tables.
@@ -228,7 +231,7 @@ void QuickRenderCommand(HWND hwnd)
 
 bool DeferRedrawDuringRender()
 {
-    if (!renderRuns())
+    if (!renderRuns)
         return false;
     redrawDeferred = true;
     return true;

@@ -69,14 +69,13 @@ struct PopupSpy {
     bool closed = false;
     std::function<void(const std::string&)> atText;
 
-    explicit PopupSpy(HWND window)
+    PopupSpy()
     {
         popup = OpenStatusPopup();
         EXPECT_NE(popup, nullptr);
         active = this;
         original = reinterpret_cast<WNDPROC>(
             SetWindowLongPtrA(popup, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&PopupSpy::proc)));
-        (void)window;
     }
     ~PopupSpy()
     {
@@ -452,7 +451,7 @@ TEST_F(RenderSceneTest, AFailedRenderShowsWhyDrawsNothingAndLeavesTheScene)
                 PointTable[0]->active = 1;
             }
             const SceneSnapshot before = snapshot();
-            PopupSpy spy(window());
+            PopupSpy spy;
             boxes.clear();
             {
                 std::unique_ptr<qntest::AllocFailure> failure;
@@ -481,7 +480,7 @@ TEST_F(RenderSceneTest, TheStagesAreShownAndThePopupCloses)
 {
     BuildScene();
     for (bool quick : {false, true}) {
-        PopupSpy spy(window());
+        PopupSpy spy;
         render(quick);
         std::vector<std::string> expected = {"Calculating Normals        ", "Calculating Centers        ",
                                              "Sorting Polygons           "};
@@ -524,7 +523,7 @@ TEST_F(RenderSceneTest, EscDuringTheSortStopsItAndTheSceneStays)
         BuildScene();
         AddManyFaces(300000);
         const SceneSnapshot before = snapshot();
-        PopupSpy spy(window());
+        PopupSpy spy;
         uint8_t abortSeenAfterSort = 0;
         spy.atText = [&](const std::string& text) {
             if (text == "Sorting Polygons           ")
@@ -547,7 +546,7 @@ TEST_F(RenderSceneTest, ARepaintAskedForDuringARenderWaitsForItsEnd)
     HDC backing = MainDrawContext.memoryDC;
     SetPixel(backing, 1, 1, kMarker);
     ctx = MainDrawContext;
-    PopupSpy spy(window());
+    PopupSpy spy;
     spy.atText = [&](const std::string& text) {
         if (text == "Sorting Polygons           ")
             SendMessageA(window(), PM_REDRAW, 0, 0);
@@ -564,6 +563,35 @@ TEST_F(RenderSceneTest, ARepaintAskedForDuringARenderWaitsForItsEnd)
     // Without a request, a render leaves no repaint behind.
     render(true);
     EXPECT_FALSE(PeekMessageA(&waiting, window(), PM_REDRAW, PM_REDRAW, PM_NOREMOVE));
+}
+
+// The menu's entry points open the popup, render the main window itself and
+// close the popup again.
+TEST_F(RenderTest, TheMenuCommandsRenderTheMainWindow)
+{
+    SetCamera(0, 0, -50);
+    const double centre[3] = {-250, 150, 0}, e1[3] = {12, 0, 0}, e2[3] = {0, 12, 0};
+    AddTriangle(centre, e1, e2);
+    HDC own = MainDrawContext.windowDC;
+    const POINT middle = at(centre[0], centre[1], centre[2]);
+    for (bool quick : {false, true}) {
+        SetPixel(own, middle.x, middle.y, kMarker);
+        SetPixel(own, 2, 2, kMarker);
+        ASSERT_EQ(StatusPopup, nullptr);
+        if (quick)
+            QuickRenderCommand(window());
+        else
+            HiddenLineCommand(window());
+        EXPECT_EQ(StatusPopup, nullptr);
+        EXPECT_EQ(GetPixel(own, 2, 2), ColorTable[BLUE]);
+        const COLORREF face = GetPixel(own, middle.x, middle.y);
+        if (quick) {
+            EXPECT_GT(greyLevel(face), 0);
+        } else {
+            EXPECT_EQ(face, ColorTable[BLUE]);
+        }
+        EXPECT_TRUE(boxes.boxes().empty());
+    }
 }
 
 }  // namespace
