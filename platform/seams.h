@@ -32,6 +32,16 @@ BOOL AppFileDialog(OPENFILENAMEA* dialog, bool save, DWORD* error);
 // previous one.
 FileDialogHandler SetFileDialogHandler(FileDialogHandler handler);
 
+// The program launcher of Full Render: starts the command line as a new
+// process without waiting for it, shown with `show`. Above 31 when it
+// started; otherwise the old start error code (below 32): 2 file not found,
+// 3 path not found, 11 not a program, and so on.
+typedef UINT (*LaunchHandler)(const char* commandLine, int show);
+UINT AppLaunchProgram(const char* commandLine, int show);
+// Installs a handler (null restores the real start) and returns the
+// previous one.
+LaunchHandler SetLaunchHandler(LaunchHandler handler);
+
 // Zero-filled allocation of scene memory (records, tables, buffers). Free
 // with free(). The fault injector lets the next `succeed` requests through,
 // then refuses `fail` requests (fail < 0: every later request).

@@ -5,6 +5,7 @@
 
 #include "plugins/qnmsgs.h"
 #include "render/decompos.h"
+#include "render/render.h"
 #include "resources/ids.h"
 #include "scene/util.h"
 #include "shell/boxes.h"
@@ -309,7 +310,9 @@ LRESULT CALLBACK MAINWNDPROC(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         }
         break;
     case PM_REDRAW:
-        redraw(hwnd);
+        // A repaint during a render would draw over it: it waits for its end.
+        if (!DeferRedrawDuringRender())
+            redraw(hwnd);
         break;
     case PM_FINISHINIT:
         finishStart(hwnd);

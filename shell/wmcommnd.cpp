@@ -3,6 +3,8 @@
 #include "platform/seams.h"
 #include "plugins/qnmsgs.h"
 #include "resources/ids.h"
+#include "render/idd_rend.h"
+#include "render/render.h"
 #include "scene/util.h"
 #include "shell/boxes.h"
 #include "shell/filecmds.h"
@@ -203,6 +205,15 @@ LRESULT OnCommand(DrawContext*, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
             break;
         case CMD_VIEW_COORDINATES:
             ToggleCoordinatesWindow();
+            break;
+        case CMD_RENDER_HIDDEN_LINE:
+            HiddenLineCommand(hwnd);
+            break;
+        case CMD_RENDER_QUICK:
+            QuickRenderCommand(hwnd);
+            break;
+        case CMD_RENDER_FULL:
+            FullRenderCommand(hwnd);
             break;
         case CMD_HELP_INDEX:
             ShowHelpTopic(hwnd, "QN3DMain");

@@ -1,7 +1,9 @@
 // Paints a small scene of every kind of object in the front, top, side and
 // camera views of a real main window and saves each picture of the backing
-// store as a 24-bit BMP: OUTDIR/view-front.bmp and so on. Used by
-// scripts/viewshots.sh for the pictures under docs/.
+// store as a 24-bit BMP: OUTDIR/view-front.bmp and so on; then the quick and
+// hidden-line renders of the camera view (render-quick.bmp,
+// render-hidden-line.bmp). Used by scripts/viewshots.sh for the pictures
+// under docs/.
 #include <stdio.h>
 #include <windows.h>
 
@@ -9,6 +11,7 @@
 
 #include "platform/seams.h"
 #include "plugins/qnmsgs.h"
+#include "render/render.h"
 #include "scene/util.h"
 #include "shell/mainwnd.h"
 #include "shell/startup.h"
@@ -166,6 +169,25 @@ int main(int argc, char** argv)
         SendMessageA(MainWindow, PM_REDRAW, 0, 0);
         pump();
         const std::string path = folder + "\\view-" + view.name + ".bmp";
+        if (!saveBackingStore(path)) {
+            fprintf(stderr, "qnviewshot: cannot write %s\n", path.c_str());
+            ++failures;
+        }
+    }
+    // The renders draw into the window only: copy it to the backing store
+    // to save it. The camera view is still shown.
+    const struct {
+        const char* name;
+        void (*render)(DrawContext*, HWND);
+    } renders[] = {{"quick", RenderQuick}, {"hidden-line", RenderHiddenLine}};
+    for (const auto& render : renders) {
+        SendMessageA(MainWindow, PM_REDRAW, 0, 0);
+        pump();
+        render.render(&MainDrawContext, MainWindow);
+        RECT client;
+        GetClientRect(MainWindow, &client);
+        BitBlt(MainDrawContext.memoryDC, 0, 0, client.right, client.bottom, MainDrawContext.windowDC, 0, 0, SRCCOPY);
+        const std::string path = folder + "\\render-" + render.name + ".bmp";
         if (!saveBackingStore(path)) {
             fprintf(stderr, "qnviewshot: cannot write %s\n", path.c_str());
             ++failures;

@@ -1,0 +1,85 @@
+#include "render/idd_rend.h"
+
+#include <stdio.h>
+
+#include "dialogs/idd_rend.h"
+#include "dialogs/opener.h"
+#include "platform/seams.h"
+#include "platform/services.h"
+#include "plugins/qnmsgs.h"
+#include "resources/ids.h"
+
+// Static storage: the line exists from start-up, so OK always has a place
+// to write it.
+char RenderCommandLine[RENDER_LINE_SIZE] = "";
+
+namespace {
+
+// Start results from here on up mean the program runs.
+constexpr UINT LAUNCH_FIRST_SUCCESS = 32;
+
+// A longer line is refused instead of being cut and run.
+INT_PTR acceptLine(HWND dialog)
+{
+    HWND edit = GetDlgItem(dialog, IDC_RENDER_COMMAND_LINE);
+    if (GetWindowTextLengthA(edit) > RENDER_LINE_MAX) {
+        char text[96];
+        snprintf(text, sizeof text, "The command line is too long: at most %d characters", RENDER_LINE_MAX);
+        AppMessageBox(dialog, text, "Error", MB_OK | MB_ICONSTOP);
+        return TRUE;
+    }
+    GetDlgItemTextA(dialog, IDC_RENDER_COMMAND_LINE, RenderCommandLine, RENDER_LINE_MAX + 1);
+    EndDialog(dialog, 1);
+    return TRUE;
+}
+
+}  // namespace
+
+INT_PTR CALLBACK FNIDD_RENDERDLGPROC(HWND dialog, UINT msg, WPARAM wParam, LPARAM)
+{
+    switch (msg) {
+    case WM_INITDIALOG:
+        if (MainWindow)
+            CenterWindow(MainWindow, dialog);
+        PostMessageA(dialog, PM_FINISHINIT, 0, 0);
+        return TRUE;
+    case PM_FINISHINIT:
+        SetDlgItemTextA(dialog, IDC_RENDER_COMMAND_LINE, RenderCommandLine);
+        return TRUE;
+    case WM_COMMAND:
+        switch (LOWORD(wParam)) {
+        case IDOK:
+            return acceptLine(dialog);
+        case IDCANCEL:
+            EndDialog(dialog, 0);
+            return TRUE;
+        case IDC_RENDER_HELP:
+            return TRUE;
+        }
+        return FALSE;
+    case WM_SYSCOMMAND:
+        if ((wParam & 0xFFF0) == SC_CLOSE) {
+            EndDialog(dialog, 0);
+            return TRUE;
+        }
+        return FALSE;
+    }
+    return FALSE;
+}
+
+int ShowFullRenderDialog(HWND owner)
+{
+    return RunDialog(owner, "IDD_FULL_RENDER", FNIDD_RENDERDLGPROC) == 1 ? 1 : 0;
+}
+
+void FullRenderCommand(HWND hwnd)
+{
+    if (!ShowFullRenderDialog(hwnd))
+        return;
+    const UINT result = AppLaunchProgram(RenderCommandLine, SW_SHOWNORMAL);
+    if (result < LAUNCH_FIRST_SUCCESS) {
+        char text[64];
+        snprintf(text, sizeof text, "WinExec Failed;error code = %d", static_cast<int>(result));
+        AppMessageBox(hwnd, text, "Error", MB_OK | MB_ICONSTOP);
+    }
+}

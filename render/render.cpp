@@ -1,0 +1,417 @@
+#include "render/render.h"
+
+#include <math.h>
+#include <stdlib.h>
+
+#include "platform/seams.h"
+#include "platform/services.h"
+#include "plugins/qnmsgs.h"
+#include "render/decompos.h"
+#include "resources/ids.h"
+#include "scene/objectmo.h"
+#include "view/camera.h"
+#include "view/painter.h"
+#include "view/palette.h"
+#include "view/projection.h"
+#include "view/statusbar.h"
+#include "view/wireframe.h"
+
+RenderFaceRec* RenderList = nullptr;
+int32_t RenderListCount = 0;
+
+const char* const STAGE_NORMALS = "Calculating Normals        ";
+const char* const STAGE_CENTERS = "Calculating Centers        ";
+const char* const STAGE_SORTING = "Sorting Polygons           ";
+const char* const STAGE_SHADING = "Calculating Shading        ";
+
+namespace {
+
+constexpr int GREY_LEVELS = 256;
+// The grey of a face seen head-on; the palette's top greys stay unused.
+constexpr float FULL_SHADE = 230.0f;
+// The size of the grey palette's record as the system defines it.
+constexpr size_t GREY_PALETTE_RECORD = 1032;
+constexpr int32_t PUMP_EVERY = 10;
+
+// Set by the render itself, not by the busy flags, which other code may
+// raise too.
+bool renderRuns = false;
+bool redrawDeferred = false;
+
+void pumpAt(int32_t index)
+{
+    if (index % PUMP_EVERY == 0)
+        PumpMessages();
+}
+
+// A corner of a face: any point the scene holds, the reserved ones included,
+// as the wireframes accept them.
+const PointRec* cornerPoint(int32_t index)
+{
+    if (!PointTable || index < PT_CURSOR || index > LastPoint)
+        return nullptr;
+    return PointTable[index];
+}
+
+bool validObject(int32_t object) { return ObjectTable && object >= 0 && object <= LastObject && ObjectTable[object]; }
+
+// The three corners of a triangle, or false when one lies outside the scene.
+bool faceCorners(const ObjectRec* o, const PointRec* corners[3])
+{
+    if (!o || o->header.kind != OBJ_POLYGON)
+        return false;
+    corners[0] = cornerPoint(o->polygon.pointA);
+    corners[1] = cornerPoint(o->polygon.pointB);
+    corners[2] = cornerPoint(o->polygon.pointC);
+    return corners[0] && corners[1] && corners[2];
+}
+
+void showStage(const char* text)
+{
+    if (StatusPopup)
+        SendMessageA(StatusPopup, WM_COMMAND, STATUS_LINE_1, reinterpret_cast<LPARAM>(text));
+}
+
+void closePopup()
+{
+    if (StatusPopup)
+        SendMessageA(StatusPopup, WM_COMMAND, CMD_EXIT, 0);
+}
+
+void renderFailure(const char* text) { AppMessageBox(nullptr, text, "Error", MB_OK | MB_ICONSTOP); }
+
+// One point per vertex and one triangle per decomposed triangle, behind the
+// user's records. False after the failure box; what was made stays for the
+// caller to remove.
+bool makeTemporaries(HWND hwnd, const DecompRequest& request)
+{
+    for (int32_t e = 0; e < request.count; ++e) {
+        const DecompEntry& entry = request.table[e];
+        const int32_t base = LastPoint + 1;
+        for (int32_t t = 0; t < entry.triangleCount; ++t) {
+            const int32_t index = NewObject(OBJ_POLYGON);
+            if (index < 0) {
+                renderFailure("Failure during Alloc of object for render increase INI requirement");
+                return false;
+            }
+            const DecompTriangle& triangle = entry.triangles[t];
+            PolygonRec& face = ObjectTable[index]->polygon;
+            face.kind = OBJ_POLYGON;
+            face.pointA = base + triangle.vertexA;
+            face.pointB = base + triangle.vertexB;
+            face.pointC = base + triangle.vertexC;
+        }
+        for (int32_t v = 0; v < entry.vertexCount; ++v) {
+            const int32_t index = NewPoint(hwnd);
+            if (index < 0) {
+                renderFailure("Failure during Alloc of POINT for render increase INI requirement");
+                return false;
+            }
+            PointRec* point = PointTable[index];
+            point->active = 1;
+            point->x = entry.vertices[v].x;
+            point->y = entry.vertices[v].y;
+            point->z = entry.vertices[v].z;
+            ProjectPoint(point);
+        }
+    }
+    return true;
+}
+
+float depthKey(const RenderFaceRec& face)
+{
+    switch (DepthAxis) {
+    case 0:
+        return -face.center[0];
+    case 1:
+        return -face.center[1];
+    default:
+        return face.center[2];
+    }
+}
+
+void drawList(HDC hdc, bool quick)
+{
+    for (int32_t i = 0; i < RenderListCount; ++i) {
+        pumpAt(i);
+        const int32_t object = RenderList[i].object;
+        if (!validObject(object))
+            continue;
+        DrawObject(hdc, ObjectTable[object], quick ? RenderList[i].shade : DESELECTEDOBJECTCOLOR);
+    }
+}
+
+void render(DrawContext* ctx, HWND hwnd, bool quick)
+{
+    const int32_t firstPoint = LastPoint + 1;
+    const int32_t firstObject = LastObject + 1;
+    AbortRequested = 0;
+    uint8_t& busy = quick ? QuickRenderBusy : HiddenLineBusy;
+    busy = 1;
+    renderRuns = true;
+
+    DecompRequest request = {0, nullptr};
+    DecomposePrimitives(DECOMPOSE_ALL, &request.count, &request.table);
+
+    RenderListCount = CountPolygons(request.count, request.table);
+    RenderList = static_cast<RenderFaceRec*>(AllocZeroed(size_t(RenderListCount) * sizeof(RenderFaceRec)));
+    bool drawn = false;
+    if (!RenderList) {
+        RenderListCount = 0;
+        renderFailure("Failure during Alloc of polys for render increase swapfile or getmore memory requirement");
+    } else if (makeTemporaries(hwnd, request)) {
+        showStage(STAGE_NORMALS);
+        RenderListCount = ComputeNormals();
+        showStage(STAGE_CENTERS);
+        ComputeCenters();
+        showStage(STAGE_SORTING);
+        SortRenderList();
+        if (quick) {
+            showStage(STAGE_SHADING);
+            ComputeShading();
+        }
+        closePopup();
+
+        HDC hdc = ctx->windowDC;
+        ValidateRect(hwnd, nullptr);
+        RECT client;
+        GetClientRect(hwnd, &client);
+        HGDIOBJ oldPen = PenTable ? SelectObject(hdc, PenTable[BLACK]) : nullptr;
+        if (BrushTable) {
+            HGDIOBJ oldBrush = SelectObject(hdc, BrushTable[BACKGROUNDCOLOR]);
+            FillRect(hdc, &client, BrushTable[BACKGROUNDCOLOR]);
+            SelectObject(hdc, oldBrush);
+        }
+        HPALETTE previousPalette = nullptr;
+        HPALETTE grey = quick ? SelectGreyPalette(hdc, &previousPalette) : nullptr;
+        drawList(hdc, quick);
+        if (quick)
+            RestoreGreyPalette(hdc, grey, previousPalette);
+        if (oldPen)
+            SelectObject(hdc, oldPen);
+        drawn = true;
+    }
+    busy = 0;
+    renderRuns = false;
+
+    // Every way out leaves the scene as it was: the temporaries are the
+    // tail of both tables.
+    free(RenderList);
+    RenderList = nullptr;
+    RenderListCount = 0;
+    RemoveRenderTemporaries(firstPoint, firstObject);
+    FreeDecomposition(request.count, &request.table);
+    if (!drawn)
+        closePopup();
+    if (redrawDeferred) {
+        redrawDeferred = false;
+        if (hwnd)
+            PostMessageA(hwnd, PM_REDRAW, 0, 0);
+    }
+}
+
+}  // namespace
+
+void RenderHiddenLine(DrawContext* ctx, HWND hwnd) { render(ctx, hwnd, false); }
+
+void RenderQuick(DrawContext* ctx, HWND hwnd) { render(ctx, hwnd, true); }
+
+void HiddenLineCommand(HWND hwnd)
+{
+    OpenStatusPopup();
+    RenderHiddenLine(&MainDrawContext, hwnd);
+}
+
+void QuickRenderCommand(HWND hwnd)
+{
+    OpenStatusPopup();
+    RenderQuick(&MainDrawContext, hwnd);
+}
+
+bool DeferRedrawDuringRender()
+{
+    if (!renderRuns)
+        return false;
+    redrawDeferred = true;
+    return true;
+}
+
+int32_t CountPolygons(int32_t entries, const DecompEntry* table)
+{
+    int64_t count = 0;
+    for (int32_t i = 0; i <= LastObject; ++i) {
+        pumpAt(i);
+        if (ObjectTable[i] && ObjectTable[i]->header.kind == OBJ_POLYGON)
+            ++count;
+    }
+    for (int32_t e = 0; table && e < entries; ++e)
+        count += table[e].triangleCount;
+    // No more triangles can ever exist than the object table holds; a larger
+    // sum fails when its temporaries are made.
+    return count > MaxObjects ? MaxObjects : static_cast<int32_t>(count);
+}
+
+void NormalizeVector(float v[3])
+{
+    const float length = sqrtf(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+    if (!(length > 0.0f) || !isfinite(length)) {
+        v[0] = v[1] = v[2] = 0.0f;
+        return;
+    }
+    v[0] /= length;
+    v[1] /= length;
+    v[2] /= length;
+}
+
+int32_t ComputeNormals()
+{
+    int32_t filled = 0;
+    for (int32_t i = 0; i <= LastObject && filled < RenderListCount; ++i) {
+        pumpAt(i);
+        const PointRec* p[3];
+        if (!faceCorners(ObjectTable[i], p))
+            continue;
+        float u[3] = {float(p[1]->x - p[0]->x), float(p[1]->y - p[0]->y), float(p[1]->z - p[0]->z)};
+        float v[3] = {float(p[2]->x - p[0]->x), float(p[2]->y - p[0]->y), float(p[2]->z - p[0]->z)};
+        NormalizeVector(u);
+        NormalizeVector(v);
+        float n[3] = {-(u[1] * v[2] - v[1] * u[2]), -(u[2] * v[0] - v[2] * u[0]), -(u[0] * v[1] - v[0] * u[1])};
+        NormalizeVector(n);
+        RenderFaceRec& face = RenderList[filled++];
+        face.object = i;
+        face.normal[0] = n[0];
+        face.normal[1] = n[1];
+        face.normal[2] = n[2];
+    }
+    return filled;
+}
+
+// The true centre of the corners, in the frame the points are in; the
+// shading takes the camera in the same frame.
+void ComputeCenters()
+{
+    for (int32_t i = 0; i < RenderListCount; ++i) {
+        pumpAt(i);
+        RenderFaceRec& face = RenderList[i];
+        const PointRec* p[3];
+        if (!validObject(face.object) || !faceCorners(ObjectTable[face.object], p))
+            continue;
+        const float sx = float(p[0]->x) + float(p[1]->x) + float(p[2]->x);
+        const float sy = float(p[0]->y) + float(p[1]->y) + float(p[2]->y);
+        const float sz = float(p[0]->z) + float(p[1]->z) + float(p[2]->z);
+        face.center[0] = float(sx / 3.0);
+        face.center[1] = float(sy / 3.0);
+        face.center[2] = float(sz / 3.0);
+    }
+}
+
+void SortRenderList()
+{
+    AbortRequested = 0;
+    if (RenderList)
+        SortHuge(RenderList, size_t(RenderListCount), sizeof(RenderFaceRec), CompareRenderFaces);
+}
+
+int CompareRenderFaces(const void* a, const void* b)
+{
+    PumpMessages();
+    const RenderFaceRec& first = *static_cast<const RenderFaceRec*>(a);
+    const RenderFaceRec& second = *static_cast<const RenderFaceRec*>(b);
+    if (!validObject(first.object))
+        return 1;
+    if (!validObject(second.object))
+        return -1;
+    const float keyFirst = depthKey(first);
+    const float keySecond = depthKey(second);
+    if (keyFirst < keySecond)
+        return 1;
+    if (keyFirst > keySecond)
+        return -1;
+    return 0;
+}
+
+void ComputeShading()
+{
+    // The camera in the frame of the points: in camera space it stands at
+    // the origin of the turned space, and the user's points were moved back
+    // by the target's depth.
+    float camera[3];
+    if (CameraSpace) {
+        camera[0] = 0.0f;
+        camera[1] = 0.0f;
+        camera[2] = float(-CameraTargetDepth);
+    } else {
+        const PointRec* eye = PointTable[PT_CAMERA];
+        camera[0] = float(eye->x);
+        camera[1] = float(eye->y);
+        camera[2] = float(eye->z);
+    }
+    for (int32_t i = 0; i < RenderListCount; ++i) {
+        pumpAt(i);
+        RenderFaceRec& face = RenderList[i];
+        if (!validObject(face.object))
+            continue;
+        float light[3] = {face.center[0] - camera[0], face.center[1] - camera[1], face.center[2] - camera[2]};
+        NormalizeVector(light);
+        const float intensity =
+            fabsf(face.normal[0] * light[0] + face.normal[1] * light[1] + face.normal[2] * light[2]);
+        const float shade = intensity * FULL_SHADE;
+        // Rounding can carry a head-on face a hair past full.
+        face.shade = shade >= 0.0f && shade <= FULL_SHADE ? static_cast<int16_t>(shade)
+                     : shade > FULL_SHADE                 ? static_cast<int16_t>(FULL_SHADE)
+                                                          : 0;
+    }
+}
+
+HPALETTE SelectGreyPalette(HDC hdc, HPALETTE* previous)
+{
+    *previous = nullptr;
+    LOGPALETTE* record = static_cast<LOGPALETTE*>(AllocZeroed(GREY_PALETTE_RECORD));
+    if (!record)
+        return nullptr;
+    record->palVersion = 0x300;
+    record->palNumEntries = GREY_LEVELS;
+    PALETTEENTRY* entries = record->palPalEntry;
+    for (int i = 0; i < GREY_LEVELS; ++i) {
+        entries[i].peRed = entries[i].peGreen = entries[i].peBlue = static_cast<BYTE>(i);
+        entries[i].peFlags = PC_RESERVED;
+    }
+    HPALETTE grey = CreatePalette(record);
+    free(record);
+    if (!grey)
+        return nullptr;
+    *previous = SelectPalette(hdc, grey, FALSE);
+    RealizePalette(hdc);
+    return grey;
+}
+
+void RestoreGreyPalette(HDC hdc, HPALETTE grey, HPALETTE previous)
+{
+    if (!grey)
+        return;
+    if (previous)
+        SelectPalette(hdc, previous, FALSE);
+    DeleteObject(grey);
+}
+
+void RemoveRenderTemporaries(int32_t firstPoint, int32_t firstObject)
+{
+    if (firstObject < 0)
+        firstObject = 0;
+    if (firstPoint < 0)
+        firstPoint = 0;
+    // Freeing lowers the Last counter; an empty slot is stepped over the same
+    // way so the loops always end.
+    while (LastObject >= firstObject) {
+        if (ObjectTable[LastObject])
+            FreeObject(LastObject);
+        else
+            --LastObject;
+    }
+    while (LastPoint >= firstPoint) {
+        if (PointTable[LastPoint])
+            FreePoint(LastPoint);
+        else
+            --LastPoint;
+    }
+}
