@@ -21,6 +21,8 @@ command -v xauth >/dev/null || missing+=(xauth)
 [ -f /usr/src/googletest/CMakeLists.txt ] || missing+=(googletest)
 # A reader of scene files that is not ours, for scripts/crosscheck.sh.
 command -v assimp >/dev/null || missing+=(assimp-utils)
+# A renderer that reads our POV 1.0 scenes, for scripts/povcheck.sh.
+command -v povray >/dev/null || missing+=(povray)
 
 if [ ${#missing[@]} -gt 0 ]; then
   if [ "$(id -u)" -ne 0 ]; then

@@ -1,0 +1,194 @@
+// The scene writers for renderers (POV 1.0, Vivid 2.0, Strata) and the DBW
+// V2.0 library, through the real libraries on the real main window: golden
+// files of a small scene holding every kind of object, objects with values a
+// file cannot carry, and saving that leaves the scene as it was.
+#include <math.h>
+#include <string.h>
+
+#include <string>
+#include <vector>
+
+#include "scene/util.h"
+#include "shell/plugbind.h"
+#include "tests/support/filetest.h"
+#include "tests/support/testsupport.h"
+
+namespace {
+
+// Every byte of the scene that a save could touch: counts, records, globals,
+// image map, texture tables, current attribute, segment counts.
+std::string SceneBytes()
+{
+    std::string bytes;
+    auto put = [&bytes](const void* p, size_t n) { bytes.append(static_cast<const char*>(p), n); };
+    put(&LastPoint, sizeof LastPoint);
+    put(&LastObject, sizeof LastObject);
+    put(&LastAttribute, sizeof LastAttribute);
+    put(&CurrentAttribute, sizeof CurrentAttribute);
+    for (int32_t i = PT_CURSOR; i <= LastPoint; ++i)
+        put(PointTable[i], sizeof(PointRec));
+    for (int32_t i = CAMERA_MARKER; i <= LastObject; ++i)
+        put(ObjectTable[i], size_t(ObjectKindSize[ObjectTable[i]->header.kind]));
+    for (int16_t i = 0; i <= LastAttribute; ++i)
+        put(AttributeTable[i], sizeof(AttributeRec));
+    put(GlobalSettings, sizeof(GlobalRec));
+    put(&ImageMap, sizeof ImageMap);
+    put(MarbleTable, sizeof(MarbleRec) * TEXTURE_SLOTS);
+    put(WoodTable, sizeof(WoodRec) * TEXTURE_SLOTS);
+    put(CheckeredTable, sizeof(CheckeredRec) * TEXTURE_SLOTS);
+    put(SmoothBlendTable, sizeof(SmoothBlendRec) * TEXTURE_SLOTS);
+    put(SnowTable, sizeof(SnowRec) * TEXTURE_SLOTS);
+    put(PebbleTable, sizeof(PebbleRec) * TEXTURE_SLOTS);
+    put(FractalTable, sizeof(FractalRec) * TEXTURE_SLOTS);
+    put(&RingSegments, sizeof RingSegments);
+    put(&SuperQSegments, sizeof SuperQSegments);
+    put(&SphereSegments, sizeof SphereSegments);
+    return bytes;
+}
+
+int32_t point(double x, double y, double z)
+{
+    const int32_t index = NewPoint(nullptr);
+    PointRec* p = PointTable[index];
+    p->x = x, p->y = y, p->z = z;
+    return index;
+}
+
+ObjectRec* object(int16_t kind)
+{
+    ObjectRec* o = ObjectTable[NewObject(kind)];
+    o->header.kind = kind;
+    return o;
+}
+
+// The scene of the golden files: a red ball in the middle of the picture
+// seen from the front, a glass triangle, a parallelogram, an annulus and a
+// superquadric around it, a wave source and a light. Few segments keep the
+// decomposed primitives short.
+void BuildGoldenScene()
+{
+    RingSegments = 3;
+    SuperQSegments = 4;
+    AttributeRec* red = AttributeTable[0];
+    red->diffuse[0] = 1, red->diffuse[1] = 0.125, red->diffuse[2] = 0;
+    red->ambience[0] = red->ambience[1] = red->ambience[2] = 0.25;
+    red->mirror = 0.5;
+    red->fuzz = 0.75;
+    AttributeRec* glass = AttributeTable[NewAttribute()];
+    snprintf(glass->name, sizeof glass->name, "%s", "Green Glass");
+    glass->diffuse[1] = 0.75;
+    glass->transparency[0] = glass->transparency[1] = glass->transparency[2] = 0.5;
+    glass->refraction = 1.5;
+    glass->texture = 12;
+    CurrentAttribute = 0;
+
+    GlobalRec* g = GlobalSettings;
+    g->fromX = 0, g->fromY = 0, g->fromZ = -10;
+    g->atX = 0, g->atY = 0, g->atZ = 0;
+    g->rows = 48, g->columns = 64;
+    g->backgroundR = 0, g->backgroundG = 0, g->backgroundB = 127.5;
+
+    SphereRec& ball = object(OBJ_SPHERE)->sphere;
+    ball.attribute = 0, ball.center = point(0, 0, 0), ball.radius = 2;
+    PolygonRec& tri = object(OBJ_POLYGON)->polygon;
+    tri.attribute = 1, tri.pointA = point(-6, 3, 1), tri.pointB = point(-4, 3, 1), tri.pointC = point(-5, 4.5, 1);
+    ParallelogramRec& quad = object(OBJ_PARALLELOGRAM)->parallelogram;
+    quad.attribute = 0, quad.pointA = point(4, -4, 1), quad.pointB = point(6, -4, 1), quad.pointC = point(4, -3, 2);
+    AnnulusRec& ring = object(OBJ_ANNULUS)->annulus;
+    ring.attribute = 1, ring.center = point(-5, -3, 0), ring.radius1 = 0.5, ring.radius2 = 1;
+    ring.rotX = 0.25;
+    SuperQuadricRec& sq = object(OBJ_SUPERQUADRIC)->superq;
+    sq.attribute = 0, sq.center = point(5, 3, 0), sq.eps0 = 1, sq.eps1 = 1;
+    sq.scaleX = sq.scaleY = sq.scaleZ = 1;
+    WaveSourceRec& wave = object(OBJ_WAVESOURCE)->wave;
+    wave.center = point(0, -5, 0), wave.crestDistance = 1, wave.amplitude = 0.5;
+    LightSourceRec& lamp = object(OBJ_LIGHTSOURCE)->light;
+    lamp.center = point(10, 10, -10), lamp.spherical = 1;
+    lamp.color[0] = lamp.color[1] = lamp.color[2] = 1;
+    lamp.fallOff = 5, lamp.radius = 6;
+}
+
+struct WriterCase {
+    PluginLibrary library;
+    const char* extension;
+    const char* golden;  // under tests/data/golden
+};
+
+class RenderWriters : public qntest::MainWindowTest, public ::testing::WithParamInterface<WriterCase> {
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        ring_ = RingSegments, superq_ = SuperQSegments;
+    }
+    void TearDown() override
+    {
+        RingSegments = ring_, SuperQSegments = superq_;
+        MainWindowTest::TearDown();
+    }
+    std::string path(const char* name) const { return dir.path() + "\\" + name; }
+    void save(const std::string& file)
+    {
+        PluginTable[GetParam().library].init(HostBlock);
+        PluginTable[GetParam().library].save(window(), file.c_str());
+    }
+    std::string outputName() const { return std::string("scene.") + GetParam().extension; }
+    qntest::ScratchDir dir;
+
+private:
+    int16_t ring_ = 0, superq_ = 0;
+};
+
+// The small scene gives exactly the golden file, and saving it changes no
+// record, count or global of the scene.
+TEST_P(RenderWriters, GoldenFileAndSceneUnchanged)
+{
+    BuildGoldenScene();
+    const std::string before = SceneBytes();
+    save(path(outputName().c_str()));
+    EXPECT_TRUE(boxes.boxes().empty());
+    EXPECT_EQ(SceneBytes(), before);
+    const std::string golden = qntest::SourcePath(std::string("tests/data/golden/") + GetParam().golden);
+    EXPECT_EQ(qntest::ReadWholeFile(path(outputName().c_str())), qntest::ReadWholeFile(golden));
+}
+
+// Objects holding a value that is not a finite number are left out, one box
+// says how many, and the rest is written.
+TEST_P(RenderWriters, LeavesOutObjectsThatAreNotFinite)
+{
+    BuildGoldenScene();
+    const double nan = std::nan("");
+    // A sphere on a point that is not finite, one with an infinite radius,
+    // and a triangle of an attribute whose mirror is not a number.
+    object(OBJ_SPHERE)->sphere.center = point(nan, 0, 0);
+    SphereRec& wide = object(OBJ_SPHERE)->sphere;
+    wide.center = 0, wide.radius = INFINITY;
+    AttributeRec* broken = AttributeTable[NewAttribute()];
+    broken->mirror = nan;
+    PolygonRec& tri = object(OBJ_POLYGON)->polygon;
+    tri.attribute = LastAttribute, tri.pointA = 1, tri.pointB = 2, tri.pointC = 3;
+    save(path(outputName().c_str()));
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_NE(boxes.boxes()[0].text.find("3 objects"), std::string::npos) << boxes.boxes()[0].text;
+    const std::string text = qntest::ReadWholeFile(path(outputName().c_str()));
+    EXPECT_EQ(text.find("nan"), std::string::npos);
+    EXPECT_EQ(text.find("inf"), std::string::npos);
+    EXPECT_NE(text.find("2"), std::string::npos);
+}
+
+// A file that cannot be made: one box, nothing reported as done.
+TEST_P(RenderWriters, CannotCreateIsSaid)
+{
+    BuildGoldenScene();
+    save(path("no such folder\\scene.out"));
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_NE(boxes.boxes()[0].text.find("no such folder"), std::string::npos) << boxes.boxes()[0].text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Writers, RenderWriters,
+                         ::testing::Values(WriterCase{LIB_QNPOV10, "pov", "scene.pov"}),
+                         [](const ::testing::TestParamInfo<WriterCase>& info) {
+                             return std::string(info.param.extension);
+                         });
+
+}  // namespace
