@@ -186,7 +186,8 @@ TEST_P(RenderWriters, CannotCreateIsSaid)
 }
 
 INSTANTIATE_TEST_SUITE_P(Writers, RenderWriters,
-                         ::testing::Values(WriterCase{LIB_QNPOV10, "pov", "scene.pov"}),
+                         ::testing::Values(WriterCase{LIB_QNPOV10, "pov", "scene.pov"},
+                                           WriterCase{LIB_QNVIVID2, "v", "scene.v"}),
                          [](const ::testing::TestParamInfo<WriterCase>& info) {
                              return std::string(info.param.extension);
                          });
