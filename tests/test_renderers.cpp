@@ -127,10 +127,22 @@ protected:
         MainWindowTest::TearDown();
     }
     std::string path(const char* name) const { return dir.path() + "\\" + name; }
+    // Through the exports by ordinal, as the program binds them; QNSTRATI,
+    // which the program does not bind, is reached the same way.
     void save(const std::string& file)
     {
-        PluginTable[GetParam().library].init(HostBlock);
-        PluginTable[GetParam().library].save(window(), file.c_str());
+        const PluginLibrary library = GetParam().library;
+        HMODULE module = LoadLibraryA(qntest::LibraryNames[library]);
+        ASSERT_NE(module, nullptr);
+        // These two exchange the ordinals of Load and Save.
+        const bool exchanged = library == LIB_QNPOV10 || library == LIB_QNVIVID2;
+        const int saveOrdinal = exchanged ? PLUGIN_ORDINAL_LOAD : PLUGIN_ORDINAL_SAVE;
+        auto init = reinterpret_cast<PluginInitProc>(reinterpret_cast<void*>(GetProcAddress(module, MAKEINTRESOURCEA(PLUGIN_ORDINAL_INIT))));
+        auto saveProc = reinterpret_cast<PluginFileProc>(reinterpret_cast<void*>(GetProcAddress(module, MAKEINTRESOURCEA(saveOrdinal))));
+        ASSERT_TRUE(init && saveProc);
+        init(HostBlock);
+        saveProc(window(), file.c_str());
+        FreeLibrary(module);
     }
     std::string outputName() const { return std::string("scene.") + GetParam().extension; }
     qntest::ScratchDir dir;
@@ -187,7 +199,8 @@ TEST_P(RenderWriters, CannotCreateIsSaid)
 
 INSTANTIATE_TEST_SUITE_P(Writers, RenderWriters,
                          ::testing::Values(WriterCase{LIB_QNPOV10, "pov", "scene.pov"},
-                                           WriterCase{LIB_QNVIVID2, "v", "scene.v"}),
+                                           WriterCase{LIB_QNVIVID2, "v", "scene.v"},
+                                           WriterCase{LIB_QNSTRATI, "strata", "scene.strata"}),
                          [](const ::testing::TestParamInfo<WriterCase>& info) {
                              return std::string(info.param.extension);
                          });
