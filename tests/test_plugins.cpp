@@ -208,8 +208,9 @@ TEST_F(LibraryLoad, CheckOnlyLoadsAddAndShowNothing)
     }
 }
 
-// QNDBW20 writes no DBW V2.0 scene and says so; the target is not touched.
-TEST_F(LibraryLoad, DbwSaveSaysItWritesNothing)
+// QNDBW20's Save, bound at ordinal 2, writes the scene in place of an old
+// file and makes a new one, without a box.
+TEST_F(LibraryLoad, DbwSaveWritesTheScene)
 {
     dir.write("old.inp", "old contents");
     for (const std::string name : {"old.inp", "new.inp"}) {
@@ -217,12 +218,9 @@ TEST_F(LibraryLoad, DbwSaveSaysItWritesNothing)
         boxes.clear();
         PluginTable[LIB_QNDBW20].init(HostBlock);
         PluginTable[LIB_QNDBW20].save(window(), path.c_str());
-        ASSERT_EQ(boxes.boxes().size(), 1u);
-        EXPECT_EQ(boxes.boxes()[0].text, "DBW V2.0 output is not available: nothing was written to " + path);
-        EXPECT_EQ(boxes.boxes()[0].caption, "Info");
+        EXPECT_TRUE(boxes.boxes().empty());
+        EXPECT_EQ(qntest::ReadWholeFile(path).rfind("DBW 2.0\r\n", 0), 0u) << name;
     }
-    EXPECT_EQ(qntest::ReadWholeFile(dir.path() + "\\old.inp"), "old contents");
-    EXPECT_FALSE(qntest::FileExists(dir.path() + "\\new.inp"));
 }
 
 }  // namespace

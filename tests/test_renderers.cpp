@@ -69,6 +69,7 @@ void BuildGoldenScene()
 {
     RingSegments = 3;
     SuperQSegments = 4;
+    memset(&ImageMap, 0, sizeof ImageMap);  // File New keeps its sizes
     AttributeRec* red = AttributeTable[0];
     red->diffuse[0] = 1, red->diffuse[1] = 0.125, red->diffuse[2] = 0;
     red->ambience[0] = red->ambience[1] = red->ambience[2] = 0.25;
@@ -86,6 +87,7 @@ void BuildGoldenScene()
     g->fromX = 0, g->fromY = 0, g->fromZ = -10;
     g->atX = 0, g->atY = 0, g->atZ = 0;
     g->rows = 48, g->columns = 64;
+    PointTable[PT_CAMERA]->z = -10;  // the camera point mirrors the settings
     g->backgroundR = 0, g->backgroundG = 0, g->backgroundB = 127.5;
 
     SphereRec& ball = object(OBJ_SPHERE)->sphere;
@@ -200,9 +202,113 @@ TEST_P(RenderWriters, CannotCreateIsSaid)
 INSTANTIATE_TEST_SUITE_P(Writers, RenderWriters,
                          ::testing::Values(WriterCase{LIB_QNPOV10, "pov", "scene.pov"},
                                            WriterCase{LIB_QNVIVID2, "v", "scene.v"},
-                                           WriterCase{LIB_QNSTRATI, "strata", "scene.strata"}),
+                                           WriterCase{LIB_QNSTRATI, "strata", "scene.strata"},
+                                           WriterCase{LIB_QNDBW20, "inp", "scene.inp"}),
                          [](const ::testing::TestParamInfo<WriterCase>& info) {
                              return std::string(info.param.extension);
                          });
+
+// DBW V2.0 through its own reader.
+class DbwFormat : public qntest::FormatTest {
+protected:
+    DbwFormat() : FormatTest(LIB_QNDBW20, "inp") {}
+    void SetUp() override
+    {
+        FormatTest::SetUp();
+        ring_ = RingSegments, superq_ = SuperQSegments;
+    }
+    void TearDown() override
+    {
+        RingSegments = ring_, SuperQSegments = superq_;
+        FormatTest::TearDown();
+    }
+
+private:
+    int16_t ring_ = 0, superq_ = 0;
+};
+
+// Every record, setting and texture slot of a scene goes out and comes back
+// exactly after File New: names with blanks, quotes and odd characters,
+// values that need all 17 digits, active points, every kind of object.
+TEST_F(DbwFormat, RoundTripGivesTheSameScene)
+{
+    BuildGoldenScene();
+    qntest::FillTextureTables(0.1);
+    memset(AttributeTable[1]->name, 0, sizeof AttributeRec::name);  // nothing after the end of a name is kept
+    snprintf(AttributeTable[1]->name, sizeof AttributeRec::name, "%s", "a \"b\"%\t=c");
+    snprintf(ImageMap.name, sizeof ImageMap.name, "%s", "C:\\maps\\my tile.iff");
+    ImageMap.sizeX = 1.0 / 3, ImageMap.edgeZ = -2.5e-300;
+    GlobalSettings->tilt = 2.0 / 7;
+    PointTable[1]->active = 1;
+    PointTable[2]->x = 123456789.123456789;
+    PointTable[3]->z = -0.0;
+    // An object on a point the scene lacks is not written and not counted.
+    PolygonRec& stray = ObjectTable[NewObject(OBJ_POLYGON)]->polygon;
+    stray.kind = OBJ_POLYGON, stray.pointA = 0, stray.pointB = 1, stray.pointC = LastPoint + 5;
+    std::string stripped;  // the scene without the stray triangle
+    --LastObject;
+    stripped = SceneBytes();
+    ++LastObject;
+
+    save(path("scene.inp"));
+    EXPECT_TRUE(boxes.boxes().empty());
+    const GlobalRec settings = *GlobalSettings;
+    fileNew();
+    load(path("scene.inp"));
+    EXPECT_TRUE(boxes.boxes().empty());
+    EXPECT_EQ(memcmp(GlobalSettings, &settings, sizeof settings), 0);
+    CurrentAttribute = 0;  // each new attribute became current while loading
+    const std::string after = SceneBytes();
+    ASSERT_EQ(after.size(), stripped.size());
+    for (size_t i = 0; i < after.size(); ++i)
+        ASSERT_EQ(after[i], stripped[i]) << i;
+    EXPECT_EQ(PointTable[PT_CAMERA]->z, -10);
+    qntest::ExpectReferencesValid();
+    EXPECT_TRUE(signbit(PointTable[3]->z));
+
+    save(path("again.inp"));
+    EXPECT_EQ(qntest::ReadWholeFile(path("again.inp")), qntest::ReadWholeFile(path("scene.inp")));
+}
+
+struct DamageCase {
+    const char* name;
+    std::string text;
+    int32_t points, objects;  // made before the reading stopped
+    const char* box;          // a part of the one box
+};
+
+// A foreign file adds nothing; a damaged one keeps the records before the
+// damage and never makes an object that refers to nothing; one box each.
+TEST_F(DbwFormat, DamagedFilesStopWithOneBox)
+{
+    const std::string head = "DBW 2.0\r\nattribute = 0 0 0 0 0 0 0 0 0 0 0 0 0\r\npoint 0 0 0 0\r\npoint 1 0 0 1\r\n";
+    const DamageCase cases[] = {
+        {"another format", "TART 1.0\r\npoint 0 0 0 0\r\nend\r\n", 0, 0, "is not a DBW V2.0 file"},
+        {"whole", head + "sphere 0 1 2\r\nend\r\n", 2, 1, nullptr},
+        {"a point number beyond the file's", head + "sphere 0 1 2\r\ntriangle 0 0 1 2\r\nsphere 0 0 1\r\nend\r\n", 2,
+         1, "record 6"},
+        {"an attribute number beyond the file's", head + "sphere 1 1 2\r\nend\r\n", 2, 0, "record 5"},
+        {"a number that is not finite", head + "sphere 0 1 1e999\r\nend\r\n", 2, 0, "record 5"},
+        {"a point number with a fraction", head + "sphere 0 0.5 2\r\nend\r\n", 2, 0, "record 5"},
+        {"cut short", head + "sphere 0 1 2\r\ntri", 2, 1, "record 6"},
+        {"no end", head, 2, 0, "ends after record 4"},
+        {"an unknown word", head + "cube 0 1 2\r\nend\r\n", 2, 0, "record 5"},
+    };
+    for (const DamageCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        fileNew();
+        boxes.clear();
+        loadText(c.text);
+        EXPECT_EQ(LastPoint + 1, c.points);
+        EXPECT_EQ(LastObject + 1, c.objects);
+        qntest::ExpectReferencesValid();
+        if (!c.box) {
+            EXPECT_TRUE(boxes.boxes().empty());
+            continue;
+        }
+        ASSERT_EQ(boxes.boxes().size(), 1u);
+        EXPECT_NE(boxes.boxes()[0].text.find(c.box), std::string::npos) << boxes.boxes()[0].text;
+    }
+}
 
 }  // namespace

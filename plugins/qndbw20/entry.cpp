@@ -1,20 +1,10 @@
-// The QNDBW20 library: the DBW V2.0 entry points the program binds. This
-// library reads and writes no DBW V2.0 scene; it says so instead of quietly
-// doing nothing.
-#include <stdio.h>
-
+// The QNDBW20 library: DBW V2.0 scenes (".inp"), which it writes and reads
+// back.
+#include "plugins/qndbw20/qndbw20.h"
 #include "plugins/support/winhost.h"
 
 namespace {
 PluginState State;
-
-void tellUser(HWND mainWindow, const char* format, const char* path)
-{
-    char text[SAFE_PATH_SIZE + 96];
-    snprintf(text, sizeof text, format, path ? path : "");
-    const PluginHost host = WindowHost(mainWindow);
-    host.message(host.context, true, text, "Info", BOX_OK | BOX_ICONINFORMATION);
-}
 }  // namespace
 
 extern "C" {
@@ -26,16 +16,13 @@ void DBW20Init(PluginBlock block) { TakePluginBlock(&State, &block, PLUGIN_CACHE
 void LoadDBW20(HWND mainWindow, const char* path)
 {
     const PluginHost host = WindowHost(mainWindow);
-    FILE* file = OpenSceneFile(&host, path, "r", OPEN_FAILURE_STANDARD);
-    if (!file)
-        return;
-    fclose(file);
-    tellUser(mainWindow, "DBW V2.0 input is not available: nothing was read from %s", path);
+    LoadDBW20Scene(&host, &State, path);
 }
 
 void SaveDBW20(HWND mainWindow, const char* path)
 {
-    tellUser(mainWindow, "DBW V2.0 output is not available: nothing was written to %s", path);
+    const PluginHost host = WindowHost(mainWindow);
+    SaveDBW20Scene(&host, &State, path);
 }
 
 }  // extern "C"
