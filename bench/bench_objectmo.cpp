@@ -1,7 +1,9 @@
 // Scene maintenance on large scenes: Clean Database on 80,000 points of
 // which half repeat another one, Remove Back Faces on 100,000 triangles of
-// which half are reversed twins, and SortHuge on 200,000 point copies. The
-// main window exists as in the program, so the progress popup is drawn.
+// which half are reversed twins, deleting every other one of 80,000 points
+// under 128,000 triangles, and SortHuge on 200,000 point copies. The main
+// window exists as in the program, so the progress popup and the erasing of
+// deleted records are drawn.
 #include <stdio.h>
 #include <stdlib.h>
 #include <windows.h>
@@ -15,8 +17,8 @@
 #include "scene/objectmo.h"
 #include "scene/util.h"
 #include "shell/mainwnd.h"
-#include "shell/palette.h"
 #include "view/painter.h"
+#include "view/palette.h"
 #include "view/statusbar.h"
 
 namespace {
@@ -30,11 +32,11 @@ double now()
     return double(t.QuadPart) / double(frequency.QuadPart);
 }
 
-bool startWindow()
+bool startWindow(int32_t maxObjects = 128000)
 {
     FreeDatabase();
     MaxPoints = 80003;
-    MaxObjects = 128000;
+    MaxObjects = maxObjects;
     HINSTANCE instance = GetModuleHandleA(nullptr);
     AppInstance = instance;
     if (!CreateMainWindow(instance))
@@ -89,6 +91,25 @@ void fillTwinTriangles()
     AddBackFaces(MainWindow);
 }
 
+// 80,000 points of which every other one is active, and 128,000 triangles:
+// 120,000 on inactive points, which stay and are renumbered, and 8,000 that
+// use an active point and go with it.
+void fillEveryOtherActive()
+{
+    for (int i = 0; i < 80000; ++i) {
+        PointRec* p = PointTable[NewPoint(nullptr)];
+        p->x = i;
+        p->active = uint8_t(i % 2);
+    }
+    for (int i = 0; i < 128000; ++i) {
+        PolygonRec& face = ObjectTable[NewObject(OBJ_POLYGON)]->polygon;
+        const int32_t a = 2 * (i % 39998) + (i < 120000 ? 0 : 1);
+        face.pointA = a;
+        face.pointB = a + (i < 120000 ? 2 : 1);
+        face.pointC = a + (i < 120000 ? 4 : 2);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -101,7 +122,7 @@ int main(int argc, char** argv)
         return 1;
     std::mt19937 random(42);
 
-    std::vector<double> cleanQuiet, cleanPopup, backFaces, sortTimes;
+    std::vector<double> cleanQuiet, cleanPopup, backFaces, deleteActive, sortTimes;
     for (int run = 0; run < runs; ++run) {
         for (int withPopup = 0; withPopup < 2; ++withPopup) {
             if (!startWindow())
@@ -131,6 +152,18 @@ int main(int argc, char** argv)
             return 4;
         stopWindow();
 
+        if (!startWindow(128000 + RESERVED_OBJECTS))
+            return 1;
+        fillEveryOtherActive();
+        if (LastPoint != 79999 || LastObject != 127999)
+            return 6;
+        start = now();
+        DeleteActivePoints(MainDrawContext.windowDC, MainDrawContext.memoryDC);
+        deleteActive.push_back(now() - start);
+        if (LastPoint != 39999 || LastObject != 119999 || ObjectTable[1]->polygon.pointC != 3)
+            return 7;
+        stopWindow();
+
         std::vector<PointCopy> copies(200000);
         for (size_t i = 0; i < copies.size(); ++i)
             copies[i] = PointCopy{double(random() % 1000), double(random() % 1000), double(random() % 1000),
@@ -149,6 +182,9 @@ int main(int argc, char** argv)
            median(cleanPopup), runs);
     printf("RemoveBackFaces, 100000 triangles, half twins:          median %.3f s over %d runs\n",
            median(backFaces), runs);
+    printf("DeleteActivePoints, every other of 80000 points active,\n"
+           "  128000 triangles (120000 renumbered, 8000 deleted):   median %.3f s over %d runs\n",
+           median(deleteActive), runs);
     printf("SortHuge, 200000 point copies of 32 bytes:              median %.3f s over %d runs\n",
            median(sortTimes), runs);
     return 0;

@@ -12,8 +12,8 @@
 #include "platform/seams.h"
 #include "scene/util.h"
 #include "shell/mainwnd.h"
-#include "shell/palette.h"
 #include "view/painter.h"
+#include "view/palette.h"
 #include "view/projection.h"
 
 namespace {

@@ -1,6 +1,8 @@
 // Loads a RAW file of 100,000 triangles into an empty scene and saves the
 // scene again, through the real QNRAW library on the real main window, as
-// File > Open and File > Save do after their dialogs.
+// File > Open and File > Save do after their dialogs. The load is timed
+// twice: without the "Status" popup, and with it open as File > Open has it
+// (the library reports every triangle into it).
 #include <stdio.h>
 #include <stdlib.h>
 #include <windows.h>
@@ -12,11 +14,24 @@
 #include "bench/benchutil.h"
 #include "platform/seams.h"
 #include "scene/util.h"
+#include "plugins/qnmsgs.h"
 #include "shell/plugbind.h"
+#include "view/statusbar.h"
 
 namespace {
 
 constexpr int32_t TRIANGLES = 100000;
+
+// The processor time this thread has used, in seconds: unlike the clock it
+// leaves out the time other programs of a busy machine take.
+double threadSeconds()
+{
+    FILETIME created, exited, kernel, user;
+    if (!GetThreadTimes(GetCurrentThread(), &created, &exited, &kernel, &user))
+        return 0.0;
+    auto ticks = [](const FILETIME& t) { return (ULONGLONG(t.dwHighDateTime) << 32) | t.dwLowDateTime; };
+    return double(ticks(kernel) + ticks(user)) * 1e-7;
+}
 
 // Numbers as other programs write them: six decimals, a name line now and
 // then.
@@ -57,27 +72,56 @@ int main(int argc, char** argv)
         return 1;
     const PluginEntries& raw = PluginTable[LIB_QNRAW];
 
-    std::vector<double> loadTimes, saveTimes;
+    // Shown and painted once, as the program's window is; the start-up's
+    // intro box is not wanted here.
+    ShowWindow(window, SW_SHOWNOACTIVATE);
+    MSG finishInit;
+    PeekMessageA(&finishInit, window, PM_FINISHINIT, PM_FINISHINIT, PM_REMOVE);
+    pump();
+
+    // Each load with the popup against the one without it in the same run,
+    // so that a busy machine weighs on both alike; which of the two comes
+    // first alternates.
+    std::vector<double> loadTimes, popupLoadTimes, popupRatios, saveTimes;
+    std::vector<double> loadCpu, popupLoadCpu;
     for (int run = 0; run < runs; ++run) {
-        newScene(window);
-        LARGE_INTEGER start, loaded, saved;
-        QueryPerformanceCounter(&start);
-        raw.init(HostBlock);
-        raw.load(window, input.c_str());
-        QueryPerformanceCounter(&loaded);
-        if (LastPoint != 3 * TRIANGLES - 1 || LastObject != TRIANGLES - 1 || LastAttribute != 9)
-            return 1;
-        raw.init(HostBlock);
-        raw.save(window, output.c_str());
-        QueryPerformanceCounter(&saved);
-        loadTimes.push_back(seconds(start, loaded, frequency));
-        saveTimes.push_back(seconds(loaded, saved, frequency));
+        for (int step = 0; step < 2; ++step) {
+            const int withPopup = (run + step) % 2;
+            newScene(window);
+            pump();
+            if (withPopup && !OpenStatusPopup())
+                return 1;
+            LARGE_INTEGER start, loaded, saved;
+            const double cpuStart = threadSeconds();
+            QueryPerformanceCounter(&start);
+            raw.init(HostBlock);
+            raw.load(window, input.c_str());
+            QueryPerformanceCounter(&loaded);
+            (withPopup ? popupLoadCpu : loadCpu).push_back(threadSeconds() - cpuStart);
+            CloseStatusPopup();
+            if (LastPoint != 3 * TRIANGLES - 1 || LastObject != TRIANGLES - 1 || LastAttribute != 9)
+                return 1;
+            (withPopup ? popupLoadTimes : loadTimes).push_back(seconds(start, loaded, frequency));
+            if (step == 1)
+                popupRatios.push_back(popupLoadTimes.back() / loadTimes.back());
+            if (withPopup)
+                continue;
+            raw.init(HostBlock);
+            raw.save(window, output.c_str());
+            QueryPerformanceCounter(&saved);
+            saveTimes.push_back(seconds(loaded, saved, frequency));
+        }
     }
     DeleteFileA(input.c_str());
     DeleteFileA(output.c_str());
     DestroyWindow(window);
     printf("load %d triangles (.raw) into an empty scene: median %.3f s over %d runs\n", TRIANGLES,
            median(loadTimes), runs);
+    printf("the same load with the popup open:            median %.3f s over %d runs\n", median(popupLoadTimes),
+           runs);
+    printf("with the popup / without, run by run:         median %.3f over %d runs\n", median(popupRatios), runs);
+    printf("processor time of the load without the popup: median %.3f s; with it: median %.3f s\n",
+           median(loadCpu), median(popupLoadCpu));
     printf("save the same scene (.raw):                   median %.3f s over %d runs\n", median(saveTimes), runs);
     return 0;
 }

@@ -13,8 +13,8 @@
 #include "platform/seams.h"
 #include "scene/util.h"
 #include "shell/mainwnd.h"
-#include "shell/palette.h"
 #include "shell/plugbind.h"
+#include "view/palette.h"
 
 // Benchmarks run unattended: a message box is printed, not shown.
 inline int quietBox(HWND, const char* text, const char*, UINT)

@@ -6,7 +6,7 @@
 #include <stdlib.h>
 
 #include "platform/seams.h"
-#include "shell/mainwnd.h"
+#include "platform/services.h"
 
 INT_PTR RunDialog(HWND owner, const char* resource, DLGPROC procedure, LPARAM param)
 {

@@ -3,8 +3,8 @@
 // the entries is fixed; both sides are built from this header.
 #pragma once
 
-#include "shell/messages.h"
-#include "shell/records.h"
+#include "plugins/qnmsgs.h"
+#include "scene/records.h"
 
 struct HWND__;  // a window handle, as <windows.h> declares it
 

@@ -6,7 +6,7 @@
 #include <initializer_list>
 
 #include "platform/seams.h"
-#include "shell/services.h"
+#include "platform/services.h"
 
 namespace {
 

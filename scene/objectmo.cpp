@@ -8,14 +8,13 @@
 #include <vector>
 
 #include "platform/seams.h"
+#include "platform/services.h"
+#include "plugins/qnmsgs.h"
 #include "scene/util.h"
-#include "shell/inifile.h"
-#include "shell/mainwnd.h"
-#include "shell/messages.h"
-#include "shell/services.h"
 #include "view/erasure.h"
 #include "view/mousetool.h"
 #include "view/painter.h"
+#include "view/palette.h"
 #include "view/statusbar.h"
 
 namespace {
@@ -121,6 +120,34 @@ private:
     uint8_t before_;
 };
 
+// Frees, each after its erasure, the objects of 0..LastObject that `doomed`
+// names, and moves the others down over the gaps in one pass, keeping their
+// order. The picked object follows its record, or becomes -1 with it.
+template <typename Doomed>
+void compactObjects(HDC windowDC, HDC memoryDC, Doomed doomed)
+{
+    const int32_t lastBefore = LastObject;
+    int32_t kept = 0;
+    int32_t current = CurrentObject;
+    for (int32_t o = 0; o <= lastBefore; ++o) {
+        ObjectRec* object = ObjectTable[o];
+        if (doomed(o)) {
+            if (CurrentObject == o)
+                current = -1;
+            EraseObject(windowDC, memoryDC, object);
+            FreeObject(o);
+            continue;
+        }
+        if (CurrentObject == o)
+            current = kept;
+        ObjectTable[o] = nullptr;
+        ObjectTable[kept++] = object;
+    }
+    if (CurrentObject > lastBefore)
+        current = CurrentObject - (lastBefore + 1 - kept);
+    CurrentObject = current;
+}
+
 }  // namespace
 
 void DeleteObjectRange(HDC windowDC, HDC memoryDC, int32_t first, int32_t last)
@@ -153,12 +180,17 @@ void RemovePointRange(int32_t first, int32_t last)
     freePointRange(nullptr, nullptr, first, last);
 }
 
-// The points before a run are inactive and stay so, so the search for the
-// next run goes on where the last one began.
-void DeleteActivePoints(HDC windowDC, HDC memoryDC)
+namespace {
+
+// One DeletePointRange per run of active points: slow on a large scene, but
+// it needs no memory, so DeleteActivePoints falls back on it when its
+// renumbering table cannot be made. The points before a run are inactive
+// and stay so, so the search for the next run goes on where the last one
+// began.
+void deleteActivePointsRunByRun(HDC windowDC, HDC memoryDC)
 {
     int32_t start = 0;
-    while (PointTable && start <= LastPoint) {
+    while (start <= LastPoint) {
         if (!PointTable[start]->active) {
             ++start;
             continue;
@@ -170,25 +202,100 @@ void DeleteActivePoints(HDC windowDC, HDC memoryDC)
     }
 }
 
-void DeleteMarkedObjects(HDC windowDC, HDC memoryDC)
+}  // namespace
+
+// Deleting run by run renumbers every object and moves the table tail once
+// per run: minutes on a large scene with scattered active points. One pass
+// gives the same numbering: a point's new index is its index less the
+// deleted points before it, and a reference past the table (never made by
+// this program) moves down by all of them, as it did run by run.
+void DeleteActivePoints(HDC windowDC, HDC memoryDC)
 {
-    int32_t start = 0;
-    while (ObjectTable && start <= LastObject) {
-        if (!ObjectTable[start]->header.active) {
-            ++start;
+    if (!PointTable || LastPoint < 0)
+        return;
+    const int32_t lastBefore = LastPoint;
+    const size_t count = static_cast<size_t>(lastBefore) + 1;
+    int32_t* newIndex = static_cast<int32_t*>(AllocZeroed(count * sizeof(int32_t)));
+    if (!newIndex) {
+        deleteActivePointsRunByRun(windowDC, memoryDC);
+        return;
+    }
+    int32_t removed = 0;
+    for (int32_t p = 0; p <= lastBefore; ++p) {
+        if (PointTable[p]->active) {
+            newIndex[p] = -1;
+            ++removed;
+        } else {
+            newIndex[p] = p - removed;
+        }
+    }
+    if (removed == 0) {
+        free(newIndex);
+        return;
+    }
+
+    // An object that uses a deleted point is marked for deletion; every other
+    // one ends unmarked with its references renumbered.
+    for (int32_t o = 0; o <= LastObject; ++o) {
+        if (!LoadObjectPointRefs(o))
+            continue;
+        ObjectRec* object = ObjectTable[o];
+        const int refs = distinctReferences(object);
+        bool uses = false;
+        for (int k = 0; k < refs; ++k) {
+            const int32_t point = *ObjectPointRefs[k];
+            if (point >= 0 && point <= lastBefore && newIndex[point] < 0)
+                uses = true;
+        }
+        object->header.active = uses ? 1 : 0;
+        if (uses)
+            continue;
+        for (int k = 0; k < refs; ++k) {
+            const int32_t point = *ObjectPointRefs[k];
+            if (point > lastBefore)
+                *ObjectPointRefs[k] = point - removed;
+            else if (point >= 0)
+                *ObjectPointRefs[k] = newIndex[point];
+        }
+    }
+    DeleteMarkedObjects(windowDC, memoryDC);
+
+    int32_t kept = 0;
+    for (int32_t p = 0; p <= lastBefore; ++p) {
+        PointRec* point = PointTable[p];
+        if (newIndex[p] < 0) {
+            ErasePointMarker(windowDC, memoryDC, point);
+            FreePoint(p);
             continue;
         }
-        int32_t end = start;
-        while (end < LastObject && ObjectTable[end + 1]->header.active)
-            ++end;
-        DeleteObjectRange(windowDC, memoryDC, start, end);
+        PointTable[p] = nullptr;
+        PointTable[kept++] = point;
     }
+    if (CurrentPoint > lastBefore)
+        CurrentPoint -= removed;
+    else if (CurrentPoint >= 0)
+        CurrentPoint = newIndex[CurrentPoint];
+    free(newIndex);
+}
+
+// One pass, as DeleteActivePoints.
+void DeleteMarkedObjects(HDC windowDC, HDC memoryDC)
+{
+    if (!ObjectTable)
+        return;
+    compactObjects(windowDC, memoryDC, [](int32_t o) { return ObjectTable[o]->header.active != 0; });
 }
 
 void MergePoints(DrawContext* ctx, int32_t from, int32_t to)
 {
     if (from < 0 || to < 0) {
         AppMessageBox(nullptr, "One Number to Small", "Error", MB_OK | MB_ICONINFORMATION);
+        return;
+    }
+    // A number picked before the points were renumbered may name no point
+    // any more; stored into a face it would refer to nothing.
+    if (from > LastPoint || to > LastPoint) {
+        AppMessageBox(nullptr, "One Number too Large", "Error", MB_OK | MB_ICONINFORMATION);
         return;
     }
     HDC windowDC = ctx ? ctx->windowDC : nullptr;
@@ -203,8 +310,7 @@ void MergePoints(DrawContext* ctx, int32_t from, int32_t to)
                 *ref = to;
         RedrawObjectSelected(windowDC, memoryDC, ObjectTable[o]);
     }
-    if (from <= LastPoint)
-        RedrawPointMarker(windowDC, memoryDC, PointTable[from], SELECTEDPOINTCOLOR);
+    RedrawPointMarker(windowDC, memoryDC, PointTable[from], SELECTEDPOINTCOLOR);
 }
 
 int ComparePointCopies(const void* a, const void* b)
@@ -451,29 +557,9 @@ void RemoveBackFaces(DrawContext* ctx, HWND hwnd)
         }
     }
 
-    if (doomedTotal > 0) {
-        HDC windowDC = ctx ? ctx->windowDC : nullptr;
-        HDC memoryDC = ctx ? ctx->memoryDC : nullptr;
-        int32_t kept = 0;
-        int32_t passed = 0;
-        for (int32_t o = 0; o <= lastBefore; ++o) {
-            ObjectRec* object = ObjectTable[o];
-            if (doomed[o]) {
-                if (CurrentObject == o)
-                    CurrentObject = -1;
-                ++passed;
-                EraseObject(windowDC, memoryDC, object);
-                FreeObject(o);
-                continue;
-            }
-            if (CurrentObject == o)
-                CurrentObject = o - passed;
-            ObjectTable[o] = nullptr;
-            ObjectTable[kept++] = object;
-        }
-        if (CurrentObject > lastBefore)
-            CurrentObject -= doomedTotal;
-    }
+    if (doomedTotal > 0)
+        compactObjects(ctx ? ctx->windowDC : nullptr, ctx ? ctx->memoryDC : nullptr,
+                       [&doomed](int32_t o) { return doomed[o] != 0; });
 
     CloseStatusPopup();
     SetCursor(previousCursor);

@@ -6,7 +6,7 @@
 #include <stdint.h>
 #include <windows.h>
 
-#include "shell/records.h"
+#include "scene/records.h"
 
 struct DrawContext;
 
@@ -18,9 +18,10 @@ void DeleteObjectRange(HDC windowDC, HDC memoryDC, int32_t first, int32_t last);
 // Also deletes every object that uses one of the points; afterwards every
 // remaining object is inactive.
 void DeletePointRange(HDC windowDC, HDC memoryDC, int32_t first, int32_t last);
-// Every active point, one run of consecutive active points at a time.
+// Every active point, and every object that uses one, in one pass; the
+// numbering is that of deleting one run of active points at a time.
 void DeleteActivePoints(HDC windowDC, HDC memoryDC);
-// Every object whose active flag is set, one run at a time.
+// Every object whose active flag is set, in one pass.
 void DeleteMarkedObjects(HDC windowDC, HDC memoryDC);
 // DeletePointRange without drawing; objects that used a removed point keep
 // their stale references and are left active for the caller to delete.
@@ -28,7 +29,8 @@ void RemovePointRange(int32_t first, int32_t last);
 
 // Re-points every object that uses point `from` to point `to` (the two points
 // the Pointmerge tool picked, in that order) and redraws those objects.
-// A negative number is refused with "One Number to Small".
+// A negative number is refused with "One Number to Small", one past
+// LastPoint with "One Number too Large"; nothing changes then.
 void MergePoints(DrawContext* ctx, int32_t from, int32_t to);
 
 // Merges points that lie at exactly the same position: each group keeps the

@@ -5,7 +5,7 @@
 #include <string.h>
 
 #include "platform/seams.h"
-#include "shell/services.h"
+#include "platform/services.h"
 #include "view/mousetool.h"
 #include "view/projection.h"
 
@@ -175,6 +175,10 @@ int16_t buildStore(HWND hwnd)
         if (!makeFirstAttribute())
             return reportOutOfMemory(hwnd, LINE_ATTRIBUTE_TABLE);
     }
+    // File New frees attribute 0 and makes it again; when that failed the
+    // scene must not go on without it.
+    if (LastAttribute < 0 && !makeFirstAttribute())
+        return reportOutOfMemory(hwnd, LINE_ATTRIBUTE_TABLE);
     return 0;
 }
 

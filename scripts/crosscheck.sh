@@ -13,6 +13,9 @@
 #   bounds     and the same bounding box (printed to six decimals)
 #   vertices   and the same vertices in the same order, to a relative 1e-6
 #              (assimp keeps single precision and rounds some texts its own way)
+#   mapped=A,B,C  the same as vertices, each of our vertices being the source's
+#              with its axes taken as A,B,C (say x,-z,-y: x, then minus z, then
+#              minus y), for formats whose axes assimp turns on reading
 #   expect=V/F assimp cannot read the source: our output has V vertices, F faces
 set -uo pipefail
 
@@ -45,7 +48,8 @@ bounds() {
 vertices() {
   local obj=$2
   assimp export "$1" "$obj" >/dev/null 2>&1 </dev/null || return 1
-  grep '^v ' "$obj"
+  # Colours that some readers give their vertices are left off.
+  awk '$1 == "v" {print $1, $2, $3, $4}' "$obj"
 }
 
 failures=0
@@ -89,16 +93,22 @@ while read -r name from input to extension checks; do
       bounds)
         [ "$(bounds "$out")" = "$(bounds "$src")" ] ||
           { fail "bounds differ: ours $(bounds "$out" | tr '\n' ' '), source $(bounds "$src" | tr '\n' ' ')"; ok=0; } ;;
-      vertices)
+      vertices|mapped=*)
+        axes=x,y,z
+        [ "${check#mapped=}" != "$check" ] && axes=${check#mapped=}
         if ! vertices "$src" "$WORK/$name.source.obj" >"$WORK/$name.source.v" ||
            ! vertices "$out" "$WORK/$name.ours.obj" >"$WORK/$name.ours.v"; then
           fail "assimp cannot export the vertices"; ok=0; continue
         fi
-        mismatch=$(paste -d' ' "$WORK/$name.source.v" "$WORK/$name.ours.v" | awk '
+        mismatch=$(paste -d' ' "$WORK/$name.source.v" "$WORK/$name.ours.v" | awk -v axes="$axes" '
           function abs(x) { return x < 0 ? -x : x }
+          BEGIN { n = split(axes, axis, ",")
+                  for (i = 1; i <= 3; ++i) {
+                    sign[i] = substr(axis[i], 1, 1) == "-" ? -1 : 1
+                    field[i] = index("xyz", substr(axis[i], length(axis[i]))) + 1 } }
           NF != 8 { print "line " NR ": different number of vertices"; exit }
           { for (i = 2; i <= 4; ++i) {
-              a = $i + 0; b = $(i + 4) + 0
+              a = sign[i - 1] * $(field[i - 1]); b = $(i + 4) + 0
               scale = abs(a) > abs(b) ? abs(a) : abs(b); if (scale < 1) scale = 1
               if (abs(a - b) > 1e-6 * scale) { print "vertex " NR ": " $0; exit }
           } }')

@@ -1,16 +1,13 @@
 #include "shell/boxes.h"
 
 #include "dialogs/opener.h"
+#include "platform/services.h"
+#include "plugins/qnmsgs.h"
+#include "resources/ids.h"
 #include "scene/util.h"
 #include "shell/mainwnd.h"
-#include "shell/messages.h"
-#include "shell/services.h"
 
 namespace {
-
-constexpr int INFO_MEMORY = 101;
-constexpr int INFO_POINTS = 102;
-constexpr int INFO_OBJECTS = 103;
 
 // Ends the box with `result` for the buttons in `buttons`; Cancel (Esc and
 // the system menu's Close) ends it with 0.
@@ -63,9 +60,9 @@ INT_PTR CALLBACK infoProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM)
         PostMessageA(dialog, PM_FINISHINIT, 0, 0);
         return TRUE;
     case PM_FINISHINIT:
-        WriteDialogLong(dialog, INFO_MEMORY, MemoryUsed);
-        WriteDialogLong(dialog, INFO_POINTS, static_cast<long>(LastPoint) + 1);
-        WriteDialogLong(dialog, INFO_OBJECTS, static_cast<long>(LastObject) + 1);
+        WriteDialogLong(dialog, IDC_INFO_MEMORY, MemoryUsed);
+        WriteDialogLong(dialog, IDC_INFO_POINTS, static_cast<long>(LastPoint) + 1);
+        WriteDialogLong(dialog, IDC_INFO_OBJECTS, static_cast<long>(LastObject) + 1);
         return TRUE;
     case WM_COMMAND:
         return endOnButton(dialog, wParam, {IDOK, 0}, {1, 0});

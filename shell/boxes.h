@@ -9,8 +9,3 @@ int16_t ShowIntroDialog(HWND owner);
 int16_t ShowThinkDialog(HWND owner);  // 1 Yes, 0 No (also Esc and Close)
 int16_t ShowAboutDialog(HWND owner);
 int16_t ShowInfoDialog(HWND owner);
-
-// The control of the intro box that shows the picture: with the custom
-// controls' convention, a bitmap button shows bitmap (id + 1000) & 0xFFFF,
-// here bitmap 1.
-constexpr int INTRO_PICTURE_ID = 64537;

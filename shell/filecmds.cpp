@@ -4,10 +4,11 @@
 #include <string.h>
 
 #include "platform/seams.h"
+#include "plugins/qnmsgs.h"
+#include "resources/ids.h"
 #include "scene/util.h"
-#include "view/camera.h"
 #include "shell/mainwnd.h"
-#include "shell/messages.h"
+#include "view/camera.h"
 #include "view/projection.h"
 #include "view/statusbar.h"
 
@@ -19,10 +20,57 @@ constexpr DWORD OPEN_FLAGS = OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_FILEMUST
 constexpr DWORD SAVE_FLAGS = OFN_OVERWRITEPROMPT | OFN_SHOWHELP | OFN_CREATEPROMPT;
 static_assert(OPEN_FLAGS == 0x1804 && SAVE_FLAGS == 0x2012, "dialog flags");
 
+// The first pattern's extension (".qnd" of "*.qnd"), or null when it names
+// none that a file could carry.
+const char* filterExtension(const char* filter, size_t* length)
+{
+    if (!filter || !*filter)
+        return nullptr;
+    const char* pattern = filter + strlen(filter) + 1;
+    const char* dot = strchr(pattern, '.');
+    if (!dot)
+        return nullptr;
+    *length = strcspn(dot, ";");
+    if (*length < 2 || memchr(dot, '*', *length) || memchr(dot, '?', *length))
+        return nullptr;
+    return dot;
+}
+
+// A save proposes the last file's name in the format being saved, so that
+// accepting it never writes one format over a file of another.
+void proposeExtension(const char* filter)
+{
+    size_t length = 0;
+    const char* extension = filterExtension(filter, &length);
+    if (!extension || !FileNameBuffer[0])
+        return;
+    const size_t used = strnlen(FileNameBuffer, TEXT_BUFFER_SIZE - 1);
+    size_t name = used;
+    while (name > 0 && !strchr("\\/:", FileNameBuffer[name - 1]))
+        --name;
+    if (name == used)
+        return;  // a folder, not a file
+    size_t keep = used;
+    for (size_t i = used; i > name + 1; --i)
+        if (FileNameBuffer[i - 1] == '.') {
+            keep = i - 1;
+            break;
+        }
+    if (keep + length >= TEXT_BUFFER_SIZE)
+        return;
+    memcpy(FileNameBuffer + keep, extension, length);
+    FileNameBuffer[keep + length] = '\0';
+}
+
 int16_t askFile(HWND owner, const char* filter, const char* title, bool save)
 {
     if (!FileNameBuffer)
         return 0;
+    // Cancel changes nothing, not even the proposed name.
+    char kept[TEXT_BUFFER_SIZE];
+    memcpy(kept, FileNameBuffer, sizeof kept);
+    if (save)
+        proposeExtension(filter);
     OPENFILENAMEA dialog = {};
     dialog.lStructSize = sizeof dialog;
     dialog.hwndOwner = owner;
@@ -39,8 +87,10 @@ int16_t askFile(HWND owner, const char* filter, const char* title, bool save)
         FileNameBuffer[TEXT_BUFFER_SIZE - 1] = '\0';
         return 1;
     }
-    if (error == 0)
+    if (error == 0) {
+        memcpy(FileNameBuffer, kept, sizeof kept);
         return 0;
+    }
     // What a failed dialog leaves in the buffer (a size, a bad name) would be
     // proposed by every later dialog, and fail it again.
     memset(FileNameBuffer, 0, TEXT_BUFFER_SIZE);
@@ -75,41 +125,41 @@ constexpr char FILTER_ENVISAGE[] = "ENVISAGE Files (*.sce)\0*.sce\0";
 
 // In menu order: the fifteen Open items, then the eighteen Save items.
 const FileCommand FileCommands[FILE_COMMAND_COUNT] = {
-    {201, false, LIB_QNQN3D, "Load Quarnel File", FILTER_QND, true},
-    {202, false, LIB_QNSC3D, "Load SCULPT File", FILTER_SCE_SCULPT, true},
-    {203, false, LIB_QNDXF, "Load DXF File", FILTER_DXF, true},
-    {204, false, LIB_QNVS3D, "Load VideoScape GEO File", "VideoScape GEO Files (*.geo)\0*.geo\0", true},
-    {205, false, LIB_QN3DWS, "Load 3D WorkShop File", "3D WorkShop Files (*.3dw)\0*.3dw\0", true},
-    {206, false, LIB_QNSCRIPT, "Load SCRIPT File", FILTER_SCR, false},
-    {208, false, LIB_QNIMAGIN, "Load Imagine File", FILTER_IMAGINE, true},
-    {209, false, LIB_QNLTWAVE, "Load LightWave File", FILTER_LW, true},
-    {210, false, LIB_QN3DS, "Load 3D Studio File", FILTER_STUDIO, true},
-    {212, false, LIB_QNNAPCAD, "Load NAPCAD3D MDL File", "NAPCAD3D MDL Files (*.mdl)\0*.mdl\0", false},
-    {217, false, LIB_QNRAW, "Load RAW File", FILTER_RAW, true},
-    {218, false, LIB_QNWAVEFR, "Load WaveFront File", FILTER_WAVEFRONT, true},
-    {221, false, LIB_QNNFF, "Load NFF File", FILTER_NFF, true},
-    {223, false, LIB_QNENVI, "Load ENVISAGE File", FILTER_ENVISAGE, true},
-    {224, false, LIB_QNSCLPTU, "Load SCULPTURA File",
+    {CMD_OPEN_QUARNEL, false, LIB_QNQN3D, "Load Quarnel File", FILTER_QND, true},
+    {CMD_OPEN_SCULPT, false, LIB_QNSC3D, "Load SCULPT File", FILTER_SCE_SCULPT, true},
+    {CMD_OPEN_DXF, false, LIB_QNDXF, "Load DXF File", FILTER_DXF, true},
+    {CMD_OPEN_VIDEOSCAPE, false, LIB_QNVS3D, "Load VideoScape GEO File", "VideoScape GEO Files (*.geo)\0*.geo\0", true},
+    {CMD_OPEN_3DWORKSHOP, false, LIB_QN3DWS, "Load 3D WorkShop File", "3D WorkShop Files (*.3dw)\0*.3dw\0", true},
+    {CMD_OPEN_SCRIPT, false, LIB_QNSCRIPT, "Load SCRIPT File", FILTER_SCR, false},
+    {CMD_OPEN_IMAGINE, false, LIB_QNIMAGIN, "Load Imagine File", FILTER_IMAGINE, true},
+    {CMD_OPEN_LIGHTWAVE, false, LIB_QNLTWAVE, "Load LightWave File", FILTER_LW, true},
+    {CMD_OPEN_3DSTUDIO, false, LIB_QN3DS, "Load 3D Studio File", FILTER_STUDIO, true},
+    {CMD_OPEN_NAPCAD, false, LIB_QNNAPCAD, "Load NAPCAD3D MDL File", "NAPCAD3D MDL Files (*.mdl)\0*.mdl\0", false},
+    {CMD_OPEN_RAW, false, LIB_QNRAW, "Load RAW File", FILTER_RAW, true},
+    {CMD_OPEN_WAVEFRONT, false, LIB_QNWAVEFR, "Load WaveFront File", FILTER_WAVEFRONT, true},
+    {CMD_OPEN_NFF, false, LIB_QNNFF, "Load NFF File", FILTER_NFF, true},
+    {CMD_OPEN_ENVISAGE, false, LIB_QNENVI, "Load ENVISAGE File", FILTER_ENVISAGE, true},
+    {CMD_OPEN_SCULPTURA, false, LIB_QNSCLPTU, "Load SCULPTURA File",
      "SCULPTURA Files (*.scn)\0*.scn\0SCULPTURA Files (*.3do)\0*.3do\0", true},
 
-    {101, true, LIB_QNQN3D, "Save Quarnel File", FILTER_QND, false},
-    {102, true, LIB_QNSC3D, "Save SCULPT File", FILTER_SCE_SCULPT, false},
-    {103, true, LIB_QNDXF, "Save DXF File", FILTER_DXF, false},
-    {104, true, LIB_QNVS3D, "Save VideoScape File", "VideoScape Files (*.geo)\0*.geo\0", false},
-    {105, true, LIB_QN3DWS, "Save 3D-WORKSHOP File", "3D-WORKSHOP Files (*.3dw)\0*.3dw\0", false},
-    {106, true, LIB_QNSCRIPT, "Save SCRIPT File", FILTER_SCR, false},
-    {108, true, LIB_QNIMAGIN, "Save IMAGINE File", FILTER_IMAGINE, true},
-    {109, true, LIB_QNLTWAVE, "Save LightWave File", FILTER_LW, false},
-    {110, true, LIB_QN3DS, "Save 3D Studio File", FILTER_STUDIO, false},
-    {115, true, LIB_QNTART, "Save TART File", "TART Files (*.inp)\0*.inp\0", false},
-    {114, true, LIB_QNDBW20, "Save DBW V2.0 File", "DBW V2.0 Files (*.inp)\0*.inp\0", false},
-    {117, true, LIB_QNRAW, "Save RAW File", FILTER_RAW, true},
-    {118, true, LIB_QNWAVEFR, "Save WaveFront File", FILTER_WAVEFRONT, true},
-    {119, true, LIB_QNPOV10, "Save POV 1.0 File", "POV 1.0 Files (*.pov)\0*.pov\0", false},
-    {120, true, LIB_QNVIVID2, "Save Vivid 2.0 File", "Vivid 2.0 Files (*.v)\0*.v\0", false},
-    {121, true, LIB_QNNFF, "Save NFF File", FILTER_NFF, true},
-    {123, true, LIB_QNENVI, "Save ENVISAGE File", FILTER_ENVISAGE, true},
-    {124, true, LIB_QNSCLPTU, "Save SCULPTURA File", "SCULPTURA Files (*.scn)\0*.scn\0", true},
+    {CMD_SAVE_QUARNEL, true, LIB_QNQN3D, "Save Quarnel File", FILTER_QND, false},
+    {CMD_SAVE_SCULPT, true, LIB_QNSC3D, "Save SCULPT File", FILTER_SCE_SCULPT, false},
+    {CMD_SAVE_DXF, true, LIB_QNDXF, "Save DXF File", FILTER_DXF, false},
+    {CMD_SAVE_VIDEOSCAPE, true, LIB_QNVS3D, "Save VideoScape File", "VideoScape Files (*.geo)\0*.geo\0", false},
+    {CMD_SAVE_3DWORKSHOP, true, LIB_QN3DWS, "Save 3D-WORKSHOP File", "3D-WORKSHOP Files (*.3dw)\0*.3dw\0", false},
+    {CMD_SAVE_SCRIPT, true, LIB_QNSCRIPT, "Save SCRIPT File", FILTER_SCR, false},
+    {CMD_SAVE_IMAGINE, true, LIB_QNIMAGIN, "Save IMAGINE File", FILTER_IMAGINE, true},
+    {CMD_SAVE_LIGHTWAVE, true, LIB_QNLTWAVE, "Save LightWave File", FILTER_LW, false},
+    {CMD_SAVE_3DSTUDIO, true, LIB_QN3DS, "Save 3D Studio File", FILTER_STUDIO, false},
+    {CMD_SAVE_TART, true, LIB_QNTART, "Save TART File", "TART Files (*.inp)\0*.inp\0", false},
+    {CMD_SAVE_DBW20, true, LIB_QNDBW20, "Save DBW V2.0 File", "DBW V2.0 Files (*.inp)\0*.inp\0", false},
+    {CMD_SAVE_RAW, true, LIB_QNRAW, "Save RAW File", FILTER_RAW, true},
+    {CMD_SAVE_WAVEFRONT, true, LIB_QNWAVEFR, "Save WaveFront File", FILTER_WAVEFRONT, true},
+    {CMD_SAVE_POV10, true, LIB_QNPOV10, "Save POV 1.0 File", "POV 1.0 Files (*.pov)\0*.pov\0", false},
+    {CMD_SAVE_VIVID20, true, LIB_QNVIVID2, "Save Vivid 2.0 File", "Vivid 2.0 Files (*.v)\0*.v\0", false},
+    {CMD_SAVE_NFF, true, LIB_QNNFF, "Save NFF File", FILTER_NFF, true},
+    {CMD_SAVE_ENVISAGE, true, LIB_QNENVI, "Save ENVISAGE File", FILTER_ENVISAGE, true},
+    {CMD_SAVE_SCULPTURA, true, LIB_QNSCLPTU, "Save SCULPTURA File", "SCULPTURA Files (*.scn)\0*.scn\0", true},
 };
 
 

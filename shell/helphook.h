@@ -2,6 +2,7 @@
 // engine for that command's keyword.
 #pragma once
 
+#include <stddef.h>
 #include <stdint.h>
 #include <windows.h>
 
@@ -13,3 +14,11 @@ void RemoveHelpHook();
 // The help keyword of a command id, null when it has none.
 const char* HelpKeyword(int id);
 void ShowMenuHelp(HWND hwnd, int16_t id);
+// The help file's full name, beside the program; false when it does not fit.
+bool HelpFilePath(char* path, size_t size);
+// Asks the help engine for the topic of `keyword`. Without the help file the
+// engine would be started for nothing: a box says that it is not installed.
+void ShowHelpTopic(HWND hwnd, const char* keyword);
+// Lets the help engine go when the main window closes, so that no viewer
+// outlives the program; nothing when no help was asked for.
+void CloseHelp(HWND hwnd);

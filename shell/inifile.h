@@ -1,17 +1,16 @@
 // The private settings file "qn3d.ini", read once at start: display colours,
 // toolbar contents, the quick-save file name, segment counts and the
-// capacities of the record tables. Nothing is written back.
+// capacities of the record tables. Nothing is written back. The settings
+// live with their users (colours with the palette, toolbar contents with the
+// toolbar tables, capacities and segment counts with the record store); this
+// reader only sets them.
 #pragma once
 
 #include <stdint.h>
 #include <stdio.h>
 
-#include "shell/palette.h"
+#include "view/palette.h"
 
-// Colour settings, named as their keys.
-extern ColorIndex ACTIVATORCOLOR, SELECTEDPOINTCOLOR, DEACTIVATORCOLOR, DESELECTEDPOINTCOLOR,
-    SELECTEDOBJECTCOLOR, DESELECTEDOBJECTCOLOR, BACKGROUNDCOLOR, TEXTCOLOR, VIEWERCOLOR,
-    TARGETCOLOR, CURSORCOLOR, ORIGINCOLOR, AXISCOLOR;
 
 constexpr int QUICKSAVE_NAME_SIZE = 256;
 extern char QuickSaveFileName[QUICKSAVE_NAME_SIZE];

@@ -3,27 +3,34 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "plugins/qnmsgs.h"
 #include "render/decompos.h"
+#include "resources/ids.h"
 #include "scene/util.h"
 #include "shell/boxes.h"
 #include "shell/helphook.h"
 #include "shell/inifile.h"
-#include "shell/messages.h"
 #include "shell/wmcommnd.h"
 #include "view/keys.h"
 #include "view/mousetool.h"
 #include "view/painter.h"
 #include "view/projection.h"
 #include "view/statusbar.h"
+#include "view/toolbar.h"
 
-HWND MainWindow = nullptr;
-HINSTANCE AppInstance = nullptr;
 int16_t LastMenuItem = 0;
-uint8_t HiddenLineBusy = 0, QuickRenderBusy = 0, OperationBusy = 0;
-uint8_t InputHeld = 0;
-uint8_t AbortRequested = 0;
-HWND FixedToolbar = nullptr, FloatToolbar = nullptr, ToolsToolbox = nullptr, ObjectsToolbox = nullptr,
-     ViewToolbox = nullptr;
+
+const ToolbarWindow Toolbars[TOOLBAR_COUNT] = {
+    {&FixedToolbar, CMD_TOOLS_FIXED_TOOLBAR, "Tools", WS_POPUP, FixedButtons, FIXED_BUTTON_COUNT},
+    {&FloatToolbar, CMD_TOOLS_FLOAT_TOOLBAR, "Tools", WS_POPUP | WS_CAPTION | WS_SYSMENU, FloatButtons,
+     FLOAT_BUTTON_COUNT},
+    {&ToolsToolbox, CMD_TOOLS_TOOLBOX, "Tools Toolbox", WS_POPUP | WS_CAPTION | WS_SYSMENU, ToolsButtons,
+     TOOLS_BUTTON_COUNT},
+    {&ObjectsToolbox, CMD_OBJECTS_TOOLBOX, "Objects Toolbox", WS_POPUP | WS_CAPTION | WS_SYSMENU, ObjectsButtons,
+     OBJECTS_BUTTON_COUNT},
+    {&ViewToolbox, CMD_VIEW_TOOLBOX, "View Toolbox", WS_POPUP | WS_CAPTION | WS_SYSMENU, ViewButtons,
+     VIEW_BUTTON_COUNT},
+};
 
 namespace {
 
@@ -101,17 +108,9 @@ void moveToolbarStrip(LPARAM lParam)
     SetWindowPos(FixedToolbar, nullptr, x, y - toolbarHeight(), 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-struct ToolbarItem {
-    HWND* handle;
-    UINT command;
-};
-const ToolbarItem toolbarItems[] = {
-    {&FixedToolbar, 313}, {&FloatToolbar, 314}, {&ToolsToolbox, 301}, {&ObjectsToolbox, 601}, {&ViewToolbox, 701},
-};
-
 void checkToolbarItems(HMENU menu)
 {
-    for (const ToolbarItem& item : toolbarItems) {
+    for (const ToolbarWindow& item : Toolbars) {
         if (*item.handle) {
             CheckMenuItem(menu, item.command, MF_BYCOMMAND | MF_CHECKED);
             SendMessageA(*item.handle, PM_CHECKMENUITEMS, reinterpret_cast<WPARAM>(menu), 0);
@@ -123,7 +122,7 @@ void checkToolbarItems(HMENU menu)
 
 void toolbarClosed(HWND toolbar)
 {
-    for (const ToolbarItem& item : toolbarItems)
+    for (const ToolbarWindow& item : Toolbars)
         if (*item.handle == toolbar)
             *item.handle = nullptr;
 }
@@ -183,8 +182,8 @@ void finishStart(HWND hwnd)
     if (TitleBuffer)
         SetWindowTextA(hwnd, TitleBuffer);
     ShowIntroDialog(hwnd);
-    SendMessageA(hwnd, WM_COMMAND, 315, 0);
-    SendMessageA(hwnd, WM_COMMAND, 313, 0);
+    SendMessageA(hwnd, WM_COMMAND, CMD_TOOLS_STATUS_BAR, 0);
+    SendMessageA(hwnd, WM_COMMAND, CMD_TOOLS_FIXED_TOOLBAR, 0);
     SetFocus(hwnd);
     PostMessageA(hwnd, PM_REDRAW, 0, 0);
 }
@@ -251,6 +250,7 @@ LRESULT CALLBACK MAINWNDPROC(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         OnCreate(&MainDrawContext, hwnd, msg, wParam, lParam);
         break;
     case WM_DESTROY:
+        CloseHelp(hwnd);
         OnDestroy(&MainDrawContext, hwnd, msg, wParam, lParam);
         break;
     case WM_MOVE:

@@ -4,7 +4,7 @@
 #include "scene/util.h"
 #include "shell/helphook.h"
 #include "shell/mainwnd.h"
-#include "shell/palette.h"
+#include "view/palette.h"
 #include "view/statusbar.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include "shell/helphook.h"
 #include "shell/inifile.h"
 #include "shell/mainwnd.h"
-#include "shell/palette.h"
 #include "shell/startup.h"
+#include "view/palette.h"
 #include "view/statusbar.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showState)

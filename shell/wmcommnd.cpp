@@ -1,12 +1,13 @@
 #include "shell/wmcommnd.h"
 
 #include "platform/seams.h"
+#include "plugins/qnmsgs.h"
+#include "resources/ids.h"
 #include "scene/util.h"
 #include "shell/boxes.h"
 #include "shell/filecmds.h"
 #include "shell/helphook.h"
 #include "shell/mainwnd.h"
-#include "shell/messages.h"
 #include "view/camera.h"
 #include "view/mousetool.h"
 #include "view/painter.h"
@@ -16,56 +17,84 @@
 
 namespace {
 
-bool inRange(unsigned id, unsigned low, unsigned high) { return id >= low && id <= high; }
+template <size_t N> bool oneOf(unsigned id, const unsigned (&ids)[N])
+{
+    for (unsigned known : ids)
+        if (id == known)
+            return true;
+    return false;
+}
 
 // Every command id of the menu, of the toolbars and of the program itself.
 bool isCommand(unsigned id)
 {
-    static const unsigned single[] = {CMD_NONE, 101, 102, 103, 104, 105, 106, 108, 109, 110, 114, 115, 117,
-                                      118, 119, 120, 121, 123, 124, 201, 202, 203, 204, 205, 206, 208, 209,
-                                      210, 212, 217, 218, 221, 223, 224, 290, 291, 292, CMD_QUIT, 1001, 1002};
-    for (unsigned known : single)
-        if (id == known)
-            return true;
-    return inRange(id, 301, 315) || inRange(id, 401, 408) || inRange(id, 411, 417) || inRange(id, 501, 506) ||
-           inRange(id, 601, 613) || inRange(id, 701, 707) || inRange(id, 711, 716) || inRange(id, 901, 905);
+    static const unsigned commands[] = {
+        CMD_NONE, CMD_QUIT,
+        // "&File", its "&Open" and "&Save" submenus
+        CMD_FILE_NEW, CMD_FILE_INFO, CMD_EXIT,
+        CMD_OPEN_QUARNEL, CMD_OPEN_SCULPT, CMD_OPEN_DXF, CMD_OPEN_VIDEOSCAPE, CMD_OPEN_3DWORKSHOP,
+        CMD_OPEN_SCRIPT, CMD_OPEN_IMAGINE, CMD_OPEN_LIGHTWAVE, CMD_OPEN_3DSTUDIO, CMD_OPEN_NAPCAD, CMD_OPEN_RAW,
+        CMD_OPEN_WAVEFRONT, CMD_OPEN_NFF, CMD_OPEN_ENVISAGE, CMD_OPEN_SCULPTURA,
+        CMD_SAVE_QUARNEL, CMD_SAVE_SCULPT, CMD_SAVE_DXF, CMD_SAVE_VIDEOSCAPE, CMD_SAVE_3DWORKSHOP,
+        CMD_SAVE_SCRIPT, CMD_SAVE_IMAGINE, CMD_SAVE_LIGHTWAVE, CMD_SAVE_3DSTUDIO, CMD_SAVE_TART, CMD_SAVE_DBW20,
+        CMD_SAVE_RAW, CMD_SAVE_WAVEFRONT, CMD_SAVE_POV10, CMD_SAVE_VIVID20, CMD_SAVE_NFF, CMD_SAVE_ENVISAGE,
+        CMD_SAVE_SCULPTURA,
+        // "&Edit"
+        CMD_EDIT_COPY, CMD_EDIT_PASTE, CMD_EDIT_COPY_TO, CMD_EDIT_PASTE_FROM, CMD_EDIT_MODE_TOGGLE,
+        CMD_DELETE_CURRENT_POINT, CMD_DELETE_ACTIVATED_POINTS, CMD_DELETE_CURRENT_FACE, CMD_DELETE_ACTIVATED_FACES,
+        CMD_EDIT_CHANGE_RADIUS, CMD_ATTRIBUTES_CURRENT_FACE, CMD_ATTRIBUTES_ACTIVATED_FACES,
+        CMD_EDIT_CLEAN_DATABASE, CMD_FACES_ADD_BACK, CMD_FACES_REMOVE_BACK,
+        // "&Tools"
+        CMD_TOOLS_TOOLBOX, CMD_TOOLS_POINTMERGE, CMD_TOOLS_ROTATOR, CMD_TOOLS_SCALER, CMD_TOOLS_MOVER,
+        CMD_TOOLS_TWIST, CMD_TOOLS_ACTIVATOR, CMD_TOOLS_DEACTIVATOR, CMD_TOOLS_SELECT_ALL, CMD_TOOLS_DESELECT_ALL,
+        CMD_TOOLS_SELECT_BY_ATTRIBUTE, CMD_TOOLS_POSITION_CURSOR, CMD_TOOLS_CENTER_CURSOR,
+        CMD_TOOLS_FIXED_TOOLBAR, CMD_TOOLS_FLOAT_TOOLBAR, CMD_TOOLS_STATUS_BAR,
+        // "En&vironment"
+        CMD_ENVIRONMENT_CAMERA_POSITION, CMD_ENVIRONMENT_CAMERA_TARGET, CMD_ENVIRONMENT_SET_GLOBAL,
+        CMD_ENVIRONMENT_EDIT_ATTRIBUTE, CMD_ENVIRONMENT_EDIT_TEXTURES,
+        // "&Objects"
+        CMD_OBJECTS_TOOLBOX, CMD_OBJECTS_POINT, CMD_OBJECTS_SPHERE, CMD_OBJECTS_POLYGON, CMD_OBJECTS_ANNULUS,
+        CMD_OBJECTS_SUPER_QUADRIC, CMD_OBJECTS_PARALLELOGRAM, CMD_OBJECTS_LISSAJOUS, CMD_OBJECTS_WAVE_SOURCE,
+        CMD_OBJECTS_LIGHT_SOURCE, CMD_OBJECTS_SPIN, CMD_OBJECTS_EXTRUDE, CMD_OBJECTS_DUPLICATE,
+        // "V&iew"
+        CMD_VIEW_TOOLBOX, CMD_VIEW_REDRAW, CMD_VIEW_FRONT, CMD_VIEW_TOP, CMD_VIEW_SIDE, CMD_VIEW_CAMERA,
+        CMD_VIEW_ZOOM_WINDOW, CMD_VIEW_PREVIEW, CMD_VIEW_POINT_CLOUD, CMD_DIMENSION_2D, CMD_DIMENSION_3D,
+        CMD_VIEW_COORDINATES, CMD_VIEW_AXES,
+        // "&Render"
+        CMD_RENDER_HIDDEN_LINE, CMD_RENDER_QUICK, CMD_RENDER_PHONG, CMD_RENDER_GOURAUD, CMD_RENDER_FULL,
+        // "&Help"
+        CMD_HELP_INDEX, CMD_HELP_ABOUT,
+    };
+    return oneOf(id, commands);
 }
 
-bool needsPointMode(unsigned id) { return inRange(id, 303, 306) || id == 312 || id == 613; }
-bool needsObjectMode(unsigned id) { return id == 407 || id == 408; }
-bool guardedByAddBusy(unsigned id)
-{
-    return id == 302 || inRange(id, 602, 607) || inRange(id, 609, 612);
-}
-bool guardedByCommandBusy(unsigned id) { return inRange(id, 303, 308) || inRange(id, 501, 503) || id == 613; }
+// The tools that work on the active points.
+const unsigned pointModeCommands[] = {CMD_TOOLS_ROTATOR, CMD_TOOLS_SCALER, CMD_TOOLS_MOVER, CMD_TOOLS_TWIST,
+                                      CMD_TOOLS_CENTER_CURSOR, CMD_OBJECTS_DUPLICATE};
+const unsigned objectModeCommands[] = {CMD_ATTRIBUTES_CURRENT_FACE, CMD_ATTRIBUTES_ACTIVATED_FACES};
+const unsigned addBusyCommands[] = {
+    CMD_TOOLS_POINTMERGE,     CMD_OBJECTS_POINT,         CMD_OBJECTS_SPHERE,      CMD_OBJECTS_POLYGON,
+    CMD_OBJECTS_ANNULUS,      CMD_OBJECTS_SUPER_QUADRIC, CMD_OBJECTS_PARALLELOGRAM, CMD_OBJECTS_WAVE_SOURCE,
+    CMD_OBJECTS_LIGHT_SOURCE, CMD_OBJECTS_SPIN,          CMD_OBJECTS_EXTRUDE,
+};
+const unsigned commandBusyCommands[] = {
+    CMD_TOOLS_ROTATOR,         CMD_TOOLS_SCALER,  CMD_TOOLS_MOVER,
+    CMD_TOOLS_TWIST,           CMD_TOOLS_ACTIVATOR, CMD_TOOLS_DEACTIVATOR,
+    CMD_TOOLS_POSITION_CURSOR, CMD_ENVIRONMENT_CAMERA_POSITION, CMD_ENVIRONMENT_CAMERA_TARGET,
+    CMD_OBJECTS_DUPLICATE,
+};
 
-struct Toolbar {
-    unsigned command;
-    HWND* handle;
-    const char* caption;
-    DWORD style;
-    ToolButton* buttons;
-    int count;
-};
-const Toolbar toolbars[] = {
-    {301, &ToolsToolbox, "Tools Toolbox", WS_POPUP | WS_CAPTION | WS_SYSMENU, ToolsButtons, TOOLS_BUTTON_COUNT},
-    {601, &ObjectsToolbox, "Objects Toolbox", WS_POPUP | WS_CAPTION | WS_SYSMENU, ObjectsButtons,
-     OBJECTS_BUTTON_COUNT},
-    {701, &ViewToolbox, "View Toolbox", WS_POPUP | WS_CAPTION | WS_SYSMENU, ViewButtons, VIEW_BUTTON_COUNT},
-    {314, &FloatToolbar, "Tools", WS_POPUP | WS_CAPTION | WS_SYSMENU, FloatButtons, FLOAT_BUTTON_COUNT},
-    {313, &FixedToolbar, "Tools", WS_POPUP, FixedButtons, FIXED_BUTTON_COUNT},
-};
 constexpr int FIXED_STRIP_HEIGHT = 36;
 
-const Toolbar* findToolbar(unsigned id)
+const ToolbarWindow* findToolbar(unsigned id)
 {
-    for (const Toolbar& bar : toolbars)
+    for (const ToolbarWindow& bar : Toolbars)
         if (bar.command == id)
             return &bar;
     return nullptr;
 }
 
-void toggleToolbar(HWND hwnd, const Toolbar& bar)
+void toggleToolbar(HWND hwnd, const ToolbarWindow& bar)
 {
     const bool fixed = bar.handle == &FixedToolbar;
     if (*bar.handle) {
@@ -95,37 +124,40 @@ void newScene(HWND hwnd)
         LeaveCameraView();
     SetFrontView();
     ClearDatabase();
-    InitDatabase(hwnd);
+    // Out of memory here ends the program as it does at start-up.
+    if (InitDatabase(hwnd) == -1) {
+        PostMessageA(hwnd, WM_COMMAND, CMD_QUIT, 0);
+        return;
+    }
     SendMessageA(hwnd, PM_REDRAW, 0, 0);
     UpdateTitle(hwnd);
 }
 
 void tellToolbars(unsigned id)
 {
-    HWND* const bars[] = {&FixedToolbar, &FloatToolbar, &ToolsToolbox, &ObjectsToolbox, &ViewToolbox};
-    for (HWND* bar : bars)
-        if (*bar)
-            SendMessageA(*bar, PM_REFLECTCOMMAND, id, 0);
+    for (const ToolbarWindow& bar : Toolbars)
+        if (*bar.handle)
+            SendMessageA(*bar.handle, PM_REFLECTCOMMAND, id, 0);
 }
 
 }  // namespace
 
 bool RefuseCommand(HWND hwnd, unsigned id)
 {
-    if (needsPointMode(id) && !PointMode) {
+    if (oneOf(id, pointModeCommands) && !PointMode) {
         AppMessageBox(hwnd, "You must be in POINT mode.", "INFO", MB_OK | MB_ICONINFORMATION);
         return true;
     }
-    if (needsObjectMode(id) && PointMode) {
+    if (oneOf(id, objectModeCommands) && PointMode) {
         AppMessageBox(hwnd, "You must be in OBJECT mode to do this", "Info", MB_OK | MB_ICONINFORMATION);
         return true;
     }
-    if (guardedByAddBusy(id) && AddBusy) {
+    if (oneOf(id, addBusyCommands) && AddBusy) {
         AppMessageBox(hwnd, "You Must first Complete Add command before another can be selected", "Info",
                       MB_OK | MB_ICONINFORMATION | MB_SYSTEMMODAL);
         return true;
     }
-    if (guardedByCommandBusy(id) && CommandBusy) {
+    if (oneOf(id, commandBusyCommands) && CommandBusy) {
         AppMessageBox(hwnd, "You Must first Complete command before another can be selected", "Info",
                       MB_OK | MB_ICONINFORMATION | MB_SYSTEMMODAL);
         return true;
@@ -146,17 +178,17 @@ LRESULT OnCommand(DrawContext*, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
 
     if (id == CMD_NONE)
         return 0;
-    if (const Toolbar* bar = findToolbar(id)) {
+    if (const ToolbarWindow* bar = findToolbar(id)) {
         toggleToolbar(hwnd, *bar);
         return 0;
     }
 
     if (!RunFileCommand(hwnd, id) && !RefuseCommand(hwnd, id)) {
         switch (id) {
-        case 290:
+        case CMD_FILE_NEW:
             newScene(hwnd);
             break;
-        case 291:
+        case CMD_FILE_INFO:
             ShowInfoDialog(hwnd);
             break;
         case CMD_EXIT:
@@ -166,16 +198,16 @@ LRESULT OnCommand(DrawContext*, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
         case CMD_QUIT:
             DestroyWindow(hwnd);
             break;
-        case 315:
+        case CMD_TOOLS_STATUS_BAR:
             ToggleStatusBar();
             break;
-        case 715:
+        case CMD_VIEW_COORDINATES:
             ToggleCoordinatesWindow();
             break;
-        case 1001:
-            AppWinHelp(hwnd, HELP_FILE, HELP_KEY, reinterpret_cast<ULONG_PTR>("QN3DMain"));
+        case CMD_HELP_INDEX:
+            ShowHelpTopic(hwnd, "QN3DMain");
             break;
-        case 1002:
+        case CMD_HELP_ABOUT:
             ShowAboutDialog(hwnd);
             break;
         default:

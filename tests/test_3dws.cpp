@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "plugins/qnmsgs.h"
 #include "scene/util.h"
-#include "shell/messages.h"
 #include "shell/plugbind.h"
 #include "tests/support/filetest.h"
 #include "tests/support/testsupport.h"
@@ -464,14 +464,14 @@ TEST_F(WorkShopFormat, LargeSceneIsWrittenAsSeveralObjects)
     }
 }
 
-// A save that cannot make its temporary file leaves the old file alone.
+// A save that may not replace its file (read-only) leaves the old file
+// alone.
 TEST_F(WorkShopFormat, FailedSaveLeavesTheOldFile)
 {
     const std::string target = path("old.3dw");
     dir.write("old.3dw", "old scene");
-    ASSERT_TRUE(CreateDirectoryA((target + ".tmp").c_str(), nullptr));
+    ASSERT_TRUE(SetFileAttributesA(target.c_str(), FILE_ATTRIBUTE_READONLY));
     save(target);
-    RemoveDirectoryA((target + ".tmp").c_str());
     ASSERT_EQ(boxes.boxes().size(), 1u);
     EXPECT_EQ(boxes.boxes()[0].text, "Can't create file: " + target);
     EXPECT_EQ(qntest::ReadWholeFile(target), "old scene");

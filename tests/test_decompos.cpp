@@ -11,7 +11,7 @@
 
 #include "render/decompos.h"
 #include "scene/util.h"
-#include "shell/messages.h"
+#include "plugins/qnmsgs.h"
 #include "tests/support/testsupport.h"
 
 namespace {
@@ -145,9 +145,10 @@ TEST_F(DecompositionTest, EveryMeshIsWellFormed)
             for (int32_t i = 0; i < entry.vertexCount; ++i)
                 EXPECT_TRUE(isfinite(entry.vertices[i].x) && isfinite(entry.vertices[i].y) &&
                             isfinite(entry.vertices[i].z));
-            if (entry.kind == OBJ_SUPERQUADRIC)
+            if (entry.kind == OBJ_SUPERQUADRIC) {
                 for (const auto& edge : edges)
                     EXPECT_EQ(edge.second, 2) << edge.first.first << "-" << edge.first.second;
+            }
         }
     }
 }

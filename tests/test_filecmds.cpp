@@ -7,13 +7,14 @@
 #include <utility>
 #include <vector>
 
+#include "plugins/qnmsgs.h"
+#include "resources/ids.h"
 #include "scene/util.h"
-#include "view/camera.h"
 #include "shell/filecmds.h"
 #include "shell/mainwnd.h"
-#include "shell/messages.h"
 #include "tests/support/filetest.h"
 #include "tests/support/testsupport.h"
+#include "view/camera.h"
 #include "view/projection.h"
 
 namespace {
@@ -299,7 +300,7 @@ TEST_F(FileCommands, InitGetsHostBlockBeforeLoadWithInputHeld)
 {
     dialogs.choose("C:\\a.qnd");
     InputHeld = 0;
-    RunFileCommand(window(), 201);
+    RunFileCommand(window(), CMD_OPEN_QUARNEL);
     ASSERT_EQ(calls.size(), 2u);
     EXPECT_EQ(memcmp(&calls[0].block, &HostBlock, sizeof HostBlock), 0);
     EXPECT_EQ(calls[0].inputHeld, 1);
@@ -312,16 +313,51 @@ TEST_F(FileCommands, InitGetsHostBlockBeforeLoadWithInputHeld)
 TEST_F(FileCommands, FileNameProposesTheLastPathAlsoAfterNew)
 {
     dialogs.choose("C:\\first.qnd");
-    RunFileCommand(window(), 201);
+    RunFileCommand(window(), CMD_OPEN_QUARNEL);
     dialogs.choose("C:\\second.dxf");
-    RunFileCommand(window(), 103);
-    EXPECT_EQ(dialogs.calls()[1].proposed, "C:\\first.qnd");
+    RunFileCommand(window(), CMD_SAVE_DXF);
+    EXPECT_EQ(dialogs.calls()[1].proposed, "C:\\first.dxf");  // in the format being saved
 
     ClearDatabase();
     InitDatabase(window());
     dialogs.cancel();
-    RunFileCommand(window(), 206);
+    RunFileCommand(window(), CMD_OPEN_SCRIPT);
     EXPECT_EQ(dialogs.calls()[2].proposed, "C:\\second.dxf");
+}
+
+// A Save dialog proposes the last file's name with the extension of the
+// format being saved (the first of its filter), so that accepting it never
+// writes one format over a file of another; an Open dialog proposes the last
+// path as it is.
+TEST_F(FileCommands, SaveProposesTheLastNameInTheSavedFormat)
+{
+    const std::string longName = "C:\\" + std::string(250, 'n');  // 253 characters of 255
+    const struct {
+        const char* last;
+        unsigned id;
+        std::string proposed;
+    } cases[] = {
+        {"C:\\scenes\\house.nff", 101, "C:\\scenes\\house.qnd"},
+        {"C:\\scenes\\house.nff", 108, "C:\\scenes\\house.iob"},
+        {"C:\\scenes\\house.nff", 120, "C:\\scenes\\house.v"},
+        {"C:\\scenes\\house.nff", 201, "C:\\scenes\\house.nff"},
+        {"C:\\scenes\\house.nff", 221, "C:\\scenes\\house.nff"},
+        {"C:\\my.scenes\\house", 101, "C:\\my.scenes\\house.qnd"},
+        {"C:\\scenes\\house.old.nff", 117, "C:\\scenes\\house.old.raw"},
+        {"house.qnd", 103, "house.dxf"},
+        {"C:\\scenes\\", 101, "C:\\scenes\\"},
+        {"", 101, ""},
+        {longName.c_str(), 101, longName},  // ".qnd" would not fit: kept as it is
+        {longName.c_str(), 120, longName + ".v"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.last) + " " + std::to_string(c.id));
+        snprintf(FileNameBuffer, TEXT_BUFFER_SIZE, "%s", c.last);
+        dialogs.cancel();
+        RunFileCommand(window(), c.id);
+        EXPECT_EQ(dialogs.calls().back().proposed, c.proposed);
+    }
+    EXPECT_TRUE(calls.empty());
 }
 
 class CameraWrap : public FileCommands {
@@ -384,7 +420,7 @@ TEST_F(CameraWrap, RefusedReentryKeepsTheOrthographicScale)
 {
     duringLoad = [] { *PointTable[PT_CAMERA] = *PointTable[PT_TARGET]; };
     dialogs.choose("C:\\a.qnd");
-    RunFileCommand(window(), 201);
+    RunFileCommand(window(), CMD_OPEN_QUARNEL);
     EXPECT_EQ(CameraSpace, 0);
     EXPECT_EQ(ViewScale, 0.8);
     ASSERT_EQ(boxes.boxes().size(), 1u);

@@ -52,13 +52,7 @@ std::string group() { return U8(3) + "ggg"; }
 class NapcadFormat : public qntest::FormatTest {
 protected:
     NapcadFormat() : FormatTest(LIB_QNNAPCAD, "mdl") {}
-    std::vector<Vertex> scenePoints() const
-    {
-        std::vector<Vertex> list;
-        for (int32_t i = 0; i <= LastPoint; ++i)
-            list.push_back({PointTable[i]->x, PointTable[i]->y, PointTable[i]->z});
-        return list;
-    }
+    std::vector<Vertex> scenePoints() const { return qntest::ScenePoints(); }
     std::vector<Face> sceneTriangles() const
     {
         std::vector<Face> list;
@@ -69,13 +63,7 @@ protected:
         }
         return list;
     }
-    std::string boxTexts() const
-    {
-        std::string all;
-        for (const qntest::RecordedBox& box : boxes.boxes())
-            all += box.caption + ": " + box.text + "\n";
-        return all;
-    }
+    std::string boxTexts() const { return qntest::BoxTexts(boxes); }
 };
 
 const Vertex P0 = {0, 0, 0}, P1 = {1, 0, 0}, P2 = {1, 1, 0}, P3 = {0, 1, 0.5}, P4 = {-1, 0.5, 2};
@@ -171,12 +159,9 @@ TEST_F(NapcadFormat, RefusedAndDamagedFiles)
         loadBytes(c.bytes);
         EXPECT_EQ(LastPoint, c.lastPoint);
         EXPECT_EQ(LastObject, c.lastObject);
-        ASSERT_EQ(boxes.boxes().size(), c.boxes.size()) << boxTexts();
-        for (size_t b = 0; b < c.boxes.size(); ++b) {
-            EXPECT_EQ(boxes.boxes()[b].caption, c.boxes[b].first);
-            EXPECT_NE(boxes.boxes()[b].text.find(c.boxes[b].second), std::string::npos) << boxes.boxes()[b].text;
-            EXPECT_EQ(boxes.boxes()[b].owner, window());
-        }
+        qntest::ExpectBoxes(boxes, c.boxes);
+        for (const qntest::RecordedBox& box : boxes.boxes())
+            EXPECT_EQ(box.owner, window());
         qntest::ExpectReferencesValid();
     }
 }

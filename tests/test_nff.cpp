@@ -488,17 +488,17 @@ TEST_F(NffFormat, WriterOneItemPerLineAndReadBack)
     qntest::ExpectReferencesValid();
 }
 
-// A save that cannot make its file says so and leaves the old one.
+// A save that may not replace its file (read-only) says so and leaves the
+// old one.
 TEST_F(NffFormat, FailedSaveLeavesTheOldFile)
 {
     const std::string target = path("old.nff");
     dir.write("old.nff", "old scene");
-    ASSERT_TRUE(CreateDirectoryA((target + ".tmp").c_str(), nullptr));
+    ASSERT_TRUE(SetFileAttributesA(target.c_str(), FILE_ATTRIBUTE_READONLY));
     save(target);
     ASSERT_EQ(boxes.boxes().size(), 1u);
     EXPECT_EQ(boxes.boxes()[0].text, "Can't create file: " + target);
     EXPECT_EQ(qntest::ReadWholeFile(target), "old scene");
-    RemoveDirectoryA((target + ".tmp").c_str());
 }
 
 }  // namespace

@@ -13,13 +13,16 @@
 #include <tuple>
 #include <vector>
 
+#include "plugins/qnmsgs.h"
+#include "resources/ids.h"
 #include "scene/objectmo.h"
 #include "scene/util.h"
 #include "shell/mainwnd.h"
-#include "shell/messages.h"
 #include "tests/support/testsupport.h"
+#include "tests/support/viewfixture.h"
 #include "view/mousetool.h"
 #include "view/painter.h"
+#include "view/wireframe.h"
 
 using qntest::AllocFailure;
 using qntest::Limits;
@@ -335,8 +338,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 // --- Deletion against a simple model --------------------------------------
 
-TEST_F(MaintenanceTest, DeletingActivePointsMatchesTheModel)
+// Without memory for its renumbering table the deletion goes run by run, to
+// the same result.
+class ActivePointsModelTest : public MaintenanceTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ActivePointsModelTest, DeletingActivePointsMatchesTheModel)
 {
+    const bool withMemory = GetParam();
     std::mt19937 random(1234);
     for (int round = 0; round < 40; ++round) {
         ClearDatabase();
@@ -403,7 +411,10 @@ TEST_F(MaintenanceTest, DeletingActivePointsMatchesTheModel)
             expectedCurrentObject = pickedObject;
         }
 
-        DeleteActivePoints(windowDC(), memoryDC());
+        {
+            AllocFailure failure(withMemory ? 1 << 30 : 0, -1);
+            DeleteActivePoints(windowDC(), memoryDC());
+        }
 
         SCOPED_TRACE("round " + std::to_string(round));
         ASSERT_EQ(LastPoint, int32_t(expectedPoints.size()) - 1);
@@ -416,6 +427,82 @@ TEST_F(MaintenanceTest, DeletingActivePointsMatchesTheModel)
         EXPECT_EQ(CurrentPoint, newIndex[pickedPoint]);
         EXPECT_EQ(CurrentObject, expectedCurrentObject);
         expectTailEmpty();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Memory, ActivePointsModelTest, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "OnePass" : "RunByRunWithoutMemory");
+                         });
+
+// --- Erasing what a deletion removes ---------------------------------------
+
+class DeletionDrawingTest : public qntest::ViewTest {};
+
+// Twelve points of which 1, 2, 5 and 10 are active: three runs. Triangles
+// (3, 5, 4) and (7, 1, 8) use an active point and go; triangle (0, 6, 9) and
+// the sphere on point 11 stay. Kept points 0 3 4 6 7 8 9 11 become 0..7, so
+// the triangle becomes (0, 3, 6) and the sphere's centre 7. No two shapes
+// touch, so an erased one takes no pixel of a kept one with it.
+TEST_F(DeletionDrawingTest, ActivePointsGoWithTheirObjectsFromBothSurfaces)
+{
+    const double places[12][2] = {{-250, 150}, {250, -50}, {0, -150},  {0, 150},    {50, 50},  {100, 150},
+                                  {-150, 150}, {150, -50}, {200, -150}, {-200, 50}, {60, -150}, {-200, -150}};
+    std::vector<PointRec*> records;
+    for (const auto& place : places) {
+        records.push_back(PointTable[AddPoint(place[0], place[1], 0)]);
+    }
+    for (int p : {1, 2, 5, 10})
+        PointTable[p]->active = 1;
+    ObjectRec* kept = AddFace(OBJ_POLYGON, 0, 6, 9);
+    AddFace(OBJ_POLYGON, 3, 5, 4);
+    AddFace(OBJ_POLYGON, 7, 1, 8);
+    ObjectRec* sphere = AddSphere(11, 20);
+
+    RECT client;
+    GetClientRect(window(), &client);
+    ASSERT_GE(client.right, 640);
+    ASSERT_GE(client.bottom, 480);
+    const HDC surfaces[2] = {MainDrawContext.windowDC, MainDrawContext.memoryDC};
+    const RECT all = {0, 0, 640, 480};
+    for (HDC dc : surfaces) {
+        FillRect(dc, &all, BrushTable[BACKGROUNDCOLOR]);
+        for (int32_t o = 0; o <= LastObject; ++o)
+            DrawObject(dc, ObjectTable[o], WHITE);
+        for (int32_t p = 0; p <= LastPoint; ++p)
+            DrawPointMarker(dc, PointTable[p], WHITE);
+    }
+    // A corner of a point's marker, and the middle of the top edge of a
+    // triangle (its first two points share a row).
+    auto corner = [](int p) { return POINT{PointTable[p]->screenX - 1, PointTable[p]->screenY - 1}; };
+    auto topEdge = [](int a, int b) {
+        return POINT{(PointTable[a]->screenX + PointTable[b]->screenX) / 2, PointTable[a]->screenY};
+    };
+    const std::vector<POINT> erased = {corner(1), corner(2), corner(5), corner(10), topEdge(3, 5), topEdge(7, 1)};
+    const std::vector<POINT> stay = {corner(0), corner(6), corner(9), corner(11), topEdge(0, 6)};
+    for (HDC dc : surfaces)
+        for (const std::vector<POINT>* pixels : {&erased, &stay})
+            for (const POINT& at : *pixels)
+                ASSERT_EQ(GetPixel(dc, at.x, at.y), ColorTable[WHITE]) << at.x << "," << at.y;
+
+    DeleteActivePoints(MainDrawContext.windowDC, MainDrawContext.memoryDC);
+
+    ASSERT_EQ(LastPoint, 7);
+    const int keptPoints[8] = {0, 3, 4, 6, 7, 8, 9, 11};
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(PointTable[i], records[keptPoints[i]]) << "point " << i;
+    ASSERT_EQ(LastObject, 1);
+    EXPECT_EQ(ObjectTable[0], kept);
+    EXPECT_EQ(ObjectTable[0]->polygon.pointA, 0);
+    EXPECT_EQ(ObjectTable[0]->polygon.pointB, 3);
+    EXPECT_EQ(ObjectTable[0]->polygon.pointC, 6);
+    EXPECT_EQ(ObjectTable[1], sphere);
+    EXPECT_EQ(ObjectTable[1]->sphere.center, 7);
+    for (HDC dc : surfaces) {
+        for (const POINT& at : erased)
+            EXPECT_EQ(GetPixel(dc, at.x, at.y), ColorTable[BACKGROUNDCOLOR]) << "erased " << at.x << "," << at.y;
+        for (const POINT& at : stay)
+            EXPECT_EQ(GetPixel(dc, at.x, at.y), ColorTable[WHITE]) << "kept " << at.x << "," << at.y;
     }
 }
 
@@ -524,6 +611,30 @@ TEST_F(MaintenanceTest, MergeRefusesNegativeNumbers)
         EXPECT_EQ(box.style & MB_ICONMASK, UINT(MB_ICONINFORMATION));
         EXPECT_EQ(sceneObjects(), before);
     }
+}
+
+TEST_F(MaintenanceTest, MergeRefusesNumbersPastTheLastPoint)
+{
+    for (int i = 0; i < 3; ++i)
+        addPoint(i);
+    addObject(triangle(0, 1, 2));
+    const std::vector<std::string> before = sceneObjects();
+    for (auto pair : {std::make_pair(1, 500), std::make_pair(500, 1), std::make_pair(1, 3), std::make_pair(3, 1)}) {
+        boxes.clear();
+        MergePoints(&MainDrawContext, pair.first, pair.second);
+        ASSERT_EQ(boxes.boxes().size(), 1u) << pair.first << " into " << pair.second;
+        const qntest::RecordedBox& box = boxes.boxes()[0];
+        EXPECT_EQ(box.text, "One Number too Large");
+        EXPECT_EQ(box.caption, "Error");
+        EXPECT_EQ(box.owner, nullptr);
+        EXPECT_EQ(box.style & MB_ICONMASK, UINT(MB_ICONINFORMATION));
+        EXPECT_EQ(sceneObjects(), before);
+    }
+    // The last point itself may be either.
+    boxes.clear();
+    MergePoints(&MainDrawContext, 1, 2);
+    EXPECT_TRUE(boxes.boxes().empty());
+    EXPECT_EQ(sceneObjects(), std::vector<std::string>{show(triangle(0, 2, 2))});
 }
 
 // --- SortHuge --------------------------------------------------------------

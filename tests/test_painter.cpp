@@ -5,11 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/services.h"
 #include "shell/inifile.h"
-#include "shell/messages.h"
-#include "shell/palette.h"
-#include "shell/services.h"
 #include "tests/support/viewfixture.h"
+#include "view/palette.h"
 #include "view/statusbar.h"
 #include "view/wireframe.h"
 

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "plugins/support/plugsup.h"
 #include "scene/util.h"
 #include "shell/plugbind.h"
 #include "tests/support/filetest.h"
@@ -169,6 +170,32 @@ protected:
         load(window(), path.c_str());
     }
 
+    // Through the named export: not every Save is bound by the program.
+    void runSave(const Exports& row, const std::string& path)
+    {
+        HMODULE module = moduleOf(row.library);
+        auto init = reinterpret_cast<PluginInitProc>(byName(module, row.init));
+        auto save = reinterpret_cast<PluginFileProc>(byName(module, row.save));
+        ASSERT_TRUE(init && save);
+        init(HostBlock);
+        save(window(), path.c_str());
+    }
+
+    // A triangle and a sphere, so that every writer has something to write.
+    void addShapes()
+    {
+        const int32_t first = LastPoint + 1;
+        for (int i = 0; i < 3; ++i) {
+            PointRec* point = PointTable[NewPoint(window())];
+            point->x = i == 1 ? 1.0 : 0.0;
+            point->y = i == 2 ? 1.0 : 0.0;
+        }
+        PolygonRec& face = ObjectTable[NewObject(OBJ_POLYGON)]->polygon;
+        face.kind = OBJ_POLYGON, face.pointA = first, face.pointB = first + 1, face.pointC = first + 2;
+        SphereRec& ball = ObjectTable[NewObject(OBJ_SPHERE)]->sphere;
+        ball.kind = OBJ_SPHERE, ball.center = first, ball.radius = 2.0;
+    }
+
     qntest::ScratchDir dir;
 };
 
@@ -208,19 +235,87 @@ TEST_F(LibraryLoad, CheckOnlyLoadsAddAndShowNothing)
     }
 }
 
-// QNDBW20's Save, bound at ordinal 2, writes the scene in place of an old
-// file and makes a new one, without a box.
-TEST_F(LibraryLoad, DbwSaveWritesTheScene)
+// The libraries whose writers are built.
+const PluginLibrary Writers[] = {LIB_QNQN3D,   LIB_QNSCRIPT, LIB_QNNFF,    LIB_QN3DWS,  LIB_QNTART,
+                                 LIB_QNPOVCAD, LIB_QNRAW,    LIB_QNSC3D,   LIB_QNENVI,  LIB_QNWAVEFR,
+                                 LIB_QNVS3D,   LIB_QNNAPCAD, LIB_QNSCLPTU, LIB_QNLTWAVE, LIB_QNIMAGIN, LIB_QNDXF, LIB_QN3DS,
+                                 LIB_QNPOV10,  LIB_QNVIVID2, LIB_QNSTRATI, LIB_QNDBW20};
+
+// A read-only file is never replaced: one "Can't create file" box, and the
+// old bytes, the read-only flag and nothing else are left in the folder.
+TEST_F(LibraryLoad, SaveNeverReplacesAReadOnlyFile)
 {
-    dir.write("old.inp", "old contents");
-    for (const std::string name : {"old.inp", "new.inp"}) {
-        const std::string path = dir.path() + "\\" + name;
+    addShapes();
+    const std::string path = dir.path() + "\\locked.scene";
+    for (PluginLibrary library : Writers) {
+        SCOPED_TRACE(LibraryNames[library]);
+        dir.write("locked.scene", "old contents");
+        ASSERT_TRUE(SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY));
         boxes.clear();
-        PluginTable[LIB_QNDBW20].init(HostBlock);
-        PluginTable[LIB_QNDBW20].save(window(), path.c_str());
-        EXPECT_TRUE(boxes.boxes().empty());
-        EXPECT_EQ(qntest::ReadWholeFile(path).rfind("DBW 2.0\r\n", 0), 0u) << name;
+        runSave(ExportTable[library], path);
+        ASSERT_EQ(boxes.boxes().size(), 1u);
+        EXPECT_EQ(boxes.boxes()[0].text, "Can't create file: " + path);
+        EXPECT_EQ(boxes.boxes()[0].caption, "Error save File");
+        EXPECT_EQ(qntest::ReadWholeFile(path), "old contents");
+        EXPECT_NE(GetFileAttributesA(path.c_str()) & FILE_ATTRIBUTE_READONLY, 0u);
+        EXPECT_EQ(dir.files(), std::vector<std::string>{"locked.scene"});
+        SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
     }
+}
+
+// A save's temporary file is a new file of its own: the user's own file
+// named like the target plus ".tmp" survives untouched, and only it and the
+// new target are left in the folder.
+TEST_F(LibraryLoad, SaveLeavesTheUsersTmpFileAlone)
+{
+    addShapes();
+    const std::string path = dir.path() + "\\scene.out";
+    for (PluginLibrary library : Writers) {
+        SCOPED_TRACE(LibraryNames[library]);
+        dir.write("scene.out", "old contents");
+        dir.write("scene.out.tmp", "the user's own file");
+        boxes.clear();
+        runSave(ExportTable[library], path);
+        // A format without spheres may say that it left one out; nothing else.
+        for (const qntest::RecordedBox& box : boxes.boxes())
+            EXPECT_EQ(box.text, "1 objects were left out of the file: this format cannot carry them.");
+        const std::string written = qntest::ReadWholeFile(path);
+        EXPECT_FALSE(written.empty());
+        EXPECT_NE(written, "old contents");
+        EXPECT_EQ(qntest::ReadWholeFile(path + ".tmp"), "the user's own file");
+        EXPECT_EQ(dir.files(), (std::vector<std::string>{"scene.out", "scene.out.tmp"}));
+    }
+}
+
+// Two saves to one target at the same time write into two new files, each
+// directly in the target's folder; committing both leaves only the target,
+// holding the last one.
+TEST(SafeFileTest, TemporaryFilesAreNewAndUniqueBesideTheTarget)
+{
+    qntest::ScratchDir dir;
+    const std::string folder = dir.path() + "\\";
+    const std::string target = folder + "scene.qnd";
+    SafeFile first, second;
+    ASSERT_TRUE(OpenSafeFile(&first, target.c_str()));
+    ASSERT_TRUE(OpenSafeFile(&second, target.c_str()));
+    EXPECT_STRNE(first.temp, second.temp);
+    for (const SafeFile* safe : {&first, &second}) {
+        const std::string temp = safe->temp;
+        EXPECT_EQ(temp.compare(0, folder.size(), folder), 0) << temp;
+        EXPECT_EQ(temp.find_first_of("\\/", folder.size()), std::string::npos) << temp;
+        EXPECT_TRUE(qntest::FileExists(temp)) << temp;
+    }
+    EXPECT_TRUE(WriteSafe(&first, "one", 3));
+    EXPECT_TRUE(WriteSafe(&second, "two", 3));
+    ASSERT_TRUE(CommitSafeFile(&first));
+    ASSERT_TRUE(CommitSafeFile(&second));
+    EXPECT_EQ(qntest::ReadWholeFile(target), "two");
+    EXPECT_EQ(dir.files(), std::vector<std::string>{"scene.qnd"});
+
+    // A folder that is not there: nothing can be made.
+    SafeFile nowhere;
+    EXPECT_FALSE(OpenSafeFile(&nowhere, (folder + "missing\\scene.qnd").c_str()));
+    EXPECT_EQ(nowhere.file, nullptr);
 }
 
 }  // namespace

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "scene/util.h"
-#include "shell/messages.h"
 #include "shell/plugbind.h"
 #include "tests/support/filetest.h"
 #include "tests/support/testsupport.h"
@@ -225,10 +224,10 @@ TEST_F(PovcadFormat, FailedSavesLeaveTheOldFile)
         const std::string target = path("old.scene");
         dir.write("old.scene", "old scene");
         boxes.clear();
-        ASSERT_TRUE(CreateDirectoryA((target + ".tmp").c_str(), nullptr));
+        ASSERT_TRUE(SetFileAttributesA(target.c_str(), FILE_ATTRIBUTE_READONLY));
         PluginTable[library].init(HostBlock);
         PluginTable[library].save(window(), target.c_str());
-        RemoveDirectoryA((target + ".tmp").c_str());
+        ASSERT_TRUE(SetFileAttributesA(target.c_str(), FILE_ATTRIBUTE_NORMAL));
         ASSERT_EQ(boxes.boxes().size(), 1u);
         EXPECT_EQ(boxes.boxes()[0].text, "Can't create file: " + target);
         EXPECT_EQ(qntest::ReadWholeFile(target), "old scene");
@@ -242,7 +241,7 @@ TEST_F(PovcadFormat, FailedSavesLeaveTheOldFile)
         ASSERT_EQ(boxes.boxes().size(), 1u);
         EXPECT_EQ(boxes.boxes()[0].caption, "Error save File");
         EXPECT_EQ(qntest::ReadWholeFile(target), "old scene");
-        EXPECT_FALSE(qntest::FileExists(target + ".tmp"));
+        EXPECT_EQ(dir.files(), std::vector<std::string>{"old.scene"});  // no temporary file left
     }
 }
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/messages.h"
+#include "resources/ids.h"
 #include "tests/support/testsupport.h"
 
 namespace {
@@ -63,7 +63,7 @@ TEST(ProgramTest, StartsWithItsTitleAndQuitsOnCommand)
     }
     EXPECT_EQ(title, "Quarnel Render 3D - FRONT - Point Mode");
 
-    PostMessageA(search.found, WM_COMMAND, 293, 0);
+    PostMessageA(search.found, WM_COMMAND, CMD_QUIT, 0);
     const DWORD waited = WaitForSingleObject(process.hProcess, 20000);
     if (waited != WAIT_OBJECT_0)
         TerminateProcess(process.hProcess, 1);

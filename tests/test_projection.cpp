@@ -283,6 +283,32 @@ TEST_F(ProjectionTest, RotatePairTurnsInThePlane)
     EXPECT_NEAR(q, 2.0 * sin(angle) + 1.0 * cos(angle), 1e-15);
 }
 
+// The mouse, held as depth, vertical and horizontal, read back in scene
+// axes: each view names its own axes.
+TEST_F(ProjectionTest, MouseSceneCoordinatesFollowTheView)
+{
+    const struct {
+        const char* name;
+        void (*setView)();
+        double x, y, z;
+    } cases[] = {
+        {"front", SetFrontView, 3, 2, 1},
+        {"side", SetSideView, 1, 2, 3},
+        {"top", SetTopView, 3, 1, 2},
+    };
+    MouseScenePos[MOUSE_DEPTH] = 1;
+    MouseScenePos[MOUSE_VERTICAL] = 2;
+    MouseScenePos[MOUSE_HORIZONTAL] = 3;
+    for (const auto& c : cases) {
+        c.setView();
+        double x = 0, y = 0, z = 0;
+        MouseSceneCoordinates(&x, &y, &z);
+        EXPECT_EQ(x, c.x) << c.name;
+        EXPECT_EQ(y, c.y) << c.name;
+        EXPECT_EQ(z, c.z) << c.name;
+    }
+}
+
 // The readout writes huge and undefined values without overrunning its
 // buffers: each field is cut to what it holds, in the view's scene axes.
 TEST_F(ProjectionTest, MouseCoordinatesShowAnyValue)

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "plugins/qnmsgs.h"
 #include "scene/util.h"
-#include "shell/messages.h"
 #include "shell/plugbind.h"
 #include "tests/support/filetest.h"
 #include "tests/support/testsupport.h"
@@ -170,6 +170,41 @@ TEST_F(NativeFormat, AttributeNumbersMapThroughTheFilesAttributes)
     const int16_t expected[5] = {0, 3, 4, 0, 0};
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(ObjectTable[i]->polygon.attribute, expected[i]) << i;
+}
+
+// Chunks come in any order: faces read before the attributes still get the
+// attribute their number names, into a fresh scene (the first attribute
+// replaces attribute 0) and into one that has objects (all are added).
+TEST_F(NativeFormat, FacesBeforeTheirAttributesGetTheirOwn)
+{
+    const std::string file =
+        Form(Chunk("PNTS", ThreePoints) +
+             Chunk("FACE", counted(4, polygon(2, 0, 1, 2) + sphere(1, 1, 0.5) + polygon(0, 0, 1, 2) +
+                                          polygon(7, 0, 1, 2))) +
+             Chunk("ATTS", counted(3, attribute("F0") + attribute("F1") + attribute("F2"))));
+    struct {
+        const char* name;
+        bool fresh;
+        int16_t expected[4];  // the scene attribute of each face
+    } cases[] = {
+        {"fresh scene", true, {2, 1, 0, 0}},
+        {"scene with objects", false, {3, 2, 1, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fileNew();
+        if (!c.fresh)
+            ObjectTable[NewObject(OBJ_SPHERE)]->sphere.kind = OBJ_SPHERE;
+        const int32_t first = LastObject + 1;
+        loadBytes(file);
+        ASSERT_EQ(LastObject, first + 3);
+        EXPECT_STREQ(AttributeTable[c.expected[0]]->name, "F2");
+        EXPECT_EQ(ObjectTable[first]->polygon.attribute, c.expected[0]);
+        EXPECT_EQ(ObjectTable[first + 1]->sphere.attribute, c.expected[1]);
+        EXPECT_EQ(ObjectTable[first + 2]->polygon.attribute, c.expected[2]);
+        EXPECT_EQ(ObjectTable[first + 3]->polygon.attribute, c.expected[3]);
+        EXPECT_TRUE(boxes.boxes().empty());
+    }
 }
 
 // An empty "ATTS" into a fresh scene leaves attribute 0 as it is; names
@@ -412,14 +447,21 @@ TEST_F(NativeFormat, FailedSaveLeavesTheOldFile)
     const std::string target = path("old.qnd");
     dir.write("old.qnd", "old scene");
 
-    // The temporary file cannot be made.
-    ASSERT_TRUE(CreateDirectoryA((target + ".tmp").c_str(), nullptr));
+    // The old file is read-only.
+    ASSERT_TRUE(SetFileAttributesA(target.c_str(), FILE_ATTRIBUTE_READONLY));
     save(target);
     ASSERT_EQ(boxes.boxes().size(), 1u);
     EXPECT_EQ(boxes.boxes()[0].text, "Can't create file: " + target);
     EXPECT_EQ(boxes.boxes()[0].caption, "Error save File");
     EXPECT_EQ(qntest::ReadWholeFile(target), "old scene");
-    RemoveDirectoryA((target + ".tmp").c_str());
+    ASSERT_TRUE(SetFileAttributesA(target.c_str(), FILE_ATTRIBUTE_NORMAL));
+
+    // The temporary file cannot be made: its folder is not there.
+    boxes.clear();
+    const std::string nowhere = path("missing\\new.qnd");
+    save(nowhere);
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(boxes.boxes()[0].text, "Can't create file: " + nowhere);
 
     // The new file cannot take the old one's place.
     boxes.clear();
@@ -430,7 +472,7 @@ TEST_F(NativeFormat, FailedSaveLeavesTheOldFile)
     ASSERT_EQ(boxes.boxes().size(), 1u);
     EXPECT_EQ(boxes.boxes()[0].text, "Error writing file: " + target + "\nThe file was not changed.");
     EXPECT_EQ(qntest::ReadWholeFile(target), "old scene");
-    EXPECT_FALSE(qntest::FileExists(target + ".tmp"));
+    EXPECT_EQ(dir.files(), std::vector<std::string>{"old.qnd"});  // no temporary file left
 
     // Otherwise the new scene replaces it.
     boxes.clear();

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "plugins/qnmsgs.h"
 #include "scene/util.h"
-#include "shell/messages.h"
 #include "shell/plugbind.h"
 #include "tests/support/filetest.h"
 #include "tests/support/testsupport.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "scene/util.h"
-#include "shell/messages.h"
+#include "plugins/qnmsgs.h"
 #include "shell/plugbind.h"
 #include "tests/support/filetest.h"
 #include "tests/support/testsupport.h"
@@ -74,13 +74,7 @@ std::string envisage(const std::string& chunks) { return form("TDPO", chunks); }
 class SceneFormat : public qntest::FormatTest {
 protected:
     using FormatTest::FormatTest;
-    std::vector<Vertex> scenePoints() const
-    {
-        std::vector<Vertex> list;
-        for (int32_t i = 0; i <= LastPoint; ++i)
-            list.push_back({PointTable[i]->x, PointTable[i]->y, PointTable[i]->z});
-        return list;
-    }
+    std::vector<Vertex> scenePoints() const { return qntest::ScenePoints(); }
     std::vector<Face> sceneTriangles() const
     {
         std::vector<Face> list;
@@ -90,20 +84,10 @@ protected:
                                 ObjectTable[i]->polygon.pointC});
         return list;
     }
-    std::string boxTexts() const
-    {
-        std::string all;
-        for (const qntest::RecordedBox& box : boxes.boxes())
-            all += box.caption + ": " + box.text + "\n";
-        return all;
-    }
+    std::string boxTexts() const { return qntest::BoxTexts(boxes); }
     void expectBoxes(const std::vector<std::pair<const char*, const char*>>& expected)
     {
-        ASSERT_EQ(boxes.boxes().size(), expected.size()) << boxTexts();
-        for (size_t b = 0; b < expected.size(); ++b) {
-            EXPECT_EQ(boxes.boxes()[b].caption, expected[b].first);
-            EXPECT_NE(boxes.boxes()[b].text.find(expected[b].second), std::string::npos) << boxes.boxes()[b].text;
-        }
+        qntest::ExpectBoxes(boxes, expected);
     }
 };
 
@@ -159,9 +143,11 @@ TEST_F(SculptFormat, ReadsVerticesAndFacesOfAnyChunkOrder)
         EXPECT_EQ(sceneTriangles(), c.triangles);
         for (int32_t i = 0; i <= LastPoint; ++i)
             EXPECT_EQ(PointTable[i]->active, 0);
-        for (int32_t i = 0; i <= LastObject; ++i)
-            if (ObjectTable[i]->header.kind == OBJ_POLYGON)
+        for (int32_t i = 0; i <= LastObject; ++i) {
+            if (ObjectTable[i]->header.kind == OBJ_POLYGON) {
                 EXPECT_EQ(ObjectTable[i]->polygon.attribute, 0);
+            }
+        }
     }
 }
 
@@ -295,8 +281,9 @@ TEST_F(SculptFormat, RefusedRecordsDropTheRestOfTheirChunk)
         EXPECT_EQ(LastObject, c.lastObject);
         expectBoxes(c.boxes);
         for (const qntest::RecordedBox& box : boxes.boxes()) {
-            if (box.caption == "Error")
+            if (box.caption == "Error") {
                 EXPECT_EQ(box.style, UINT(MB_OK | MB_ICONINFORMATION));
+            }
             EXPECT_EQ(box.owner, window());
         }
         qntest::ExpectReferencesValid();

@@ -77,13 +77,7 @@ std::string scene(Vertex camera, Vertex target, std::vector<Object> objects, int
 class SculpturaFormat : public qntest::FormatTest {
 protected:
     SculpturaFormat() : FormatTest(LIB_QNSCLPTU, "scn") {}
-    std::vector<Vertex> scenePoints() const
-    {
-        std::vector<Vertex> list;
-        for (int32_t i = 0; i <= LastPoint; ++i)
-            list.push_back({PointTable[i]->x, PointTable[i]->y, PointTable[i]->z});
-        return list;
-    }
+    std::vector<Vertex> scenePoints() const { return qntest::ScenePoints(); }
     std::vector<std::array<int32_t, 4>> sceneTriangles() const
     {
         std::vector<std::array<int32_t, 4>> list;
@@ -93,13 +87,7 @@ protected:
         }
         return list;
     }
-    std::string boxTexts() const
-    {
-        std::string all;
-        for (const qntest::RecordedBox& box : boxes.boxes())
-            all += box.caption + ": " + box.text + "\n";
-        return all;
-    }
+    std::string boxTexts() const { return qntest::BoxTexts(boxes); }
     void expectDiffuse(int16_t attribute, std::array<int, 3> bytes)
     {
         double diffuse[3];
@@ -160,8 +148,9 @@ TEST_F(SculpturaFormat, AFreshSceneReusesOnlyAnUntouchedAttributeZero)
         loadBytes(o.bytes());
         EXPECT_EQ(LastAttribute, c.expected);
         EXPECT_EQ(ObjectTable[0]->polygon.attribute, c.expected);
-        if (c.renameFirst)
+        if (c.renameFirst) {
             EXPECT_STREQ(AttributeTable[0]->name, "Chrome");
+        }
     }
 }
 
@@ -234,11 +223,7 @@ TEST_F(SculpturaFormat, HostileFilesAreReadUpToTheirDamage)
         loadBytes(c.bytes);
         EXPECT_EQ(LastPoint, c.lastPoint);
         EXPECT_EQ(LastObject, c.lastObject);
-        ASSERT_EQ(boxes.boxes().size(), c.boxes.size()) << boxTexts();
-        for (size_t b = 0; b < c.boxes.size(); ++b) {
-            EXPECT_EQ(boxes.boxes()[b].caption, c.boxes[b].first);
-            EXPECT_NE(boxes.boxes()[b].text.find(c.boxes[b].second), std::string::npos) << boxes.boxes()[b].text;
-        }
+        qntest::ExpectBoxes(boxes, c.boxes);
         EXPECT_TRUE(isfinite(GlobalSettings->fromY));
         qntest::ExpectReferencesValid();
     }
@@ -271,11 +256,7 @@ TEST_F(SculpturaFormat, RefusedRecordsEndTheirObject)
         loadBytes(twoObjects);
         EXPECT_EQ(LastPoint, c.lastPoint);
         EXPECT_EQ(LastObject, c.lastObject);
-        ASSERT_EQ(boxes.boxes().size(), c.boxes.size()) << boxTexts();
-        for (size_t b = 0; b < c.boxes.size(); ++b) {
-            EXPECT_EQ(boxes.boxes()[b].caption, c.boxes[b].first);
-            EXPECT_NE(boxes.boxes()[b].text.find(c.boxes[b].second), std::string::npos) << boxes.boxes()[b].text;
-        }
+        qntest::ExpectBoxes(boxes, c.boxes);
         EXPECT_EQ(LastAttribute, c.lastAttribute);
         for (int32_t i = 0; i <= LastObject; ++i)
             EXPECT_EQ(ObjectTable[i]->polygon.attribute, i < 2 ? 0 : c.lastAttribute) << i;

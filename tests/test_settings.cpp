@@ -4,10 +4,11 @@
 
 #include <string>
 
+#include "resources/ids.h"
 #include "scene/util.h"
 #include "shell/inifile.h"
-#include "shell/palette.h"
 #include "tests/support/testsupport.h"
+#include "view/palette.h"
 #include "view/toolbar.h"
 
 using qntest::MessageBoxRecorder;

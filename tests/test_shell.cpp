@@ -1,22 +1,25 @@
 // The main window procedure, the command dispatcher, the help hook and the
 // small boxes, on the real main window.
+#include <stdio.h>
 #include <string.h>
 
 #include <string>
 #include <vector>
 
+#include "platform/services.h"
+#include "plugins/qnmsgs.h"
+#include "resources/ids.h"
 #include "scene/util.h"
 #include "shell/boxes.h"
 #include "shell/helphook.h"
 #include "shell/mainwnd.h"
-#include "shell/messages.h"
-#include "shell/services.h"
 #include "shell/startup.h"
 #include "tests/support/testsupport.h"
 #include "view/mousetool.h"
 #include "view/painter.h"
 #include "view/projection.h"
 #include "view/statusbar.h"
+#include "view/toolbar.h"
 
 using qntest::DialogDriver;
 using qntest::MainWindowTest;
@@ -53,6 +56,35 @@ struct FakeToolbar {
         if (IsWindow(hwnd))
             DestroyWindow(hwnd);
     }
+};
+
+// The help file beside this test program, while it lives.
+class InstalledHelpFile {
+public:
+    InstalledHelpFile() : path_(besideProgram())
+    {
+        FILE* file = fopen(path_.c_str(), "wb");
+        EXPECT_NE(file, nullptr) << path_;
+        if (file) {
+            fputs("help", file);
+            fclose(file);
+        }
+    }
+    ~InstalledHelpFile() { DeleteFileA(path_.c_str()); }
+    InstalledHelpFile(const InstalledHelpFile&) = delete;
+    InstalledHelpFile& operator=(const InstalledHelpFile&) = delete;
+
+    static std::string besideProgram()
+    {
+        char name[MAX_PATH] = "";
+        GetModuleFileNameA(nullptr, name, sizeof name);
+        const std::string program = name;
+        return program.substr(0, program.find_last_of("\\/") + 1) + "qn3d.hlp";
+    }
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
 };
 
 class ShellTest : public MainWindowTest {
@@ -95,12 +127,12 @@ TEST_P(BusyGateTest, HoldsInputButAnswersTheScene)
     LastMenuItem = 0;
     *c.flag = 1;
 
-    SendMessageA(window(), WM_MENUSELECT, MAKEWPARAM(411, MF_HILITE), reinterpret_cast<LPARAM>(GetMenu(window())));
+    SendMessageA(window(), WM_MENUSELECT, MAKEWPARAM(CMD_EDIT_CLEAN_DATABASE, MF_HILITE), reinterpret_cast<LPARAM>(GetMenu(window())));
     EXPECT_EQ(LastMenuItem, 0);
-    LastMenuItem = 411;
+    LastMenuItem = CMD_EDIT_CLEAN_DATABASE;
     SendMessageA(window(), PM_SHOWHELP, 2, 0);
     EXPECT_TRUE(help.requests().empty());
-    command(291);  // Info
+    command(CMD_FILE_INFO);
     EXPECT_TRUE(dialogs.shown().empty());
     SendMessageA(window(), WM_KEYDOWN, VK_F1, 0);
     SendMessageA(window(), WM_LBUTTONDOWN, 0, MAKELPARAM(10, 10));
@@ -115,7 +147,7 @@ TEST_P(BusyGateTest, HoldsInputButAnswersTheScene)
     EXPECT_EQ(GetPixel(MainDrawContext.memoryDC, 5, 5), RGB(255, 0, 0));
 
     *c.flag = 0;
-    command(291);
+    command(CMD_FILE_INFO);
     ASSERT_EQ(dialogs.shown().size(), 1u);
     EXPECT_EQ(dialogs.shown()[0], "IDD_INFO");
 }
@@ -278,6 +310,7 @@ TEST_F(ShellTest, MenuGreysWhatCannotBeChosen)
 
 TEST_F(ShellTest, F1OnAMenuItemAsksForItsKeyword)
 {
+    InstalledHelpFile installed;
     // The hook sees F1 in a menu and asks the window for help.
     MSG f1 = {window(), WM_KEYDOWN, VK_F1, 0, 0, {0, 0}};
     MESSAGEHOOK(MSGF_MENU, 0, reinterpret_cast<LPARAM>(&f1));
@@ -285,15 +318,15 @@ TEST_F(ShellTest, F1OnAMenuItemAsksForItsKeyword)
     ASSERT_TRUE(PeekMessageA(&queued, window(), PM_SHOWHELP, PM_SHOWHELP, PM_NOREMOVE));
     EXPECT_EQ(queued.wParam, 2u);
 
-    SendMessageA(window(), WM_MENUSELECT, MAKEWPARAM(411, MF_HILITE), reinterpret_cast<LPARAM>(GetMenu(window())));
+    SendMessageA(window(), WM_MENUSELECT, MAKEWPARAM(CMD_EDIT_CLEAN_DATABASE, MF_HILITE), reinterpret_cast<LPARAM>(GetMenu(window())));
     PumpUntilIdle();
     ASSERT_EQ(help.requests().size(), 1u);
-    EXPECT_EQ(help.requests()[0].file, "qn3d.hlp");
+    EXPECT_EQ(help.requests()[0].file, installed.path());
     EXPECT_EQ(help.requests()[0].command, UINT(HELP_KEY));
     EXPECT_EQ(help.requests()[0].keyword, "CleanDatabase");
 
     // "Status &Bar" has no keyword; a popup or a closed menu names no item.
-    SendMessageA(window(), WM_MENUSELECT, MAKEWPARAM(315, MF_HILITE), reinterpret_cast<LPARAM>(GetMenu(window())));
+    SendMessageA(window(), WM_MENUSELECT, MAKEWPARAM(CMD_TOOLS_STATUS_BAR, MF_HILITE), reinterpret_cast<LPARAM>(GetMenu(window())));
     SendMessageA(window(), PM_SHOWHELP, 2, 0);
     SendMessageA(window(), WM_MENUSELECT, MAKEWPARAM(3, MF_HILITE | MF_POPUP), reinterpret_cast<LPARAM>(GetMenu(window())));
     EXPECT_EQ(LastMenuItem, 0);
@@ -316,9 +349,51 @@ TEST_F(ShellTest, F1InADialogGoesToTheDialog)
 
 TEST_F(ShellTest, HelpIndexAsksForTheMainTopic)
 {
-    command(1001);
+    InstalledHelpFile installed;
+    command(CMD_HELP_INDEX);
     ASSERT_EQ(help.requests().size(), 1u);
     EXPECT_EQ(help.requests()[0].keyword, "QN3DMain");
+    EXPECT_EQ(help.requests()[0].file, installed.path());
+}
+
+// Without the help file beside the program, F1 on a menu item and Help >
+// Index each say so in a box, and the help engine is never started, not
+// even to be let go at Exit.
+TEST_F(ShellTest, HelpWithoutItsFileSaysItIsNotInstalled)
+{
+    const std::string path = InstalledHelpFile::besideProgram();
+    ASSERT_EQ(GetFileAttributesA(path.c_str()), INVALID_FILE_ATTRIBUTES) << path;
+    SendMessageA(window(), WM_MENUSELECT, MAKEWPARAM(411, MF_HILITE), reinterpret_cast<LPARAM>(GetMenu(window())));
+    SendMessageA(window(), PM_SHOWHELP, 2, 0);
+    command(1001);
+    ASSERT_EQ(boxes.boxes().size(), 2u);
+    for (const qntest::RecordedBox& box : boxes.boxes()) {
+        EXPECT_EQ(box.text, "Help is not available: the help file " + path + " is not installed.");
+        EXPECT_EQ(box.caption, "Info");
+        EXPECT_EQ(box.owner, window());
+        EXPECT_EQ(box.style, UINT(MB_OK | MB_ICONINFORMATION));
+    }
+    command(CMD_QUIT);
+    EXPECT_FALSE(IsWindow(window()));
+    EXPECT_TRUE(help.requests().empty());
+}
+
+// Help asked for is let go when the main window closes, so that no help
+// viewer outlives the program; without a request nothing is sent.
+TEST_F(ShellTest, ClosingLetsTheHelpEngineGo)
+{
+    InstalledHelpFile installed;
+    command(CMD_QUIT);
+    EXPECT_TRUE(help.requests().empty());
+
+    Restart(qntest::Limits{});
+    command(1001);
+    dialogs.setAnswer(1);
+    command(292);  // Exit, answered Yes
+    EXPECT_FALSE(IsWindow(window()));
+    ASSERT_EQ(help.requests().size(), 2u);
+    EXPECT_EQ(help.requests()[1].command, UINT(HELP_QUIT));
+    EXPECT_EQ(help.requests()[1].file, installed.path());
 }
 
 TEST(HelpKeywordTest, EveryMenuItemWithHelpHasItsKeyword)
@@ -391,7 +466,7 @@ TEST_F(ShellTest, InfoShowsMemoryPointsAndObjects)
 {
     SendMessageA(window(), PM_NEWPOINT, 0, 0);
     dialogs.setAnswer(1);
-    command(290);  // New, answered Yes
+    command(CMD_FILE_NEW);  // answered Yes
     EXPECT_EQ(infoValues(window(), dialogs), (std::vector<std::string>{"228", "0", "0"}));
 
     SendMessageA(window(), PM_NEWPOINT, 0, 0);
@@ -405,18 +480,36 @@ TEST_F(ShellTest, NewAsksFirstAndKeepsTheSceneOnNo)
     SendMessageA(window(), PM_NEWPOINT, 0, 0);
     dialogs.clear();
     dialogs.setAnswer(0);
-    command(290);
+    command(CMD_FILE_NEW);
     ASSERT_EQ(dialogs.shown(), std::vector<std::string>{"IDD_THINK"});
     EXPECT_EQ(LastPoint, 0);
 
     TopView = 1;
     FrontView = 0;
     dialogs.setAnswer(1);
-    command(290);
+    command(CMD_FILE_NEW);
     EXPECT_EQ(LastPoint, -1);
     EXPECT_EQ(FrontView, 1);
     EXPECT_EQ(TopView, 0);
     EXPECT_EQ(title(), "Quarnel Render 3D - FRONT - Point Mode");
+}
+
+TEST_F(ShellTest, NewWithoutMemoryForAttributeZeroEndsAsAtStartUp)
+{
+    SendMessageA(window(), PM_NEWPOINT, 0, 0);
+    dialogs.setAnswer(1);
+    boxes.clear();
+    {
+        qntest::AllocFailure failure(0, -1);
+        command(290);
+    }
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(boxes.boxes()[0].text, "Out of memory! File: util Line: 272");
+    EXPECT_EQ(boxes.boxes()[0].caption, "ERROR");
+    EXPECT_EQ(boxes.boxes()[0].owner, window());
+    EXPECT_EQ(boxes.boxes()[0].style & MB_ICONMASK, UINT(MB_ICONINFORMATION));
+    PumpUntilIdle();
+    EXPECT_FALSE(IsWindow(window())) << "the program ends";
 }
 
 struct RefusalCase {
@@ -460,20 +553,20 @@ constexpr UINT busyStyle = MB_ICONINFORMATION | MB_SYSTEMMODAL;
 INSTANTIATE_TEST_SUITE_P(
     Commands, RefusalTest,
     ::testing::Values(
-        RefusalCase{"sphereWhileAdding", 603, 1, 1, 0, addText, "Info", busyStyle},
-        RefusalCase{"pointmergeWhileAdding", 302, 1, 1, 0, addText, "Info", busyStyle},
-        RefusalCase{"sphereWhileMoving", 603, 1, 0, 1, nullptr, nullptr, 0},
-        RefusalCase{"moverWhileAdding", 305, 1, 1, 0, nullptr, nullptr, 0},
-        RefusalCase{"moverWhileMoving", 305, 1, 0, 1, commandText, "Info", busyStyle},
-        RefusalCase{"cameraWhileBusy", 502, 1, 0, 1, commandText, "Info", busyStyle},
-        RefusalCase{"duplicateWhileBusy", 613, 1, 0, 1, commandText, "Info", busyStyle},
-        RefusalCase{"rotatorInObjectMode", 303, 0, 0, 1, "You must be in POINT mode.", "INFO", MB_ICONINFORMATION},
-        RefusalCase{"centerCursorInObjectMode", 312, 0, 0, 0, "You must be in POINT mode.", "INFO",
+        RefusalCase{"sphereWhileAdding", CMD_OBJECTS_SPHERE, 1, 1, 0, addText, "Info", busyStyle},
+        RefusalCase{"pointmergeWhileAdding", CMD_TOOLS_POINTMERGE, 1, 1, 0, addText, "Info", busyStyle},
+        RefusalCase{"sphereWhileMoving", CMD_OBJECTS_SPHERE, 1, 0, 1, nullptr, nullptr, 0},
+        RefusalCase{"moverWhileAdding", CMD_TOOLS_MOVER, 1, 1, 0, nullptr, nullptr, 0},
+        RefusalCase{"moverWhileMoving", CMD_TOOLS_MOVER, 1, 0, 1, commandText, "Info", busyStyle},
+        RefusalCase{"cameraWhileBusy", CMD_ENVIRONMENT_CAMERA_POSITION, 1, 0, 1, commandText, "Info", busyStyle},
+        RefusalCase{"duplicateWhileBusy", CMD_OBJECTS_DUPLICATE, 1, 0, 1, commandText, "Info", busyStyle},
+        RefusalCase{"rotatorInObjectMode", CMD_TOOLS_ROTATOR, 0, 0, 1, "You must be in POINT mode.", "INFO", MB_ICONINFORMATION},
+        RefusalCase{"centerCursorInObjectMode", CMD_TOOLS_CENTER_CURSOR, 0, 0, 0, "You must be in POINT mode.", "INFO",
                     MB_ICONINFORMATION},
-        RefusalCase{"attributesInPointMode", 407, 1, 0, 0, "You must be in OBJECT mode to do this", "Info",
+        RefusalCase{"attributesInPointMode", CMD_ATTRIBUTES_CURRENT_FACE, 1, 0, 0, "You must be in OBJECT mode to do this", "Info",
                     MB_ICONINFORMATION},
-        RefusalCase{"attributesInObjectMode", 408, 0, 1, 1, nullptr, nullptr, 0},
-        RefusalCase{"selectAllWhileBusy", 309, 1, 1, 1, nullptr, nullptr, 0}),
+        RefusalCase{"attributesInObjectMode", CMD_ATTRIBUTES_ACTIVATED_FACES, 0, 1, 1, nullptr, nullptr, 0},
+        RefusalCase{"selectAllWhileBusy", CMD_TOOLS_SELECT_ALL, 1, 1, 1, nullptr, nullptr, 0}),
     [](const ::testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ShellTest, ControlNotificationsAndUnknownIdsChangeNothing)
@@ -481,8 +574,8 @@ TEST_F(ShellTest, ControlNotificationsAndUnknownIdsChangeNothing)
     FakeToolbar toolbar(window());
     FloatToolbar = toolbar.hwnd;
     dialogs.clear();
-    command(291, reinterpret_cast<LPARAM>(toolbar.hwnd));
-    command(0x10000 | 291, reinterpret_cast<LPARAM>(toolbar.hwnd));
+    command(CMD_FILE_INFO, reinterpret_cast<LPARAM>(toolbar.hwnd));
+    command(0x10000 | CMD_FILE_INFO, reinterpret_cast<LPARAM>(toolbar.hwnd));
     EXPECT_TRUE(dialogs.shown().empty());
     EXPECT_TRUE(toolbar.reflected.empty());
     command(4242);
@@ -495,14 +588,14 @@ TEST_F(ShellTest, ExitAsksAndQuitDoesNot)
 {
     dialogs.clear();
     dialogs.setAnswer(0);
-    command(292);
+    command(CMD_EXIT);
     EXPECT_TRUE(IsWindow(window()));
     SendMessageA(window(), WM_CLOSE, 0, 0);
     EXPECT_TRUE(IsWindow(window()));
     EXPECT_EQ(dialogs.shown(), (std::vector<std::string>{"IDD_THINK", "IDD_THINK"}));
 
     dialogs.setAnswer(1);
-    command(292);
+    command(CMD_EXIT);
     EXPECT_FALSE(IsWindow(window()));
     EXPECT_TRUE(PumpUntilIdle());  // the quit message
 
@@ -548,7 +641,7 @@ TEST_F(ShellTest, IntroShowsThePictureButton)
     dialogs.passThrough(true);
     SIZE picture = {0, 0};
     DialogDriver driver([&](HWND dialog) {
-        HWND button = GetDlgItem(dialog, INTRO_PICTURE_ID);
+        HWND button = GetDlgItem(dialog, IDC_INTRO_PICTURE);
         if (!button)
             return false;
         RECT area;

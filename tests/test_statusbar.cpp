@@ -5,9 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "plugins/qnmsgs.h"
+#include "resources/ids.h"
 #include "scene/util.h"
 #include "shell/mainwnd.h"
-#include "shell/messages.h"
 #include "tests/support/testsupport.h"
 #include "view/projection.h"
 #include "view/statusbar.h"
@@ -391,6 +392,7 @@ TEST_F(StatusWindowsTest, PopupDrawsItsThreeLines)
 
     const UINT ids[3] = {STATUS_LINE_1, STATUS_LINE_2, STATUS_LINE_3};
     for (int k = 0; k < 3; ++k) {
+        Sleep(20);  // past the popup's paint interval, so each text is painted at once
         SendMessageA(popup, WM_COMMAND, ids[k], reinterpret_cast<LPARAM>("LOADED 12345"));
         for (int j = 0; j < 3; ++j)
             EXPECT_EQ(inkIn(popup, lines[j], background) > 0, j <= k) << "line " << j << " after " << k;
@@ -417,10 +419,169 @@ TEST_F(StatusWindowsTest, PaddedTextCoversALongerEarlierOne)
     SendMessageA(popup, WM_COMMAND, STATUS_LINE_1, reinterpret_cast<LPARAM>("Reassigning Connections "));
     RECT tail = {90, 2, client.right, 17};
     ASSERT_GT(inkIn(popup, tail, background), 0);
+    // Each text comes after the popup's paint interval, so it is painted at once.
+    Sleep(20);
     SendMessageA(popup, WM_COMMAND, STATUS_LINE_1, reinterpret_cast<LPARAM>("Sort"));
     EXPECT_GT(inkIn(popup, tail, background), 0) << "nothing is erased first";
+    Sleep(20);
     SendMessageA(popup, WM_COMMAND, STATUS_LINE_1, reinterpret_cast<LPARAM>(("Sort" + std::string(80, ' ')).c_str()));
     EXPECT_EQ(inkIn(popup, tail, background), 0);
+    CloseStatusPopup();
+}
+
+// The popup's client area as it must look with `texts` painted on a fresh
+// background: the system font at x 10 of rows 2, 17 and 32, as a device
+// context draws by default.
+struct PopupPicture {
+    explicit PopupPicture(HWND popup) : dib(200, 100)
+    {
+        GetClientRect(popup, &client);
+    }
+    // Copies what the popup shows now.
+    void capture(HWND popup)
+    {
+        HDC dc = GetDC(popup);
+        BitBlt(dib.dc(), 0, 0, client.right, client.bottom, dc, 0, 0, SRCCOPY);
+        ReleaseDC(popup, dc);
+    }
+    void draw(const char* const texts[3])
+    {
+        FillRect(dib.dc(), &client, GetSysColorBrush(COLOR_WINDOW));
+        const int rows[3] = {2, 17, 32};
+        for (int k = 0; k < 3; ++k)
+            if (texts[k])
+                TextOutA(dib.dc(), 10, rows[k], texts[k], static_cast<int>(strlen(texts[k])));
+    }
+    // Pixels that differ from `other`.
+    int differences(const PopupPicture& other) const
+    {
+        int count = 0;
+        for (int y = 0; y < client.bottom; ++y)
+            for (int x = 0; x < client.right; ++x)
+                count += dib.pixel(x, y) != other.dib.pixel(x, y);
+        return count;
+    }
+    DibSurface dib;
+    RECT client = {};
+};
+
+// What a load does: a report per record, each padded over the one before.
+std::vector<std::string> reports(int count)
+{
+    std::vector<std::string> texts;
+    for (int i = 1; i <= count; ++i)
+        texts.push_back("Reading Face " + std::to_string(i) + "      ");
+    return texts;
+}
+
+void sendLine(HWND popup, UINT id, const std::string& text)
+{
+    SendMessageA(popup, WM_COMMAND, id, reinterpret_cast<LPARAM>(text.c_str()));
+}
+
+// Copies the popup's client area at the moment it is hidden on its way out.
+HWND closingPopup = nullptr;
+PopupPicture* closingPicture = nullptr;
+bool closingCaptured = false;
+
+LRESULT CALLBACK captureOnHide(int code, WPARAM wParam, LPARAM lParam)
+{
+    const CWPSTRUCT* call = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    if (code == HC_ACTION && call->hwnd == closingPopup && call->message == WM_SHOWWINDOW && !call->wParam &&
+        !closingCaptured) {
+        closingPicture->capture(call->hwnd);
+        closingCaptured = true;
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+TEST_F(StatusWindowsTest, PopupPaintsTheLatestTextsWhenItCloses)
+{
+    HWND popup = OpenStatusPopup();
+    ASSERT_NE(popup, nullptr);
+    PumpUntilIdle();
+    const std::vector<std::string> burst = reports(300);
+    for (size_t i = 0; i + 1 < burst.size(); ++i) {
+        sendLine(popup, STATUS_LINE_1, burst[i]);
+        sendLine(popup, STATUS_LINE_3, "Layer " + burst[i]);
+    }
+    // A report after the interval is painted at once; the next ones, right
+    // behind it, wait.
+    Sleep(20);
+    sendLine(popup, STATUS_LINE_1, burst[burst.size() - 2]);
+    sendLine(popup, STATUS_LINE_1, burst.back());
+    sendLine(popup, STATUS_LINE_3, "Layer " + burst.back());
+    PopupPicture shown(popup), expected(popup);
+    shown.capture(popup);
+    const std::string last = "Layer " + burst.back();
+    const char* const final[3] = {burst.back().c_str(), nullptr, last.c_str()};
+    expected.draw(final);
+    ASSERT_GT(shown.differences(expected), 0) << "a burst within 15 ms is held back, not painted text by text";
+
+    closingPopup = popup;
+    closingPicture = &shown;
+    closingCaptured = false;
+    HHOOK hook = SetWindowsHookExA(WH_CALLWNDPROC, captureOnHide, nullptr, GetCurrentThreadId());
+    ASSERT_NE(hook, nullptr);
+    CloseStatusPopup();
+    UnhookWindowsHookEx(hook);
+    closingPopup = nullptr;
+    ASSERT_TRUE(closingCaptured);
+    EXPECT_EQ(shown.differences(expected), 0);
+}
+
+TEST_F(StatusWindowsTest, PopupPaintsAHeldBackTextAtTheNextPump)
+{
+    HWND popup = OpenStatusPopup();
+    ASSERT_NE(popup, nullptr);
+    PumpUntilIdle();
+    const std::vector<std::string> burst = reports(50);
+    for (const std::string& text : burst)
+        sendLine(popup, STATUS_LINE_2, text);
+    Sleep(20);
+    sendLine(popup, STATUS_LINE_2, "Reading Face 0      ");  // painted at once
+    sendLine(popup, STATUS_LINE_2, burst.back());           // held back
+    PopupPicture shown(popup), expected(popup);
+    const char* const final[3] = {nullptr, burst.back().c_str(), nullptr};
+    expected.draw(final);
+    shown.capture(popup);
+    ASSERT_GT(shown.differences(expected), 0);
+    Sleep(40);
+    PumpUntilIdle();
+    shown.capture(popup);
+    EXPECT_EQ(shown.differences(expected), 0);
+    CloseStatusPopup();
+}
+
+TEST_F(StatusWindowsTest, UncoveredPopupShowsTheLatestTexts)
+{
+    HWND popup = OpenStatusPopup();
+    ASSERT_NE(popup, nullptr);
+    PumpUntilIdle();
+    const std::vector<std::string> burst = reports(200);
+    for (const std::string& text : burst) {
+        sendLine(popup, STATUS_LINE_1, text);
+        sendLine(popup, STATUS_LINE_2, "Sorting Points          ");
+    }
+    // What uncovering does: the area is erased with the class background
+    // and painted at once.
+    RedrawWindow(popup, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    PopupPicture shown(popup), expected(popup);
+    shown.capture(popup);
+    const char* const final[3] = {burst.back().c_str(), "Sorting Points          ", nullptr};
+    expected.draw(final);
+    EXPECT_EQ(shown.differences(expected), 0);
+
+    // A new popup starts empty.
+    CloseStatusPopup();
+    popup = OpenStatusPopup();
+    ASSERT_NE(popup, nullptr);
+    RedrawWindow(popup, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    PopupPicture fresh(popup), blank(popup);
+    fresh.capture(popup);
+    const char* const none[3] = {nullptr, nullptr, nullptr};
+    blank.draw(none);
+    EXPECT_EQ(fresh.differences(blank), 0);
     CloseStatusPopup();
 }
 

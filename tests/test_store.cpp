@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "plugins/qnmsgs.h"
 #include "scene/util.h"
 #include "shell/mainwnd.h"
-#include "shell/messages.h"
 #include "tests/support/testsupport.h"
 #include "view/mousetool.h"
 #include "view/projection.h"

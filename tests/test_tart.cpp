@@ -487,14 +487,14 @@ TEST_F(TartFormat, WriterMatchesGoldenFiles)
               qntest::ReadWholeFile(qntest::SourcePath("tests/data/tart_empty.inp")));
 }
 
-// A save that cannot make its temporary file leaves the old file alone.
+// A save that may not replace its file (read-only) leaves the old file
+// alone.
 TEST_F(TartFormat, FailedSaveLeavesTheOldFile)
 {
     const std::string target = path("old.inp");
     dir.write("old.inp", "old scene");
-    ASSERT_TRUE(CreateDirectoryA((target + ".tmp").c_str(), nullptr));
+    ASSERT_TRUE(SetFileAttributesA(target.c_str(), FILE_ATTRIBUTE_READONLY));
     save(target);
-    RemoveDirectoryA((target + ".tmp").c_str());
     ASSERT_EQ(boxes.boxes().size(), 1u);
     EXPECT_EQ(boxes.boxes()[0].text, "Can't create file: " + target);
     EXPECT_EQ(qntest::ReadWholeFile(target), "old scene");

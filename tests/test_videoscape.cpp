@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "scene/util.h"
-#include "shell/messages.h"
+#include "plugins/qnmsgs.h"
 #include "shell/plugbind.h"
 #include "tests/support/filetest.h"
 #include "tests/support/testsupport.h"
@@ -260,7 +260,7 @@ TEST_F(VideoScapeFormat, WriterRoundTrip)
 
     save(path("scene.geo"));
     ASSERT_EQ(boxes.boxes().size(), 1u);
-    EXPECT_EQ(boxes.boxes()[0].text, "3 objects were left out of the file: this format cannot carry their values.");
+    EXPECT_EQ(boxes.boxes()[0].text, "3 objects were left out of the file: this format cannot carry them.");
     const std::string text = qntest::ReadWholeFile(path("scene.geo"));
     EXPECT_EQ(text.find("inf"), std::string::npos);
     boxes.clear();

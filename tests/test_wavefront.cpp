@@ -11,7 +11,7 @@
 
 #include "platform/seams.h"
 #include "scene/util.h"
-#include "shell/messages.h"
+#include "plugins/qnmsgs.h"
 #include "shell/plugbind.h"
 #include "tests/support/filetest.h"
 #include "tests/support/testsupport.h"
@@ -515,7 +515,7 @@ TEST_F(WavefrontFormat, WriterRoundTrip)
 
     save(path("scene.obj"));
     ASSERT_EQ(boxes.boxes().size(), 1u);
-    EXPECT_EQ(boxes.boxes()[0].text, "2 objects were left out of the file: this format cannot carry their values.");
+    EXPECT_EQ(boxes.boxes()[0].text, "2 objects were left out of the file: this format cannot carry them.");
     boxes.clear();
     fileNew();
     load(path("scene.obj"));
@@ -561,7 +561,7 @@ TEST_F(WavefrontFormat, WriterText)
     EXPECT_EQ(qntest::ReadWholeFile(path("small.obj")),
               "v 0 0 0\r\nv 1 1 0\r\nv 0.5 0 -0.25\r\ng QuarnelAtt0\r\nf 1 2 3\r\n");
     ASSERT_EQ(boxes.boxes().size(), 1u);
-    EXPECT_EQ(boxes.boxes()[0].text, "1 objects were left out of the file: this format cannot carry their values.");
+    EXPECT_EQ(boxes.boxes()[0].text, "1 objects were left out of the file: this format cannot carry them.");
     EXPECT_EQ(boxes.boxes()[0].caption, "Warning");
 }
 

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "shell/inifile.h"
-#include "shell/palette.h"
 #include "tests/support/viewfixture.h"
+#include "view/palette.h"
 #include "view/wireframe.h"
 
 using qntest::Bounds;
@@ -347,10 +347,14 @@ TEST_F(WireframeTest, AbsurdSizesAreClamped)
         }
     }
 
-    // A zero scale gives a sphere of any radius an infinite size on screen.
+    // The projection takes a zero scale as 1: the sphere is drawn at its
+    // radius in pixels, not at an infinite size.
     ViewScale = 0.0;
     DrawObject(dib.dc(), AddSphere(centre, 5.0), WHITE);
-    EXPECT_TRUE(lit().empty());
+    EXPECT_EQ(ViewScale, 1.0);
+    const Bounds drawn = lit();
+    ASSERT_FALSE(drawn.empty());
+    EXPECT_NEAR(drawn.right - drawn.left, 10, 2);
 }
 
 TEST_F(WireframeTest, FarShapesDoNotWrapOntoTheWindow)

@@ -5,8 +5,8 @@
 #include <initializer_list>
 
 #include "platform/seams.h"
+#include "platform/services.h"
 #include "scene/util.h"
-#include "shell/mainwnd.h"
 #include "view/projection.h"
 
 uint8_t CameraSpace = 0;

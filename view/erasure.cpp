@@ -1,6 +1,6 @@
 #include "view/erasure.h"
 
-#include "shell/inifile.h"
+#include "view/palette.h"
 #include "view/wireframe.h"
 
 // Deletions and the merge draw each change into both surfaces, so the window

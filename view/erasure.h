@@ -5,8 +5,8 @@
 
 #include <windows.h>
 
-#include "shell/palette.h"
-#include "shell/records.h"
+#include "scene/records.h"
+#include "view/palette.h"
 
 // The object's wireframe in the background colour.
 void EraseObject(HDC windowDC, HDC memoryDC, const ObjectRec* object);

@@ -2,16 +2,16 @@
 
 #include <string.h>
 
+#include "platform/services.h"
+#include "plugins/qnmsgs.h"
+#include "resources/ids.h"
 #include "scene/util.h"
-#include "shell/inifile.h"
-#include "shell/mainwnd.h"
-#include "shell/messages.h"
-#include "shell/palette.h"
-#include "shell/services.h"
 #include "view/mousetool.h"
+#include "view/palette.h"
 #include "view/projection.h"
 #include "view/selection.h"
 #include "view/statusbar.h"
+#include "view/toolbar.h"
 #include "view/wireframe.h"
 
 DrawContext MainDrawContext;
@@ -167,17 +167,6 @@ bool ViewKeyPending(HWND hwnd)
     if (PeekMessageA(&msg, hwnd, WM_SYSKEYDOWN, WM_SYSKEYDOWN, PM_NOREMOVE | PM_NOYIELD))
         return msg.wParam == VK_F10;
     return false;
-}
-
-HGDIOBJ SelectColorPen(HDC hdc, int16_t colour)
-{
-    if (colour < 0)
-        colour = 0;
-    if (colour >= PALETTE_SIZE)
-        colour = PALETTE_SIZE - 1;
-    if (!PenTable)
-        return nullptr;
-    return SelectObject(hdc, PenTable[colour]);
 }
 
 void PaintScene(HWND hwnd, HDC hdc)

@@ -35,9 +35,6 @@ bool ViewKeyPending(HWND hwnd);
 // The active objects and points, the scaled origin cross, the camera
 // marker, the target and the cursor, in the caller's raster mode.
 void RedrawSelection(HDC hdc, int16_t objectColour, int16_t pointColour);
-// Selects the one-pixel pen of a palette colour (clamped to 0..15) and
-// returns the pen it replaced.
-HGDIOBJ SelectColorPen(HDC hdc, int16_t colour);
 // The axis indicator in a corner of the window, drawn over the picture.
 void DrawAxisIndicator(HWND hwnd);
 // A one-line prompt at the top left of the window (at most 79 characters).

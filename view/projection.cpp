@@ -5,8 +5,7 @@
 
 #include <utility>
 
-#include "shell/records.h"
-#include "view/statusbar.h"
+#include "scene/records.h"
 
 uint8_t FrontView = 1, TopView = 0, SideView = 0;
 uint8_t PerspectiveView = 0;
@@ -330,13 +329,10 @@ void BuildViewTables(HWND)
     CenterY = static_cast<int16_t>(ClientHeight / 2);
 }
 
-void ShowMouseCoordinates(HWND)
+void MouseSceneCoordinates(double* x, double* y, double* z)
 {
-    double x = MouseScenePos[MOUSE_HORIZONTAL], y = MouseScenePos[MOUSE_VERTICAL], z = MouseScenePos[MOUSE_DEPTH];
-    swapViewAxes(&x, &y, &z);
-
-    WriteCoordinatesWindow(x, y, z);
-    SetStatusX(StatusBar, x);
-    SetStatusY(StatusBar, y);
-    SetStatusZ(StatusBar, z);
+    *x = MouseScenePos[MOUSE_HORIZONTAL];
+    *y = MouseScenePos[MOUSE_VERTICAL];
+    *z = MouseScenePos[MOUSE_DEPTH];
+    swapViewAxes(x, y, z);
 }

@@ -89,6 +89,5 @@ void ResetViewCenter();
 // Fills the circle tables and the window centre from the client size.
 void BuildViewTables(HWND hwnd);
 
-// Shows MouseScenePos in scene axes in the coordinates window and the
-// status bar.
-void ShowMouseCoordinates(HWND hwnd);
+// MouseScenePos in scene axes.
+void MouseSceneCoordinates(double* x, double* y, double* z);

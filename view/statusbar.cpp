@@ -5,9 +5,10 @@
 #include <string.h>
 
 #include "platform/seams.h"
+#include "platform/services.h"
+#include "plugins/qnmsgs.h"
+#include "resources/ids.h"
 #include "scene/util.h"
-#include "shell/mainwnd.h"
-#include "shell/messages.h"
 #include "view/projection.h"
 
 HWND StatusBar = nullptr;
@@ -31,7 +32,6 @@ namespace {
 constexpr const char* STATUS_BAR_CLASS = "StatBar";
 constexpr const char* STATUS_POPUP_CLASS = "StatusWindowClass";
 constexpr const char* COORDINATES_CLASS = "CoordinatesWindowClass";
-constexpr UINT CMD_STATUS_BAR = 315;
 
 constexpr int POPUP_WIDTH = 200;
 constexpr int POPUP_HEIGHT = 100;
@@ -186,6 +186,64 @@ int popupLine(UINT id)
 }
 
 int coordinatesTop() { return ClientHeight - (StatusBar ? 110 : 80); }
+
+// The popup keeps the latest text of each line and paints at most every
+// POPUP_PAINT_INTERVAL_MS: a load that reports every record would otherwise
+// spend more time painting than loading. A text held back is painted by the
+// first report after the interval, by a timer when messages are pumped, when
+// the popup is uncovered and before it closes. At most one popup exists.
+constexpr ULONGLONG POPUP_PAINT_INTERVAL_MS = 15;
+constexpr UINT_PTR POPUP_TIMER = 1;
+constexpr size_t POPUP_TEXT_SIZE = 128;
+char popupText[3][POPUP_TEXT_SIZE];
+bool popupHeldBack[3];
+ULONGLONG popupPaintedAt;  // 0: nothing painted yet
+bool popupTimerSet;
+
+void resetPopupLines()
+{
+    memset(popupText, 0, sizeof popupText);
+    memset(popupHeldBack, 0, sizeof popupHeldBack);
+    popupPaintedAt = 0;
+    popupTimerSet = false;
+}
+
+// Nothing is erased first: senders pad their texts with blanks.
+void drawPopupLine(HDC dc, int line)
+{
+    TextOutA(dc, LINE_X, LINE_Y[line], popupText[line], static_cast<int>(strlen(popupText[line])));
+    popupHeldBack[line] = false;
+}
+
+void paintHeldBackLines(HWND popup)
+{
+    if (!popupHeldBack[0] && !popupHeldBack[1] && !popupHeldBack[2])
+        return;
+    HDC dc = GetDC(popup);
+    if (!dc)
+        return;
+    for (int line = 0; line < 3; ++line)
+        if (popupHeldBack[line])
+            drawPopupLine(dc, line);
+    ReleaseDC(popup, dc);
+    popupPaintedAt = GetTickCount64();
+}
+
+void setPopupLine(HWND popup, int line, const char* text)
+{
+    // Called once per record by some loads: a plain bounded copy.
+    const size_t length = strnlen(text, POPUP_TEXT_SIZE - 1);
+    memcpy(popupText[line], text, length);
+    popupText[line][length] = '\0';
+    popupHeldBack[line] = true;
+    const ULONGLONG now = GetTickCount64();
+    if (popupPaintedAt == 0 || now - popupPaintedAt >= POPUP_PAINT_INTERVAL_MS) {
+        paintHeldBackLines(popup);
+        return;
+    }
+    if (!popupTimerSet)
+        popupTimerSet = SetTimer(popup, POPUP_TIMER, static_cast<UINT>(POPUP_PAINT_INTERVAL_MS), nullptr) != 0;
+}
 
 }  // namespace
 
@@ -387,28 +445,42 @@ LRESULT CALLBACK STATUSWNDPROC(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
 {
     switch (msg) {
     case WM_CREATE:
+        resetPopupLines();
         if (MainWindow)
             SetFocus(MainWindow);
         break;
     case WM_COMMAND: {
         const UINT id = LOWORD(wParam);
         const int line = popupLine(id);
-        // Nothing is erased first: senders pad their texts with blanks.
         if (line >= 0 && lParam != 0) {
-            const char* text = reinterpret_cast<const char*>(lParam);
-            HDC dc = GetDC(hwnd);
-            if (dc) {
-                TextOutA(dc, LINE_X, LINE_Y[line], text, static_cast<int>(strlen(text)));
-                ReleaseDC(hwnd, dc);
-            }
+            setPopupLine(hwnd, line, reinterpret_cast<const char*>(lParam));
             return 0;
         }
         if (id == CMD_EXIT && lParam == 0) {
+            // The last texts are seen before the popup goes.
+            paintHeldBackLines(hwnd);
             StatusPopup = nullptr;
             DestroyWindow(hwnd);
             return 1;
         }
         break;
+    }
+    case WM_TIMER:
+        if (wParam == POPUP_TIMER) {
+            KillTimer(hwnd, POPUP_TIMER);
+            popupTimerSet = false;
+            paintHeldBackLines(hwnd);
+            return 0;
+        }
+        break;
+    case WM_PAINT: {
+        PAINTSTRUCT paint;
+        HDC dc = BeginPaint(hwnd, &paint);
+        for (int k = 0; k < 3; ++k)
+            if (popupText[k][0])
+                drawPopupLine(dc, k);
+        EndPaint(hwnd, &paint);
+        return 0;
     }
     case WM_DESTROY:
         if (StatusPopup == hwnd)
@@ -458,7 +530,7 @@ void ToggleStatusBar()
         DestroyWindow(StatusBar);
         StatusBar = nullptr;
         if (menu)
-            CheckMenuItem(menu, CMD_STATUS_BAR, MF_BYCOMMAND | MF_UNCHECKED);
+            CheckMenuItem(menu, CMD_TOOLS_STATUS_BAR, MF_BYCOMMAND | MF_UNCHECKED);
         PostMessageA(MainWindow, PM_REDRAW, 0, 0);
         return;
     }
@@ -480,7 +552,7 @@ void ToggleStatusBar()
     ShowWindow(bar, SW_SHOWNORMAL);
     UpdateWindow(bar);
     if (menu)
-        CheckMenuItem(menu, CMD_STATUS_BAR, MF_BYCOMMAND | MF_CHECKED);
+        CheckMenuItem(menu, CMD_TOOLS_STATUS_BAR, MF_BYCOMMAND | MF_CHECKED);
 }
 
 void ToggleCoordinatesWindow()
@@ -522,4 +594,14 @@ void WriteCoordinatesWindow(double x, double y, double z)
         TextOutA(dc, LINE_X, LINE_Y[k], text, shown);
     }
     ReleaseDC(CoordinatesWindow, dc);
+}
+
+void ShowMouseCoordinates(HWND)
+{
+    double x, y, z;
+    MouseSceneCoordinates(&x, &y, &z);
+    WriteCoordinatesWindow(x, y, z);
+    SetStatusX(StatusBar, x);
+    SetStatusY(StatusBar, y);
+    SetStatusZ(StatusBar, z);
 }

@@ -69,12 +69,15 @@ void PaintStatusBar(HWND bar, HDC hdc);
 void OnStatusBarMinMaxInfo(HWND bar, MINMAXINFO* info);
 
 // Opens the progress popup unless one is open (then it is reused) and
-// returns StatusPopup, 0 when it could not be made.
+// returns StatusPopup, 0 when it could not be made. The popup keeps the
+// latest text of each of its three lines and paints them at most every
+// 15 ms, and again when it is uncovered or closed.
 HWND OpenStatusPopup();
 // Sends the popup CMD_EXIT when it is open.
 void CloseStatusPopup();
 
-// Commands 315 "Status &Bar" and 715 "&Coordinates".
+// Commands CMD_TOOLS_STATUS_BAR "Status &Bar" and CMD_VIEW_COORDINATES
+// "&Coordinates".
 void ToggleStatusBar();
 void ToggleCoordinatesWindow();
 // Moves an open coordinates window to the lower right corner of the main
@@ -83,3 +86,6 @@ void PlaceCoordinatesWindow();
 // Writes the three scene coordinates into the coordinates window, when it is
 // open.
 void WriteCoordinatesWindow(double x, double y, double z);
+// Shows MouseScenePos in scene axes in the coordinates window and the
+// status bar.
+void ShowMouseCoordinates(HWND hwnd);

@@ -4,6 +4,14 @@
 #include <stdint.h>
 #include <windows.h>
 
+// Between the main window and its toolbars.
+enum : unsigned {
+    PM_TOOLBARCLOSED = 1025,   // toolbar -> its "NOTIFY" window, wParam = the toolbar
+    PM_SETBUTTONS = 1026,      // wParam = record count, lParam = the records
+    PM_CHECKMENUITEMS = 1029,  // wParam = the menu
+    PM_REFLECTCOMMAND = 1030,  // wParam = the command id
+};
+
 // One entry of a toolbar table: a button, or a layout record (style
 // TB_LAYOUT) whose command is TB_OFFSET (state, group = x, y offset) or
 // TB_NEWROW.
@@ -23,6 +31,9 @@ constexpr uint16_t TB_OFFSET = 1;
 constexpr uint16_t TB_NEWROW = 2;
 constexpr uint16_t TB_UP = 2;
 constexpr uint16_t TB_DOWN = 1;
+
+// The five toolbar windows, 0 when closed.
+extern HWND FixedToolbar, FloatToolbar, ToolsToolbox, ObjectsToolbox, ViewToolbox;
 
 constexpr int TOOLS_BUTTON_COUNT = 9;
 constexpr int OBJECTS_BUTTON_COUNT = 13;

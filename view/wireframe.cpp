@@ -2,12 +2,10 @@
 
 #include <math.h>
 
+#include "platform/services.h"
 #include "scene/util.h"
-#include "shell/inifile.h"
-#include "shell/mainwnd.h"
-#include "shell/palette.h"
 #include "view/mousetool.h"
-#include "view/painter.h"
+#include "view/palette.h"
 #include "view/projection.h"
 
 int32_t DrawnVertices[3] = {0, 0, 0};
@@ -262,6 +260,17 @@ bool drawObject(HDC hdc, const ObjectRec* o, int16_t colour)
 }
 
 }  // namespace
+
+HGDIOBJ SelectColorPen(HDC hdc, int16_t colour)
+{
+    if (colour < 0)
+        colour = 0;
+    if (colour >= PALETTE_SIZE)
+        colour = PALETTE_SIZE - 1;
+    if (!PenTable)
+        return nullptr;
+    return SelectObject(hdc, PenTable[colour]);
+}
 
 void DrawObject(HDC hdc, const ObjectRec* o, int16_t colour) { drawObject(hdc, o, colour); }
 

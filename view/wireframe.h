@@ -12,6 +12,10 @@ union ObjectRec;
 // corners of a triangle or parallelogram, else the centre three times.
 extern int32_t DrawnVertices[3];
 
+// Selects the one-pixel pen of a palette colour (clamped to 0..15) and
+// returns the pen it replaced.
+HGDIOBJ SelectColorPen(HDC hdc, int16_t colour);
+
 // Draws nothing for a null object, a kind outside 1..7 or an object whose
 // point references lie outside the scene.
 void DrawObject(HDC hdc, const ObjectRec* o, int16_t colour);

@@ -1,4 +1,5 @@
 // The QN3DS library: 3D Studio scenes (".3ds").
+#include "plugins/qn3ds/qn3ds.h"
 #include "plugins/support/winhost.h"
 
 namespace {
@@ -11,14 +12,16 @@ int WEP(int) { return 1; }
 
 void Init3DS(PluginBlock block) { TakePluginBlock(&State, &block, PLUGIN_CACHES); }
 
-// The reader is not built yet: the file is only checked for being readable.
 void Load3DSTUDIO(HWND mainWindow, const char* path)
 {
     const PluginHost host = WindowHost(mainWindow);
-    ProbeSceneFile(&host, path, "rb", OPEN_FAILURE_STANDARD);
+    Load3DSScene(&host, &State, path);
 }
 
-// The writer is not built yet: nothing is written.
-void Save3DSTUDIO(HWND, const char*) {}
+void Save3DSTUDIO(HWND mainWindow, const char* path)
+{
+    const PluginHost host = WindowHost(mainWindow);
+    Save3DSScene(&host, &State, path);
+}
 
 }  // extern "C"

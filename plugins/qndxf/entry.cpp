@@ -1,4 +1,5 @@
 // The QNDXF library: DXF drawings (".dxf").
+#include "plugins/qndxf/qndxf.h"
 #include "plugins/support/winhost.h"
 
 namespace {
@@ -11,14 +12,16 @@ int WEP(int) { return 1; }
 
 void DXFInit(PluginBlock block) { TakePluginBlock(&State, &block, PLUGIN_CACHES); }
 
-// The reader is not built yet: the file is only checked for being readable.
 void LoadDXF(HWND mainWindow, const char* path)
 {
     const PluginHost host = WindowHost(mainWindow);
-    ProbeSceneFile(&host, path, "r", OPEN_FAILURE_STANDARD);
+    LoadDXFScene(&host, &State, path);
 }
 
-// The writer is not built yet: nothing is written.
-void SaveDXF(HWND, const char*) {}
+void SaveDXF(HWND mainWindow, const char* path)
+{
+    const PluginHost host = WindowHost(mainWindow);
+    SaveDXFScene(&host, &State, path);
+}
 
 }  // extern "C"

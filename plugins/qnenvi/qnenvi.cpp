@@ -210,7 +210,7 @@ void SaveENVISAGEScene(const PluginHost* host, const PluginState* state, const c
     file.close(at);
     file.close(form);
 
-    if (!WriteIffFile(host, path, file))
+    if (!SaveWholeFile(host, path, file.bytes.data(), file.bytes.size()))
         return;
     ShowUnwritableLeftOut(host, leftOut);
     ShowClampedCoordinates(host, file.clamped);

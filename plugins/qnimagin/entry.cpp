@@ -1,4 +1,5 @@
 // The QNIMAGIN library: Imagine objects (".iob", ".obj").
+#include "plugins/qnimagin/qnimagin.h"
 #include "plugins/support/winhost.h"
 
 namespace {
@@ -11,14 +12,16 @@ int WEP(int) { return 1; }
 
 void IMAGINEInit(PluginBlock block) { TakePluginBlock(&State, &block, PLUGIN_CACHES); }
 
-// The reader is not built yet: the file is only checked for being readable.
 void LoadIMAGINE(HWND mainWindow, const char* path)
 {
     const PluginHost host = WindowHost(mainWindow);
-    ProbeSceneFile(&host, path, "rb", OPEN_FAILURE_STANDARD);
+    LoadImagineObject(&host, &State, path);
 }
 
-// The writer is not built yet: nothing is written.
-void SaveIMAGINE(HWND, const char*) {}
+void SaveIMAGINE(HWND mainWindow, const char* path)
+{
+    const PluginHost host = WindowHost(mainWindow);
+    SaveImagineObject(&host, &State, path);
+}
 
 }  // extern "C"

@@ -1,4 +1,5 @@
 // The QNLTWAVE library: LightWave objects (".lw").
+#include "plugins/qnltwave/qnltwave.h"
 #include "plugins/support/winhost.h"
 
 namespace {
@@ -11,14 +12,16 @@ int WEP(int) { return 1; }
 
 void LIGHTWAVEInit(PluginBlock block) { TakePluginBlock(&State, &block, PLUGIN_CACHES); }
 
-// The reader is not built yet: the file is only checked for being readable.
 void LoadLIGHTWAVE(HWND mainWindow, const char* path)
 {
     const PluginHost host = WindowHost(mainWindow);
-    ProbeSceneFile(&host, path, "rb", OPEN_FAILURE_STANDARD);
+    LoadLightWaveObject(&host, &State, path);
 }
 
-// The writer is not built yet: nothing is written.
-void SaveLIGHTWAVE(HWND, const char*) {}
+void SaveLIGHTWAVE(HWND mainWindow, const char* path)
+{
+    const PluginHost host = WindowHost(mainWindow);
+    SaveLightWaveObject(&host, &State, path);
+}
 
 }  // extern "C"

@@ -227,16 +227,8 @@ void writeScene(const PluginHost* host, const PluginState* state, const char* pa
     }
     out.push_back(TAG_END);
 
-    SafeFile safe;
-    if (!OpenSafeFile(&safe, path)) {
-        ShowCantCreate(host, path);
+    if (!SaveWholeFile(host, path, out.data(), out.size()))
         return;
-    }
-    WriteSafe(&safe, out.data(), out.size());
-    if (!CommitSafeFile(&safe)) {
-        ShowWriteFailed(host, path);
-        return;
-    }
     ShowUnwritableLeftOut(host, leftOut);
 }
 

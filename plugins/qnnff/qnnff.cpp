@@ -530,18 +530,9 @@ void SaveNFFScene(const PluginHost* host, const PluginState* state, const char* 
     if (!HasPluginBlock(state) || !state->points || !state->objects || !state->attributes || !state->globals)
         return;
     const PluginBlock& b = state->block;
-    TextOut* out = static_cast<TextOut*>(malloc(sizeof(TextOut)));
-    if (!out) {
-        ShowWriteFailed(host, path);
+    TextOut* out = BeginTextSave(host, path);
+    if (!out)
         return;
-    }
-    SafeFile file;
-    if (!OpenSafeFile(&file, path)) {
-        free(out);
-        ShowCantCreate(host, path);
-        return;
-    }
-    StartText(out, &file);
     const GlobalRec* g = b.globals;
     const double from[3] = {g->fromX, g->fromY, g->fromZ}, at[3] = {g->atX, g->atY, g->atZ};
     const double resolution[2] = {g->columns, g->rows};
@@ -554,7 +545,7 @@ void SaveNFFScene(const PluginHost* host, const PluginState* state, const char* 
     putLine(out, "b", backdrop, 3);
 
     const int32_t objects = *b.lastObject + 1 > 0 ? *b.lastObject + 1 : 0;
-    for (int32_t i = 0; i < objects && !file.failed; ++i) {
+    for (int32_t i = 0; i < objects && !out->file->failed; ++i) {
         const ObjectRec* object = b.objects[i];
         if (!object || object->header.kind != OBJ_LIGHTSOURCE || !validPoint(b, object->light.center))
             continue;
@@ -565,7 +556,7 @@ void SaveNFFScene(const PluginHost* host, const PluginState* state, const char* 
     }
 
     int16_t fillWritten = -1;
-    for (int32_t i = 0; i < objects && !file.failed; ++i) {
+    for (int32_t i = 0; i < objects && !out->file->failed; ++i) {
         const ObjectRec* object = b.objects[i];
         if (!object)
             continue;
@@ -610,8 +601,5 @@ void SaveNFFScene(const PluginHost* host, const PluginState* state, const char* 
             putVertex(out, pc);
         }
     }
-    FlushText(out);
-    free(out);
-    if (!CommitSafeFile(&file))
-        ShowWriteFailed(host, path);
+    EndTextSave(host, path, out);
 }

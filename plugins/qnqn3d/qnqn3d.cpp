@@ -97,6 +97,11 @@ struct Loader {
     int32_t pointBase;     // scene index of the file's point 0
     IndexGuard points;     // the points this load has made so far
     IndexMap attributes;   // file attribute number -> scene attribute
+    // Objects made before the attribute their number names was read (chunks
+    // come in any order): each object's index and its file attribute number,
+    // mapped once the whole file is read.
+    IndexMap pendingObjects;
+    IndexMap pendingAttributes;
     bool replaceFirst;     // the file's first attribute goes over attribute 0
     bool attributesFull;   // the program refused an attribute: make no more
     long orphanObjects;    // objects not made for want of their points
@@ -249,7 +254,23 @@ void makeObject(Loader& load, int32_t kind, const uint8_t* body)
     for (int r = 0; r < refs; ++r)
         PutU32LE(record + HEADER_SIZE + offsets[r], uint32_t(scenePoints[r]));
     if (hasAttribute(kind)) {
-        const int32_t attribute = MapIndex(&load.attributes, GetI16LE(body), 0);
+        const int16_t fileAttribute = GetI16LE(body);
+        PutU16LE(record + HEADER_SIZE, uint16_t(MapIndex(&load.attributes, fileAttribute, 0)));
+        if (fileAttribute >= load.attributes.count) {
+            // Until then it stays on attribute 0, which always exists.
+            if (AppendIndex(&load.pendingObjects, index) && !AppendIndex(&load.pendingAttributes, fileAttribute))
+                --load.pendingObjects.count;
+        }
+    }
+}
+
+// Gives each object made ahead of its attribute the one its number names,
+// now that every attribute of the file has been read.
+void mapPendingAttributes(Loader& load)
+{
+    for (int32_t i = 0; i < load.pendingObjects.count; ++i) {
+        uint8_t* record = reinterpret_cast<uint8_t*>(load.block->objects[load.pendingObjects.entries[i]]);
+        const int32_t attribute = MapIndex(&load.attributes, load.pendingAttributes.entries[i], 0);
         PutU16LE(record + HEADER_SIZE, uint16_t(attribute));
     }
 }
@@ -362,7 +383,10 @@ void LoadQN3DScene(const PluginHost* host, const PluginState* state, const char*
             break;  // a size past the end of the file: nothing after it can be found
     }
     fclose(file);
+    mapPendingAttributes(load);
     FreeIndexMap(&load.attributes);
+    FreeIndexMap(&load.pendingObjects);
+    FreeIndexMap(&load.pendingAttributes);
 
     if (load.orphanObjects > 0) {
         char text[SAFE_PATH_SIZE + 128];

@@ -373,7 +373,7 @@ void SaveSC3DScene(const PluginHost* host, const PluginState* state, const char*
     }
     file.close(form);
 
-    if (!WriteIffFile(host, path, file))
+    if (!SaveWholeFile(host, path, file.bytes.data(), file.bytes.size()))
         return;
     ShowUnwritableLeftOut(host, leftOut);
     ShowClampedCoordinates(host, file.clamped);

@@ -377,16 +377,8 @@ void writeScene(const PluginHost* host, const PluginState* state, const char* pa
     for (const OutObject& object : objects)
         putObject(out, object, state->attributes[object.attribute]);
 
-    SafeFile safe;
-    if (!OpenSafeFile(&safe, path)) {
-        ShowCantCreate(host, path);
+    if (!SaveWholeFile(host, path, out.data(), out.size()))
         return;
-    }
-    WriteSafe(&safe, out.data(), out.size());
-    if (!CommitSafeFile(&safe)) {
-        ShowWriteFailed(host, path);
-        return;
-    }
     ShowUnwritableLeftOut(host, leftOut);
 }
 

@@ -307,19 +307,9 @@ void saveScene(const PluginHost* host, const PluginState* state, const char* pat
             ++leftOut;
     }
 
-    SafeFile file;
-    if (!OpenSafeFile(&file, path)) {
-        ShowCantCreate(host, path);
+    TextOut* out = BeginTextSave(host, path);
+    if (!out)
         return;
-    }
-    TextOut* out = new (std::nothrow) TextOut;
-    if (!out) {
-        file.failed = true;
-        CommitSafeFile(&file);
-        ShowWriteFailed(host, path);
-        return;
-    }
-    StartText(out, &file);
     PutText(out, "3DG1\r\n%ld\r\n", long(written) + long(extra.size()));
     for (int32_t i = 0; i < pointCount; ++i)
         if (number[size_t(i)] != -1)
@@ -332,12 +322,8 @@ void saveScene(const PluginHost* host, const PluginState* state, const char* pat
             PutText(out, " %ld", long(p.v[k]));
         PutText(out, " %d\r\n", VS3D_WRITTEN_COLOUR);
     }
-    FlushText(out);
-    delete out;
-    if (!CommitSafeFile(&file)) {
-        ShowWriteFailed(host, path);
+    if (!EndTextSave(host, path, out))
         return;
-    }
     ShowUnwritableLeftOut(host, leftOut);
 }
 

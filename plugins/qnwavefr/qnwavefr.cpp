@@ -493,19 +493,9 @@ void saveScene(const PluginHost* host, const PluginState* state, const char* pat
             ++leftOut;
     }
 
-    SafeFile file;
-    if (!OpenSafeFile(&file, path)) {
-        ShowCantCreate(host, path);
+    TextOut* out = BeginTextSave(host, path);
+    if (!out)
         return;
-    }
-    TextOut* out = new (std::nothrow) TextOut;
-    if (!out) {
-        file.failed = true;
-        CommitSafeFile(&file);
-        ShowWriteFailed(host, path);
-        return;
-    }
-    StartText(out, &file);
     for (int32_t i = 0; i < pointCount; ++i)
         if (number[size_t(i)] != 0)
             putVertex(*out, {state->points[i]->x, state->points[i]->y, state->points[i]->z});
@@ -530,12 +520,8 @@ void saveScene(const PluginHost* host, const PluginState* state, const char* pat
             PutText(out, "\r\n");
         }
     }
-    FlushText(out);
-    delete out;
-    if (!CommitSafeFile(&file)) {
-        ShowWriteFailed(host, path);
+    if (!EndTextSave(host, path, out))
         return;
-    }
     ShowUnwritableLeftOut(host, leftOut);
 }
 

@@ -257,6 +257,25 @@ void ProbeSceneFile(const PluginHost* host, const char* path, const char* mode, 
         fclose(file);
 }
 
+void ShowFormatNotBuilt(const PluginHost* host, const char* format, bool reading, const char* path)
+{
+    char text[SAFE_PATH_SIZE + 128];
+    snprintf(text, sizeof text, reading ? "%s input is not available: nothing was read from %s"
+                                        : "%s output is not available: nothing was written to %s",
+             format ? format : "", path ? path : "");
+    showBox(host, true, text, "Info", BOX_OK | BOX_ICONINFORMATION);
+}
+
+void LoadFormatNotBuilt(const PluginHost* host, const char* format, const char* path, const char* mode,
+                        OpenFailureWording wording)
+{
+    FILE* file = OpenSceneFile(host, path, mode, wording);
+    if (!file)
+        return;
+    fclose(file);
+    ShowFormatNotBuilt(host, format, true, path);
+}
+
 bool OpenSafeFile(SafeFile* safe, const char* target)
 {
     safe->file = nullptr;
@@ -266,11 +285,12 @@ bool OpenSafeFile(SafeFile* safe, const char* target)
     if (!target || !*target)
         return false;
     const int targetLength = snprintf(safe->target, sizeof safe->target, "%s", target);
-    const int tempLength = snprintf(safe->temp, sizeof safe->temp, "%s.tmp", target);
-    if (targetLength < 0 || size_t(targetLength) >= sizeof safe->target || tempLength < 0 ||
-        size_t(tempLength) >= sizeof safe->temp)
+    if (targetLength < 0 || size_t(targetLength) >= sizeof safe->target)
         return false;
-    safe->file = fopen(safe->temp, "wb");
+    // A read-only file is the user's word that it must not change.
+    if (IsReadOnlyFile(target))
+        return false;
+    safe->file = CreateTempBeside(target, safe->temp, sizeof safe->temp);
     if (!safe->file)
         return false;
     setvbuf(safe->file, nullptr, _IOFBF, 1 << 16);
@@ -298,4 +318,19 @@ bool CommitSafeFile(SafeFile* safe)
     if (!ok)
         remove(safe->temp);
     return ok;
+}
+
+bool SaveWholeFile(const PluginHost* host, const char* path, const void* data, size_t size)
+{
+    SafeFile safe;
+    if (!OpenSafeFile(&safe, path)) {
+        ShowCantCreate(host, path);
+        return false;
+    }
+    WriteSafe(&safe, data, size);
+    if (!CommitSafeFile(&safe)) {
+        ShowWriteFailed(host, path);
+        return false;
+    }
+    return true;
 }

@@ -199,6 +199,15 @@ inline bool AllFinite(double x, double y, double z) { return isfinite(x) && isfi
 void ShowNotFiniteLeftOut(const PluginHost* host, long count);
 void ShowUnwritableLeftOut(const PluginHost* host, long count);
 
+// A format whose reader or writer is not built yet says so instead of
+// quietly doing nothing: "<format> input is not available: nothing was read
+// from <path>", or "output" and "written to" for a save.
+void ShowFormatNotBuilt(const PluginHost* host, const char* format, bool reading, const char* path);
+// The Load of a format whose reader is not built yet: a file that cannot be
+// opened gets the wording's box, any other file the box above.
+void LoadFormatNotBuilt(const PluginHost* host, const char* format, const char* path, const char* mode,
+                        OpenFailureWording wording);
+
 // Opens a scene file for reading; on failure shows the wording's box and
 // returns null.
 FILE* OpenSceneFile(const PluginHost* host, const char* path, const char* mode, OpenFailureWording wording);
@@ -206,8 +215,9 @@ FILE* OpenSceneFile(const PluginHost* host, const char* path, const char* mode, 
 // checked for being readable.
 void ProbeSceneFile(const PluginHost* host, const char* path, const char* mode, OpenFailureWording wording);
 
-// A save goes to a temporary file beside its target, which replaces the
-// target only when every write and the close succeeded.
+// A save goes to a new, uniquely named temporary file beside its target,
+// which replaces the target only when every write and the close succeeded. A
+// read-only target is never replaced.
 constexpr size_t SAFE_PATH_SIZE = 300;
 struct SafeFile {
     FILE* file;
@@ -215,7 +225,8 @@ struct SafeFile {
     char temp[SAFE_PATH_SIZE];
     char target[SAFE_PATH_SIZE];
 };
-// Opens the temporary file; false (with nothing created) when it cannot.
+// Opens the temporary file; false (with nothing created) when it cannot or
+// when the target is read-only.
 bool OpenSafeFile(SafeFile* safe, const char* target);
 // Writes, remembering the first failure.
 bool WriteSafe(SafeFile* safe, const void* data, size_t count);
@@ -223,5 +234,15 @@ bool WriteSafe(SafeFile* safe, const void* data, size_t count);
 // False when anything failed: the temporary file is gone and the target is
 // as it was.
 bool CommitSafeFile(SafeFile* safe);
+// A file built whole in memory, saved through the safe file; the box for a
+// file that cannot be made or finished is shown here. True when it is in
+// place.
+bool SaveWholeFile(const PluginHost* host, const char* path, const void* data, size_t size);
 // Replaces `target` by `temp` in one step; false when it cannot.
 bool ReplaceFileWith(const char* temp, const char* target);
+// True when `path` names an existing file marked read-only.
+bool IsReadOnlyFile(const char* path);
+// Creates a new file under a name no other file has, in the folder of
+// `target`, and opens it for writing; its name goes to `temp`. Null (with
+// nothing created) when it cannot.
+FILE* CreateTempBeside(const char* target, char* temp, size_t size);

@@ -176,7 +176,7 @@ bool RenderShapeOf(RenderScene* scene, int32_t index, RenderShape* shape)
             finite = finite3(shape->center) && isfinite(r.radius1) && isfinite(r.radius2) && finite3(shape->normal);
             break;
         }
-        // fall through: as triangles
+        [[fallthrough]];  // as triangles
     case OBJ_SUPERQUADRIC: {
         shape->kind = SHAPE_TRIANGLES;
         Vec3 center;

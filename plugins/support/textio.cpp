@@ -214,3 +214,38 @@ void PutDoubles(TextOut* out, const double* values, int count)
         PutText(out, " %s", number);
     }
 }
+
+namespace {
+// The buffer and its safe file live and die together.
+struct TextSave {
+    TextOut out;
+    SafeFile file;
+};
+}  // namespace
+
+TextOut* BeginTextSave(const PluginHost* host, const char* path)
+{
+    TextSave* save = static_cast<TextSave*>(malloc(sizeof(TextSave)));
+    if (!save) {
+        ShowWriteFailed(host, path);
+        return nullptr;
+    }
+    if (!OpenSafeFile(&save->file, path)) {
+        free(save);
+        ShowCantCreate(host, path);
+        return nullptr;
+    }
+    StartText(&save->out, &save->file);
+    return &save->out;
+}
+
+bool EndTextSave(const PluginHost* host, const char* path, TextOut* out)
+{
+    TextSave* save = reinterpret_cast<TextSave*>(out);  // `out` is its first member
+    FlushText(out);
+    const bool ok = CommitSafeFile(&save->file);
+    free(save);
+    if (!ok)
+        ShowWriteFailed(host, path);
+    return ok;
+}

@@ -47,3 +47,10 @@ void PutText(TextOut* out, const char* format, ...) __attribute__((format(printf
 void PutSingles(TextOut* out, const double* values, int count);
 void PutDoubles(TextOut* out, const double* values, int count);
 void FlushText(TextOut* out);
+
+// A text writer's file: the safe file and its buffer, opened together; null
+// after the box when either cannot be had. EndTextSave flushes, commits and
+// frees, shows the box when anything failed, and is true when the new file
+// is in place.
+TextOut* BeginTextSave(const PluginHost* host, const char* path);
+bool EndTextSave(const PluginHost* host, const char* path, TextOut* out);

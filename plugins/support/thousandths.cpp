@@ -144,21 +144,6 @@ bool BuildFaceSet(const PluginState* state, bool lightOnlyPointsToo, FaceSet* se
     return true;
 }
 
-bool WriteIffFile(const PluginHost* host, const char* path, const IffBuilder& file)
-{
-    SafeFile safe;
-    if (!OpenSafeFile(&safe, path)) {
-        ShowCantCreate(host, path);
-        return false;
-    }
-    WriteSafe(&safe, file.bytes.data(), file.bytes.size());
-    if (!CommitSafeFile(&safe)) {
-        ShowWriteFailed(host, path);
-        return false;
-    }
-    return true;
-}
-
 void ShowClampedCoordinates(const PluginHost* host, long count)
 {
     if (count <= 0)

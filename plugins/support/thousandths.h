@@ -56,9 +56,5 @@ struct FaceSet {
 // False when there is no memory for the tables.
 bool BuildFaceSet(const PluginState* state, bool lightOnlyPointsToo, FaceSet* set);
 
-// Writes the built file to `path` through the safe save; the boxes for a
-// file that cannot be made or written are shown here. True when it is in
-// place.
-bool WriteIffFile(const PluginHost* host, const char* path, const IffBuilder& file);
 // One box after a save that had to clamp `count` coordinates; none for 0.
 void ShowClampedCoordinates(const PluginHost* host, long count);

@@ -206,6 +206,31 @@ void FormatTest::fileNew()
     InitDatabase(window());
 }
 
+std::vector<std::array<double, 3>> ScenePoints()
+{
+    std::vector<std::array<double, 3>> list;
+    for (int32_t i = 0; i <= LastPoint; ++i)
+        list.push_back({PointTable[i]->x, PointTable[i]->y, PointTable[i]->z});
+    return list;
+}
+
+std::string BoxTexts(const MessageBoxRecorder& boxes)
+{
+    std::string all;
+    for (const RecordedBox& box : boxes.boxes())
+        all += box.caption + ": " + box.text + "\n";
+    return all;
+}
+
+void ExpectBoxes(const MessageBoxRecorder& boxes, const std::vector<std::pair<const char*, const char*>>& expected)
+{
+    ASSERT_EQ(boxes.boxes().size(), expected.size()) << BoxTexts(boxes);
+    for (size_t b = 0; b < expected.size(); ++b) {
+        EXPECT_EQ(boxes.boxes()[b].caption, expected[b].first);
+        EXPECT_NE(boxes.boxes()[b].text.find(expected[b].second), std::string::npos) << boxes.boxes()[b].text;
+    }
+}
+
 std::string LE16(int16_t value)
 {
     const uint16_t v = uint16_t(value);

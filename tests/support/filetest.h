@@ -7,7 +7,9 @@
 #include <stdint.h>
 #include <windows.h>
 
+#include <array>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/seams.h"
@@ -35,6 +37,15 @@ private:
 
 // Every object of the scene refers to points and an attribute that exist.
 void ExpectReferencesValid();
+
+// Every point 0..LastPoint of the scene as x, y, z.
+std::vector<std::array<double, 3>> ScenePoints();
+
+// The boxes shown, one "caption: text" line each, for failure messages.
+std::string BoxTexts(const MessageBoxRecorder& boxes);
+// Exactly these boxes were shown, in this order: each its caption and a part
+// of its text.
+void ExpectBoxes(const MessageBoxRecorder& boxes, const std::vector<std::pair<const char*, const char*>>& expected);
 
 // Fills every texture slot of the seven tables with distinct values, each
 // `step` above the one before.

@@ -3,11 +3,13 @@
 #include <stdio.h>
 #include <string.h>
 
+#include <algorithm>
+
 #include "platform/seams.h"
 #include "scene/util.h"
 #include "shell/mainwnd.h"
-#include "shell/palette.h"
 #include "shell/startup.h"
+#include "view/palette.h"
 
 namespace qntest {
 
@@ -257,12 +259,31 @@ ScratchDir::~ScratchDir()
     HANDLE search = FindFirstFileA((path_ + "\\*").c_str(), &found);
     if (search != INVALID_HANDLE_VALUE) {
         do {
-            if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-                DeleteFileA((path_ + "\\" + found.cFileName).c_str());
+            if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+                const std::string file = path_ + "\\" + found.cFileName;
+                SetFileAttributesA(file.c_str(), FILE_ATTRIBUTE_NORMAL);  // read-only ones too
+                DeleteFileA(file.c_str());
+            }
         } while (FindNextFileA(search, &found));
         FindClose(search);
     }
     RemoveDirectoryA(path_.c_str());
+}
+
+std::vector<std::string> ScratchDir::files() const
+{
+    std::vector<std::string> names;
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA((path_ + "\\*").c_str(), &found);
+    if (search != INVALID_HANDLE_VALUE) {
+        do {
+            if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+                names.push_back(found.cFileName);
+        } while (FindNextFileA(search, &found));
+        FindClose(search);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 void ScratchDir::write(const std::string& name, const std::string& contents) const

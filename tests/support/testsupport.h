@@ -161,6 +161,8 @@ public:
 
     const std::string& path() const { return path_; }
     void write(const std::string& name, const std::string& contents) const;
+    // The names of the files in the folder, sorted.
+    std::vector<std::string> files() const;
 
 private:
     std::string path_;

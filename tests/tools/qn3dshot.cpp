@@ -7,6 +7,8 @@
 
 #include <vector>
 
+#include "resources/ids.h"
+
 int main(int argc, char** argv)
 {
     if (argc < 2) {
@@ -60,7 +62,7 @@ int main(int argc, char** argv)
     DeleteObject(bitmap);
     DeleteDC(memory);
     ReleaseDC(nullptr, screen);
-    PostMessageA(main, WM_COMMAND, 293, 0);
+    PostMessageA(main, WM_COMMAND, CMD_QUIT, 0);
     if (!written) {
         fprintf(stderr, "qn3dshot: cannot write %s\n", argv[1]);
         return 1;

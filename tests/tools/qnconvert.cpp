@@ -17,9 +17,9 @@
 #include "scene/util.h"
 #include "shell/filecmds.h"
 #include "shell/mainwnd.h"
-#include "shell/palette.h"
 #include "shell/plugbind.h"
 #include "tests/support/filetest.h"
+#include "view/palette.h"
 
 namespace {
 

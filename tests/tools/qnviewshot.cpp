@@ -8,13 +8,13 @@
 #include <string>
 
 #include "platform/seams.h"
+#include "plugins/qnmsgs.h"
 #include "scene/util.h"
 #include "shell/mainwnd.h"
-#include "shell/messages.h"
-#include "shell/palette.h"
 #include "shell/startup.h"
 #include "view/camera.h"
 #include "view/painter.h"
+#include "view/palette.h"
 #include "view/projection.h"
 
 namespace {

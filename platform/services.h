@@ -1,7 +1,20 @@
 // Small services every part of the program calls.
 #pragma once
 
+#include <stdint.h>
 #include <windows.h>
+
+// The program's main window and instance, 0 until they exist.
+extern HWND MainWindow;
+extern HINSTANCE AppInstance;
+
+// Busy flags of the operations that pump messages. While one of the first
+// three is set, the main window passes input to the default window procedure
+// and Esc sets AbortRequested; InputHeld holds input the same way but Esc
+// does nothing (Clean Database, plug-in loads and saves).
+extern uint8_t HiddenLineBusy, QuickRenderBusy, OperationBusy;
+extern uint8_t InputHeld;
+extern uint8_t AbortRequested;
 
 // "Unable to Allocate memory <module> <line>", caption "Error"; the program
 // goes on.

@@ -1,9 +1,15 @@
-#include "shell/services.h"
+#include "platform/services.h"
 
 #include <stdint.h>
 #include <stdio.h>
 
 #include "platform/seams.h"
+
+HWND MainWindow = nullptr;
+HINSTANCE AppInstance = nullptr;
+uint8_t HiddenLineBusy = 0, QuickRenderBusy = 0, OperationBusy = 0;
+uint8_t InputHeld = 0;
+uint8_t AbortRequested = 0;
 
 void ShowAllocError(const char* module, int line)
 {

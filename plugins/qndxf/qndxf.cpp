@@ -1,0 +1,615 @@
+#include "plugins/qndxf/qndxf.h"
+
+#include <stdlib.h>
+
+#include "plugins/support/textio.h"
+#include "plugins/support/textscan.h"
+
+namespace {
+
+constexpr const char* MODULE = "qndxf";
+
+// What a line says: a group code by its number, one of the four entity
+// names that start work, or nothing of interest.
+enum : int {
+    TOKEN_OTHER = -1,
+    TOKEN_BLOCK = -2,
+    TOKEN_POLYLINE = -3,
+    TOKEN_3DFACE = -4,
+    TOKEN_VERTEX = -5,
+};
+
+// Polyline flags and vertex flags.
+constexpr int16_t POLYLINE_MESH = 16 | 32;
+constexpr int16_t POLYLINE_POLYFACE = 64;
+constexpr int16_t VERTEX_POLYFACE_POINT = 192;
+constexpr int16_t VERTEX_POLYFACE_FACE = 128;
+
+// ---------------------------------------------------------------- reading
+
+struct Lines {
+    TextScanner scan;
+    char text[DXF_LINE_KEPT + 1];  // the current line, trimmed
+    size_t length;
+    bool cut;       // the line went on past what was kept
+    bool givenBack; // the current line is to be read again
+    long number;    // lines read in this load
+};
+
+struct Loader {
+    const PluginHost* host;
+    const PluginState* state;
+    const PluginBlock* block;
+    Lines lines;
+    bool ended;       // the file ended inside an entity, or a record was refused
+    long notFinite;   // records left out for values that are not finite
+};
+
+bool isBlank(int c) { return IsTextSpace(c); }
+
+// The whole line compared with an upper-case keyword, letters in either case.
+bool sameWord(const char* text, size_t length, const char* keyword)
+{
+    size_t i = 0;
+    for (; i < length && keyword[i]; ++i) {
+        char c = text[i];
+        if (c >= 'a' && c <= 'z')
+            c = char(c - 'a' + 'A');
+        if (c != keyword[i])
+            return false;
+    }
+    return i == length && keyword[i] == '\0';
+}
+
+int tokenOf(const Lines& lines)
+{
+    const char* t = lines.text;
+    const size_t n = lines.length;
+    if (lines.cut || n == 0)
+        return TOKEN_OTHER;
+    if (t[0] >= '0' && t[0] <= '9') {
+        if (n == 1)
+            return t[0] - '0';
+        if (n == 2 && t[0] != '0' && t[1] >= '0' && t[1] <= '9')
+            return (t[0] - '0') * 10 + (t[1] - '0');
+        if (sameWord(t, n, "3DFACE"))
+            return TOKEN_3DFACE;
+        return TOKEN_OTHER;
+    }
+    if (sameWord(t, n, "VERTEX"))
+        return TOKEN_VERTEX;
+    if (sameWord(t, n, "POLYLINE"))
+        return TOKEN_POLYLINE;
+    if (sameWord(t, n, "BLOCK"))
+        return TOKEN_BLOCK;
+    return TOKEN_OTHER;
+}
+
+// Reads the next line whole, keeping its first characters trimmed of blanks
+// at both ends; false at the end of the file.
+bool nextLine(Loader& load)
+{
+    Lines& lines = load.lines;
+    if (lines.givenBack) {
+        lines.givenBack = false;
+        return true;
+    }
+    if (PeekChar(&lines.scan) == TEXT_END)
+        return false;
+    size_t whole;
+    ScanRestOfLine(&lines.scan, lines.text, sizeof lines.text, &whole);
+    size_t kept = whole < DXF_LINE_KEPT ? whole : DXF_LINE_KEPT;
+    lines.cut = whole > kept;
+    size_t start = 0;
+    while (start < kept && isBlank(static_cast<unsigned char>(lines.text[start])))
+        ++start;
+    while (kept > start && isBlank(static_cast<unsigned char>(lines.text[kept - 1])))
+        --kept;
+    lines.length = kept - start;
+    if (start > 0)
+        memmove(lines.text, lines.text + start, lines.length);
+    lines.text[lines.length] = '\0';
+
+    ++lines.number;
+    if (ProgressPopup(load.state)) {
+        char text[40];
+        snprintf(text, sizeof text, "Line: %ld     ", lines.number);
+        ReportProgress(load.host, load.state, STATUS_LINE_1, text);
+    }
+    return true;
+}
+
+// The current line is read again by the next nextLine.
+void giveBack(Loader& load) { load.lines.givenBack = true; }
+
+// The next group code of an entity; false (the load ends) at the end of the file.
+bool nextCode(Loader& load, int* token)
+{
+    if (!nextLine(load)) {
+        load.ended = true;
+        return false;
+    }
+    *token = tokenOf(load.lines);
+    return true;
+}
+
+bool nextValue(Loader& load)
+{
+    if (!nextLine(load)) {
+        load.ended = true;
+        return false;
+    }
+    return true;
+}
+
+// The leading number of the value line, 0 when there is none; false when it
+// is not a finite number.
+bool numberValue(const Lines& lines, double* value)
+{
+    // A number that reaches the end of a cut line may go on past it.
+    return ParseLeadingNumber(lines.text, lines.cut ? lines.length + 1 : lines.length, value);
+}
+
+// The leading integer of the value line, kept in 16 bits; 0 when there is none.
+int16_t integerValue(const Lines& lines)
+{
+    int64_t value = 0;
+    if (ScanInteger(lines.text, &value) == 0)
+        return 0;
+    return int16_t(uint16_t(uint64_t(value) & 0xFFFF));
+}
+
+void infoBox(Loader& load, const char* format)
+{
+    char text[96];
+    snprintf(text, sizeof text, format, load.lines.number);
+    load.host->message(load.host->context, true, text, "INFO", BOX_OK | BOX_ICONINFORMATION);
+}
+
+// A point with `active` set; -1 (the box shown, the load ended) when the
+// program refuses it.
+int32_t makePoint(Loader& load, double x, double y, double z, int line)
+{
+    const int32_t index = load.host->newPoint(load.host->context);
+    if (index == -1) {
+        ShowPluginAllocError(load.host, MODULE, line);
+        load.ended = true;
+        return -1;
+    }
+    PointRec* point = load.block->points[index];
+    point->x = x;
+    point->y = y;
+    point->z = z;
+    point->active = 1;
+    return index;
+}
+
+bool makeTriangle(Loader& load, int32_t a, int32_t b, int32_t c, int line)
+{
+    const int32_t index = load.host->newObject(load.host->context, OBJ_POLYGON);
+    if (index == -1) {
+        ShowPluginAllocError(load.host, MODULE, line);
+        load.ended = true;
+        return false;
+    }
+    PolygonRec& face = load.block->objects[index]->polygon;
+    face.kind = OBJ_POLYGON;
+    face.attribute = 0;
+    face.pointA = a;
+    face.pointB = b;
+    face.pointC = c;
+    return true;
+}
+
+// BLOCK: only its name is shown; the entities of the definition are met by
+// the main scan like any others.
+void readBlock(Loader& load)
+{
+    int code;
+    while (nextCode(load, &code) && code != 0) {
+        if (!nextValue(load))
+            return;
+        if (code == 2) {
+            char text[DXF_LINE_KEPT + 24];
+            snprintf(text, sizeof text, "%s              ", load.lines.text);
+            ReportProgress(load.host, load.state, STATUS_LINE_1, text);
+            return;
+        }
+    }
+}
+
+// 3DFACE: three or four corners. A coordinate of the fourth corner that the
+// entity does not give is the third corner's, in whichever order the codes
+// come.
+void readFace(Loader& load)
+{
+    double corner[4][3] = {};
+    bool fourthGiven[3] = {};
+    bool finite = true;
+    int code;
+    while (nextCode(load, &code) && code != 0) {
+        if (!nextValue(load))
+            return;
+        const int group = code / 10, axis = code % 10;
+        if (code < 10 || group > 3 || axis > 3)
+            continue;
+        double value;
+        if (!numberValue(load.lines, &value)) {
+            finite = false;
+            continue;
+        }
+        corner[axis][group - 1] = value;
+        if (axis == 3)
+            fourthGiven[group - 1] = true;
+    }
+    if (load.ended)
+        return;
+    if (!finite) {
+        ++load.notFinite;
+        return;
+    }
+    for (int k = 0; k < 3; ++k)
+        if (!fourthGiven[k])
+            corner[3][k] = corner[2][k];
+    const bool four = corner[3][0] != corner[2][0] || corner[3][1] != corner[2][1] || corner[3][2] != corner[2][2];
+
+    int32_t points[4];
+    for (int i = 0; i < (four ? 4 : 3); ++i) {
+        points[i] = makePoint(load, corner[i][0], corner[i][1], -corner[i][2], DXF_LINE_FACE_POINT);
+        if (points[i] == -1)
+            return;
+    }
+    if (!makeTriangle(load, points[0], points[1], points[2], DXF_LINE_FACE))
+        return;
+    if (four)
+        makeTriangle(load, points[0], points[2], points[3], DXF_LINE_FACE);
+}
+
+struct Vertex {
+    double x, y, z;
+    int16_t flags;
+    int16_t index[4];  // polyface vertex numbers, codes 71 to 74
+    bool finite;
+    int32_t point;     // the scene point made for it, -1 for none
+};
+
+struct VertexTable {
+    Vertex* entries;
+    int32_t count;
+    int32_t capacity;
+};
+
+bool appendVertex(Loader& load, VertexTable& table, const Vertex& vertex)
+{
+    if (table.count == table.capacity) {
+        // The counts of the header are not trusted: the table grows with
+        // the vertices that are really there.
+        const int32_t capacity = table.capacity ? (table.capacity < (1 << 29) ? table.capacity * 2 : 0) : 64;
+        void* grown = capacity ? realloc(table.entries, size_t(capacity) * sizeof(Vertex)) : nullptr;
+        if (!grown) {
+            ShowPluginAllocError(load.host, MODULE, DXF_LINE_VERTEX_TABLE);
+            load.ended = true;
+            return false;
+        }
+        table.entries = static_cast<Vertex*>(grown);
+        table.capacity = capacity;
+    }
+    table.entries[table.count++] = vertex;
+    return true;
+}
+
+// Up to `expected` VERTEX entities. A line where a VERTEX should stand ends
+// the list with one box and is left for the main scan, so that it cannot
+// swallow the entity that it starts.
+void readVertices(Loader& load, int64_t expected, const char* missing, VertexTable& table)
+{
+    for (int64_t slot = 0; slot < expected && !load.ended; ++slot) {
+        if (!nextValue(load))
+            return;
+        if (tokenOf(load.lines) != TOKEN_VERTEX) {
+            infoBox(load, missing);
+            giveBack(load);
+            return;
+        }
+        Vertex vertex = {};
+        vertex.finite = true;
+        vertex.point = -1;
+        bool complete = false;
+        int code;
+        for (;;) {
+            if (!nextLine(load))
+                break;
+            code = tokenOf(load.lines);
+            if (code == 0) {
+                complete = true;
+                break;
+            }
+            if (!nextLine(load))
+                break;
+            // Codes not read here (handles, owners, layers and the like) are passed over.
+            double value;
+            switch (code) {
+            case 10:
+            case 20:
+            case 30:
+                if (!numberValue(load.lines, &value))
+                    vertex.finite = false;
+                else
+                    (code == 10 ? vertex.x : code == 20 ? vertex.y : vertex.z) = value;
+                break;
+            case 70:
+                vertex.flags = integerValue(load.lines);
+                break;
+            case 71:
+            case 72:
+            case 73:
+            case 74:
+                vertex.index[code - 71] = integerValue(load.lines);
+                break;
+            default:
+                break;
+            }
+        }
+        if (!complete) {
+            infoBox(load, "Error Reading VERTEX! line# %ld");
+            load.ended = true;
+            return;
+        }
+        if (!appendVertex(load, table, vertex))
+            return;
+    }
+}
+
+// Points for the vertices in file order; a vertex that is not finite is
+// left out and has no point.
+void makeMeshPoints(Loader& load, VertexTable& table)
+{
+    for (int32_t k = 0; k < table.count && !load.ended; ++k) {
+        Vertex& v = table.entries[k];
+        if (!v.finite) {
+            ++load.notFinite;
+            continue;
+        }
+        v.point = makePoint(load, v.x, v.y, -v.z, DXF_LINE_MESH_POINT);
+    }
+}
+
+// meshM rows of meshN vertices, meshN varying fastest; two triangles for
+// every cell whose four corners were made.
+void makeMeshFaces(Loader& load, const VertexTable& table, int16_t meshM, int16_t meshN)
+{
+    if (meshM < 2 || meshN < 2)
+        return;
+    for (int32_t m = 0; m + 1 < meshM && !load.ended; ++m) {
+        if (int64_t(m + 1) * meshN >= table.count)
+            return;
+        for (int32_t n = 0; n + 1 < meshN && !load.ended; ++n) {
+            const int64_t k00 = int64_t(m) * meshN + n, k10 = k00 + meshN;
+            if (k10 + 1 >= table.count)
+                return;
+            const int32_t p00 = table.entries[k00].point, p01 = table.entries[k00 + 1].point;
+            const int32_t p10 = table.entries[k10].point, p11 = table.entries[k10 + 1].point;
+            if (p00 == -1 || p01 == -1 || p10 == -1 || p11 == -1)
+                continue;
+            if (makeTriangle(load, p00, p10, p11, DXF_LINE_MESH_FACE))
+                makeTriangle(load, p00, p11, p01, DXF_LINE_MESH_FACE);
+        }
+    }
+}
+
+void readPolygonMesh(Loader& load, int16_t meshM, int16_t meshN, int16_t densityM, int16_t densityN)
+{
+    VertexTable table = {};
+    const int64_t expected = int64_t(meshM) * meshN + int64_t(densityM) * densityN;
+    readVertices(load, expected, "Error Can't Find VERTEX! line# %ld", table);
+    // What was read before a damage is built; the load ends afterwards.
+    const bool ended = load.ended;
+    load.ended = false;
+    makeMeshPoints(load, table);
+    makeMeshFaces(load, table, meshM, meshN);
+    load.ended = load.ended || ended;
+    free(table.entries);
+}
+
+// The scene point of polyface vertex number `number` (from 1, its sign
+// marking an invisible edge); -1 for 0, a number past the vertices, or a
+// vertex that was left out.
+int32_t polyfacePoint(const int32_t* points, int32_t count, int16_t number)
+{
+    const int32_t n = number < 0 ? -int32_t(number) : int32_t(number);
+    if (n < 1 || n > count)
+        return -1;
+    return points[n - 1];
+}
+
+void readPolyfaceMesh(Loader& load, int16_t vertexCount, int16_t faceCount)
+{
+    VertexTable table = {};
+    readVertices(load, int64_t(vertexCount) + faceCount, "Error Reading VERTEX! line# %ld", table);
+    const bool ended = load.ended;
+    load.ended = false;
+
+    int32_t* points = static_cast<int32_t*>(malloc((size_t(table.count) + 1) * sizeof(int32_t)));
+    if (!points) {
+        ShowPluginAllocError(load.host, MODULE, DXF_LINE_VERTEX_TABLE);
+        load.ended = true;
+    }
+    int32_t made = 0;
+    for (int32_t k = 0; k < table.count && !load.ended; ++k) {
+        const Vertex& v = table.entries[k];
+        if (v.flags != VERTEX_POLYFACE_POINT)
+            continue;
+        if (!v.finite) {
+            ++load.notFinite;
+            points[made++] = -1;
+            continue;
+        }
+        // Polyface meshes exchange y and z and keep their signs.
+        const int32_t index = makePoint(load, v.x, v.z, v.y, DXF_LINE_POLYFACE_POINT);
+        points[made++] = index;
+    }
+    for (int32_t k = 0; k < table.count && !load.ended; ++k) {
+        const Vertex& v = table.entries[k];
+        if (v.flags != VERTEX_POLYFACE_FACE)
+            continue;
+        const int32_t a = polyfacePoint(points, made, v.index[2]);
+        const int32_t b = polyfacePoint(points, made, v.index[1]);
+        const int32_t c = polyfacePoint(points, made, v.index[0]);
+        if (a != -1 && b != -1 && c != -1 && !makeTriangle(load, a, b, c, DXF_LINE_POLYFACE_FACE))
+            break;
+        // A four-sided face: its second half, turning the same way.
+        if (v.index[3] == 0)
+            continue;
+        const int32_t d = polyfacePoint(points, made, v.index[3]);
+        if (d != -1 && a != -1 && c != -1 && !makeTriangle(load, d, a, c, DXF_LINE_POLYFACE_FACE))
+            break;
+    }
+    free(points);
+    load.ended = load.ended || ended;
+    free(table.entries);
+}
+
+void readPolyline(Loader& load)
+{
+    int16_t flags = 0, meshM = 0, meshN = 0, densityM = 0, densityN = 0;
+    int code;
+    while (nextCode(load, &code) && code != 0) {
+        if (!nextValue(load))
+            return;
+        switch (code) {
+        case 70: flags = integerValue(load.lines); break;
+        case 71: meshM = integerValue(load.lines); break;
+        case 72: meshN = integerValue(load.lines); break;
+        case 73: densityM = integerValue(load.lines); break;
+        case 74: densityN = integerValue(load.lines); break;
+        default: break;
+        }
+    }
+    if (load.ended)
+        return;
+    if (flags & POLYLINE_MESH)
+        readPolygonMesh(load, meshM, meshN, densityM, densityN);
+    else if (flags & POLYLINE_POLYFACE)
+        readPolyfaceMesh(load, meshM, meshN);
+    // Other polylines build nothing: the main scan passes their vertices.
+}
+
+// ---------------------------------------------------------------- writing
+
+struct Corner {
+    double x, y, z;
+};
+
+bool finiteCorner(const Corner& c) { return AllFinite(c.x, c.y, c.z); }
+
+// A number as the shortest of "%.15g" and "%.17g" that reads back exactly.
+void putNumber(TextOut& out, int code, double value)
+{
+    char number[40];
+    snprintf(number, sizeof number, "%.15g", value);
+    double back;
+    if (!ConvertDecimal(number, strlen(number), &back) || back != value || signbit(back) != signbit(value))
+        snprintf(number, sizeof number, "%.17g", value);
+    PutText(&out, "%3d\r\n%s\r\n", code, number);
+}
+
+void putFace(TextOut& out, const Corner corners[4])
+{
+    PutText(&out, "  0\r\n3DFACE\r\n  8\r\n0\r\n");
+    for (int i = 0; i < 4; ++i) {
+        // A load negates z again.
+        putNumber(out, 10 + i, corners[i].x);
+        putNumber(out, 20 + i, corners[i].y);
+        putNumber(out, 30 + i, -corners[i].z);
+    }
+}
+
+}  // namespace
+
+void LoadDXFScene(const PluginHost* host, const PluginState* state, const char* path)
+{
+    if (!HasPluginBlock(state))
+        return;
+    FILE* file = OpenSceneFile(host, path, "r", OPEN_FAILURE_STANDARD);
+    if (!file)
+        return;
+    Loader load = {};
+    load.host = host;
+    load.state = state;
+    load.block = &state->block;
+    StartTextScanner(&load.lines.scan, file);
+
+    while (!load.ended && nextLine(load)) {
+        switch (tokenOf(load.lines)) {
+        case TOKEN_BLOCK: readBlock(load); break;
+        case TOKEN_POLYLINE: readPolyline(load); break;
+        case TOKEN_3DFACE: readFace(load); break;
+        default: break;
+        }
+    }
+    fclose(file);
+    ShowNotFiniteLeftOut(host, load.notFinite);
+}
+
+void SaveDXFScene(const PluginHost* host, const PluginState* state, const char* path)
+{
+    if (!HasPluginBlock(state))
+        return;
+    const PluginBlock& block = state->block;
+    const int32_t lastPoint = *block.lastPoint;
+    const int32_t objects = *block.lastObject + 1 > 0 ? *block.lastObject + 1 : 0;
+
+    SafeFile file;
+    if (!OpenSafeFile(&file, path)) {
+        ShowCantCreate(host, path);
+        return;
+    }
+    TextOut* out = static_cast<TextOut*>(malloc(sizeof(TextOut)));
+    if (!out) {
+        file.failed = true;
+        CommitSafeFile(&file);
+        ShowWriteFailed(host, path);
+        return;
+    }
+    StartText(out, &file);
+    PutText(out, "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n");
+    long leftOut = 0;
+    for (int32_t i = 0; i < objects && !file.failed; ++i) {
+        const ObjectRec* object = block.objects[i];
+        if (!object || (object->header.kind != OBJ_POLYGON && object->header.kind != OBJ_PARALLELOGRAM))
+            continue;
+        const PolygonRec& face = object->polygon;  // a parallelogram has the same layout
+        const int32_t refs[3] = {face.pointA, face.pointB, face.pointC};
+        Corner c[4];
+        bool exists = true;
+        for (int k = 0; k < 3 && exists; ++k) {
+            exists = refs[k] >= 0 && refs[k] <= lastPoint && block.points[refs[k]];
+            if (exists)
+                c[k] = {block.points[refs[k]]->x, block.points[refs[k]]->y, block.points[refs[k]]->z};
+        }
+        if (!exists)
+            continue;  // refers to nothing: there is nothing to write
+        Corner four[4];
+        if (object->header.kind == OBJ_POLYGON) {
+            four[0] = c[0], four[1] = c[1], four[2] = c[2], four[3] = c[2];
+        } else {
+            // The parallelogram A, B, B + C - A, C as one four-corner face.
+            four[0] = c[0], four[1] = c[1], four[3] = c[2];
+            four[2] = {c[1].x + c[2].x - c[0].x, c[1].y + c[2].y - c[0].y, c[1].z + c[2].z - c[0].z};
+        }
+        if (!finiteCorner(four[0]) || !finiteCorner(four[1]) || !finiteCorner(four[2]) ||
+            !finiteCorner(four[3])) {
+            ++leftOut;
+            continue;
+        }
+        putFace(*out, four);
+    }
+    PutText(out, "  0\r\nENDSEC\r\n  0\r\nEOF\r\n");
+    FlushText(out);
+    free(out);
+    if (!CommitSafeFile(&file)) {
+        ShowWriteFailed(host, path);
+        return;
+    }
+    ShowUnwritableLeftOut(host, leftOut);
+}

@@ -1,0 +1,598 @@
+#include "plugins/qnimagin/qnimagin.h"
+
+#include <stdlib.h>
+
+#include <new>
+#include <unordered_map>
+#include <vector>
+
+namespace {
+
+constexpr const char* MODULE = "qnimagin";
+constexpr size_t NAME_BYTES = 18;
+constexpr size_t FRACT_BYTES = 4;
+constexpr double FRACT_MIN = -32768.0;
+constexpr double FRACT_MAX = 32767.0 + 65535.0 / 65536.0;
+
+double getFract(const uint8_t* p) { return double(int16_t(GetU16BE(p))) + GetU16BE(p + 2) / 65536.0; }
+
+// ---------------------------------------------------------------- reading
+
+struct Loader {
+    const PluginHost* host;
+    const PluginState* state;
+    FileReader reader;
+    int32_t pointBase;
+    int32_t firstNameMarker;
+    bool unknownShown;
+    long badFaces;
+};
+
+enum Outcome { GO_ON, END_LOAD };
+
+void showUnknown(Loader& load, const Chunk& chunk)
+{
+    // One box per load: a hostile file may hold any number of them.
+    if (load.unknownShown)
+        return;
+    load.unknownShown = true;
+    char id[5] = {chunk.id[0], chunk.id[1], chunk.id[2], chunk.id[3], 0};
+    char text[80];
+    snprintf(text, sizeof text, "Unknown chunk: %s %ld\n", id, long(chunk.size));
+    load.host->message(load.host->context, true, text, "Error load File", BOX_OK | BOX_ICONINFORMATION);
+}
+
+void showDamage(Loader& load, const char* reason)
+{
+    char text[200];
+    snprintf(text, sizeof text, "Damaged Imagine file: %s.\nWhat was read before the damage was loaded.", reason);
+    load.host->message(load.host->context, false, text, "Warning", BOX_OK | BOX_ICONEXCLAMATION);
+}
+
+// Reads `count` bytes of a chunk body; false when the file ends first.
+bool readBody(Loader& load, void* buffer, size_t count) { return ReadBytes(&load.reader, buffer, count); }
+
+// The count word at the start of a PNTS, EDGE or FACE body, bounded by what
+// the body holds of records of `record` bytes; -1 when the file ends.
+int32_t readCount(Loader& load, const Chunk& chunk, size_t record)
+{
+    if (chunk.size < 2)
+        return 0;
+    uint8_t word[2];
+    if (!readBody(load, word, 2))
+        return -1;
+    const uint64_t fits = (chunk.size - 2) / record;
+    const uint16_t count = GetU16BE(word);
+    return int32_t(count < fits ? count : fits);
+}
+
+AttributeRec* currentAttribute(const Loader& load)
+{
+    const PluginBlock& block = load.state->block;
+    const int16_t current = *block.currentAttribute;
+    if (current < 0 || current > *block.lastAttribute)
+        return nullptr;
+    return block.attributes[current];
+}
+
+Outcome readName(Loader& load, const Chunk& chunk)
+{
+    char name[NAME_BYTES + 1] = {};
+    const size_t size = chunk.size < NAME_BYTES ? size_t(chunk.size) : NAME_BYTES;
+    if (!readBody(load, name, size))
+        return END_LOAD;
+    char text[64];
+    snprintf(text, sizeof text, "Load Obj: %s                 ", name);
+    ReportProgress(load.host, load.state, STATUS_LINE_1, text);
+    const PluginBlock& block = load.state->block;
+    if (*block.lastAttribute != load.firstNameMarker) {
+        if (load.host->newAttribute(load.host->context) == -1) {
+            ShowPluginAllocError(load.host, MODULE, IM_LINE_ATTRIBUTE);
+            return END_LOAD;
+        }
+    }
+    load.firstNameMarker = -1;
+    if (AttributeRec* attribute = currentAttribute(load))
+        snprintf(attribute->name, sizeof attribute->name, "%s", name);
+    return GO_ON;
+}
+
+Outcome readPoints(Loader& load, const Chunk& chunk)
+{
+    const int32_t count = readCount(load, chunk, 3 * FRACT_BYTES);
+    if (count < 0)
+        return END_LOAD;
+    const PluginBlock& block = load.state->block;
+    for (int32_t i = 0; i < count; ++i) {
+        uint8_t r[3 * FRACT_BYTES];
+        if (!readBody(load, r, sizeof r))
+            return END_LOAD;
+        const int32_t index = load.host->newPoint(load.host->context);
+        if (index == -1) {
+            ShowPluginAllocError(load.host, MODULE, IM_LINE_POINT);
+            return END_LOAD;
+        }
+        PointRec* point = block.points[index];
+        point->x = getFract(r);
+        point->y = getFract(r + 2 * FRACT_BYTES);
+        point->z = getFract(r + FRACT_BYTES);
+        point->active = 1;
+    }
+    return GO_ON;
+}
+
+// The edges of one description: two scene points per edge, -1 for a point
+// that the description did not make.
+Outcome readEdges(Loader& load, const Chunk& chunk, std::vector<int32_t>& edges)
+{
+    const int32_t count = readCount(load, chunk, 4);
+    if (count < 0)
+        return END_LOAD;
+    try {
+        std::vector<int32_t>().swap(edges);
+        edges.resize(size_t(count) * 2);
+    } catch (const std::bad_alloc&) {
+        ShowPluginAllocError(load.host, MODULE, IM_LINE_EDGES);
+        return END_LOAD;
+    }
+    const PluginBlock& block = load.state->block;
+    const IndexGuard made = {load.pointBase, *block.lastPoint + 1 - load.pointBase};
+    for (int32_t i = 0; i < count; ++i) {
+        uint8_t r[4];
+        if (!readBody(load, r, sizeof r))
+            return END_LOAD;
+        for (int k = 0; k < 2; ++k) {
+            int32_t point = -1;
+            GuardIndex(&made, GetU16BE(r + 2 * k), &point);
+            edges[size_t(i) * 2 + size_t(k)] = point;
+        }
+    }
+    load.pointBase = *block.lastPoint + 1;
+    return GO_ON;
+}
+
+Outcome readFaces(Loader& load, const Chunk& chunk, const std::vector<int32_t>& edges)
+{
+    const int32_t count = readCount(load, chunk, 6);
+    if (count < 0)
+        return END_LOAD;
+    const PluginBlock& block = load.state->block;
+    const uint32_t edgeCount = uint32_t(edges.size() / 2);
+    for (int32_t i = 0; i < count; ++i) {
+        uint8_t r[6];
+        if (!readBody(load, r, sizeof r))
+            return END_LOAD;
+        const uint16_t e0 = GetU16BE(r), e2 = GetU16BE(r + 4);
+        if (e0 >= edgeCount || e2 >= edgeCount) {
+            ++load.badFaces;
+            continue;
+        }
+        const int32_t a = edges[2 * size_t(e0)], b = edges[2 * size_t(e0) + 1];
+        int32_t c = edges[2 * size_t(e2)];
+        if (c == a || c == b)
+            c = edges[2 * size_t(e2) + 1];
+        if (a < 0 || b < 0 || c < 0) {
+            ++load.badFaces;
+            continue;
+        }
+        const int32_t index = load.host->newObject(load.host->context, OBJ_POLYGON);
+        if (index == -1) {
+            ShowPluginAllocError(load.host, MODULE, IM_LINE_TRIANGLE);
+            return END_LOAD;
+        }
+        PolygonRec& triangle = block.objects[index]->polygon;
+        triangle.kind = OBJ_POLYGON;
+        const int16_t current = *block.currentAttribute;
+        triangle.attribute = current >= 0 && current <= *block.lastAttribute ? current : 0;
+        triangle.pointA = a;
+        triangle.pointB = b;
+        triangle.pointC = c;
+    }
+    return GO_ON;
+}
+
+// A colour chunk: pad, R, G, B.
+Outcome readColour(Loader& load, const Chunk& chunk, bool transparency)
+{
+    if (chunk.size < 4)
+        return GO_ON;
+    uint8_t r[4];
+    if (!readBody(load, r, sizeof r))
+        return END_LOAD;
+    if (AttributeRec* attribute = currentAttribute(load)) {
+        double* colour = transparency ? attribute->transparency : attribute->diffuse;
+        for (int k = 0; k < 3; ++k)
+            colour[k] = r[k + 1] / 255.0;
+    }
+    return GO_ON;
+}
+
+bool isOneOf(const Chunk& chunk, const char* const* ids)
+{
+    for (; *ids; ++ids)
+        if (ChunkIs(&chunk, *ids))
+            return true;
+    return false;
+}
+
+const char* const SKIPPED_IN_DESC[] = {"AXIS", "CLST", "EFLG", "INT1", "INTS", "MTTR", "PART",
+                                       "POSI", "PRP0", "PRP1", "RLST", "SHAP", "SIZE", "SPC1",
+                                       "SPEC", "STRY", "SURF", "TLST", "TPAR", nullptr};
+
+enum Level { TOP, OBJECT, DESCRIPTION };
+
+Outcome readBody(Loader& load, Level level, uint64_t end, int depth);
+
+// Reads one chunk of `level` whose header has been read.
+Outcome readChunk(Loader& load, Level level, const Chunk& chunk, std::vector<int32_t>& edges, int depth)
+{
+    if (level == TOP) {
+        if (ChunkIs(&chunk, "OBJ "))
+            return readBody(load, OBJECT, chunk.end, depth + 1);
+        if (!ChunkIs(&chunk, "INFO"))
+            showUnknown(load, chunk);
+        return GO_ON;
+    }
+    if (ChunkIs(&chunk, "DESC"))
+        return readBody(load, DESCRIPTION, chunk.end, depth + 1);
+    if (ChunkIs(&chunk, "TOBJ"))
+        return GO_ON;
+    if (level == OBJECT) {
+        if (!ChunkIs(&chunk, "EXTR"))
+            showUnknown(load, chunk);
+        return GO_ON;
+    }
+    if (ChunkIs(&chunk, "NAME"))
+        return readName(load, chunk);
+    if (ChunkIs(&chunk, "PNTS"))
+        return readPoints(load, chunk);
+    if (ChunkIs(&chunk, "EDGE"))
+        return readEdges(load, chunk, edges);
+    if (ChunkIs(&chunk, "FACE"))
+        return readFaces(load, chunk, edges);
+    if (ChunkIs(&chunk, "COLR"))
+        return readColour(load, chunk, false);
+    if (ChunkIs(&chunk, "TRAN"))
+        return readColour(load, chunk, true);
+    if (!ChunkIs(&chunk, "REFL") && !isOneOf(chunk, SKIPPED_IN_DESC))
+        showUnknown(load, chunk);
+    return GO_ON;
+}
+
+// The chunks of a body that ends at `end`, each followed by its pad byte
+// when its size is odd.
+Outcome readBody(Loader& load, Level level, uint64_t end, int depth)
+{
+    if (depth > IM_MAX_DEPTH) {
+        showDamage(load, "its objects are nested too deeply");
+        return END_LOAD;
+    }
+    std::vector<int32_t> edges;  // the description's own
+    FileReader& reader = load.reader;
+    while (reader.position < end) {
+        if (end - reader.position < 8)
+            return GO_ON;  // a few stray bytes close the body
+        if (BytesLeft(&reader) < 8) {
+            load.host->message(load.host->context, false, "EOF", "Error", BOX_OK | BOX_ICONSTOP);
+            return END_LOAD;
+        }
+        Chunk chunk;
+        if (!NextChunk(&reader, reader.size, SIZE_BIG_ENDIAN, &chunk))
+            return END_LOAD;
+        if (chunk.end > end) {
+            showDamage(load, "a chunk is larger than the chunk that holds it");
+            return END_LOAD;
+        }
+        if (readChunk(load, level, chunk, edges, depth) == END_LOAD)
+            return END_LOAD;
+        uint64_t next = chunk.end + (chunk.size & 1);
+        if (next > end)
+            next = end;
+        if (reader.position > next || !SkipTo(&reader, next))
+            return END_LOAD;  // the file ends inside the chunk
+    }
+    return GO_ON;
+}
+
+// ---------------------------------------------------------------- writing
+
+// One description of the written file: its points as scene indices (a run
+// of the scene's points, or copies for triangles that span two runs) and
+// its triangles as scene objects.
+struct OutDesc {
+    std::vector<int32_t> points;
+    std::vector<int32_t> triangles;
+    std::unordered_map<int32_t, int32_t> local;  // scene point -> number in this description
+};
+
+struct Writer {
+    SafeFile file;
+    std::vector<uint8_t> buffer;
+    void flush()
+    {
+        WriteSafe(&file, buffer.data(), buffer.size());
+        buffer.clear();
+    }
+    void bytes(const void* data, size_t size)
+    {
+        const uint8_t* p = static_cast<const uint8_t*>(data);
+        buffer.insert(buffer.end(), p, p + size);
+        if (buffer.size() >= (1u << 16))
+            flush();
+    }
+    void id(const char* four) { bytes(four, 4); }
+    void u8(uint8_t v) { bytes(&v, 1); }
+    void u16(uint16_t v)
+    {
+        const uint8_t b[2] = {uint8_t(v >> 8), uint8_t(v)};
+        bytes(b, 2);
+    }
+    void u32(uint32_t v)
+    {
+        uint8_t b[4];
+        PutU32BE(b, v);
+        bytes(b, 4);
+    }
+};
+
+// A coordinate as FRACT; a value outside the range is written at its
+// nearest end and counted.
+void writeFract(Writer& w, double value, long* clamped)
+{
+    if (value < FRACT_MIN || value > FRACT_MAX) {
+        ++*clamped;
+        value = value < FRACT_MIN ? FRACT_MIN : FRACT_MAX;
+    }
+    double whole = floor(value);
+    double fraction = floor((value - whole) * 65536.0 + 0.5);
+    if (fraction >= 65536.0) {
+        whole += 1.0;
+        fraction = 0.0;
+    }
+    if (whole > 32767.0) {
+        whole = 32767.0;
+        fraction = 65535.0;
+    }
+    w.u16(uint16_t(int16_t(whole)));
+    w.u16(uint16_t(fraction));
+}
+
+uint8_t colourByte(double value)
+{
+    if (!(value > 0.0))
+        return 0;
+    if (value >= 1.0)
+        return 255;
+    return uint8_t(value * 255.0 + 0.5);
+}
+
+uint32_t descBytes(const OutDesc& d)
+{
+    const uint64_t faces = d.triangles.size();
+    return uint32_t((8 + NAME_BYTES) + (8 + 2 + 12 * d.points.size()) + (8 + 2 + 12 * faces) + (8 + 2 + 6 * faces) +
+                    (8 + 4) + (8 + 4));
+}
+
+void writeDesc(Writer& w, const PluginBlock& block, const OutDesc& d, long* clamped)
+{
+    const int32_t attributes = *block.lastAttribute + 1;
+    int32_t attributeIndex = *block.currentAttribute;
+    if (!d.triangles.empty())
+        attributeIndex = block.objects[d.triangles[0]]->polygon.attribute;
+    const AttributeRec* attribute =
+        attributeIndex >= 0 && attributeIndex < attributes ? block.attributes[attributeIndex] : nullptr;
+
+    w.id("DESC");
+    w.u32(descBytes(d));
+    w.id("NAME");
+    w.u32(uint32_t(NAME_BYTES));
+    char name[NAME_BYTES] = {};
+    if (attribute)
+        memcpy(name, attribute->name, strnlen(attribute->name, NAME_BYTES));
+    w.bytes(name, NAME_BYTES);
+
+    w.id("PNTS");
+    w.u32(uint32_t(2 + 12 * d.points.size()));
+    w.u16(uint16_t(d.points.size()));
+    for (int32_t index : d.points) {
+        const PointRec* point = block.points[index];
+        writeFract(w, point->x, clamped);
+        writeFract(w, point->z, clamped);
+        writeFract(w, point->y, clamped);
+    }
+
+    // Three edges per face: (A, B), (B, C), (C, A); the reader takes A and B
+    // from the first and C as the first end of the third, or as its second
+    // end when the first is A or B, so a degenerate third edge is (C, C).
+    const size_t faces = d.triangles.size();
+    w.id("EDGE");
+    w.u32(uint32_t(2 + 12 * faces));
+    w.u16(uint16_t(3 * faces));
+    for (int32_t index : d.triangles) {
+        const PolygonRec& t = block.objects[index]->polygon;
+        const uint16_t a = uint16_t(d.local.at(t.pointA)), b = uint16_t(d.local.at(t.pointB)),
+                       c = uint16_t(d.local.at(t.pointC));
+        w.u16(a), w.u16(b);
+        w.u16(b), w.u16(c);
+        if (c == a || c == b)
+            w.u16(c), w.u16(c);
+        else
+            w.u16(c), w.u16(a);
+    }
+    w.id("FACE");
+    w.u32(uint32_t(2 + 6 * faces));
+    w.u16(uint16_t(faces));
+    for (size_t f = 0; f < faces; ++f) {
+        w.u16(uint16_t(3 * f));
+        w.u16(uint16_t(3 * f + 1));
+        w.u16(uint16_t(3 * f + 2));
+    }
+    w.id("COLR");
+    w.u32(4);
+    w.u8(0);
+    for (int k = 0; k < 3; ++k)
+        w.u8(attribute ? colourByte(attribute->diffuse[k]) : 0);
+    w.id("TRAN");
+    w.u32(4);
+    w.u8(0);
+    for (int k = 0; k < 3; ++k)
+        w.u8(attribute ? colourByte(attribute->transparency[k]) : 0);
+}
+
+bool finitePoint(const PointRec* point) { return AllFinite(point->x, point->y, point->z); }
+
+// Points go out in runs, each a description with the triangles that lie
+// wholly in it; triangles that span runs, or that a full run has no room
+// for, go into further descriptions that carry copies of their points.
+std::vector<OutDesc> planDescs(const PluginBlock& block, int32_t points, int32_t objects, long* leftOut)
+{
+    std::vector<OutDesc> out;
+    std::vector<int32_t> runOf(size_t(points), -1);
+    for (int32_t i = 0; i < points; ++i) {
+        if (!finitePoint(block.points[i])) {
+            ++*leftOut;
+            continue;
+        }
+        if (out.empty() || out.back().points.size() == size_t(IM_MAX_DESC_POINTS))
+            out.emplace_back();
+        OutDesc& d = out.back();
+        d.local[i] = int32_t(d.points.size());
+        d.points.push_back(i);
+        runOf[size_t(i)] = int32_t(out.size() - 1);
+    }
+    if (out.empty())
+        out.emplace_back();
+    size_t spill = 0;
+    for (int32_t i = 0; i < objects; ++i) {
+        const ObjectRec* object = block.objects[i];
+        if (!object || object->header.kind != OBJ_POLYGON)
+            continue;
+        const int32_t corners[3] = {object->polygon.pointA, object->polygon.pointB, object->polygon.pointC};
+        bool valid = true, finite = true;
+        for (int32_t c : corners) {
+            if (c < 0 || c >= points)
+                valid = false;
+            else if (runOf[size_t(c)] < 0)
+                finite = false;
+        }
+        if (!valid)
+            continue;
+        if (!finite) {
+            ++*leftOut;
+            continue;
+        }
+        const int32_t run = runOf[size_t(corners[0])];
+        if (runOf[size_t(corners[1])] == run && runOf[size_t(corners[2])] == run &&
+            out[size_t(run)].triangles.size() < size_t(IM_MAX_DESC_FACES)) {
+            out[size_t(run)].triangles.push_back(i);
+            continue;
+        }
+        if (spill == 0 || out[spill].points.size() + 3 > size_t(IM_MAX_DESC_POINTS) ||
+            out[spill].triangles.size() == size_t(IM_MAX_DESC_FACES)) {
+            out.emplace_back();
+            spill = out.size() - 1;
+        }
+        OutDesc& d = out[spill];
+        for (int32_t c : corners)
+            if (d.local.emplace(c, int32_t(d.points.size())).second)
+                d.points.push_back(c);
+        d.triangles.push_back(i);
+    }
+    return out;
+}
+
+}  // namespace
+
+void LoadImagineObject(const PluginHost* host, const PluginState* state, const char* path)
+{
+    if (!HasPluginBlock(state))
+        return;
+    FILE* file = OpenSceneFile(host, path, "rb", OPEN_FAILURE_STANDARD);
+    if (!file)
+        return;
+    Loader load = {};
+    load.host = host;
+    load.state = state;
+    if (!StartReader(&load.reader, file)) {
+        fclose(file);
+        ShowCantOpen(host, OPEN_FAILURE_STANDARD, path);
+        return;
+    }
+    uint8_t header[12];
+    if (!ReadBytes(&load.reader, header, sizeof header) || memcmp(header, "FORM", 4) != 0 ||
+        memcmp(header + 8, "TDDD", 4) != 0) {
+        fclose(file);
+        return;
+    }
+    const uint32_t formSize = GetU32BE(header + 4);
+    const uint64_t end = formSize < 4 ? load.reader.position : load.reader.position + (formSize - 4);
+
+    const PluginBlock& block = state->block;
+    load.pointBase = *block.lastPoint + 1;
+    load.firstNameMarker = *block.lastObject == -1 ? *block.lastAttribute : *block.lastAttribute + 1;
+    readBody(load, TOP, end, 0);
+    fclose(file);
+
+    if (load.badFaces > 0) {
+        char text[160];
+        snprintf(text, sizeof text, "%ld faces refer to edges or points that their object does not have; they were not loaded.",
+                 load.badFaces);
+        host->message(host->context, false, text, "Warning", BOX_OK | BOX_ICONEXCLAMATION);
+    }
+}
+
+void SaveImagineObject(const PluginHost* host, const PluginState* state, const char* path)
+{
+    if (!HasPluginBlock(state))
+        return;
+    const PluginBlock& block = state->block;
+    const int32_t points = *block.lastPoint + 1 > 0 ? *block.lastPoint + 1 : 0;
+    const int32_t objects = *block.lastObject + 1 > 0 ? *block.lastObject + 1 : 0;
+
+    long leftOut = 0;
+    std::vector<OutDesc> descs;
+    try {
+        descs = planDescs(block, points, objects, &leftOut);
+    } catch (const std::bad_alloc&) {
+        ShowWriteFailed(host, path);
+        return;
+    }
+    uint64_t objBytes = 0;
+    for (const OutDesc& d : descs)
+        objBytes += 8 + uint64_t(descBytes(d)) + 8;  // each description, then its TOBJ
+    const uint64_t formBytes = 4 + 8 + objBytes;
+    if (formBytes > UINT32_MAX) {
+        ShowWriteFailed(host, path);
+        return;
+    }
+    Writer w;
+    if (!OpenSafeFile(&w.file, path)) {
+        ShowCantCreate(host, path);
+        return;
+    }
+    long clamped = 0;
+    w.id("FORM");
+    w.u32(uint32_t(formBytes));
+    w.id("TDDD");
+    w.id("OBJ ");
+    w.u32(uint32_t(objBytes));
+    for (const OutDesc& d : descs) {
+        writeDesc(w, block, d, &clamped);
+        w.id("TOBJ");
+        w.u32(0);
+    }
+    w.flush();
+    if (!CommitSafeFile(&w.file)) {
+        ShowWriteFailed(host, path);
+        return;
+    }
+    if (clamped > 0) {
+        char text[200];
+        snprintf(text, sizeof text,
+                 "%ld coordinates lay outside what an Imagine object can hold (-32768 to 32767.99998); they were "
+                 "written at the nearest value it can.",
+                 clamped);
+        host->message(host->context, true, text, "Warning", BOX_OK | BOX_ICONEXCLAMATION);
+    }
+    ShowUnwritableLeftOut(host, leftOut);
+}

@@ -1,0 +1,556 @@
+#include "plugins/qnltwave/qnltwave.h"
+
+#include <float.h>
+#include <stdlib.h>
+
+#include <new>
+#include <vector>
+
+namespace {
+
+constexpr const char* MODULE = "qnltwave";
+constexpr size_t POINT_BYTES = 12;
+
+void errorBox(const PluginHost* host, const char* text)
+{
+    host->message(host->context, false, text, "Error", BOX_OK | BOX_ICONSTOP);
+}
+
+void warningBox(const PluginHost* host, const char* text)
+{
+    host->message(host->context, false, text, "Warning", BOX_OK | BOX_ICONEXCLAMATION);
+}
+
+float getF32BE(const uint8_t* p)
+{
+    const uint32_t bits = GetU32BE(p);
+    float value;
+    memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+// ---------------------------------------------------------------- reading
+
+struct Loader {
+    const PluginHost* host;
+    const PluginState* state;
+    FileReader reader;
+    int32_t attributeBase;
+    bool takesOverAttribute0;  // the first surface fills attribute 0
+    bool attribute0Taken;
+    int32_t surfacesMade;
+    IndexMap points;            // file point number -> scene point, -1 when left out
+    int32_t firstTriangle;      // the first object this load made
+    std::vector<uint16_t> triangleSurfaces;  // |surface| of each triangle made, in order
+    long notFinite;
+    long badTriangles;
+    bool stopped;               // the program refused a record
+};
+
+void progress(Loader& load, const char* text) { ReportProgress(load.host, load.state, STATUS_LINE_1, text); }
+
+void readPoints(Loader& load, const Chunk& chunk)
+{
+    char text[64];
+    snprintf(text, sizeof text, "PNTS %ld                    ", long(chunk.size / POINT_BYTES));
+    progress(load, text);
+    const PluginHost* host = load.host;
+    const PluginBlock& block = load.state->block;
+    uint64_t left = chunk.size / POINT_BYTES;
+    uint8_t buffer[POINT_BYTES * 1024];
+    while (left > 0) {
+        uint64_t n = left < 1024 ? left : 1024;
+        if (n > BytesLeft(&load.reader) / POINT_BYTES)
+            n = BytesLeft(&load.reader) / POINT_BYTES;
+        if (n == 0 || !ReadBytes(&load.reader, buffer, size_t(n * POINT_BYTES)))
+            return;
+        for (uint64_t i = 0; i < n; ++i) {
+            const uint8_t* r = buffer + i * POINT_BYTES;
+            const double x = getF32BE(r), y = getF32BE(r + 4), z = getF32BE(r + 8);
+            int32_t index = -1;
+            if (!AllFinite(x, y, z)) {
+                ++load.notFinite;
+            } else {
+                index = host->newPoint(host->context);
+                if (index == -1) {
+                    ShowPluginAllocError(host, MODULE, LW_LINE_POINT);
+                    load.stopped = true;
+                    return;
+                }
+                PointRec* point = block.points[index];
+                point->x = x;
+                point->y = y;
+                point->z = z;
+                point->active = 1;
+            }
+            if (!AppendIndex(&load.points, index)) {
+                ShowPluginAllocError(host, MODULE, LW_LINE_POINT);
+                load.stopped = true;
+                return;
+            }
+        }
+        left -= n;
+    }
+}
+
+// The scene point of a polygon's vertex: NO_SUCH_POINT when the file has no
+// such point, LEFT_OUT when the point held a value that is not finite.
+constexpr int32_t LEFT_OUT = -1, NO_SUCH_POINT = -2;
+int32_t vertexPoint(const Loader& load, uint16_t vertex)
+{
+    if (vertex >= load.points.count)
+        return NO_SUCH_POINT;
+    return load.points.entries[vertex] < 0 ? LEFT_OUT : load.points.entries[vertex];
+}
+
+bool makeTriangle(Loader& load, int32_t a, int32_t b, int32_t c, uint16_t surface)
+{
+    const PluginHost* host = load.host;
+    const int32_t index = host->newObject(host->context, OBJ_POLYGON);
+    if (index == -1) {
+        ShowPluginAllocError(host, MODULE, LW_LINE_TRIANGLE);
+        return false;
+    }
+    if (load.triangleSurfaces.empty())
+        load.firstTriangle = index;
+    PolygonRec& triangle = load.state->block.objects[index]->polygon;
+    triangle.kind = OBJ_POLYGON;
+    triangle.attribute = 0;  // set when every surface is known
+    triangle.pointA = a;
+    triangle.pointB = b;
+    triangle.pointC = c;
+    try {
+        load.triangleSurfaces.push_back(surface);
+    } catch (const std::bad_alloc&) {
+        ShowPluginAllocError(host, MODULE, LW_LINE_TRIANGLE);
+        return false;
+    }
+    return true;
+}
+
+void readPolygons(Loader& load, const Chunk& chunk)
+{
+    char text[64];
+    snprintf(text, sizeof text, "POLS %ld                    ", long(chunk.size / 2));
+    progress(load, text);
+    uint64_t bytes = chunk.size;
+    if (bytes > BytesLeft(&load.reader))
+        bytes = BytesLeft(&load.reader);
+    const size_t count = size_t(bytes / 2);
+    uint8_t* raw = static_cast<uint8_t*>(malloc(count ? count * 2 : 1));
+    if (!raw) {
+        ShowPluginAllocError(load.host, MODULE, LW_LINE_POLYGONS);
+        load.stopped = true;
+        return;
+    }
+    if (!ReadBytes(&load.reader, raw, count * 2)) {
+        free(raw);
+        return;
+    }
+    auto word = [raw](size_t i) { return GetU16BE(raw + 2 * i); };
+    size_t i = 0;
+    while (i < count && !load.stopped) {
+        const size_t n = word(i++);
+        if (n + 1 > count - i)
+            break;  // the polygon runs past the chunk
+        const size_t first = i;
+        const int16_t signedSurface = int16_t(word(i + n));
+        i += n + 1;
+        // A negative surface is followed by the count of its detail
+        // polygons, which come next as ordinary polygons.
+        if (signedSurface < 0 && i < count)
+            ++i;
+        if (n < 3)
+            continue;
+        const uint16_t surface = uint16_t(signedSurface < 0 ? -int32_t(signedSurface) : signedSurface);
+        const int32_t a = vertexPoint(load, word(first));
+        for (size_t k = 0; k + 2 < n; ++k) {
+            const int32_t b = vertexPoint(load, word(first + k + 1));
+            const int32_t c = vertexPoint(load, word(first + k + 2));
+            if (a == NO_SUCH_POINT || b == NO_SUCH_POINT || c == NO_SUCH_POINT) {
+                ++load.badTriangles;
+                continue;
+            }
+            if (a < 0 || b < 0 || c < 0) {
+                ++load.notFinite;
+                continue;
+            }
+            if (!makeTriangle(load, a, b, c, surface)) {
+                load.stopped = true;
+                break;
+            }
+        }
+    }
+    free(raw);
+}
+
+void readSurface(Loader& load, const Chunk& chunk)
+{
+    const PluginHost* host = load.host;
+    const PluginBlock& block = load.state->block;
+    int32_t index;
+    if (load.takesOverAttribute0 && !load.attribute0Taken && *block.lastAttribute == 0) {
+        load.attribute0Taken = true;
+        index = 0;
+    } else {
+        index = host->newAttribute(host->context);
+        if (index == -1) {
+            ShowPluginAllocError(host, MODULE, LW_LINE_ATTRIBUTE);
+            load.stopped = true;
+            return;
+        }
+    }
+    ++load.surfacesMade;
+    progress(load, "SURFS                  ");
+
+    uint64_t bytes = chunk.size;
+    if (bytes > BytesLeft(&load.reader))
+        bytes = BytesLeft(&load.reader);
+    const size_t size = size_t(bytes);
+    uint8_t* body = static_cast<uint8_t*>(malloc(size ? size : 1));
+    if (!body) {
+        ShowPluginAllocError(host, MODULE, LW_LINE_SURFACE);
+        load.stopped = true;
+        return;
+    }
+    if (!ReadBytes(&load.reader, body, size)) {
+        free(body);
+        return;
+    }
+    AttributeRec* attribute = block.attributes[index];
+    size_t length = 0;
+    while (length < size && body[length] != 0)
+        ++length;
+    const size_t kept = length < ATTRIBUTE_NAME_SIZE - 1 ? length : ATTRIBUTE_NAME_SIZE - 1;
+    memcpy(attribute->name, body, kept);
+    attribute->name[kept] = '\0';
+    size_t at = length;
+    while (at < size && body[at] == 0)
+        ++at;
+
+    while (size - at >= 6) {
+        const uint8_t* sub = body + at;
+        const size_t dataSize = GetU16BE(sub + 4);
+        const uint8_t* data = sub + 6;
+        const size_t room = size - at - 6;
+        if (memcmp(sub, "COLR", 4) == 0) {
+            // Its colour always takes four bytes, whatever its size says.
+            if (room < 4)
+                break;
+            for (int k = 0; k < 3; ++k)
+                attribute->diffuse[k] = data[k] / 255.0;
+            at += 6 + 4;
+            continue;
+        }
+        if (dataSize > room)
+            break;
+        if (memcmp(sub, "REFL", 4) == 0 && dataSize >= 2) {
+            attribute->mirror = GetU16BE(data) / 255.0;
+        } else if (memcmp(sub, "TRAN", 4) == 0 && dataSize >= 2) {
+            const double value = GetU16BE(data) / 255.0;
+            for (int k = 0; k < 3; ++k)
+                attribute->transparency[k] = value;
+        }
+        at += 6 + dataSize;
+    }
+    free(body);
+}
+
+// Gives every triangle of this load its attribute now that the surfaces are
+// known: surface s is the s-th surface of the file; a triangle whose surface
+// the file does not describe goes to the first attribute of the load, or to
+// the current one when the load made none.
+void assignAttributes(Loader& load)
+{
+    if (load.triangleSurfaces.empty())
+        return;
+    const PluginBlock& block = load.state->block;
+    int32_t fallback = load.attributeBase;
+    if (fallback > *block.lastAttribute)
+        fallback = *block.currentAttribute;
+    if (fallback < 0 || fallback > *block.lastAttribute)
+        fallback = 0;
+    for (size_t t = 0; t < load.triangleSurfaces.size(); ++t) {
+        const int32_t surface = load.triangleSurfaces[t];
+        const int32_t attribute =
+            surface >= 1 && surface <= load.surfacesMade ? load.attributeBase + surface - 1 : fallback;
+        block.objects[load.firstTriangle + int32_t(t)]->polygon.attribute = int16_t(attribute);
+    }
+}
+
+// ---------------------------------------------------------------- writing
+
+struct Writer {
+    SafeFile file;
+    std::vector<uint8_t> buffer;
+    void flush()
+    {
+        WriteSafe(&file, buffer.data(), buffer.size());
+        buffer.clear();
+    }
+    void bytes(const void* data, size_t size)
+    {
+        const uint8_t* p = static_cast<const uint8_t*>(data);
+        buffer.insert(buffer.end(), p, p + size);
+        if (buffer.size() >= (1u << 16))
+            flush();
+    }
+    void id(const char* four) { bytes(four, 4); }
+    void u16(uint16_t v)
+    {
+        const uint8_t b[2] = {uint8_t(v >> 8), uint8_t(v)};
+        bytes(b, 2);
+    }
+    void u32(uint32_t v)
+    {
+        uint8_t b[4];
+        PutU32BE(b, v);
+        bytes(b, 4);
+    }
+    void f32(float v)
+    {
+        uint32_t bits;
+        memcpy(&bits, &v, sizeof bits);
+        u32(bits);
+    }
+};
+
+// A name with its zero byte, padded to an even length.
+size_t nameBytes(const AttributeRec* attribute)
+{
+    const size_t length = strnlen(attribute->name, ATTRIBUTE_NAME_SIZE - 1);
+    return (length + 2) & ~size_t(1);
+}
+
+void writeName(Writer& w, const AttributeRec* attribute)
+{
+    const size_t length = strnlen(attribute->name, ATTRIBUTE_NAME_SIZE - 1);
+    const size_t total = nameBytes(attribute);
+    w.bytes(attribute->name, length);
+    for (size_t k = length; k < total; ++k)
+        w.bytes("", 1);
+}
+
+uint8_t colourByte(double value)
+{
+    if (!(value > 0.0))
+        return 0;
+    if (value >= 1.0)
+        return 255;
+    return uint8_t(value * 255.0 + 0.5);
+}
+
+uint16_t factorWord(double value)
+{
+    if (!(value > 0.0))
+        return 0;
+    const double scaled = value * 255.0 + 0.5;
+    return scaled >= 65535.0 ? 65535 : uint16_t(scaled);
+}
+
+bool carriable(const PointRec* point)
+{
+    return AllFinite(point->x, point->y, point->z) && fabs(point->x) <= FLT_MAX && fabs(point->y) <= FLT_MAX &&
+           fabs(point->z) <= FLT_MAX;
+}
+
+}  // namespace
+
+void LoadLightWaveObject(const PluginHost* host, const PluginState* state, const char* path)
+{
+    if (!HasPluginBlock(state))
+        return;
+    FILE* file = OpenSceneFile(host, path, "rb", OPEN_FAILURE_STANDARD);
+    if (!file)
+        return;
+    Loader load = {};
+    load.host = host;
+    load.state = state;
+    load.firstTriangle = -1;
+    if (!StartReader(&load.reader, file)) {
+        fclose(file);
+        ShowCantOpen(host, OPEN_FAILURE_STANDARD, path);
+        return;
+    }
+    uint8_t header[4];
+    if (!ReadBytes(&load.reader, header, 4) || memcmp(header, "FORM", 4) != 0) {
+        errorBox(host, "This file is incorrect in format");
+        fclose(file);
+        return;
+    }
+    uint8_t size[4];
+    const bool sized = ReadBytes(&load.reader, size, 4);
+    progress(load, "FORM                 ");
+    if (!sized || !ReadBytes(&load.reader, header, 4) || memcmp(header, "LWOB", 4) != 0) {
+        errorBox(host, "Could not locate LWOB");
+        fclose(file);
+        return;
+    }
+
+    const PluginBlock& block = state->block;
+    // Attribute 0 of a fresh scene is given to the first surface; otherwise
+    // surfaces get new attributes from LastAttribute + 1 on.
+    load.takesOverAttribute0 = *block.lastObject == -1 && *block.lastAttribute == 0;
+    load.attributeBase = load.takesOverAttribute0 ? 0 : *block.lastAttribute + 1;
+
+    Chunk chunk;
+    while (!load.stopped && NextChunk(&load.reader, load.reader.size, SIZE_BIG_ENDIAN, &chunk)) {
+        if (ChunkIs(&chunk, "PNTS")) {
+            readPoints(load, chunk);
+        } else if (ChunkIs(&chunk, "POLS")) {
+            readPolygons(load, chunk);
+        } else if (ChunkIs(&chunk, "SURF") && chunk.size != 0) {
+            readSurface(load, chunk);
+        } else {
+            char text[128];
+            snprintf(text, sizeof text, "%c%c%c%c%123s", chunk.id[0] ? chunk.id[0] : ' ',
+                     chunk.id[1] ? chunk.id[1] : ' ', chunk.id[2] ? chunk.id[2] : ' ', chunk.id[3] ? chunk.id[3] : ' ',
+                     "");
+            progress(load, text);
+        }
+        // The next chunk follows the size as given; a size past the end ends the file.
+        if (load.reader.position < chunk.end && !SkipChunk(&load.reader, &chunk, load.reader.size))
+            break;
+    }
+    fclose(file);
+
+    assignAttributes(load);
+    FreeIndexMap(&load.points);
+    ShowNotFiniteLeftOut(host, load.notFinite);
+    if (load.badTriangles > 0) {
+        char text[160];
+        snprintf(text, sizeof text, "%ld triangles refer to points that the file does not have; they were not loaded.",
+                 load.badTriangles);
+        warningBox(host, text);
+    }
+}
+
+void SaveLightWaveObject(const PluginHost* host, const PluginState* state, const char* path)
+{
+    if (!HasPluginBlock(state))
+        return;
+    const PluginBlock& block = state->block;
+    const int32_t points = *block.lastPoint + 1 > 0 ? *block.lastPoint + 1 : 0;
+    const int32_t objects = *block.lastObject + 1 > 0 ? *block.lastObject + 1 : 0;
+    const int32_t attributes = *block.lastAttribute + 1 > 0 ? *block.lastAttribute + 1 : 0;
+
+    std::vector<int32_t> vertexOf;  // scene point -> file vertex, -1 when left out
+    std::vector<int32_t> triangles;
+    long leftOut = 0;
+    try {
+        vertexOf.assign(size_t(points), -1);
+        int32_t written = 0;
+        for (int32_t i = 0; i < points; ++i) {
+            if (carriable(block.points[i]))
+                vertexOf[size_t(i)] = written++;
+            else
+                ++leftOut;
+        }
+        if (written > LW_MAX_POINTS) {
+            char text[200];
+            snprintf(text, sizeof text,
+                     "The scene has %ld points; a LightWave object holds at most %ld.\nNothing was written.",
+                     long(written), long(LW_MAX_POINTS));
+            host->message(host->context, true, text, "Error save File", BOX_OK | BOX_ICONSTOP);
+            return;
+        }
+        for (int32_t i = 0; i < objects; ++i) {
+            const ObjectRec* object = block.objects[i];
+            if (!object || object->header.kind != OBJ_POLYGON)
+                continue;
+            const int32_t corners[3] = {object->polygon.pointA, object->polygon.pointB, object->polygon.pointC};
+            bool valid = true, finite = true;
+            for (int32_t corner : corners) {
+                if (corner < 0 || corner >= points)
+                    valid = false;
+                else if (vertexOf[size_t(corner)] < 0)
+                    finite = false;
+            }
+            if (!valid)
+                continue;
+            if (!finite) {
+                ++leftOut;
+                continue;
+            }
+            triangles.push_back(i);
+        }
+    } catch (const std::bad_alloc&) {
+        ShowWriteFailed(host, path);
+        return;
+    }
+    uint32_t vertices = 0;
+    for (int32_t v : vertexOf)
+        vertices += v >= 0;
+    uint64_t srfsBytes = 0, surfBytes = 0;
+    for (int32_t a = 0; a < attributes; ++a) {
+        const size_t name = nameBytes(block.attributes[a]);
+        srfsBytes += name;
+        surfBytes += 8 + name + (6 + 4) + (6 + 2) + (6 + 2);
+    }
+    const uint64_t pntsBytes = uint64_t(vertices) * POINT_BYTES;
+    const uint64_t polsBytes = uint64_t(triangles.size()) * 10;
+    const uint64_t formBytes = 4 + (attributes ? 8 + srfsBytes : 0) + 8 + pntsBytes + 8 + polsBytes + surfBytes;
+    if (formBytes > UINT32_MAX) {
+        ShowWriteFailed(host, path);
+        return;
+    }
+    Writer w;
+    if (!OpenSafeFile(&w.file, path)) {
+        ShowCantCreate(host, path);
+        return;
+    }
+
+    w.id("FORM");
+    w.u32(uint32_t(formBytes));
+    w.id("LWOB");
+    if (attributes) {
+        w.id("SRFS");
+        w.u32(uint32_t(srfsBytes));
+        for (int32_t a = 0; a < attributes; ++a)
+            writeName(w, block.attributes[a]);
+    }
+    w.id("PNTS");
+    w.u32(uint32_t(pntsBytes));
+    for (int32_t i = 0; i < points; ++i) {
+        if (vertexOf[size_t(i)] < 0)
+            continue;
+        const PointRec* point = block.points[i];
+        w.f32(float(point->x));
+        w.f32(float(point->y));
+        w.f32(float(point->z));
+    }
+    w.id("POLS");
+    w.u32(uint32_t(polsBytes));
+    for (int32_t index : triangles) {
+        const PolygonRec& t = block.objects[index]->polygon;
+        const int32_t attribute = t.attribute >= 0 && t.attribute < attributes ? t.attribute : 0;
+        w.u16(3);
+        w.u16(uint16_t(vertexOf[size_t(t.pointA)]));
+        w.u16(uint16_t(vertexOf[size_t(t.pointB)]));
+        w.u16(uint16_t(vertexOf[size_t(t.pointC)]));
+        w.u16(uint16_t(attribute + 1));
+    }
+    for (int32_t a = 0; a < attributes; ++a) {
+        const AttributeRec* attribute = block.attributes[a];
+        w.id("SURF");
+        w.u32(uint32_t(nameBytes(attribute) + (6 + 4) + (6 + 2) + (6 + 2)));
+        writeName(w, attribute);
+        w.id("COLR");
+        w.u16(4);
+        const uint8_t colour[4] = {colourByte(attribute->diffuse[0]), colourByte(attribute->diffuse[1]),
+                                   colourByte(attribute->diffuse[2]), 0};
+        w.bytes(colour, 4);
+        w.id("REFL");
+        w.u16(2);
+        w.u16(factorWord(attribute->mirror));
+        w.id("TRAN");
+        w.u16(2);
+        w.u16(factorWord((attribute->transparency[0] + attribute->transparency[1] + attribute->transparency[2]) / 3.0));
+    }
+    w.flush();
+    if (!CommitSafeFile(&w.file)) {
+        ShowWriteFailed(host, path);
+        return;
+    }
+    ShowUnwritableLeftOut(host, leftOut);
+}

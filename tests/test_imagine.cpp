@@ -1,0 +1,474 @@
+// Imagine objects through the real QNIMAGIN library, bound by the program
+// and driven on the real main window: FRACT numbers and the exchanged axes,
+// the edge rule of faces, names and colours, pad bytes, damaged and hostile
+// files, record limits, progress, and the writer read back.
+#include <math.h>
+#include <string.h>
+
+#include <algorithm>
+#include <array>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "scene/util.h"
+#include "plugins/qnmsgs.h"
+#include "shell/plugbind.h"
+#include "tests/support/filetest.h"
+#include "tests/support/testsupport.h"
+
+namespace {
+
+using qntest::BE32;
+
+using Vertex = std::array<double, 3>;
+struct Triangle {
+    int32_t a, b, c;
+    int16_t attribute;
+    bool operator==(const Triangle& o) const
+    {
+        return a == o.a && b == o.b && c == o.c && attribute == o.attribute;
+    }
+};
+std::ostream& operator<<(std::ostream& out, const Triangle& t)
+{
+    return out << "(" << t.a << " " << t.b << " " << t.c << " @" << t.attribute << ")";
+}
+
+std::string BE16(int value)
+{
+    const uint16_t v = uint16_t(value);
+    return std::string{char(v >> 8), char(v & 0xFF)};
+}
+
+std::string bytes(std::initializer_list<int> list)
+{
+    std::string s;
+    for (int b : list)
+        s += char(b);
+    return s;
+}
+
+// id, big-endian size, body and its pad byte when the size is odd; `size`
+// overrides the body's length (no pad is added then).
+std::string chunk(const char* id, const std::string& body, uint32_t size)
+{
+    return std::string(id, 4) + BE32(size) + body;
+}
+std::string chunk(const char* id, const std::string& body)
+{
+    return chunk(id, body, uint32_t(body.size())) + (body.size() % 2 ? std::string(1, '\0') : "");
+}
+
+std::string tddd(const std::string& chunks) { return "FORM" + BE32(uint32_t(chunks.size() + 4)) + "TDDD" + chunks; }
+std::string obj(const std::string& subs) { return chunk("OBJ ", subs); }
+std::string desc(const std::string& subs) { return chunk("DESC", subs); }
+
+// A FRACT value from its two words.
+std::string fract(int whole, int fraction) { return BE16(whole) + BE16(fraction); }
+std::string fract(double v)
+{
+    const double w = floor(v);
+    return fract(int(w), int((v - w) * 65536.0));
+}
+
+std::string name(const std::string& text) { return chunk("NAME", text + std::string(18 - text.size(), '\0')); }
+std::string edge(std::initializer_list<std::array<int, 2>> list)
+{
+    std::string body = BE16(int(list.size()));
+    for (const auto& e : list)
+        body += BE16(e[0]) + BE16(e[1]);
+    return chunk("EDGE", body);
+}
+std::string face(std::initializer_list<std::array<int, 3>> list)
+{
+    std::string body = BE16(int(list.size()));
+    for (const auto& f : list)
+        body += BE16(f[0]) + BE16(f[1]) + BE16(f[2]);
+    return chunk("FACE", body);
+}
+
+// Points 0..n-1 at (i, 0, 0) in the file's axes.
+std::string row(int n)
+{
+    std::string body = BE16(n);
+    for (int i = 0; i < n; ++i)
+        body += fract(i, 0) + fract(0, 0) + fract(0, 0);
+    return chunk("PNTS", body);
+}
+
+const std::string triangle = desc(name("Tri") + row(3) + edge({{0, 1}, {1, 2}, {2, 0}}) + face({{0, 1, 2}}));
+
+class ImagineFormat : public qntest::FormatTest {
+protected:
+    ImagineFormat() : FormatTest(LIB_QNIMAGIN, "iob") {}
+    std::vector<Vertex> scenePoints() const
+    {
+        std::vector<Vertex> list;
+        for (int32_t i = 0; i <= LastPoint; ++i)
+            list.push_back({PointTable[i]->x, PointTable[i]->y, PointTable[i]->z});
+        return list;
+    }
+    std::vector<Triangle> sceneTriangles(int32_t from = 0) const
+    {
+        std::vector<Triangle> list;
+        for (int32_t i = from; i <= LastObject; ++i) {
+            const PolygonRec& t = ObjectTable[i]->polygon;
+            EXPECT_EQ(t.kind, OBJ_POLYGON) << i;
+            list.push_back({t.pointA, t.pointB, t.pointC, t.attribute});
+        }
+        return list;
+    }
+    std::string boxTexts() const
+    {
+        std::string all;
+        for (const auto& b : boxes.boxes())
+            all += "[" + b.caption + "] " + b.text + "\n";
+        return all;
+    }
+};
+
+// FRACT numbers: a signed whole part and a fraction of 65536; the file's Y
+// and Z change places in the scene.
+TEST_F(ImagineFormat, FractNumbersAndExchangedAxes)
+{
+    const struct {
+        std::string bytes;
+        double value;
+    } table[] = {
+        {bytes({0x00, 0x01, 0x80, 0x00}), 1.5},
+        {bytes({0xFF, 0xFD, 0xC0, 0x00}), -2.25},
+        {bytes({0x00, 0x03, 0x00, 0x00}), 3.0},
+        {bytes({0x80, 0x00, 0x00, 0x00}), -32768.0},
+        {bytes({0x7F, 0xFF, 0xFF, 0xFF}), 32767.0 + 65535.0 / 65536.0},
+        {bytes({0x00, 0x00, 0x00, 0x01}), 1.0 / 65536.0},
+        {bytes({0xFF, 0xFF, 0x00, 0x01}), -1.0 + 1.0 / 65536.0},
+    };
+    for (const auto& c : table) {
+        SCOPED_TRACE(c.value);
+        fileNew();
+        const std::string zero = bytes({0, 0, 0, 0});
+        loadBytes(tddd(obj(desc(chunk("PNTS", BE16(3) + c.bytes + zero + zero + zero + c.bytes + zero +
+                                                      zero + zero + c.bytes)))));
+        EXPECT_EQ(boxTexts(), "");
+        EXPECT_EQ(scenePoints(), (std::vector<Vertex>{{c.value, 0, 0}, {0, 0, c.value}, {0, c.value, 0}}));
+    }
+    // The point of the format's example: X 1.5, Y -2.25, Z 3.
+    fileNew();
+    loadBytes(tddd(obj(desc(chunk("PNTS", BE16(1) + bytes({0, 1, 0x80, 0, 0xFF, 0xFD, 0xC0, 0, 0, 3, 0, 0}))))));
+    EXPECT_EQ(scenePoints(), (std::vector<Vertex>{{1.5, 3, -2.25}}));
+    EXPECT_EQ(PointTable[0]->active, 1);
+}
+
+// A face's corners: both ends of its first edge, then the end of its third
+// edge that is not one of them; its second edge is not used. Edge numbers
+// count from the points of their own description.
+TEST_F(ImagineFormat, FacesTakeTheirCornersFromTheFirstAndThirdEdges)
+{
+    const int32_t before = NewPoint(window());
+    ASSERT_EQ(before, 0);
+    loadBytes(tddd(obj(desc(row(7) + edge({{4, 5}, {0, 1}, {6, 4}, {4, 6}, {5, 5}}) +
+                            face({{0, 1, 2}, {0, 4, 3}, {0, 1, 4}})))));
+    EXPECT_EQ(boxTexts(), "");
+    EXPECT_EQ(sceneTriangles(), (std::vector<Triangle>{{5, 6, 7, 0}, {5, 6, 7, 0}, {5, 6, 6, 0}}));
+}
+
+// Names and colours: the first NAME of a fresh scene names attribute 0,
+// every later one makes an attribute that becomes the current one; faces
+// take the current attribute, COLR and TRAN colour it wherever they stand.
+TEST_F(ImagineFormat, NamesMakeTheAttributesThatFacesTake)
+{
+    const std::string file = tddd(
+        chunk("INFO", chunk("BRSH", "x")) +
+        obj(desc(name("Red ball") + chunk("COLR", bytes({0, 255, 0, 51})) + row(3) + edge({{0, 1}, {1, 2}, {2, 0}}) +
+                 face({{0, 1, 2}}) + chunk("TRAN", bytes({0, 0, 102, 0})) + chunk("REFL", bytes({0, 9, 9, 9})) +
+                 desc(name("Eighteen_chars_abc") + row(3) + edge({{2, 1}, {1, 0}, {0, 2}}) + face({{0, 1, 2}}) +
+                      chunk("COLR", bytes({0, 1, 2, 3})))) +
+            chunk("TOBJ", "") + chunk("EXTR", "external")));
+    loadBytes(file);
+    EXPECT_EQ(boxTexts(), "");
+    EXPECT_EQ(sceneTriangles(), (std::vector<Triangle>{{0, 1, 2, 0}, {5, 4, 3, 1}}));
+    ASSERT_EQ(LastAttribute, 1);
+    EXPECT_STREQ(AttributeTable[0]->name, "Red ball");
+    EXPECT_DOUBLE_EQ(AttributeTable[0]->diffuse[0], 1.0);
+    EXPECT_DOUBLE_EQ(AttributeTable[0]->diffuse[2], 0.2);
+    EXPECT_DOUBLE_EQ(AttributeTable[0]->transparency[1], 0.4);
+    EXPECT_STREQ(AttributeTable[1]->name, "Eighteen_chars_abc");
+    EXPECT_DOUBLE_EQ(AttributeTable[1]->diffuse[2], 3 / 255.0);
+    EXPECT_EQ(CurrentAttribute, 1);
+
+    // Into a scene with objects, the first name makes a new attribute too.
+    boxes.clear();
+    loadBytes(file);
+    EXPECT_EQ(boxTexts(), "");
+    EXPECT_EQ(LastAttribute, 3);
+    EXPECT_EQ(sceneTriangles(2), (std::vector<Triangle>{{6, 7, 8, 2}, {11, 10, 9, 3}}));
+    EXPECT_STREQ(AttributeTable[2]->name, "Red ball");
+}
+
+// A chunk of odd size is followed by its pad byte, at every level.
+TEST_F(ImagineFormat, OddSizedChunksAreFollowedByAPadByte)
+{
+    loadBytes(tddd(chunk("INFO", "odd") +
+                   obj(chunk("EXTR", "x") + desc(chunk("AXIS", "12345") + row(3) + chunk("SHAP", "abc") +
+                                                 edge({{0, 1}, {1, 2}, {2, 0}}) + face({{0, 1, 2}})))));
+    EXPECT_EQ(boxTexts(), "");
+    EXPECT_EQ(LastPoint, 2);
+    EXPECT_EQ(sceneTriangles(), (std::vector<Triangle>{{0, 1, 2, 0}}));
+}
+
+struct HostileCase {
+    const char* name;
+    std::string bytes;
+    int32_t lastPoint, lastObject;
+    std::vector<std::pair<const char*, const char*>> boxes;  // caption, part of the text
+};
+
+// Refused, damaged and hostile files: no crash, no hang, what came before
+// the damage stays and every face refers to points of its own description.
+TEST_F(ImagineFormat, HostileFilesAreReadUpToTheirDamage)
+{
+    const std::string whole = tddd(obj(triangle));
+    std::string deep = triangle;
+    for (int i = 0; i < 200; ++i)
+        deep = desc(deep);
+    const char* larger = "a chunk is larger than the chunk that holds it";
+    const HostileCase cases[] = {
+        {"empty file", "", -1, -1, {}},
+        {"not an IFF file", "FROM" + BE32(8) + "TDDD" + obj(triangle), -1, -1, {}},
+        {"another form type", "FORM" + BE32(4) + "LWOB" + obj(triangle), -1, -1, {}},
+        {"cut inside the points", whole.substr(0, whole.size() - 60), 0, -1, {}},
+        {"cut inside the faces", whole.substr(0, whole.size() - 3), 2, -1, {}},
+        {"cut between two chunks", tddd(obj(triangle)).substr(0, 12) + obj(triangle).substr(0, 8) +
+                                        desc(name("N")).substr(0, 8 + 26),
+         -1, -1, {{"Error", "EOF"}}},
+        {"form longer than the file", "FORM" + BE32(1000) + "TDDD" + obj(triangle), 2, 0, {{"Error", "EOF"}}},
+        {"chunk larger than its parent", tddd(obj(chunk("DESC", row(3), 4000))), -1, -1, {{"Warning", larger}}},
+        {"point count larger than the chunk", tddd(obj(desc(chunk("PNTS", BE16(60000) + fract(1, 0) + fract(2, 0) +
+                                                                              fract(3, 0) + "abc")))),
+         0, -1, {}},
+        {"edge count larger than the chunk", tddd(obj(desc(row(3) + chunk("EDGE", BE16(65535) + BE16(0) + BE16(1)) +
+                                                           face({{0, 0, 0}})))),
+         2, 0, {}},
+        {"faces before any edge", tddd(obj(desc(row(3) + face({{0, 1, 2}})))), 2, -1,
+         {{"Warning", "1 faces refer to edges or points"}}},
+        {"edge numbers past the edges", tddd(obj(desc(row(3) + edge({{0, 1}}) + face({{0, 0, 1}, {65535, 0, 0}})))), 2, -1,
+         {{"Warning", "2 faces refer to edges or points"}}},
+        {"edge points past the points of the description",
+         tddd(obj(desc(row(3) + edge({{0, 1}, {1, 3}, {40000, 0}}) + face({{0, 0, 1}, {2, 0, 0}, {0, 0, 0}})))), 2, 0,
+         {{"Warning", "2 faces refer to edges or points"}}},
+        {"edges refer to the points of an earlier description",
+         tddd(obj(triangle + desc(edge({{0, 1}, {1, 2}, {2, 0}}) + face({{0, 1, 2}})))), 2, 0,
+         {{"Warning", "1 faces refer to edges or points"}}},
+        {"descriptions nested too deeply", tddd(obj(deep)), -1, -1, {{"Warning", "nested too deeply"}}},
+        {"unknown chunks, many of them",
+         tddd(chunk("JUNK", "12345") + obj(chunk("WHAT", "") + desc(chunk("ODD?", "1") + row(1)) + chunk("MORE", ""))) +
+             chunk("LAST", ""),
+         0, -1, {{"Error load File", "Unknown chunk: JUNK 5\n"}}},
+        {"empty chunk sizes everywhere", tddd(obj(desc(chunk("NAME", "") + chunk("PNTS", "") + chunk("EDGE", "") +
+                                                       chunk("FACE", "") + chunk("COLR", "") + chunk("TRAN", "")))),
+         -1, -1, {}},
+        {"stray bytes at the end of the file", tddd(obj(triangle) + "abc"), 2, 0, {}},
+        {"stray bytes at the end of a description", tddd(obj(desc(row(1) + "abc") + triangle)), 3, 0, {}},
+    };
+    for (const HostileCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        fileNew();
+        boxes.clear();
+        loadBytes(c.bytes);
+        EXPECT_EQ(LastPoint, c.lastPoint);
+        EXPECT_EQ(LastObject, c.lastObject);
+        ASSERT_EQ(boxes.boxes().size(), c.boxes.size()) << boxTexts();
+        for (size_t b = 0; b < c.boxes.size(); ++b) {
+            EXPECT_EQ(boxes.boxes()[b].caption, c.boxes[b].first);
+            EXPECT_NE(boxes.boxes()[b].text.find(c.boxes[b].second), std::string::npos) << boxes.boxes()[b].text;
+        }
+        qntest::ExpectReferencesValid();
+    }
+}
+
+// The unknown chunk's box is owned by the main window.
+TEST_F(ImagineFormat, UnknownChunkBoxIsOwnedByTheMainWindow)
+{
+    loadBytes(tddd(chunk("ABCD", "12345") + obj(triangle)));
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(boxes.boxes()[0].text, "Unknown chunk: ABCD 5\n");
+    EXPECT_EQ(boxes.boxes()[0].owner, window());
+    EXPECT_EQ(boxes.boxes()[0].style, UINT(MB_OK | MB_ICONINFORMATION));
+    EXPECT_EQ(LastObject, 0);
+}
+
+// The program refuses a point, a triangle or an attribute: the load ends
+// with the allocation box naming the place, and what was made stays.
+TEST_F(ImagineFormat, RecordLimitsEndTheLoad)
+{
+    const std::string file = tddd(obj(triangle + triangle));
+    const struct {
+        qntest::Limits limits;
+        int32_t lastPoint, lastObject;
+        const char* box;
+    } cases[] = {
+        {{3 + 2, 100, 100}, 1, -1, "Unable to Allocate memory qnimagin 197"},
+        {{100, 2 + 1, 100}, 5, 0, "Unable to Allocate memory qnimagin 262"},
+        {{100, 100, 1}, 2, 0, "Unable to Allocate memory qnimagin 168"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.box);
+        Restart(c.limits);
+        boxes.clear();
+        loadBytes(file);
+        EXPECT_EQ(LastPoint, c.lastPoint);
+        EXPECT_EQ(LastObject, c.lastObject);
+        ASSERT_EQ(boxes.boxes().size(), 1u) << boxTexts();
+        EXPECT_EQ(boxes.boxes()[0].text, c.box);
+        EXPECT_EQ(boxes.boxes()[0].caption, "Error");
+        qntest::ExpectReferencesValid();
+    }
+}
+
+TEST_F(ImagineFormat, ProgressNamesEveryObject)
+{
+    qntest::ProgressRecorder recorder;
+    dir.write("progress.iob", tddd(obj(triangle + desc(name("Second")))));
+    StatusPopup = recorder.window();
+    load(path("progress.iob"));
+    StatusPopup = nullptr;
+    const std::vector<std::pair<WPARAM, std::string>> expected = {
+        {STATUS_LINE_1, "Load Obj: Tri                 "},
+        {STATUS_LINE_1, "Load Obj: Second                 "},
+    };
+    EXPECT_EQ(recorder.lines, expected);
+}
+
+void addPoint(HWND window, double x, double y, double z)
+{
+    PointRec* p = PointTable[NewPoint(window)];
+    p->x = x, p->y = y, p->z = z;
+}
+void addTriangle(int32_t a, int32_t b, int32_t c, int16_t attribute)
+{
+    PolygonRec& t = ObjectTable[NewObject(OBJ_POLYGON)]->polygon;
+    t.pointA = a, t.pointB = b, t.pointC = c, t.attribute = attribute;
+}
+
+// What the writer puts out comes back: the points, every triangle with its
+// corners in order (degenerate ones too), the name and colours of the
+// triangles' attribute; a sphere and a triangle that refers to nothing are
+// not written.
+TEST_F(ImagineFormat, WrittenSceneReadsBack)
+{
+    const std::vector<Vertex> points = {{0, 0, 0}, {1.5, -2.25, 3}, {0.125, 12345.5, -0.1875}, {-7, 8, 9}, {4, 4, 4}};
+    for (const Vertex& v : points)
+        addPoint(window(), v[0], v[1], v[2]);
+    AttributeRec* glass = AttributeTable[0];
+    strcpy(glass->name, "Glass");
+    glass->diffuse[0] = 1.0, glass->diffuse[1] = 51 / 255.0, glass->diffuse[2] = 0.0;
+    glass->transparency[0] = 0.4, glass->transparency[1] = 0.2, glass->transparency[2] = 1.0;
+    SphereRec& ball = ObjectTable[NewObject(OBJ_SPHERE)]->sphere;
+    ball.center = 1, ball.radius = 2;
+    addTriangle(0, 1, 2, 0);
+    addTriangle(3, 2, 1, 0);
+    addTriangle(4, 4, 0, 0);
+    addTriangle(3, 2, 2, 0);
+    addTriangle(1, 1, 1, 0);
+    addTriangle(0, 1, 99, 0);  // refers to nothing: not written
+    save(path("scene.iob"));
+    EXPECT_EQ(boxTexts(), "");
+    const std::string written = qntest::ReadWholeFile(path("scene.iob"));
+    ASSERT_GE(written.size(), 12u);
+    EXPECT_EQ(written.substr(0, 4), "FORM");
+    EXPECT_EQ(written.substr(4, 4), BE32(uint32_t(written.size() - 8)));
+    EXPECT_EQ(written.substr(8, 4), "TDDD");
+
+    fileNew();
+    load(path("scene.iob"));
+    EXPECT_EQ(boxTexts(), "");
+    EXPECT_EQ(scenePoints(), points);
+    EXPECT_EQ(sceneTriangles(),
+              (std::vector<Triangle>{{0, 1, 2, 0}, {3, 2, 1, 0}, {4, 4, 0, 0}, {3, 2, 2, 0}, {1, 1, 1, 0}}));
+    ASSERT_EQ(LastAttribute, 0);
+    const AttributeRec* back = AttributeTable[0];
+    EXPECT_STREQ(back->name, "Glass");
+    EXPECT_DOUBLE_EQ(back->diffuse[0], 1.0);
+    EXPECT_DOUBLE_EQ(back->diffuse[1], 0.2);
+    EXPECT_DOUBLE_EQ(back->diffuse[2], 0.0);
+    EXPECT_DOUBLE_EQ(back->transparency[0], 0.4);
+    EXPECT_DOUBLE_EQ(back->transparency[1], 0.2);
+    EXPECT_DOUBLE_EQ(back->transparency[2], 1.0);
+}
+
+// Coordinates outside the FRACT range are written at its nearest end with
+// one warning; points that are not finite are left out with their triangles.
+TEST_F(ImagineFormat, OutOfRangeCoordinatesAreClampedAndNonFiniteLeftOut)
+{
+    addPoint(window(), 40000, -50000, 1.25);
+    addPoint(window(), 0, std::numeric_limits<double>::infinity(), 0);
+    addPoint(window(), 1, 2, 3);
+    addPoint(window(), 32767.99998, 0, -32768);
+    addTriangle(0, 2, 3, 0);
+    addTriangle(0, 1, 2, 0);
+    save(path("clamp.iob"));
+    ASSERT_EQ(boxes.boxes().size(), 2u) << boxTexts();
+    EXPECT_EQ(boxes.boxes()[0].caption, "Warning");
+    EXPECT_NE(boxes.boxes()[0].text.find("2 coordinates lay outside"), std::string::npos) << boxTexts();
+    EXPECT_NE(boxes.boxes()[1].text.find("2 objects were left out"), std::string::npos) << boxTexts();
+    boxes.clear();
+    fileNew();
+    load(path("clamp.iob"));
+    EXPECT_EQ(boxTexts(), "");
+    const double top = 32767.0 + 65535.0 / 65536.0;
+    EXPECT_EQ(scenePoints(), (std::vector<Vertex>{{top, -32768, 1.25}, {1, 2, 3}, {top, 0, -32768}}));
+    EXPECT_EQ(sceneTriangles(), (std::vector<Triangle>{{0, 1, 2, 0}}));
+}
+
+// A scene of more points and faces than one description can count goes out
+// as several descriptions; every point comes back at its index and every
+// triangle on points at its corners' places.
+TEST_F(ImagineFormat, LargeSceneIsWrittenAsSeveralDescriptions)
+{
+    Restart({80000, 30000, 100});
+    const int32_t count = 70000;
+    auto at = [](int32_t i) { return Vertex{0.25 * i, -i / 8.0, double(i % 100)}; };
+    for (int32_t i = 0; i < count; ++i) {
+        const Vertex v = at(i);
+        addPoint(window(), v[0], v[1], v[2]);
+    }
+    std::vector<std::array<int32_t, 3>> triangles = {{0, 1, 65534}, {65535, 69999, 65536}, {65534, 65535, 10}};
+    for (int32_t i = 0; i < 22000; ++i)
+        triangles.push_back({i, i + 1, i + 2});
+    for (const auto& t : triangles)
+        addTriangle(t[0], t[1], t[2], 0);
+    save(path("large.iob"));
+    EXPECT_EQ(boxTexts(), "");
+    fileNew();
+    load(path("large.iob"));
+    EXPECT_EQ(boxTexts(), "");
+    ASSERT_GE(LastPoint + 1, count);
+    for (int32_t i = 0; i < count; i += 997)
+        EXPECT_EQ(scenePoints()[size_t(i)], at(i)) << i;
+    ASSERT_EQ(LastObject + 1, int32_t(triangles.size()));
+    // Every triangle comes back once, on points at its corners' places.
+    std::vector<std::array<double, 9>> want, got;
+    for (const auto& t : triangles) {
+        std::array<double, 9> corners;
+        for (int k = 0; k < 3; ++k)
+            for (int d = 0; d < 3; ++d)
+                corners[size_t(3 * k + d)] = at(t[size_t(k)])[size_t(d)];
+        want.push_back(corners);
+    }
+    for (int32_t i = 0; i <= LastObject; ++i) {
+        const PolygonRec& t = ObjectTable[i]->polygon;
+        const int32_t c[3] = {t.pointA, t.pointB, t.pointC};
+        std::array<double, 9> corners;
+        for (int k = 0; k < 3; ++k)
+            for (int d = 0; d < 3; ++d)
+                corners[size_t(3 * k + d)] = (&PointTable[c[k]]->x)[d];
+        got.push_back(corners);
+    }
+    std::sort(want.begin(), want.end());
+    std::sort(got.begin(), got.end());
+    EXPECT_TRUE(want == got);
+    qntest::ExpectReferencesValid();
+}
+
+}  // namespace
