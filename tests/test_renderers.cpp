@@ -3,6 +3,7 @@
 // files of a small scene holding every kind of object, objects with values a
 // file cannot carry, and saving that leaves the scene as it was.
 #include <math.h>
+#include <stdio.h>
 #include <string.h>
 
 #include <string>
@@ -207,6 +208,28 @@ INSTANTIATE_TEST_SUITE_P(Writers, RenderWriters,
                          [](const ::testing::TestParamInfo<WriterCase>& info) {
                              return std::string(info.param.extension);
                          });
+
+// The camera's tilt turns the picture: a quarter turn makes the picture's
+// up the scene's right and its right the scene's down.
+TEST_P(RenderWriters, TiltTurnsTheCamera)
+{
+    if (GetParam().library != LIB_QNPOV10)
+        GTEST_SKIP() << "the settings go out as they stand";
+    BuildGoldenScene();
+    GlobalSettings->tilt = 90;
+    save(path(outputName().c_str()));
+    const std::string text = qntest::ReadWholeFile(path(outputName().c_str()));
+    double up[3] = {}, right[3] = {};
+    const size_t u = text.find("\r\n  up <"), r = text.find("\r\n  right <");
+    ASSERT_TRUE(u != std::string::npos && r != std::string::npos) << text.substr(0, 300);
+    ASSERT_EQ(sscanf(text.c_str() + u, " up <%lf %lf %lf>", &up[0], &up[1], &up[2]), 3);
+    ASSERT_EQ(sscanf(text.c_str() + r, " right <%lf %lf %lf>", &right[0], &right[1], &right[2]), 3);
+    const double wantUp[3] = {1, 0, 0}, wantRight[3] = {0, -64.0 / 48, 0};
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_NEAR(up[k], wantUp[k], 1e-6) << k;
+        EXPECT_NEAR(right[k], wantRight[k], 1e-6) << k;
+    }
+}
 
 // DBW V2.0 through its own reader.
 class DbwFormat : public qntest::FormatTest {
