@@ -293,6 +293,37 @@ TEST_F(DbwFormat, RoundTripGivesTheSameScene)
     EXPECT_EQ(qntest::ReadWholeFile(path("again.inp")), qntest::ReadWholeFile(path("scene.inp")));
 }
 
+// Loaded into a scene that holds records already, the file's numbers map
+// onto the records this load makes: its attributes follow the scene's, its
+// objects refer to its own points.
+TEST_F(DbwFormat, LoadAddsToTheSceneAsItStands)
+{
+    BuildGoldenScene();
+    save(path("scene.inp"));
+    const int32_t points = LastPoint + 1, objects = LastObject + 1;
+    const int16_t attributes = int16_t(LastAttribute + 1);
+    load(path("scene.inp"));
+    EXPECT_TRUE(boxes.boxes().empty());
+    ASSERT_EQ(LastPoint + 1, 2 * points);
+    ASSERT_EQ(LastObject + 1, 2 * objects);
+    ASSERT_EQ(LastAttribute + 1, 2 * attributes);
+    for (int32_t i = 0; i < objects; ++i) {
+        SCOPED_TRACE(i);
+        const ObjectRec* before = ObjectTable[i];
+        const ObjectRec* after = ObjectTable[objects + i];
+        ASSERT_EQ(after->header.kind, before->header.kind);
+        if (before->header.kind == OBJ_POLYGON) {
+            EXPECT_EQ(after->polygon.attribute, before->polygon.attribute + attributes);
+            EXPECT_EQ(after->polygon.pointA, before->polygon.pointA + points);
+            EXPECT_EQ(after->polygon.pointC, before->polygon.pointC + points);
+        } else if (before->header.kind == OBJ_LIGHTSOURCE) {
+            EXPECT_EQ(after->light.center, before->light.center + points);
+        }
+    }
+    EXPECT_STREQ(AttributeTable[attributes + 1]->name, "Green Glass");
+    qntest::ExpectReferencesValid();
+}
+
 struct DamageCase {
     const char* name;
     std::string text;
