@@ -22,6 +22,8 @@ command -v xauth >/dev/null || missing+=(xauth)
 # A reader of scene files that is not ours, for scripts/crosscheck.sh, and
 # a DXF writer that is not ours, for scripts/crosscheck_readers.sh.
 command -v assimp >/dev/null || missing+=(assimp-utils)
+# A renderer that reads our POV 1.0 scenes, for scripts/povcheck.sh.
+command -v povray >/dev/null || missing+=(povray)
 # assimp reads no LWOB object: scripts/crosscheck_lwo.sh uses OpenSceneGraph's reader.
 command -v osgconv >/dev/null || missing+=(openscenegraph)
 /usr/bin/python3 -c 'import ezdxf' 2>/dev/null || missing+=(python3-ezdxf)

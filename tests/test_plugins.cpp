@@ -199,11 +199,6 @@ protected:
     qntest::ScratchDir dir;
 };
 
-struct UnbuiltFormat {
-    PluginLibrary library;
-    const char* format;
-};
-
 // A missing file: one box naming the path, in the library's own wording,
 // owned by the main window, and the scene as it was.
 TEST_F(LibraryLoad, MissingFileShowsOneBoxInTheLibrarysWording)
@@ -240,61 +235,11 @@ TEST_F(LibraryLoad, CheckOnlyLoadsAddAndShowNothing)
     }
 }
 
-// Each reader that is not built yet says, in one box owned by the main
-// window, that nothing was read; the scene stays as it was.
-TEST_F(LibraryLoad, UnbuiltReadersSayNothingWasRead)
-{
-    const UnbuiltFormat readers[] = {
-        {LIB_QNDBW20, "DBW V2.0"},
-    };
-    dir.write("scene.any", "0\nSECTION\n");
-    const std::string path = dir.path() + "\\scene.any";
-    for (const UnbuiltFormat& row : readers) {
-        SCOPED_TRACE(row.format);
-        const Counts before = counts();
-        boxes.clear();
-        runLoad(ExportTable[row.library], path);
-        ASSERT_EQ(boxes.boxes().size(), 1u);
-        EXPECT_EQ(boxes.boxes()[0].text, std::string(row.format) + " input is not available: nothing was read from " + path);
-        EXPECT_EQ(boxes.boxes()[0].caption, "Info");
-        EXPECT_EQ(boxes.boxes()[0].owner, window());
-        EXPECT_EQ(boxes.boxes()[0].style, UINT(MB_OK | MB_ICONINFORMATION));
-        EXPECT_TRUE(counts() == before);
-    }
-}
-
-// Each writer that is not built yet says that nothing was written; an old
-// file is not touched and no new one is made.
-TEST_F(LibraryLoad, UnbuiltWritersSayNothingWasWritten)
-{
-    const UnbuiltFormat writers[] = {
-        {LIB_QNPOV10, "POV 1.0"},    {LIB_QNVIVID2, "Vivid 2.0"},
-        {LIB_QNSTRATI, "Strata"},    {LIB_QNDBW20, "DBW V2.0"},
-    };
-    addShapes();
-    dir.write("old.scene", "old contents");
-    for (const UnbuiltFormat& row : writers) {
-        SCOPED_TRACE(row.format);
-        for (const std::string name : {"old.scene", "new.scene"}) {
-            const std::string path = dir.path() + "\\" + name;
-            boxes.clear();
-            runSave(ExportTable[row.library], path);
-            ASSERT_EQ(boxes.boxes().size(), 1u);
-            EXPECT_EQ(boxes.boxes()[0].text,
-                      std::string(row.format) + " output is not available: nothing was written to " + path);
-            EXPECT_EQ(boxes.boxes()[0].caption, "Info");
-            EXPECT_EQ(boxes.boxes()[0].owner, window());
-            EXPECT_EQ(boxes.boxes()[0].style, UINT(MB_OK | MB_ICONINFORMATION));
-        }
-    }
-    EXPECT_EQ(qntest::ReadWholeFile(dir.path() + "\\old.scene"), "old contents");
-    EXPECT_EQ(dir.files(), std::vector<std::string>{"old.scene"});
-}
-
 // The libraries whose writers are built.
 const PluginLibrary Writers[] = {LIB_QNQN3D,   LIB_QNSCRIPT, LIB_QNNFF,    LIB_QN3DWS,  LIB_QNTART,
                                  LIB_QNPOVCAD, LIB_QNRAW,    LIB_QNSC3D,   LIB_QNENVI,  LIB_QNWAVEFR,
-                                 LIB_QNVS3D,   LIB_QNNAPCAD, LIB_QNSCLPTU, LIB_QNLTWAVE, LIB_QNIMAGIN, LIB_QNDXF, LIB_QN3DS};
+                                 LIB_QNVS3D,   LIB_QNNAPCAD, LIB_QNSCLPTU, LIB_QNLTWAVE, LIB_QNIMAGIN, LIB_QNDXF, LIB_QN3DS,
+                                 LIB_QNPOV10,  LIB_QNVIVID2, LIB_QNSTRATI, LIB_QNDBW20};
 
 // A read-only file is never replaced: one "Can't create file" box, and the
 // old bytes, the read-only flag and nothing else are left in the folder.

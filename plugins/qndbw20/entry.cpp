@@ -1,11 +1,11 @@
-// The QNDBW20 library: the DBW V2.0 entry points the program binds. This
-// library reads and writes no DBW V2.0 scene; it says so instead of quietly
-// doing nothing.
+// The QNDBW20 library: DBW V2.0 scenes (".inp"), which it writes and reads
+// back.
+#include "plugins/qndbw20/qndbw20.h"
 #include "plugins/support/winhost.h"
 
 namespace {
 PluginState State;
-}
+}  // namespace
 
 extern "C" {
 
@@ -15,9 +15,14 @@ void DBW20Init(PluginBlock block) { TakePluginBlock(&State, &block, PLUGIN_CACHE
 
 void LoadDBW20(HWND mainWindow, const char* path)
 {
-    LoadNotBuilt(mainWindow, "DBW V2.0", path, "r", OPEN_FAILURE_STANDARD);
+    const PluginHost host = WindowHost(mainWindow);
+    LoadDBW20Scene(&host, &State, path);
 }
 
-void SaveDBW20(HWND mainWindow, const char* path) { SaveNotBuilt(mainWindow, "DBW V2.0", path); }
+void SaveDBW20(HWND mainWindow, const char* path)
+{
+    const PluginHost host = WindowHost(mainWindow);
+    SaveDBW20Scene(&host, &State, path);
+}
 
 }  // extern "C"

@@ -1,4 +1,5 @@
 // The QNPOV10 library: POV 1.0 scenes (".pov").
+#include "plugins/qnpov10/qnpov10.h"
 #include "plugins/support/winhost.h"
 
 namespace {
@@ -18,7 +19,10 @@ void LoadPOV10(HWND mainWindow, const char* path)
     ProbeSceneFile(&host, path, "r", OPEN_FAILURE_STANDARD);
 }
 
-// The writer is not built yet: it says that nothing was written.
-void SavePOV10(HWND mainWindow, const char* path) { SaveNotBuilt(mainWindow, "POV 1.0", path); }
+void SavePOV10(HWND mainWindow, const char* path)
+{
+    const PluginHost host = WindowHost(mainWindow);
+    SavePOV10Scene(&host, &State, path);
+}
 
 }  // extern "C"

@@ -1,4 +1,5 @@
 // The QNSTRATI library: Strata scenes.
+#include "plugins/qnstrati/qnstrati.h"
 #include "plugins/support/winhost.h"
 
 namespace {
@@ -18,7 +19,10 @@ void LoadSTRATAIBM(HWND mainWindow, const char* path)
     ProbeSceneFile(&host, path, "rb", OPEN_FAILURE_STANDARD);
 }
 
-// The writer is not built yet: it says that nothing was written.
-void SaveSTRATAIBM(HWND mainWindow, const char* path) { SaveNotBuilt(mainWindow, "Strata", path); }
+void SaveSTRATAIBM(HWND mainWindow, const char* path)
+{
+    const PluginHost host = WindowHost(mainWindow);
+    SaveSTRATAScene(&host, &State, path);
+}
 
 }  // extern "C"

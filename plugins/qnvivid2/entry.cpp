@@ -1,4 +1,5 @@
 // The QNVIVID2 library: Vivid 2.0 scenes (".v").
+#include "plugins/qnvivid2/qnvivid2.h"
 #include "plugins/support/winhost.h"
 
 namespace {
@@ -18,7 +19,10 @@ void LoadVIVID20(HWND mainWindow, const char* path)
     ProbeSceneFile(&host, path, "r", OPEN_FAILURE_STANDARD);
 }
 
-// The writer is not built yet: it says that nothing was written.
-void SaveVIVID20(HWND mainWindow, const char* path) { SaveNotBuilt(mainWindow, "Vivid 2.0", path); }
+void SaveVIVID20(HWND mainWindow, const char* path)
+{
+    const PluginHost host = WindowHost(mainWindow);
+    SaveVIVID20Scene(&host, &State, path);
+}
 
 }  // extern "C"

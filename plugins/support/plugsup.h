@@ -34,6 +34,10 @@ struct PluginHost {
     int32_t (*newAttribute)(void* context);
     void (*progress)(void* context, void* popup, unsigned line, const char* text);
     void (*message)(void* context, bool owned, const char* text, const char* caption, unsigned style);
+    // The program's decomposition of its primitives into triangles (one entry
+    // per object that `code` selects, in object order), and its release.
+    void (*decompose)(void* context, int16_t code, DecompRequest* request);
+    void (*freeDecomposition)(void* context, DecompRequest* request);
 };
 
 // A library's copy of the block, taken by each Init. Caching libraries also

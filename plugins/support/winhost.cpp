@@ -25,6 +25,16 @@ void message(void* context, bool owned, const char* text, const char* caption, u
     MessageBoxA(owned ? windowOf(context) : nullptr, text, caption, style);
 }
 
+void decompose(void* context, int16_t code, DecompRequest* request)
+{
+    SendMessageA(windowOf(context), PM_DECOMPOSE, WPARAM(code), reinterpret_cast<LPARAM>(request));
+}
+
+void freeDecomposition(void* context, DecompRequest* request)
+{
+    SendMessageA(windowOf(context), PM_FREEDECOMPOSITION, 0, reinterpret_cast<LPARAM>(request));
+}
+
 }  // namespace
 
 PluginHost WindowHost(HWND mainWindow)
@@ -36,6 +46,8 @@ PluginHost WindowHost(HWND mainWindow)
     host.newAttribute = newAttribute;
     host.progress = progress;
     host.message = message;
+    host.decompose = decompose;
+    host.freeDecomposition = freeDecomposition;
     return host;
 }
 
