@@ -257,25 +257,6 @@ void ProbeSceneFile(const PluginHost* host, const char* path, const char* mode, 
         fclose(file);
 }
 
-void ShowFormatNotBuilt(const PluginHost* host, const char* format, bool reading, const char* path)
-{
-    char text[SAFE_PATH_SIZE + 128];
-    snprintf(text, sizeof text, reading ? "%s input is not available: nothing was read from %s"
-                                        : "%s output is not available: nothing was written to %s",
-             format ? format : "", path ? path : "");
-    showBox(host, true, text, "Info", BOX_OK | BOX_ICONINFORMATION);
-}
-
-void LoadFormatNotBuilt(const PluginHost* host, const char* format, const char* path, const char* mode,
-                        OpenFailureWording wording)
-{
-    FILE* file = OpenSceneFile(host, path, mode, wording);
-    if (!file)
-        return;
-    fclose(file);
-    ShowFormatNotBuilt(host, format, true, path);
-}
-
 bool OpenSafeFile(SafeFile* safe, const char* target)
 {
     safe->file = nullptr;

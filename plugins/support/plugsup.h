@@ -199,15 +199,6 @@ inline bool AllFinite(double x, double y, double z) { return isfinite(x) && isfi
 void ShowNotFiniteLeftOut(const PluginHost* host, long count);
 void ShowUnwritableLeftOut(const PluginHost* host, long count);
 
-// A format whose reader or writer is not built yet says so instead of
-// quietly doing nothing: "<format> input is not available: nothing was read
-// from <path>", or "output" and "written to" for a save.
-void ShowFormatNotBuilt(const PluginHost* host, const char* format, bool reading, const char* path);
-// The Load of a format whose reader is not built yet: a file that cannot be
-// opened gets the wording's box, any other file the box above.
-void LoadFormatNotBuilt(const PluginHost* host, const char* format, const char* path, const char* mode,
-                        OpenFailureWording wording);
-
 // Opens a scene file for reading; on failure shows the wording's box and
 // returns null.
 FILE* OpenSceneFile(const PluginHost* host, const char* path, const char* mode, OpenFailureWording wording);

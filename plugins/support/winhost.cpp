@@ -50,16 +50,3 @@ PluginHost WindowHost(HWND mainWindow)
     host.freeDecomposition = freeDecomposition;
     return host;
 }
-
-void LoadNotBuilt(HWND mainWindow, const char* format, const char* path, const char* mode,
-                  OpenFailureWording wording)
-{
-    const PluginHost host = WindowHost(mainWindow);
-    LoadFormatNotBuilt(&host, format, path, mode, wording);
-}
-
-void SaveNotBuilt(HWND mainWindow, const char* format, const char* path)
-{
-    const PluginHost host = WindowHost(mainWindow);
-    ShowFormatNotBuilt(&host, format, false, path);
-}
