@@ -210,11 +210,12 @@ INSTANTIATE_TEST_SUITE_P(Writers, RenderWriters,
                          });
 
 // The camera's tilt turns the picture: a quarter turn makes the picture's
-// up the scene's right and its right the scene's down.
-TEST_P(RenderWriters, TiltTurnsTheCamera)
+// up the scene's right and its right the scene's down. Only POV 1.0 turns
+// the camera itself; the others write the settings as they stand.
+class PovCamera : public RenderWriters {};
+
+TEST_P(PovCamera, TiltTurnsTheCamera)
 {
-    if (GetParam().library != LIB_QNPOV10)
-        GTEST_SKIP() << "the settings go out as they stand";
     BuildGoldenScene();
     GlobalSettings->tilt = 90;
     save(path(outputName().c_str()));
@@ -230,6 +231,11 @@ TEST_P(RenderWriters, TiltTurnsTheCamera)
         EXPECT_NEAR(right[k], wantRight[k], 1e-6) << k;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Pov, PovCamera, ::testing::Values(WriterCase{LIB_QNPOV10, "pov", "scene.pov"}),
+                         [](const ::testing::TestParamInfo<WriterCase>& info) {
+                             return std::string(info.param.extension);
+                         });
 
 // DBW V2.0 through its own reader.
 class DbwFormat : public qntest::FormatTest {

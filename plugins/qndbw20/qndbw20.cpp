@@ -457,13 +457,9 @@ void SaveDBW20Scene(const PluginHost* host, const PluginState* state, const char
     std::vector<int32_t> pointNumber(size_t(lastPoint + 1 > 0 ? lastPoint + 1 : 0), -1);
     long leftOut = 0;
 
-    SafeFile file;
-    if (!OpenSafeFile(&file, path)) {
-        ShowCantCreate(host, path);
+    TextOut* out = BeginTextSave(host, path);
+    if (!out)
         return;
-    }
-    TextOut* out = new TextOut;
-    StartText(out, &file);
     PutText(out, "%s %s\r\nglobals", HEADER_WORD, VERSION_WORD);
     double globals[29];
     memcpy(globals, state->globals, sizeof globals);
@@ -507,7 +503,7 @@ void SaveDBW20Scene(const PluginHost* host, const PluginState* state, const char
         PutText(out, "point %s %s %s %d\r\n", Num(p->x).text, Num(p->y).text, Num(p->z).text, p->active ? 1 : 0);
     }
     auto pointOf = [&](int32_t index) { return index >= 0 && index <= lastPoint ? pointNumber[size_t(index)] : -1; };
-    for (int32_t i = 0; i <= lastObject && !file.failed; ++i) {
+    for (int32_t i = 0; i <= lastObject && !out->file->failed; ++i) {
         const ObjectRec* o = state->objects[i];
         if (!o || o->header.kind < OBJ_SPHERE || o->header.kind > OBJ_LIGHTSOURCE)
             continue;
@@ -591,11 +587,7 @@ void SaveDBW20Scene(const PluginHost* host, const PluginState* state, const char
         PutText(out, "\r\n");
     }
     PutText(out, "end\r\n");
-    FlushText(out);
-    delete out;
-    if (!CommitSafeFile(&file)) {
-        ShowWriteFailed(host, path);
+    if (!EndTextSave(host, path, out))
         return;
-    }
     ShowUnwritableLeftOut(host, leftOut);
 }

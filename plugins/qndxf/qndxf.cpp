@@ -559,22 +559,12 @@ void SaveDXFScene(const PluginHost* host, const PluginState* state, const char* 
     const int32_t lastPoint = *block.lastPoint;
     const int32_t objects = *block.lastObject + 1 > 0 ? *block.lastObject + 1 : 0;
 
-    SafeFile file;
-    if (!OpenSafeFile(&file, path)) {
-        ShowCantCreate(host, path);
+    TextOut* out = BeginTextSave(host, path);
+    if (!out)
         return;
-    }
-    TextOut* out = static_cast<TextOut*>(malloc(sizeof(TextOut)));
-    if (!out) {
-        file.failed = true;
-        CommitSafeFile(&file);
-        ShowWriteFailed(host, path);
-        return;
-    }
-    StartText(out, &file);
     PutText(out, "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n");
     long leftOut = 0;
-    for (int32_t i = 0; i < objects && !file.failed; ++i) {
+    for (int32_t i = 0; i < objects && !out->file->failed; ++i) {
         const ObjectRec* object = block.objects[i];
         if (!object || (object->header.kind != OBJ_POLYGON && object->header.kind != OBJ_PARALLELOGRAM))
             continue;
@@ -605,11 +595,7 @@ void SaveDXFScene(const PluginHost* host, const PluginState* state, const char* 
         putFace(*out, four);
     }
     PutText(out, "  0\r\nENDSEC\r\n  0\r\nEOF\r\n");
-    FlushText(out);
-    free(out);
-    if (!CommitSafeFile(&file)) {
-        ShowWriteFailed(host, path);
+    if (!EndTextSave(host, path, out))
         return;
-    }
     ShowUnwritableLeftOut(host, leftOut);
 }

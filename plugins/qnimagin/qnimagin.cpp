@@ -6,6 +6,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "plugins/support/bewriter.h"
+
 namespace {
 
 constexpr const char* MODULE = "qnimagin";
@@ -305,35 +307,7 @@ struct OutDesc {
     std::unordered_map<int32_t, int32_t> local;  // scene point -> number in this description
 };
 
-struct Writer {
-    SafeFile file;
-    std::vector<uint8_t> buffer;
-    void flush()
-    {
-        WriteSafe(&file, buffer.data(), buffer.size());
-        buffer.clear();
-    }
-    void bytes(const void* data, size_t size)
-    {
-        const uint8_t* p = static_cast<const uint8_t*>(data);
-        buffer.insert(buffer.end(), p, p + size);
-        if (buffer.size() >= (1u << 16))
-            flush();
-    }
-    void id(const char* four) { bytes(four, 4); }
-    void u8(uint8_t v) { bytes(&v, 1); }
-    void u16(uint16_t v)
-    {
-        const uint8_t b[2] = {uint8_t(v >> 8), uint8_t(v)};
-        bytes(b, 2);
-    }
-    void u32(uint32_t v)
-    {
-        uint8_t b[4];
-        PutU32BE(b, v);
-        bytes(b, 4);
-    }
-};
+using Writer = BigEndianWriter;
 
 // A coordinate as FRACT; a value outside the range is written at its
 // nearest end and counted.

@@ -6,6 +6,8 @@
 #include <new>
 #include <vector>
 
+#include "plugins/support/bewriter.h"
+
 namespace {
 
 constexpr const char* MODULE = "qnltwave";
@@ -280,40 +282,7 @@ void assignAttributes(Loader& load)
 
 // ---------------------------------------------------------------- writing
 
-struct Writer {
-    SafeFile file;
-    std::vector<uint8_t> buffer;
-    void flush()
-    {
-        WriteSafe(&file, buffer.data(), buffer.size());
-        buffer.clear();
-    }
-    void bytes(const void* data, size_t size)
-    {
-        const uint8_t* p = static_cast<const uint8_t*>(data);
-        buffer.insert(buffer.end(), p, p + size);
-        if (buffer.size() >= (1u << 16))
-            flush();
-    }
-    void id(const char* four) { bytes(four, 4); }
-    void u16(uint16_t v)
-    {
-        const uint8_t b[2] = {uint8_t(v >> 8), uint8_t(v)};
-        bytes(b, 2);
-    }
-    void u32(uint32_t v)
-    {
-        uint8_t b[4];
-        PutU32BE(b, v);
-        bytes(b, 4);
-    }
-    void f32(float v)
-    {
-        uint32_t bits;
-        memcpy(&bits, &v, sizeof bits);
-        u32(bits);
-    }
-};
+using Writer = BigEndianWriter;
 
 // A name with its zero byte, padded to an even length.
 size_t nameBytes(const AttributeRec* attribute)

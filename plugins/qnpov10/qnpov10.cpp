@@ -78,13 +78,9 @@ void SavePOV10Scene(const PluginHost* host, const PluginState* state, const char
     if (!HasPluginBlock(state))
         return;
     const PluginBlock& block = state->block;
-    SafeFile file;
-    if (!OpenSafeFile(&file, path)) {
-        ShowCantCreate(host, path);
+    TextOut* out = BeginTextSave(host, path);
+    if (!out)
         return;
-    }
-    TextOut* out = new TextOut;
-    StartText(out, &file);
     PutText(out, "// Quarnel Render 3D scene in the POV-Ray 1.0 scene language\r\n\r\n");
 
     const GlobalRec* g = state->globals;
@@ -107,7 +103,7 @@ void SavePOV10Scene(const PluginHost* host, const PluginState* state, const char
     RenderScene scene;
     StartRenderScene(&scene, host, state, RINGS_AS_TRIANGLES);
     RenderShape shape;
-    for (int32_t i = 0; i <= scene.lastObject && !file.failed; ++i) {
+    for (int32_t i = 0; i <= scene.lastObject && !out->file->failed; ++i) {
         if (!RenderShapeOf(&scene, i, &shape))
             continue;
         char texture[48] = "";
@@ -141,12 +137,8 @@ void SavePOV10Scene(const PluginHost* host, const PluginState* state, const char
         }
     }
     EndRenderScene(&scene);
-    FlushText(out);
-    delete out;
     const long leftOut = scene.leftOut;
-    if (!CommitSafeFile(&file)) {
-        ShowWriteFailed(host, path);
+    if (!EndTextSave(host, path, out))
         return;
-    }
     ShowUnwritableLeftOut(host, leftOut);
 }

@@ -190,13 +190,9 @@ void SaveSTRATAScene(const PluginHost* host, const PluginState* state, const cha
     if (!HasPluginBlock(state))
         return;
     const PluginBlock& block = state->block;
-    SafeFile file;
-    if (!OpenSafeFile(&file, path)) {
-        ShowCantCreate(host, path);
+    TextOut* out = BeginTextSave(host, path);
+    if (!out)
         return;
-    }
-    TextOut* out = new TextOut;
-    StartText(out, &file);
     PutText(out, "STRATA SCENE 1\r\n");
 
     const GlobalRec* g = state->globals;
@@ -219,15 +215,11 @@ void SaveSTRATAScene(const PluginHost* host, const PluginState* state, const cha
         if (state->attributes[i] && surfaceWritable(state->attributes[i]))
             putSurface(*out, state->attributes[i], i);
     const int32_t lastObject = *block.lastObject;
-    for (int32_t i = 0; i <= lastObject && !file.failed; ++i)
+    for (int32_t i = 0; i <= lastObject && !out->file->failed; ++i)
         if (state->objects[i])
             putObject(*out, s, state->objects[i]);
     PutText(out, "end\r\n");
-    FlushText(out);
-    delete out;
-    if (!CommitSafeFile(&file)) {
-        ShowWriteFailed(host, path);
+    if (!EndTextSave(host, path, out))
         return;
-    }
     ShowUnwritableLeftOut(host, s.leftOut);
 }

@@ -80,13 +80,9 @@ void SaveVIVID20Scene(const PluginHost* host, const PluginState* state, const ch
     if (!HasPluginBlock(state))
         return;
     const PluginBlock& block = state->block;
-    SafeFile file;
-    if (!OpenSafeFile(&file, path)) {
-        ShowCantCreate(host, path);
+    TextOut* out = BeginTextSave(host, path);
+    if (!out)
         return;
-    }
-    TextOut* out = new TextOut;
-    StartText(out, &file);
     PutText(out, "// Quarnel Render 3D scene in the Vivid 2.0 input language\r\n\r\n");
     putStudio(*out, state->globals);
 
@@ -98,7 +94,7 @@ void SaveVIVID20Scene(const PluginHost* host, const PluginState* state, const ch
     RenderScene scene;
     StartRenderScene(&scene, host, state, 0);
     RenderShape shape;
-    for (int32_t i = 0; i <= scene.lastObject && !file.failed; ++i) {
+    for (int32_t i = 0; i <= scene.lastObject && !out->file->failed; ++i) {
         if (!RenderShapeOf(&scene, i, &shape))
             continue;
         if (shape.kind == SHAPE_LIGHT) {
@@ -142,12 +138,8 @@ void SaveVIVID20Scene(const PluginHost* host, const PluginState* state, const ch
         }
     }
     EndRenderScene(&scene);
-    FlushText(out);
-    delete out;
     const long leftOut = scene.leftOut;
-    if (!CommitSafeFile(&file)) {
-        ShowWriteFailed(host, path);
+    if (!EndTextSave(host, path, out))
         return;
-    }
     ShowUnwritableLeftOut(host, leftOut);
 }
