@@ -37,6 +37,7 @@
 #include <stdint.h>
 #include <stdlib.h>
 
+#include <new>
 #include <vector>
 
 #include "plugins/support/textio.h"
@@ -444,7 +445,10 @@ void LoadDBW20Scene(const PluginHost* host, const PluginState* state, const char
     delete load;
 }
 
-void SaveDBW20Scene(const PluginHost* host, const PluginState* state, const char* path)
+namespace {
+
+// The whole save; memory for its tables may run out.
+void writeScene(const PluginHost* host, const PluginState* state, const char* path)
 {
     if (!HasPluginBlock(state))
         return;
@@ -590,4 +594,15 @@ void SaveDBW20Scene(const PluginHost* host, const PluginState* state, const char
     if (!EndTextSave(host, path, out))
         return;
     ShowUnwritableLeftOut(host, leftOut);
+}
+
+}  // namespace
+
+void SaveDBW20Scene(const PluginHost* host, const PluginState* state, const char* path)
+{
+    try {
+        writeScene(host, state, path);
+    } catch (const std::bad_alloc&) {
+        ShowWriteFailed(host, path);
+    }
 }

@@ -1,5 +1,7 @@
 #include "plugins/qnenvi/qnenvi.h"
 
+#include <new>
+
 #include "plugins/support/thousandths.h"
 
 namespace {
@@ -174,7 +176,10 @@ void LoadENVISAGEScene(const PluginHost* host, const PluginState* state, const c
     }
 }
 
-void SaveENVISAGEScene(const PluginHost* host, const PluginState* state, const char* path)
+namespace {
+
+// The whole save; memory for its tables may run out.
+void writeScene(const PluginHost* host, const PluginState* state, const char* path)
 {
     if (!HasPluginBlock(state))
         return;
@@ -214,4 +219,15 @@ void SaveENVISAGEScene(const PluginHost* host, const PluginState* state, const c
         return;
     ShowUnwritableLeftOut(host, leftOut);
     ShowClampedCoordinates(host, file.clamped);
+}
+
+}  // namespace
+
+void SaveENVISAGEScene(const PluginHost* host, const PluginState* state, const char* path)
+{
+    try {
+        writeScene(host, state, path);
+    } catch (const std::bad_alloc&) {
+        ShowWriteFailed(host, path);
+    }
 }

@@ -1,6 +1,7 @@
 #include "plugins/qnsc3d/qnsc3d.h"
 
 #include <math.h>
+#include <new>
 
 #include "plugins/support/thousandths.h"
 
@@ -247,7 +248,10 @@ void LoadSC3DScene(const PluginHost* host, const PluginState* state, const char*
     }
 }
 
-void SaveSC3DScene(const PluginHost* host, const PluginState* state, const char* path)
+namespace {
+
+// The whole save; memory for its tables may run out.
+void writeScene(const PluginHost* host, const PluginState* state, const char* path)
 {
     if (!HasPluginBlock(state))
         return;
@@ -377,4 +381,15 @@ void SaveSC3DScene(const PluginHost* host, const PluginState* state, const char*
         return;
     ShowUnwritableLeftOut(host, leftOut);
     ShowClampedCoordinates(host, file.clamped);
+}
+
+}  // namespace
+
+void SaveSC3DScene(const PluginHost* host, const PluginState* state, const char* path)
+{
+    try {
+        writeScene(host, state, path);
+    } catch (const std::bad_alloc&) {
+        ShowWriteFailed(host, path);
+    }
 }
