@@ -99,13 +99,7 @@ std::string sized(uint16_t type, const std::string& body) { return sized(type, b
 class WorkShopFormat : public qntest::FormatTest {
 protected:
     WorkShopFormat() : FormatTest(LIB_QN3DWS, "3dw") {}
-    std::vector<Vertex> scenePoints() const
-    {
-        std::vector<Vertex> list;
-        for (int32_t i = 0; i <= LastPoint; ++i)
-            list.push_back({PointTable[i]->x, PointTable[i]->y, PointTable[i]->z});
-        return list;
-    }
+    std::vector<Vertex> scenePoints() const { return qntest::ScenePoints(); }
     std::vector<Face> sceneTriangles() const
     {
         std::vector<Face> list;

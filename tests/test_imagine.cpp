@@ -66,11 +66,6 @@ std::string desc(const std::string& subs) { return chunk("DESC", subs); }
 
 // A FRACT value from its two words.
 std::string fract(int whole, int fraction) { return BE16(whole) + BE16(fraction); }
-std::string fract(double v)
-{
-    const double w = floor(v);
-    return fract(int(w), int((v - w) * 65536.0));
-}
 
 std::string name(const std::string& text) { return chunk("NAME", text + std::string(18 - text.size(), '\0')); }
 std::string edge(std::initializer_list<std::array<int, 2>> list)
@@ -102,13 +97,7 @@ const std::string triangle = desc(name("Tri") + row(3) + edge({{0, 1}, {1, 2}, {
 class ImagineFormat : public qntest::FormatTest {
 protected:
     ImagineFormat() : FormatTest(LIB_QNIMAGIN, "iob") {}
-    std::vector<Vertex> scenePoints() const
-    {
-        std::vector<Vertex> list;
-        for (int32_t i = 0; i <= LastPoint; ++i)
-            list.push_back({PointTable[i]->x, PointTable[i]->y, PointTable[i]->z});
-        return list;
-    }
+    std::vector<Vertex> scenePoints() const { return qntest::ScenePoints(); }
     std::vector<Triangle> sceneTriangles(int32_t from = 0) const
     {
         std::vector<Triangle> list;
@@ -119,13 +108,7 @@ protected:
         }
         return list;
     }
-    std::string boxTexts() const
-    {
-        std::string all;
-        for (const auto& b : boxes.boxes())
-            all += "[" + b.caption + "] " + b.text + "\n";
-        return all;
-    }
+    std::string boxTexts() const { return qntest::BoxTexts(boxes); }
 };
 
 // FRACT numbers: a signed whole part and a fraction of 65536; the file's Y

@@ -98,13 +98,7 @@ const std::string square = pnts({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}});
 class LightWaveFormat : public qntest::FormatTest {
 protected:
     LightWaveFormat() : FormatTest(LIB_QNLTWAVE, "lw") {}
-    std::vector<Vertex> scenePoints() const
-    {
-        std::vector<Vertex> list;
-        for (int32_t i = 0; i <= LastPoint; ++i)
-            list.push_back({PointTable[i]->x, PointTable[i]->y, PointTable[i]->z});
-        return list;
-    }
+    std::vector<Vertex> scenePoints() const { return qntest::ScenePoints(); }
     std::vector<Triangle> sceneTriangles(int32_t from = 0) const
     {
         std::vector<Triangle> list;
@@ -115,13 +109,7 @@ protected:
         }
         return list;
     }
-    std::string boxTexts() const
-    {
-        std::string all;
-        for (const auto& b : boxes.boxes())
-            all += "[" + b.caption + "] " + b.text + "\n";
-        return all;
-    }
+    std::string boxTexts() const { return qntest::BoxTexts(boxes); }
 };
 
 // The quadrangle of the format: two triangles on its first corner, both on
