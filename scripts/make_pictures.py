@@ -151,9 +151,10 @@ def intro():
     for y in (120, 127, 137, 151):
         c.line(0, y, 370, y, DARKGRAY)
     c.globe(70, 62, 46, LIGHTCYAN)
-    c.line(150, 96, 210, 30, YELLOW)
-    c.line(210, 30, 250, 96, YELLOW)
-    c.line(150, 96, 250, 96, YELLOW)
+    # A triangle beside the words, clear of them.
+    c.line(310, 78, 335, 22, YELLOW)
+    c.line(335, 22, 360, 78, YELLOW)
+    c.line(310, 78, 360, 78, YELLOW)
     c.text(140, 18, "QUARNEL", WHITE, 3)
     c.text(140, 50, "RENDER 3D", LIGHTRED, 3)
     c.rect(140, 84, 360, 86, BLUE)
