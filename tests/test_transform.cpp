@@ -148,28 +148,36 @@ TEST_F(TransformTest, ScaleSizesPrimitivesCentredOnActivePoints)
 
     ScalerFactors[0] = 1;
     ScalerFactors[1] = 2;
-    ScalerFactors[2] = 3;
+    ScalerFactors[2] = 6;
     ScaleActive();
 
     const struct {
         const char* name;
         double value, expected;
     } cases[] = {
-        {"sphere radius by the mean", sphere->sphere.radius, 2.0},
+        {"sphere radius by the mean", sphere->sphere.radius, 3.0},
         {"sphere on an inactive point", idle->sphere.radius, 1.0},
-        {"annulus radius1", ring->annulus.radius1, 2.0},
-        {"annulus radius2", ring->annulus.radius2, 6.0},
+        {"annulus radius1", ring->annulus.radius1, 3.0},
+        {"annulus radius2", ring->annulus.radius2, 9.0},
         {"superquadric scaleX", sq->superq.scaleX, 1.0},
         {"superquadric scaleY", sq->superq.scaleY, 2.0},
-        {"superquadric scaleZ", sq->superq.scaleZ, 3.0},
-        {"wave crest distance", wave->wave.crestDistance, 2.0},
-        {"wave propagation", wave->wave.propagation, 4.0},
-        {"light fall-off", lamp->light.fallOff, 2.0},
-        {"light radius", lamp->light.radius, 10.0},
+        {"superquadric scaleZ", sq->superq.scaleZ, 6.0},
+        {"wave crest distance", wave->wave.crestDistance, 3.0},
+        {"wave propagation", wave->wave.propagation, 6.0},
+        {"light fall-off", lamp->light.fallOff, 3.0},
+        {"light radius", lamp->light.radius, 15.0},
         {"overflowing radius", huge->sphere.radius, 1e308},
     };
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ(c.value, c.expected) << c.name;
+
+    // One factor that is not a number: nothing scales, not even by the
+    // other two.
+    ScalerFactors[0] = NAN;
+    ScaleActive();
+    EXPECT_EQ(sq->superq.scaleY, 2.0);
+    EXPECT_EQ(sq->superq.scaleZ, 6.0);
+    EXPECT_EQ(sphere->sphere.radius, 3.0);
 }
 
 TEST_F(TransformTest, RotateTurnsActivePointsXThenYThenZ)
