@@ -306,6 +306,29 @@ TEST_F(DuplicateTest, SelectionBoxOutlineInEachOrthographicView)
     }
 }
 
+// The camera view draws both z faces: the face at z -4 (x +-11 * 650 / 646,
+// y +-6 * 650 / 646 / 1.2062726) is the larger, the one at z +4 ends at
+// x +-10.93 and y +-4.94.
+TEST_F(DuplicateTest, SelectionBoxInTheCameraViewHasBothFaces)
+{
+    PointTable[AddPoint(-10, -5, -3)]->active = 1;
+    PointTable[AddPoint(10, 5, 3)]->active = 1;
+    ComputeSelectionBox();
+    PerspectiveView = 1;
+    DibSurface dib{kSize, kSize};
+    DrawSelectionBox(dib.dc());
+    PerspectiveView = 0;
+    const Bounds b = LitBounds(dib, kSize, kSize);
+    EXPECT_EQ(b.left, 89);
+    EXPECT_EQ(b.right, 111);
+    EXPECT_EQ(b.top, 95);
+    EXPECT_EQ(b.bottom, 105);
+    // The far face's sides, one column inside the near face's.
+    EXPECT_NE(dib.pixel(90, 100), RGB(0, 0, 0));
+    EXPECT_NE(dib.pixel(110, 100), RGB(0, 0, 0));
+    EXPECT_EQ(dib.pixel(100, 100), RGB(0, 0, 0));
+}
+
 TEST_F(DuplicateTest, CenterCursorGoesToTheMiddleOfTheActiveBox)
 {
     PointTable[AddPoint(0, 0, 0)]->active = 1;
