@@ -22,24 +22,8 @@ namespace {
 using qntest::BE32;
 
 using Vertex = std::array<double, 3>;
-struct Triangle {
-    int32_t a, b, c;
-    int16_t attribute;
-    bool operator==(const Triangle& o) const
-    {
-        return a == o.a && b == o.b && c == o.c && attribute == o.attribute;
-    }
-};
-std::ostream& operator<<(std::ostream& out, const Triangle& t)
-{
-    return out << "(" << t.a << " " << t.b << " " << t.c << " @" << t.attribute << ")";
-}
-
-std::string BE16(int value)
-{
-    const uint16_t v = uint16_t(value);
-    return std::string{char(v >> 8), char(v & 0xFF)};
-}
+using qntest::BE16;
+using qntest::Triangle;
 
 std::string bytes(std::initializer_list<int> list)
 {

@@ -245,6 +245,17 @@ std::string LE32(uint32_t value)
     return s;
 }
 
+std::ostream& operator<<(std::ostream& out, const Triangle& t)
+{
+    return out << "(" << t.a << " " << t.b << " " << t.c << " @" << t.attribute << ")";
+}
+
+std::string BE16(int value)
+{
+    const uint16_t v = uint16_t(value);
+    return std::string{char(v >> 8), char(v & 0xFF)};
+}
+
 std::string BE32(uint32_t value)
 {
     std::string s;

@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include <array>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -119,8 +120,20 @@ private:
     std::string caseName_;
 };
 
+// A triangle of the scene with its attribute, as the format tests compare it.
+struct Triangle {
+    int32_t a, b, c;
+    int16_t attribute;
+    bool operator==(const Triangle& o) const
+    {
+        return a == o.a && b == o.b && c == o.c && attribute == o.attribute;
+    }
+};
+std::ostream& operator<<(std::ostream& out, const Triangle& t);
+
 // Little-endian and big-endian byte builders.
 std::string LE16(int16_t value);
+std::string BE16(int value);
 std::string LE32(uint32_t value);
 std::string BE32(uint32_t value);
 std::string F64(double value);
