@@ -7,6 +7,7 @@
 #include "render/render.h"
 #include "scene/util.h"
 #include "shell/boxes.h"
+#include "shell/editcmds.h"
 #include "shell/filecmds.h"
 #include "shell/helphook.h"
 #include "shell/mainwnd.h"
@@ -199,6 +200,15 @@ LRESULT OnCommand(DrawContext*, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
             break;
         case CMD_QUIT:
             DestroyWindow(hwnd);
+            break;
+        case CMD_EDIT_COPY:
+            CopyClientArea(hwnd);
+            break;
+        case CMD_EDIT_PASTE:
+            PasteClipboardPicture(hwnd);
+            break;
+        case CMD_EDIT_COPY_TO:
+            CopyClientAreaTo(hwnd);
             break;
         case CMD_TOOLS_STATUS_BAR:
             ToggleStatusBar();
