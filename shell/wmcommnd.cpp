@@ -117,6 +117,9 @@ void toggleToolbar(HWND hwnd, const ToolbarWindow& bar)
     if (fixed)
         DrawMenuBar(hwnd);
     ShowWindow(toolbar, SW_SHOW);
+    // Keys go on working the main window after a toolbox appears.
+    if ((bar.style & WS_CAPTION) == WS_CAPTION)
+        SetFocus(hwnd);
 }
 
 void newScene(HWND hwnd)

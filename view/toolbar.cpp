@@ -1,5 +1,7 @@
 #include "view/toolbar.h"
 
+#include <windowsx.h>
+
 #include "resources/ids.h"
 
 HWND FixedToolbar = nullptr, FloatToolbar = nullptr, ToolsToolbox = nullptr, ObjectsToolbox = nullptr,
@@ -71,5 +73,286 @@ ToolButton FixedButtons[FIXED_BUTTON_COUNT] = {
     dummy(), dummy(), dummy(), dummy(), dummy(), dummy(), dummy(), dummy(), dummy(), dummy(),
 };
 
-// The toolbar windows come with their own work; until then none can be made.
-HWND CreateToolbarWindow(HWND, DWORD, const char*) { return nullptr; }
+namespace {
+
+const char TOOLBAR_CLASS[] = "ToolBarClass";
+const char BUTTON_CLASS[] = "ToolBarButtonClass";
+
+// A toolbar's extra bytes: its table, the record count and the extent of
+// its laid-out buttons.
+enum ToolbarSlot { SLOT_TABLE, SLOT_COUNT, SLOT_RIGHT, SLOT_BOTTOM, TOOLBAR_SLOTS };
+
+LONG_PTR slot(HWND toolbar, ToolbarSlot which)
+{
+    return GetWindowLongPtrA(toolbar, int(which * sizeof(LONG_PTR)));
+}
+void setSlot(HWND toolbar, ToolbarSlot which, LONG_PTR value)
+{
+    SetWindowLongPtrA(toolbar, int(which * sizeof(LONG_PTR)), value);
+}
+
+ToolButton* recordOf(HWND button) { return reinterpret_cast<ToolButton*>(GetWindowLongPtrA(button, 0)); }
+
+void setProperty(HWND window, const char* name, int value)
+{
+    SetPropA(window, name, reinterpret_cast<HANDLE>(static_cast<INT_PTR>(value)));
+}
+
+HINSTANCE instanceOf(HWND window) { return reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(window, GWLP_HINSTANCE)); }
+
+// The size of a button picture; the documented 32 x 32 when it is missing.
+SIZE pictureSize(HINSTANCE instance, const char* name)
+{
+    SIZE size = {32, 32};
+    if (HBITMAP picture = name ? LoadBitmapA(instance, name) : nullptr) {
+        BITMAP info;
+        if (GetObjectA(picture, sizeof info, &info)) {
+            size.cx = info.bmWidth;
+            size.cy = info.bmHeight;
+        }
+        DeleteObject(picture);
+    }
+    return size;
+}
+
+void paintButton(HWND button, HDC dc)
+{
+    const ToolButton* record = recordOf(button);
+    if (!record)
+        return;
+    HINSTANCE instance = instanceOf(button);
+    HBITMAP picture = nullptr;
+    if (record->state == TB_DOWN && record->downBitmap)
+        picture = LoadBitmapA(instance, record->downBitmap);
+    if (!picture && record->upBitmap)
+        picture = LoadBitmapA(instance, record->upBitmap);
+    if (!picture)
+        return;
+    BITMAP info;
+    HDC pictureDC = CreateCompatibleDC(dc);
+    if (pictureDC && GetObjectA(picture, sizeof info, &info)) {
+        HGDIOBJ old = SelectObject(pictureDC, picture);
+        BitBlt(dc, 0, 0, info.bmWidth, info.bmHeight, pictureDC, 0, 0, SRCCOPY);
+        SelectObject(pictureDC, old);
+    }
+    if (pictureDC)
+        DeleteDC(pictureDC);
+    DeleteObject(picture);
+}
+
+void repaint(HWND button)
+{
+    InvalidateRect(button, nullptr, FALSE);
+    UpdateWindow(button);
+}
+
+void setState(HWND button, uint16_t state)
+{
+    if (ToolButton* record = recordOf(button)) {
+        record->state = state;
+        repaint(button);
+    }
+}
+
+bool isMouseMessage(UINT message) { return message >= WM_MOUSEFIRST && message <= WM_MBUTTONDBLCLK; }
+
+LRESULT CALLBACK buttonProc(HWND button, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_PAINT: {
+        PAINTSTRUCT paint;
+        HDC dc = BeginPaint(button, &paint);
+        paintButton(button, dc);
+        EndPaint(button, &paint);
+        return 0;
+    }
+    case WM_LBUTTONDOWN:
+        if (TrackButtonClick(button)) {
+            const ToolButton* record = recordOf(button);
+            HWND notify = static_cast<HWND>(GetPropA(GetParent(button), "NOTIFY"));
+            if (record && notify) {
+                SendMessageA(notify, WM_COMMAND, record->command, 0);
+                SetFocus(notify);
+            }
+        }
+        break;
+    case WM_DESTROY:
+        if (ToolButton* record = recordOf(button))
+            record->window = nullptr;
+        break;
+    }
+    return DefWindowProcA(button, message, wParam, lParam);
+}
+
+void checkMenuItems(HWND toolbar, HMENU menu)
+{
+    const auto* table = reinterpret_cast<const ToolButton*>(slot(toolbar, SLOT_TABLE));
+    for (LONG_PTR k = slot(toolbar, SLOT_COUNT) - 1; table && k >= 0; --k)
+        CheckMenuItem(menu, table[k].command, MF_BYCOMMAND | (table[k].state == TB_DOWN ? MF_CHECKED : MF_UNCHECKED));
+}
+
+// A captioned toolbar is sized so its frame holds every button.
+void fitToButtons(HWND toolbar)
+{
+    const DWORD style = DWORD(GetWindowLongPtrA(toolbar, GWL_STYLE));
+    if ((style & WS_CAPTION) != WS_CAPTION)
+        return;
+    RECT frame = {0, 0, LONG(slot(toolbar, SLOT_RIGHT)), LONG(slot(toolbar, SLOT_BOTTOM))};
+    AdjustWindowRectEx(&frame, style, FALSE, DWORD(GetWindowLongPtrA(toolbar, GWL_EXSTYLE)));
+    SetWindowPos(toolbar, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+LRESULT CALLBACK toolbarProc(HWND toolbar, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case PM_SETBUTTONS:
+        setSlot(toolbar, SLOT_TABLE, lParam);
+        setSlot(toolbar, SLOT_COUNT, LONG_PTR(wParam));
+        LayoutToolbarButtons(toolbar, reinterpret_cast<ToolButton*>(lParam), int(wParam));
+        return 0;
+    case PM_CHECKMENUITEMS:
+        checkMenuItems(toolbar, reinterpret_cast<HMENU>(wParam));
+        return 0;
+    case PM_REFLECTCOMMAND:
+        return 0;  // push buttons keep no state between clicks
+    case WM_SHOWWINDOW:
+        if (wParam)
+            fitToButtons(toolbar);
+        break;
+    case WM_DESTROY:
+        if (HWND notify = static_cast<HWND>(GetPropA(toolbar, "NOTIFY"))) {
+            RemovePropA(toolbar, "NOTIFY");
+            SendMessageA(notify, PM_TOOLBARCLOSED, reinterpret_cast<WPARAM>(toolbar), 0);
+        }
+        RemovePropA(toolbar, "TALL");
+        RemovePropA(toolbar, "WIDE");
+        break;
+    }
+    return DefWindowProcA(toolbar, message, wParam, lParam);
+}
+
+bool registerClasses(HINSTANCE instance)
+{
+    WNDCLASSA bar = {};
+    if (GetClassInfoA(instance, TOOLBAR_CLASS, &bar))
+        return true;
+    bar.lpfnWndProc = toolbarProc;
+    bar.cbWndExtra = TOOLBAR_SLOTS * sizeof(LONG_PTR);
+    bar.hInstance = instance;
+    bar.hIcon = LoadIconA(nullptr, reinterpret_cast<LPCSTR>(IDI_APPLICATION));
+    bar.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
+    bar.hbrBackground = static_cast<HBRUSH>(GetStockObject(LTGRAY_BRUSH));
+    bar.lpszClassName = TOOLBAR_CLASS;
+    WNDCLASSA button = {};
+    button.lpfnWndProc = buttonProc;
+    button.cbWndExtra = sizeof(LONG_PTR);
+    button.hInstance = instance;
+    button.hCursor = bar.hCursor;
+    button.hbrBackground = bar.hbrBackground;
+    button.lpszClassName = BUTTON_CLASS;
+    if (!RegisterClassA(&bar))
+        return false;
+    if (!RegisterClassA(&button)) {
+        UnregisterClassA(TOOLBAR_CLASS, instance);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+HWND CreateToolbarWindow(HWND owner, DWORD style, const char* caption)
+{
+    HINSTANCE instance = instanceOf(owner);
+    if (!registerClasses(instance))
+        return nullptr;
+    POINT origin = {0, 0};
+    ClientToScreen(owner, &origin);
+    return CreateWindowExA(0, TOOLBAR_CLASS, caption, style, origin.x, origin.y, 200, 100, owner, nullptr, instance,
+                           nullptr);
+}
+
+void LayoutToolbarButtons(HWND toolbar, ToolButton* table, int count)
+{
+    HINSTANCE instance = instanceOf(toolbar);
+    int x = 2, y = 2, bottom = 0, right = 0;
+    for (int k = 0; table && k < count; ++k) {
+        ToolButton& record = table[k];
+        if (record.style & TB_LAYOUT) {
+            if (record.command == TB_OFFSET) {
+                x += record.state;
+                y += record.group;
+            } else if (record.command == TB_NEWROW) {
+                x = 2;
+                y = bottom;
+            }
+            continue;
+        }
+        const SIZE size = pictureSize(instance, record.upBitmap);
+        record.window = CreateWindowExA(0, BUTTON_CLASS, "", WS_CHILD | WS_VISIBLE, x, y, size.cx, size.cy, toolbar,
+                                        nullptr, instance, nullptr);
+        if (record.window)
+            SetWindowLongPtrA(record.window, 0, reinterpret_cast<LONG_PTR>(&record));
+        x += size.cx + 2;
+        right = right > x ? right : x;
+        bottom = bottom > y + size.cy + 2 ? bottom : y + size.cy + 2;
+    }
+    setSlot(toolbar, SLOT_RIGHT, right);
+    setSlot(toolbar, SLOT_BOTTOM, bottom);
+    if (!GetPropA(toolbar, "TALL"))
+        setProperty(toolbar, "TALL", GetSystemMetrics(SM_CYMENU) + bottom + 3 * GetSystemMetrics(SM_CYBORDER));
+    if (!GetPropA(toolbar, "WIDE"))
+        setProperty(toolbar, "WIDE", 2 * GetSystemMetrics(SM_CXBORDER) + right);
+}
+
+int TrackButtonClick(HWND button)
+{
+    ToolButton* record = recordOf(button);
+    if (!record)
+        return 0;
+    const uint16_t before = record->state;
+    setState(button, TB_DOWN);
+    bool inside = true;
+    bool released = false;
+    SetCapture(button);
+    MSG message;
+    // Ends with the button's release, or when another window takes the mouse.
+    while (GetCapture() == button) {
+        const BOOL got = GetMessageA(&message, nullptr, 0, 0);
+        if (got == 0) {
+            // The program is ending: the main loop must see the request too.
+            PostQuitMessage(int(message.wParam));
+            break;
+        }
+        if (got == -1)
+            break;
+        if (!isMouseMessage(message.message)) {
+            TranslateMessage(&message);
+            DispatchMessageA(&message);
+            continue;
+        }
+        if (message.message == WM_LBUTTONUP) {
+            released = true;
+            break;
+        }
+        if (message.message == WM_MOUSEMOVE && message.hwnd == button) {
+            RECT client;
+            GetClientRect(button, &client);
+            const POINT at = {GET_X_LPARAM(message.lParam), GET_Y_LPARAM(message.lParam)};
+            const bool now = PtInRect(&client, at) != 0;
+            if (now != inside) {
+                inside = now;
+                setState(button, inside ? TB_DOWN : before);
+            }
+        }
+    }
+    if (GetCapture() == button)
+        ReleaseCapture();
+    if (!released || !inside) {
+        setState(button, before);
+        return 0;
+    }
+    setState(button, TB_UP);
+    return 1;
+}

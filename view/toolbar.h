@@ -50,3 +50,9 @@ extern ToolButton FixedButtons[FIXED_BUTTON_COUNT];
 // Creates an empty toolbar window over the owner's client origin; 0 when it
 // cannot be made.
 HWND CreateToolbarWindow(HWND owner, DWORD style, const char* caption);
+// Makes a button window for every button record of `table`, rows left to
+// right, and sets "TALL" and "WIDE" when they are not set yet.
+void LayoutToolbarButtons(HWND toolbar, ToolButton* table, int count);
+// Follows the mouse from a press on `button` until its release: 1 when it
+// was released over the button (a click), 0 otherwise.
+int TrackButtonClick(HWND button);
