@@ -242,6 +242,10 @@ TEST_F(ShellTest, TitleWithEveryToolStaysInItsBuffer)
 
 TEST_F(ShellTest, FixedStripLowersTheClientAreaByItsHeight)
 {
+    // The program's own strip goes first; a stand-in takes its place.
+    if (FixedToolbar)
+        SendMessageA(window(), WM_COMMAND, CMD_TOOLS_FIXED_TOOLBAR, 0);
+    ASSERT_EQ(FixedToolbar, nullptr);
     RECT before;
     GetClientRect(window(), &before);
     POINT originBefore = {0, 0};
