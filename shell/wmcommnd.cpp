@@ -122,6 +122,7 @@ void newScene(HWND hwnd)
 {
     if (ShowThinkDialog(hwnd) != 1)
         return;
+    EndArmedTool(hwnd);
     if (PerspectiveView)
         LeaveCameraView();
     SetFrontView();
