@@ -19,13 +19,6 @@ uint8_t* const rightEndedTools[] = {&AddPointTool, &AddSphereTool, &AddLampTool,
 
 }  // namespace
 
-void FreePointList()
-{
-    free(PointList);
-    PointList = nullptr;
-    PointListCapacity = 0;
-}
-
 bool AddToolTracksCircle()
 {
     return (AddSphereTool && SphereStep != 0) || (AddAnnulusTool && (RingStep == 1 || RingStep == 2)) ||

@@ -25,5 +25,3 @@ void AddToolRightClick(DrawContext* ctx, HWND hwnd);
 // Cancels whichever Add tool is armed, Annulus and Parallelogram included,
 // and removes the records it has not finished.
 void CancelAddTool(DrawContext* ctx, HWND hwnd);
-// Frees the point list of a list tool.
-void FreePointList();

@@ -616,6 +616,13 @@ void endTools(DrawContext* ctx, HWND hwnd, bool all)
 
 }  // namespace
 
+void FreePointList()
+{
+    free(PointList);
+    PointList = nullptr;
+    PointListCapacity = 0;
+}
+
 void PickPoint()
 {
     CurrentPoint = -1;

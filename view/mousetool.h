@@ -53,6 +53,8 @@ constexpr int32_t OUTLINE_LIST_SIZE = 1000;
 extern int32_t* PointList;
 extern int32_t PointListCount;
 extern int32_t PointListCapacity;
+// Frees the point list of a list tool and sets it to null.
+void FreePointList();
 // The point the Add tools made at the last click, -1 none.
 extern int32_t NewPointIndex;
 
