@@ -92,6 +92,44 @@ void ArmMover(HWND hwnd)
     UpdateTitle(hwnd);
 }
 
+void ArmDuplicate(HWND hwnd)
+{
+    bool anyActive = false;
+    for (int32_t i = 0; PointTable && i <= LastPoint && !anyActive; ++i)
+        anyActive = PointTable[i] && PointTable[i]->active;
+    if (!anyActive) {
+        AppMessageBox(hwnd, "You must select at least one POINT.", "INFO", MB_OK | MB_ICONINFORMATION);
+        return;
+    }
+    if (DuplicateActive(hwnd) != 0)
+        return;
+    HDC hdc = MainDrawContext.windowDC;
+    if (!BeginMove(hdc)) {
+        AppMessageBox(hwnd, "You must select at least one POINT.", "INFO", MB_OK | MB_ICONINFORMATION);
+        return;
+    }
+    CursorCopy[0] = CursorPoint->x;
+    CursorCopy[1] = CursorPoint->y;
+    CursorCopy[2] = CursorPoint->z;
+    ComputeSelectionBox();
+    if (hdc) {
+        SetROP2(hdc, R2_XORPEN);
+        DrawSelectionBox(hdc);
+    }
+    MoverTool = 1;
+    CommandBusy = 1;
+    UpdateTitle(hwnd);
+}
+
+void ArmPreview(HWND hwnd)
+{
+    if (!CameraSpace)
+        EndArmedTool(hwnd);
+    EnterCameraView();
+    PreviewMode = 1;
+    PostMessageA(hwnd, PM_REDRAW, 0, 0);
+}
+
 void ArmPickBox(HWND hwnd, bool activate)
 {
     if (activate) {

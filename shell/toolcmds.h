@@ -16,5 +16,9 @@ void ArmPositionCursor(HWND hwnd);
 // Camera Position (target false) or Camera Target; refused in the camera
 // view and while the icons are hidden.
 void ArmCameraPlacement(HWND hwnd, bool target);
+// Duplicate: copies the selection, which the Mover then moves.
+void ArmDuplicate(HWND hwnd);
+// Preview: the camera view without point markers until the right button.
+void ArmPreview(HWND hwnd);
 // Zoom Window: the first box, sized by the mouse.
 void ArmZoomWindow(HWND hwnd);

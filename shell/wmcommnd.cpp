@@ -233,6 +233,12 @@ LRESULT OnCommand(DrawContext*, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
         case CMD_VIEW_ZOOM_WINDOW:
             ArmZoomWindow(hwnd);
             break;
+        case CMD_VIEW_PREVIEW:
+            ArmPreview(hwnd);
+            break;
+        case CMD_OBJECTS_DUPLICATE:
+            ArmDuplicate(hwnd);
+            break;
         case CMD_VIEW_COORDINATES:
             ToggleCoordinatesWindow();
             break;

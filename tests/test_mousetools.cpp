@@ -75,13 +75,14 @@ protected:
         return text;
     }
 
-    // The camera 100 units before the target at the origin, so the camera
-    // view can be entered.
-    static void PlaceCamera()
+    // The camera 100 units before the target at the origin (and x, y to the
+    // side), so the camera view can be entered.
+    static void PlaceCamera(double x = 0.0, double y = 0.0)
     {
-        SetPoint(PT_CAMERA, 0.0, 0.0, -100.0);
+        SetPoint(PT_CAMERA, x, y, -100.0);
         SetPoint(PT_TARGET, 0.0, 0.0, 0.0);
-        GlobalSettings->fromX = GlobalSettings->fromY = 0.0;
+        GlobalSettings->fromX = x;
+        GlobalSettings->fromY = y;
         GlobalSettings->fromZ = -100.0;
         GlobalSettings->atX = GlobalSettings->atY = GlobalSettings->atZ = 0.0;
         for (int32_t p : {PT_CAMERA, PT_TARGET})
@@ -333,6 +334,80 @@ TEST_F(MouseToolTest, MoverWithNothingActiveIsRefused)
     EXPECT_EQ(MoverTool, 0);
     ASSERT_EQ(boxes.boxes().size(), 1u);
     EXPECT_EQ(boxes.boxes()[0].text, "You must select at least one POINT.");
+}
+
+TEST_F(MouseToolTest, DuplicateMovesTheCopiesAndLeavesTheOriginals)
+{
+    const int32_t a = AddPoint(1.0, 2.0, 3.0);
+    const int32_t b = AddPoint(-4.0, 0.5, 2.0);
+    AddFace(OBJ_POLYGON, a, b, b);
+    PointTable[a]->active = PointTable[b]->active = 1;
+    command(CMD_OBJECTS_DUPLICATE);
+    ASSERT_EQ(MoverTool, 1);
+    ASSERT_EQ(LastPoint, b + 2);
+    move(CursorPoint->screenX + 13, CursorPoint->screenY + 9);
+    typedClick(2.0, -1.0, 0.0);  // the cursor started at the origin
+    ExpectAt(a, 1.0, 2.0, 3.0);
+    ExpectAt(b, -4.0, 0.5, 2.0);
+    ExpectAt(b + 1, 3.0, 1.0, 3.0);
+    ExpectAt(b + 2, -2.0, -0.5, 2.0);
+    ASSERT_EQ(LastObject, 1);
+    EXPECT_EQ(ObjectTable[1]->polygon.pointA, b + 1);
+    EXPECT_EQ(MoverTool, 0);
+
+    for (int32_t p = 0; p <= LastPoint; ++p)
+        PointTable[p]->active = 0;
+    command(CMD_OBJECTS_DUPLICATE);
+    EXPECT_EQ(MoverTool, 0);
+    EXPECT_EQ(LastPoint, b + 2);
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(boxes.boxes()[0].text, "You must select at least one POINT.");
+}
+
+// ---- the camera preview -----------------------------------------------------------
+
+TEST_F(MouseToolTest, PreviewEndsADragAndTheRightButtonLeavesIt)
+{
+    PlaceCamera(50.0, 20.0);
+    const int32_t p = AddPoint(10.0, 10.0, 0.0);
+    move(PointTable[p]->screenX, PointTable[p]->screenY);
+    leftClick(PointTable[p]->screenX, PointTable[p]->screenY);
+    ASSERT_EQ(DragPointTool, 1);
+    move(PointTable[p]->screenX + 30, PointTable[p]->screenY);
+
+    command(CMD_VIEW_PREVIEW);
+    ASSERT_EQ(CameraSpace, 1);
+    EXPECT_EQ(PreviewMode, 1);
+    EXPECT_EQ(DragPointTool, 0);
+    EXPECT_EQ(AddBusy, 0);
+
+    rightClick(0, 0);
+    EXPECT_EQ(PreviewMode, 0);
+    EXPECT_EQ(CameraSpace, 0);
+    EXPECT_NEAR(PointTable[p]->x, 10.0, 1e-9);
+    EXPECT_NEAR(PointTable[p]->y, 10.0, 1e-9);
+    EXPECT_NEAR(PointTable[p]->z, 0.0, 1e-9);
+}
+
+// A drag begun in the preview holds camera-space positions: the right button
+// puts the point back before the view leaves camera space.
+TEST_F(MouseToolTest, RightButtonEndsAPreviewDragWhereItBegan)
+{
+    PlaceCamera(50.0, 20.0);
+    const int32_t p = AddPoint(10.0, 10.0, 0.0);
+    command(CMD_VIEW_PREVIEW);
+    ASSERT_EQ(CameraSpace, 1);
+    move(PointTable[p]->screenX, PointTable[p]->screenY);
+    leftClick(PointTable[p]->screenX, PointTable[p]->screenY);
+    ASSERT_EQ(DragPointTool, 1);
+    move(PointTable[p]->screenX + 30, PointTable[p]->screenY - 10);
+
+    rightClick(0, 0);
+    EXPECT_EQ(CameraSpace, 0);
+    EXPECT_EQ(DragPointTool, 0);
+    EXPECT_NEAR(PointTable[p]->x, 10.0, 1e-9);
+    EXPECT_NEAR(PointTable[p]->y, 10.0, 1e-9);
+    EXPECT_NEAR(PointTable[p]->z, 0.0, 1e-9);
 }
 
 // ---- the point drag ----------------------------------------------------------------

@@ -758,6 +758,9 @@ LRESULT OnRightButtonDown(DrawContext* ctx, HWND hwnd, UINT, WPARAM, LPARAM)
 {
     if (PreviewMode) {
         PreviewMode = 0;
+        // The drag's start lies in camera space: it goes back before the
+        // points leave it.
+        CancelPointDrag(ctx, hwnd);
         LeaveCameraView();
         PostMessageA(hwnd, PM_REDRAW, 0, 0);
         refreshTitle(hwnd);
