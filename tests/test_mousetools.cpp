@@ -147,6 +147,33 @@ TEST_F(MouseToolTest, PickPointTakesTheLowerIndexAndNeverAReservedPoint)
     EXPECT_EQ(CurrentPoint, first);
 }
 
+TEST_F(MouseToolTest, PickOrCreatePointPicksOrMakesAnInactivePointUntilTheTableIsFull)
+{
+    qntest::Limits limits;
+    limits.points = RESERVED_POINTS + 2;
+    Restart(limits);
+    ResetView(640, 480);
+    ResetTools();
+    const int32_t a = PointAtPixel(100, 100);
+    EXPECT_EQ(PickOrCreatePoint(window(), 101, 102), a);
+    EXPECT_EQ(LastPoint, a);
+
+    CursorPoint->z = 2.5;
+    move(CenterX + 40, CenterY - 10);
+    const int32_t made = PickOrCreatePoint(window(), CenterX + 40, CenterY - 10);
+    ASSERT_EQ(made, a + 1);
+    EXPECT_EQ(PointTable[made]->x, 40.0);
+    EXPECT_NEAR(PointTable[made]->y, 10.0 * AspectRatio, 1e-12);
+    EXPECT_EQ(PointTable[made]->z, 2.5);
+    EXPECT_EQ(PointTable[made]->active, 0);
+    EXPECT_EQ(PointTable[made]->screenX, CenterX + 40);
+
+    move(20, 20);
+    EXPECT_EQ(PickOrCreatePoint(window(), 20, 20), -1) << "the table is full";
+    EXPECT_EQ(LastPoint, made);
+    EXPECT_TRUE(boxes.boxes().empty());
+}
+
 // ---- the mouse position -------------------------------------------------------
 
 TEST_F(MouseToolTest, MouseMoveReadsSignedPositionsAndShowsTheSceneCoordinates)
