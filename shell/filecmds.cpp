@@ -9,6 +9,7 @@
 #include "scene/util.h"
 #include "shell/mainwnd.h"
 #include "view/camera.h"
+#include "view/mousetool.h"
 #include "view/projection.h"
 #include "view/statusbar.h"
 
@@ -220,6 +221,10 @@ bool RunFileCommand(HWND hwnd, unsigned id)
                                          : AskOpenFile(hwnd, command->filter, command->title);
     if (chosen != 1)
         return true;
+    // A load adds records, and any call from the camera view crosses into
+    // scene space and back.
+    if (!command->save || CameraSpace)
+        EndArmedTool(hwnd);
     const PluginEntries& entries = PluginTable[command->library];
     RunPluginCall(hwnd, entries.init, command->save ? entries.save : entries.load, FileNameBuffer, command->popup);
     if (!command->save)
@@ -230,5 +235,7 @@ bool RunFileCommand(HWND hwnd, unsigned id)
 void SaveNativeScene(HWND hwnd, const char* path)
 {
     const PluginEntries& native = PluginTable[LIB_QNQN3D];
+    if (CameraSpace)
+        EndArmedTool(hwnd);
     RunPluginCall(hwnd, native.init, native.save, path, false);
 }

@@ -430,6 +430,7 @@ const char* RegisterWindowClasses(HINSTANCE instance)
 
 HWND CreateMainWindow(HINSTANCE instance)
 {
+    ToolTitleRefresh = UpdateTitle;
     MainWindow = CreateWindowA(MAIN_CLASS_NAME, TitleBuffer ? TitleBuffer : "",
                                WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT, CW_USEDEFAULT,
                                CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, instance, nullptr);

@@ -26,6 +26,7 @@ void SetItems(HMENU menu, const UINT* ids, size_t count, UINT state)
 
 void ToggleMode(HWND hwnd)
 {
+    EndArmedTool(hwnd);
     SwitchPointMode(hwnd);
     const HMENU menu = GetMenu(hwnd);
     const UINT pointState = PointMode ? MF_ENABLED : MF_GRAYED;

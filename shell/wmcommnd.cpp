@@ -11,6 +11,8 @@
 #include "shell/filecmds.h"
 #include "shell/helphook.h"
 #include "shell/mainwnd.h"
+#include "shell/modetoggle.h"
+#include "shell/toolcmds.h"
 #include "view/camera.h"
 #include "view/mousetool.h"
 #include "view/painter.h"
@@ -126,6 +128,7 @@ void newScene(HWND hwnd)
 {
     if (ShowThinkDialog(hwnd) != 1)
         return;
+    EndArmedTool(hwnd);
     if (PerspectiveView)
         LeaveCameraView();
     SetFrontView();
@@ -215,6 +218,39 @@ LRESULT OnCommand(DrawContext*, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
             break;
         case CMD_TOOLS_STATUS_BAR:
             ToggleStatusBar();
+            break;
+        case CMD_EDIT_MODE_TOGGLE:
+            ToggleMode(hwnd);
+            break;
+        case CMD_TOOLS_POINTMERGE:
+            ArmPointMerge(hwnd);
+            break;
+        case CMD_TOOLS_MOVER:
+            ArmMover(hwnd);
+            break;
+        case CMD_TOOLS_ACTIVATOR:
+            ArmPickBox(hwnd, true);
+            break;
+        case CMD_TOOLS_DEACTIVATOR:
+            ArmPickBox(hwnd, false);
+            break;
+        case CMD_TOOLS_POSITION_CURSOR:
+            ArmPositionCursor(hwnd);
+            break;
+        case CMD_ENVIRONMENT_CAMERA_POSITION:
+            ArmCameraPlacement(hwnd, false);
+            break;
+        case CMD_ENVIRONMENT_CAMERA_TARGET:
+            ArmCameraPlacement(hwnd, true);
+            break;
+        case CMD_VIEW_ZOOM_WINDOW:
+            ArmZoomWindow(hwnd);
+            break;
+        case CMD_VIEW_PREVIEW:
+            ArmPreview(hwnd);
+            break;
+        case CMD_OBJECTS_DUPLICATE:
+            ArmDuplicate(hwnd);
             break;
         case CMD_VIEW_COORDINATES:
             ToggleCoordinatesWindow();

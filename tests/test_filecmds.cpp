@@ -15,6 +15,7 @@
 #include "tests/support/filetest.h"
 #include "tests/support/testsupport.h"
 #include "view/camera.h"
+#include "view/mousetool.h"
 #include "view/projection.h"
 
 namespace {
@@ -360,6 +361,47 @@ TEST_F(FileCommands, SaveProposesTheLastNameInTheSavedFormat)
     EXPECT_TRUE(calls.empty());
 }
 
+// Starts dragging point p by the mouse and moves it 30 pixels right.
+void startDrag(HWND window, int32_t p)
+{
+    const int x = PointTable[p]->screenX, y = PointTable[p]->screenY;
+    SendMessageA(window, WM_MOUSEMOVE, 0, MAKELPARAM(x, y));
+    SendMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+    ASSERT_EQ(DragPointTool, 1);
+    SendMessageA(window, WM_MOUSEMOVE, 0, MAKELPARAM(x + 30, y));
+}
+
+uint8_t dragSeenByLibrary;
+void seeDrag() { dragSeenByLibrary = DragPointTool; }
+
+// A load adds records: a point drag ends, the point back at its start,
+// before the library runs. A save outside the camera view leaves it running.
+TEST_F(FileCommands, LoadEndsAPointDragFirst)
+{
+    const int32_t p = NewPoint(window());
+    PointTable[p]->x = 4.0;
+    PointTable[p]->y = 5.0;
+    PointTable[p]->z = 6.0;
+    ProjectPoint(PointTable[p]);
+    startDrag(window(), p);
+    ASSERT_NE(PointTable[p]->x, 4.0);
+    duringLoad = seeDrag;
+
+    dialogs.choose("C:\\a.qnd");
+    RunFileCommand(window(), CMD_SAVE_QUARNEL);
+    EXPECT_EQ(dragSeenByLibrary, 1);
+    EXPECT_EQ(DragPointTool, 1);
+
+    dialogs.choose("C:\\a.qnd");
+    RunFileCommand(window(), CMD_OPEN_QUARNEL);
+    EXPECT_EQ(dragSeenByLibrary, 0);
+    EXPECT_EQ(DragPointTool, 0);
+    EXPECT_EQ(AddBusy, 0);
+    EXPECT_EQ(PointTable[p]->x, 4.0);
+    EXPECT_EQ(PointTable[p]->y, 5.0);
+    EXPECT_EQ(PointTable[p]->z, 6.0);
+}
+
 class CameraWrap : public FileCommands {
 protected:
     void SetUp() override
@@ -426,6 +468,27 @@ TEST_F(CameraWrap, RefusedReentryKeepsTheOrthographicScale)
     ASSERT_EQ(boxes.boxes().size(), 1u);
     EXPECT_EQ(boxes.boxes()[0].text, "The Camara and Target are at the same location!");
     EXPECT_EQ(title(), "Quarnel Render 3D - FRONT - Point Mode") << "the title names the view shown";
+}
+
+// A save from the camera view crosses into scene space and back: a drag
+// ends first, for the quick save too.
+TEST_F(CameraWrap, SaveEndsAPointDragFirst)
+{
+    for (bool quick : {false, true}) {
+        SCOPED_TRACE(quick);
+        startDrag(window(), 0);
+        duringLoad = seeDrag;
+        dragSeenByLibrary = 1;
+        if (quick) {
+            SaveNativeScene(window(), "C:\\$$$.qnd");
+        } else {
+            dialogs.choose("C:\\a.qnd");
+            RunFileCommand(window(), CMD_SAVE_QUARNEL);
+        }
+        EXPECT_EQ(dragSeenByLibrary, 0);
+        EXPECT_EQ(DragPointTool, 0);
+        EXPECT_NEAR(PointTable[0]->x, inCamera[0], 1e-9);
+    }
 }
 
 // Quick save: the native library's Init and Save with the given path, no

@@ -560,7 +560,9 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"sphereWhileAdding", CMD_OBJECTS_SPHERE, 1, 1, 0, addText, "Info", busyStyle},
         RefusalCase{"pointmergeWhileAdding", CMD_TOOLS_POINTMERGE, 1, 1, 0, addText, "Info", busyStyle},
         RefusalCase{"sphereWhileMoving", CMD_OBJECTS_SPHERE, 1, 0, 1, nullptr, nullptr, 0},
-        RefusalCase{"moverWhileAdding", CMD_TOOLS_MOVER, 1, 1, 0, nullptr, nullptr, 0},
+        // Not refused: the Mover itself answers that nothing is selected.
+        RefusalCase{"moverWhileAdding", CMD_TOOLS_MOVER, 1, 1, 0, "You must select at least one POINT.", "INFO",
+                    MB_ICONINFORMATION},
         RefusalCase{"moverWhileMoving", CMD_TOOLS_MOVER, 1, 0, 1, commandText, "Info", busyStyle},
         RefusalCase{"cameraWhileBusy", CMD_ENVIRONMENT_CAMERA_POSITION, 1, 0, 1, commandText, "Info", busyStyle},
         RefusalCase{"duplicateWhileBusy", CMD_OBJECTS_DUPLICATE, 1, 0, 1, commandText, "Info", busyStyle},

@@ -7,6 +7,7 @@
 #include "platform/seams.h"
 #include "platform/services.h"
 #include "scene/util.h"
+#include "view/mousetool.h"
 #include "view/projection.h"
 
 uint8_t CameraSpace = 0;
@@ -188,6 +189,8 @@ void EnterCameraView()
 {
     if (CameraSpace || !PointTable || !ObjectTable)
         return;
+    // The camera and target are placed in scene coordinates only.
+    EndCameraPlacement(MainWindow);
     const PointRec& camera = *PointTable[PT_CAMERA];
     const PointRec& target = *PointTable[PT_TARGET];
     if (!cameraSetupIsFinite(camera, target, GlobalSettings ? GlobalSettings->tilt : 0.0)) {

@@ -1,0 +1,774 @@
+// The mouse tools on the real main window: picking, the pick box, Zoom
+// Window, Mover, the point drag, Twist, Pointmerge, the camera and cursor
+// placement, and the ending of an armed tool by commands that change the
+// records or the view space.
+#include <math.h>
+
+#include <string>
+#include <vector>
+
+#include "plugins/qnmsgs.h"
+#include "resources/ids.h"
+#include "tests/support/viewfixture.h"
+#include "view/selection.h"
+#include "view/statusbar.h"
+#include "view/transform.h"
+
+using qntest::ViewTest;
+
+namespace {
+
+LPARAM at(int x, int y) { return MAKELPARAM(static_cast<WORD>(static_cast<int16_t>(x)), static_cast<WORD>(static_cast<int16_t>(y))); }
+
+class MouseToolTest : public ViewTest {
+protected:
+    void SetUp() override
+    {
+        ViewTest::SetUp();
+        ResetTools();
+    }
+    void TearDown() override
+    {
+        ResetTools();
+        ViewTest::TearDown();
+    }
+
+    static void ResetTools()
+    {
+        ZoomTool = ActivateTool = DeactivateTool = ActivateSense = 0;
+        SetViewerTool = SetTargetTool = SetCursorTool = 0;
+        MoverTool = TwistTool = PointMergeTool = DragPointTool = 0;
+        AddPointTool = AddSphereTool = AddLampTool = AddAnnulusTool = AddSuperQuadricTool = 0;
+        AddParallelogramTool = AddWaveSourceTool = AddPolygonTool = AddSpinTool = AddExtrudeTool = 0;
+        TypedClick = CommandBusy = AddBusy = 0;
+        ZoomClicks = 0;
+        FreePointList();
+        PointListCount = 0;
+        DragPoint = -1;
+        SavedPoint = -1;
+        RotationAxis = 0;
+        ActivatorSize = DEFAULT_ACTIVATOR_SIZE;
+    }
+
+    void move(int x, int y) { SendMessageA(window(), WM_MOUSEMOVE, 0, at(x, y)); }
+    void leftClick(int x, int y) { SendMessageA(window(), WM_LBUTTONDOWN, MK_LBUTTON, at(x, y)); }
+    void rightClick(int x, int y) { SendMessageA(window(), WM_RBUTTONDOWN, MK_RBUTTON, at(x, y)); }
+    void escape() { SendMessageA(window(), WM_CHAR, 27, 0); }
+    void command(unsigned id) { SendMessageA(window(), WM_COMMAND, id, 0); }
+
+    // A typed click: the position of TypedCoords, with TypedClick set.
+    void typedClick(double x, double y, double z)
+    {
+        TypedCoords[0] = x;
+        TypedCoords[1] = y;
+        TypedCoords[2] = z;
+        PointRec scratch = {x, y, z, 0, 0, 0, 0};
+        ProjectPoint(&scratch);
+        TypedClick = 1;
+        leftClick(scratch.screenX, scratch.screenY);
+    }
+
+    std::string title() const
+    {
+        char text[256] = "";
+        GetWindowTextA(window(), text, sizeof text);
+        return text;
+    }
+
+    // The camera 100 units before the target at the origin (and x, y to the
+    // side), so the camera view can be entered.
+    static void PlaceCamera(double x = 0.0, double y = 0.0)
+    {
+        SetPoint(PT_CAMERA, x, y, -100.0);
+        SetPoint(PT_TARGET, 0.0, 0.0, 0.0);
+        GlobalSettings->fromX = x;
+        GlobalSettings->fromY = y;
+        GlobalSettings->fromZ = -100.0;
+        GlobalSettings->atX = GlobalSettings->atY = GlobalSettings->atZ = 0.0;
+        for (int32_t p : {PT_CAMERA, PT_TARGET})
+            ProjectPoint(PointTable[p]);
+    }
+
+    // A point whose cached window position is exactly (sx, sy).
+    static int32_t PointAtPixel(int sx, int sy)
+    {
+        const int32_t index = AddPoint(0.0, 0.0, 0.0);
+        PointTable[index]->screenX = static_cast<int16_t>(sx);
+        PointTable[index]->screenY = static_cast<int16_t>(sy);
+        return index;
+    }
+
+    static void ExpectAt(int32_t index, double x, double y, double z)
+    {
+        EXPECT_EQ(PointTable[index]->x, x) << "point " << index;
+        EXPECT_EQ(PointTable[index]->y, y) << "point " << index;
+        EXPECT_EQ(PointTable[index]->z, z) << "point " << index;
+    }
+};
+
+// ---- PickPoint --------------------------------------------------------------
+
+struct PickCase {
+    int dx, dy;
+    bool picked;
+};
+
+class PickPointTest : public MouseToolTest, public ::testing::WithParamInterface<PickCase> {};
+
+TEST_P(PickPointTest, PicksWithinTwoPixelsOnEachAxis)
+{
+    const PickCase& c = GetParam();
+    PointAtPixel(500, 400);  // far away: never the answer
+    const int32_t candidate = PointAtPixel(200 + c.dx, 150 + c.dy);
+    move(200, 150);
+    PickPoint();
+    EXPECT_EQ(CurrentPoint, c.picked ? candidate : -1) << c.dx << ", " << c.dy;
+}
+
+INSTANTIATE_TEST_SUITE_P(Offsets, PickPointTest,
+                         ::testing::Values(PickCase{0, 0, true}, PickCase{2, 0, true}, PickCase{-2, 0, true},
+                                           PickCase{0, 2, true}, PickCase{0, -2, true}, PickCase{2, -2, true},
+                                           PickCase{3, 0, false}, PickCase{-3, 0, false}, PickCase{0, 3, false},
+                                           PickCase{0, -3, false}, PickCase{2, 3, false}));
+
+TEST_F(MouseToolTest, PickPointTakesTheLowerIndexAndNeverAReservedPoint)
+{
+    for (int32_t reserved : {PT_CURSOR, PT_TARGET, PT_CAMERA}) {
+        PointTable[reserved]->screenX = 100;
+        PointTable[reserved]->screenY = 100;
+    }
+    move(100, 100);
+    PickPoint();
+    EXPECT_EQ(CurrentPoint, -1);
+
+    const int32_t first = PointAtPixel(101, 99);
+    PointAtPixel(100, 100);
+    PickPoint();
+    EXPECT_EQ(CurrentPoint, first);
+}
+
+TEST_F(MouseToolTest, PickOrCreatePointPicksOrMakesAnInactivePointUntilTheTableIsFull)
+{
+    qntest::Limits limits;
+    limits.points = RESERVED_POINTS + 2;
+    Restart(limits);
+    ResetView(640, 480);
+    ResetTools();
+    const int32_t a = PointAtPixel(100, 100);
+    EXPECT_EQ(PickOrCreatePoint(window(), 101, 102), a);
+    EXPECT_EQ(LastPoint, a);
+
+    CursorPoint->z = 2.5;
+    move(CenterX + 40, CenterY - 10);
+    const int32_t made = PickOrCreatePoint(window(), CenterX + 40, CenterY - 10);
+    ASSERT_EQ(made, a + 1);
+    EXPECT_EQ(PointTable[made]->x, 40.0);
+    EXPECT_NEAR(PointTable[made]->y, 10.0 * AspectRatio, 1e-12);
+    EXPECT_EQ(PointTable[made]->z, 2.5);
+    EXPECT_EQ(PointTable[made]->active, 0);
+    EXPECT_EQ(PointTable[made]->screenX, CenterX + 40);
+
+    move(20, 20);
+    EXPECT_EQ(PickOrCreatePoint(window(), 20, 20), -1) << "the table is full";
+    EXPECT_EQ(LastPoint, made);
+    EXPECT_TRUE(boxes.boxes().empty());
+}
+
+// ---- the mouse position -------------------------------------------------------
+
+TEST_F(MouseToolTest, MouseMoveReadsSignedPositionsAndShowsTheSceneCoordinates)
+{
+    if (!StatusBar)
+        ToggleStatusBar();
+    ASSERT_NE(StatusBar, nullptr);
+    CursorPoint->z = 7.0;
+    move(CenterX - 25, CenterY + 10);
+    EXPECT_EQ(MouseX, CenterX - 25);
+    EXPECT_EQ(MouseY, CenterY + 10);
+    EXPECT_STREQ(StatusXText, "-25.00");
+    EXPECT_STREQ(StatusZText, " 7.00") << "the cursor's depth plane";
+
+    move(-5, -7);
+    EXPECT_EQ(MouseX, -5);
+    EXPECT_EQ(MouseY, -7);
+    double x, y, z;
+    MouseSceneCoordinates(&x, &y, &z);
+    EXPECT_EQ(x, (-5 - CenterX) * ViewScale);
+    EXPECT_NEAR(y, (7 + CenterY) * AspectRatio * ViewScale, 1e-9);
+    EXPECT_EQ(LastMouseX, -5);
+}
+
+// ---- Activator and Deactivator --------------------------------------------------
+
+TEST_F(MouseToolTest, ActivatorInPointModeTakesPointsStrictlyInsideItsBox)
+{
+    ActivatorSize = 22.0;
+    const int32_t in21 = PointAtPixel(300 + 21, 200);
+    const int32_t out22 = PointAtPixel(300 + 22, 200);
+    const int32_t up21 = PointAtPixel(300, 200 - 21);
+    const int32_t down22 = PointAtPixel(300, 200 + 22);
+    command(CMD_TOOLS_ACTIVATOR);
+    ASSERT_EQ(ActivateTool, 1);
+    EXPECT_NE(title().find(" - Activate Point"), std::string::npos);
+    move(300, 200);
+    leftClick(300, 200);
+    EXPECT_EQ(PointTable[in21]->active, 1);
+    EXPECT_EQ(PointTable[up21]->active, 1);
+    EXPECT_EQ(PointTable[out22]->active, 0);
+    EXPECT_EQ(PointTable[down22]->active, 0);
+    EXPECT_EQ(ActivateTool, 1) << "stays armed";
+    EXPECT_EQ(CommandBusy, 1);
+
+    rightClick(300, 200);
+    EXPECT_EQ(ActivateTool, 0);
+    EXPECT_EQ(CommandBusy, 0);
+    EXPECT_EQ(title().find(" - Activate Point"), std::string::npos);
+
+    command(CMD_TOOLS_DEACTIVATOR);
+    ASSERT_EQ(DeactivateTool, 1);
+    leftClick(300 + 25, 200);
+    EXPECT_EQ(PointTable[in21]->active, 0);
+    EXPECT_EQ(PointTable[up21]->active, 1) << "25 pixels left of this click";
+    rightClick(0, 0);
+    EXPECT_EQ(DeactivateTool, 0);
+}
+
+TEST_F(MouseToolTest, ActivatorInObjectModeMarksObjectsWithAVertexInside)
+{
+    PointMode = 0;
+    ActivatorSize = 22.0;
+    const int32_t a = PointAtPixel(310, 200);
+    const int32_t b = PointAtPixel(400, 200);
+    const int32_t c = PointAtPixel(400, 300);
+    const int32_t d = PointAtPixel(500, 300);
+    AddFace(OBJ_POLYGON, a, b, c);
+    AddFace(OBJ_POLYGON, b, c, d);
+    command(CMD_TOOLS_ACTIVATOR);
+    leftClick(300, 200);
+    EXPECT_EQ(ObjectTable[0]->header.active, 1);
+    EXPECT_EQ(ObjectTable[1]->header.active, 0);
+    for (int32_t p : {a, b, c, d})
+        EXPECT_EQ(PointTable[p]->active, 0) << "point " << p;
+
+    command(CMD_TOOLS_DEACTIVATOR);  // refused: the Activator is still armed
+    EXPECT_EQ(DeactivateTool, 0);
+    boxes.clear();
+    rightClick(0, 0);
+    command(CMD_TOOLS_DEACTIVATOR);
+    leftClick(300, 200);
+    EXPECT_EQ(ObjectTable[0]->header.active, 0);
+}
+
+// ---- Zoom Window ------------------------------------------------------------------
+
+struct ZoomCase {
+    const char* name;
+    double scaleBefore;
+    int first, second;  // pixels right of the centre column
+    double scaleAfter;
+    const char* box;
+};
+
+class ZoomTest : public MouseToolTest, public ::testing::WithParamInterface<ZoomCase> {};
+
+TEST_P(ZoomTest, ScalesByTheRatioOfTheTwoClicks)
+{
+    const ZoomCase& c = GetParam();
+    ViewScale = c.scaleBefore;
+    command(CMD_VIEW_ZOOM_WINDOW);
+    ASSERT_EQ(ZoomTool, 1);
+    move(CenterX + c.first, 100);
+    leftClick(CenterX + c.first, 100);
+    EXPECT_EQ(ZoomTool, 1);
+    EXPECT_EQ(ViewScale, c.scaleBefore) << "the first click only marks";
+    rightClick(0, 0);
+    EXPECT_EQ(ZoomTool, 1) << "the right button does not end Zoom Window";
+    move(CenterX + c.second, 100);
+    leftClick(CenterX + c.second, 100);
+    EXPECT_EQ(ZoomTool, 0);
+    EXPECT_NEAR(ViewScale, c.scaleAfter, 1e-12);
+    if (!c.box) {
+        EXPECT_TRUE(boxes.boxes().empty());
+        return;
+    }
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(boxes.boxes()[0].text, c.box);
+    EXPECT_EQ(boxes.boxes()[0].caption, "INFO");
+    EXPECT_EQ(boxes.boxes()[0].owner, window());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Clicks, ZoomTest,
+    ::testing::Values(ZoomCase{"doubles", 1.0, 100, 50, 2.0, nullptr}, ZoomCase{"halves", 1.0, 100, 200, 0.5, nullptr},
+                      ZoomCase{"leftSide", 1.0, -100, -50, 2.0, nullptr},
+                      ZoomCase{"oppositeSides", 1.0, 100, -100, 0.05, "Maximum Zoom In Reached!"},
+                      ZoomCase{"tooFarIn", 0.08, 50, 100, 0.05, "Maximum Zoom In Reached!"},
+                      ZoomCase{"tooFarOut", 150.0, 200, 100, 200.0, "Maximum Zoom Out Reached!"}),
+    [](const ::testing::TestParamInfo<ZoomCase>& info) { return std::string(info.param.name); });
+
+TEST_F(MouseToolTest, ZoomWindowIgnoresAClickOnTheCentreColumn)
+{
+    command(CMD_VIEW_ZOOM_WINDOW);
+    leftClick(CenterX, 100);
+    EXPECT_EQ(ZoomClicks, 0);
+    leftClick(CenterX + 40, 100);
+    leftClick(CenterX, 100);
+    EXPECT_EQ(ZoomTool, 1) << "still waiting for its second click";
+    EXPECT_EQ(ViewScale, 1.0);
+    leftClick(CenterX + 80, 100);
+    EXPECT_EQ(ZoomTool, 0);
+    EXPECT_EQ(ViewScale, 0.5);
+    EXPECT_TRUE(boxes.boxes().empty());
+}
+
+// ---- Mover ------------------------------------------------------------------------
+
+TEST_F(MouseToolTest, MoverFollowsTheMouseAndATypedClickMovesByExactlyTheTypedOffset)
+{
+    const int32_t a = AddPoint(1.25, 2.5, -3.0);
+    const int32_t b = AddPoint(-7.0, 0.125, 4.0);
+    const int32_t still = AddPoint(9.0, 9.0, 9.0);
+    PointTable[a]->active = PointTable[b]->active = 1;
+    CursorPoint->x = 3.0;
+    CursorPoint->y = 4.0;
+    CursorPoint->z = 5.0;
+    ProjectPoint(CursorPoint);
+    command(CMD_TOOLS_MOVER);
+    ASSERT_EQ(MoverTool, 1);
+    ASSERT_EQ(CommandBusy, 1);
+
+    const int cx = CursorPoint->screenX, cy = CursorPoint->screenY;
+    move(cx + 10, cy);
+    EXPECT_EQ(PointTable[a]->x, 1.25 + (cx + 10 - CenterX) * ViewScale - 3.0);
+    EXPECT_EQ(PointTable[a]->z, -3.0) << "depth stays";
+    move(cx + 37, cy - 21);
+    EXPECT_NE(PointTable[b]->y, 0.125);
+
+    typedClick(3.0 + 5.0, 4.0, 5.0);
+    ExpectAt(a, 1.25 + 5.0, 2.5, -3.0);
+    ExpectAt(b, -7.0 + 5.0, 0.125, 4.0);
+    ExpectAt(still, 9.0, 9.0, 9.0);
+    ExpectAt(PT_CURSOR, 8.0, 4.0, 5.0);
+    EXPECT_EQ(MoverTool, 0);
+    EXPECT_EQ(CommandBusy, 0);
+    EXPECT_EQ(TypedClick, 0);
+}
+
+TEST_F(MouseToolTest, MoverWithNothingActiveIsRefused)
+{
+    AddPoint(1.0, 1.0, 1.0);
+    command(CMD_TOOLS_MOVER);
+    EXPECT_EQ(MoverTool, 0);
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(boxes.boxes()[0].text, "You must select at least one POINT.");
+}
+
+TEST_F(MouseToolTest, DuplicateMovesTheCopiesAndLeavesTheOriginals)
+{
+    const int32_t a = AddPoint(1.0, 2.0, 3.0);
+    const int32_t b = AddPoint(-4.0, 0.5, 2.0);
+    AddFace(OBJ_POLYGON, a, b, b);
+    PointTable[a]->active = PointTable[b]->active = 1;
+    command(CMD_OBJECTS_DUPLICATE);
+    ASSERT_EQ(MoverTool, 1);
+    ASSERT_EQ(LastPoint, b + 2);
+    move(CursorPoint->screenX + 13, CursorPoint->screenY + 9);
+    typedClick(2.0, -1.0, 0.0);  // the cursor started at the origin
+    ExpectAt(a, 1.0, 2.0, 3.0);
+    ExpectAt(b, -4.0, 0.5, 2.0);
+    ExpectAt(b + 1, 3.0, 1.0, 3.0);
+    ExpectAt(b + 2, -2.0, -0.5, 2.0);
+    ASSERT_EQ(LastObject, 1);
+    EXPECT_EQ(ObjectTable[1]->polygon.pointA, b + 1);
+    EXPECT_EQ(MoverTool, 0);
+
+    for (int32_t p = 0; p <= LastPoint; ++p)
+        PointTable[p]->active = 0;
+    command(CMD_OBJECTS_DUPLICATE);
+    EXPECT_EQ(MoverTool, 0);
+    EXPECT_EQ(LastPoint, b + 2);
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(boxes.boxes()[0].text, "You must select at least one POINT.");
+}
+
+// ---- the camera preview -----------------------------------------------------------
+
+TEST_F(MouseToolTest, PreviewEndsADragAndTheRightButtonLeavesIt)
+{
+    PlaceCamera(50.0, 20.0);
+    const int32_t p = AddPoint(10.0, 10.0, 0.0);
+    move(PointTable[p]->screenX, PointTable[p]->screenY);
+    leftClick(PointTable[p]->screenX, PointTable[p]->screenY);
+    ASSERT_EQ(DragPointTool, 1);
+    move(PointTable[p]->screenX + 30, PointTable[p]->screenY);
+
+    command(CMD_VIEW_PREVIEW);
+    ASSERT_EQ(CameraSpace, 1);
+    EXPECT_EQ(PreviewMode, 1);
+    EXPECT_EQ(DragPointTool, 0);
+    EXPECT_EQ(AddBusy, 0);
+
+    rightClick(0, 0);
+    EXPECT_EQ(PreviewMode, 0);
+    EXPECT_EQ(CameraSpace, 0);
+    EXPECT_NEAR(PointTable[p]->x, 10.0, 1e-9);
+    EXPECT_NEAR(PointTable[p]->y, 10.0, 1e-9);
+    EXPECT_NEAR(PointTable[p]->z, 0.0, 1e-9);
+}
+
+// A drag begun in the preview holds camera-space positions: the right button
+// puts the point back before the view leaves camera space.
+TEST_F(MouseToolTest, RightButtonEndsAPreviewDragWhereItBegan)
+{
+    PlaceCamera(50.0, 20.0);
+    const int32_t p = AddPoint(10.0, 10.0, 0.0);
+    command(CMD_VIEW_PREVIEW);
+    ASSERT_EQ(CameraSpace, 1);
+    move(PointTable[p]->screenX, PointTable[p]->screenY);
+    leftClick(PointTable[p]->screenX, PointTable[p]->screenY);
+    ASSERT_EQ(DragPointTool, 1);
+    move(PointTable[p]->screenX + 30, PointTable[p]->screenY - 10);
+
+    rightClick(0, 0);
+    EXPECT_EQ(CameraSpace, 0);
+    EXPECT_EQ(DragPointTool, 0);
+    EXPECT_NEAR(PointTable[p]->x, 10.0, 1e-9);
+    EXPECT_NEAR(PointTable[p]->y, 10.0, 1e-9);
+    EXPECT_NEAR(PointTable[p]->z, 0.0, 1e-9);
+}
+
+// ---- the point drag ----------------------------------------------------------------
+
+class DragTest : public MouseToolTest {
+protected:
+    int32_t point = -1, other = -1;
+    int sx = 0, sy = 0;
+
+    void startDrag()
+    {
+        other = AddPoint(-100.0, -100.0, 0.0);
+        point = AddPoint(20.0, 30.0, 5.0);
+        AddFace(OBJ_POLYGON, other, point, other);
+        sx = PointTable[point]->screenX;
+        sy = PointTable[point]->screenY;
+        move(sx, sy);
+        leftClick(sx, sy);
+        ASSERT_EQ(DragPointTool, 1);
+        ASSERT_EQ(AddBusy, 1);
+        EXPECT_EQ(ObjectTable[0]->header.active, 1);
+        move(sx + 15, sy - 8);
+        EXPECT_EQ(PointTable[point]->x, 20.0 + 15.0);
+        EXPECT_EQ(PointTable[point]->z, 5.0);
+    }
+
+    void expectRestored()
+    {
+        ExpectAt(point, 20.0, 30.0, 5.0);
+        EXPECT_EQ(DragPointTool, 0);
+        EXPECT_EQ(AddBusy, 0);
+        EXPECT_EQ(SavedPoint, -1);
+        EXPECT_EQ(CurrentPoint, -1);
+        EXPECT_EQ(PointTable[point]->active, 0);
+        EXPECT_EQ(ObjectTable[0]->header.active, 0);
+    }
+};
+
+TEST_F(DragTest, RightClickPutsThePointBack)
+{
+    startDrag();
+    rightClick(sx + 15, sy - 8);
+    expectRestored();
+}
+
+TEST_F(DragTest, EscapePutsThePointBack)
+{
+    startDrag();
+    escape();
+    expectRestored();
+}
+
+TEST_F(DragTest, LeftClickDropsThePointWhereItIs)
+{
+    startDrag();
+    const double y = PointTable[point]->y;
+    leftClick(sx + 15, sy - 8);
+    ExpectAt(point, 35.0, y, 5.0);
+    EXPECT_EQ(DragPointTool, 0);
+    EXPECT_EQ(AddBusy, 0);
+    EXPECT_EQ(ObjectTable[0]->header.active, 0);
+    escape();
+    ExpectAt(point, 35.0, y, 5.0);
+}
+
+TEST_F(DragTest, TheDraggedPointIsNotTheCurrentPoint)
+{
+    startDrag();
+    CurrentPoint = other;  // as a command that picks another point would
+    move(sx + 40, sy);
+    EXPECT_EQ(PointTable[point]->x, 60.0);
+    ExpectAt(other, -100.0, -100.0, 0.0);
+    rightClick(0, 0);
+    ExpectAt(point, 20.0, 30.0, 5.0);
+    ExpectAt(other, -100.0, -100.0, 0.0);
+}
+
+// ---- Twist --------------------------------------------------------------------------
+
+TEST_F(MouseToolTest, TwistTurnsOneDegreePerPixelAboutTheCursorAndBack)
+{
+    const int32_t a = AddPoint(10.0, 2.0, 0.0);
+    const int32_t b = AddPoint(-3.0, 4.0, 6.0);
+    PointTable[a]->active = PointTable[b]->active = 1;
+    CursorPoint->x = 1.0;
+    CursorPoint->z = 0.0;
+    RotationAxis = 1;
+    TwistTool = 1;
+    CommandBusy = 1;
+    LastMouseX = 200;
+    LastMouseY = 200;
+
+    move(210, 200);
+    // 9 units along x from the cursor, turned by 10 degrees about y, which
+    // takes x towards z.
+    const double r = 10.0 * acos(-1.0) / 180.0;
+    EXPECT_NEAR(PointTable[a]->x, 1.0 + 9.0 * cos(r), 1e-6);
+    EXPECT_NEAR(PointTable[a]->z, 9.0 * sin(r), 1e-6);
+    EXPECT_EQ(PointTable[a]->y, 2.0);
+
+    move(200, 200);
+    EXPECT_NEAR(PointTable[a]->x, 10.0, 1e-9);
+    EXPECT_NEAR(PointTable[a]->z, 0.0, 1e-9);
+    EXPECT_NEAR(PointTable[b]->x, -3.0, 1e-9);
+    EXPECT_NEAR(PointTable[b]->z, 6.0, 1e-9);
+
+    rightClick(0, 0);
+    EXPECT_EQ(TwistTool, 0);
+    EXPECT_EQ(CommandBusy, 0);
+}
+
+TEST_F(MouseToolTest, LeftClickUnderTwistStartsNoDrag)
+{
+    const int32_t p = AddPoint(10.0, 10.0, 0.0);
+    TwistTool = 1;
+    CommandBusy = 1;
+    RotationAxis = 2;
+    LastMouseX = PointTable[p]->screenX;
+    move(PointTable[p]->screenX, PointTable[p]->screenY);
+    leftClick(PointTable[p]->screenX, PointTable[p]->screenY);
+    EXPECT_EQ(DragPointTool, 0);
+    EXPECT_EQ(AddBusy, 0);
+    EXPECT_EQ(PointTable[p]->active, 0);
+    EXPECT_EQ(TwistTool, 1);
+}
+
+// ---- Pointmerge -----------------------------------------------------------------------
+
+TEST_F(MouseToolTest, PointmergeMissKeepsTheToolAndTwoPicksMerge)
+{
+    const int32_t a = PointAtPixel(100, 100);
+    const int32_t b = PointAtPixel(200, 100);
+    const int32_t c = PointAtPixel(200, 200);
+    AddFace(OBJ_POLYGON, a, c, c);
+    command(CMD_TOOLS_POINTMERGE);
+    ASSERT_EQ(PointMergeTool, 1);
+    ASSERT_EQ(AddBusy, 1);
+
+    leftClick(150, 150);
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(boxes.boxes()[0].text, "Unable to locate a Point");
+    EXPECT_EQ(boxes.boxes()[0].caption, "System Error");
+    EXPECT_EQ(boxes.boxes()[0].owner, nullptr);
+    EXPECT_EQ(PointMergeTool, 1);
+    EXPECT_EQ(PointListCount, 0);
+    EXPECT_NE(PointList, nullptr);
+
+    leftClick(101, 99);
+    EXPECT_EQ(PointListCount, 1);
+    leftClick(199, 101);
+    EXPECT_EQ(ObjectTable[0]->polygon.pointA, b);
+    EXPECT_EQ(PointMergeTool, 0);
+    EXPECT_EQ(AddBusy, 0);
+    EXPECT_EQ(PointList, nullptr);
+    EXPECT_EQ(PointListCount, 0);
+    EXPECT_EQ(CurrentPoint, -1);
+}
+
+TEST_F(MouseToolTest, PointmergeRightClickCancelsWithoutMerging)
+{
+    const int32_t a = PointAtPixel(100, 100);
+    PointAtPixel(200, 100);
+    AddFace(OBJ_POLYGON, a, a, a);
+    command(CMD_TOOLS_POINTMERGE);
+    leftClick(100, 100);
+    EXPECT_EQ(PointTable[a]->active, 0);
+    rightClick(200, 100);
+    EXPECT_EQ(PointMergeTool, 0);
+    EXPECT_EQ(AddBusy, 0);
+    EXPECT_EQ(PointList, nullptr);
+    leftClick(200, 100);  // now the start of a drag, not a merge
+    EXPECT_EQ(ObjectTable[0]->polygon.pointA, a);
+}
+
+// ---- camera and cursor placement ------------------------------------------------------
+
+TEST_F(MouseToolTest, CameraPositionByTypedClickMovesTheCameraAndTheSettings)
+{
+    command(CMD_ENVIRONMENT_CAMERA_POSITION);
+    ASSERT_EQ(SetViewerTool, 1);
+    EXPECT_NE(title().find(" - Set Viewer Pos"), std::string::npos);
+    typedClick(11.0, -22.0, 33.5);
+    ExpectAt(PT_CAMERA, 11.0, -22.0, 33.5);
+    EXPECT_EQ(GlobalSettings->fromX, 11.0);
+    EXPECT_EQ(GlobalSettings->fromY, -22.0);
+    EXPECT_EQ(GlobalSettings->fromZ, 33.5);
+    EXPECT_EQ(SetViewerTool, 0);
+    EXPECT_EQ(CommandBusy, 0);
+    EXPECT_EQ(title().find(" - Set Viewer Pos"), std::string::npos);
+}
+
+TEST_F(MouseToolTest, CameraTargetByMouseKeepsItsDepth)
+{
+    PointRec& target = *PointTable[PT_TARGET];
+    const double depth = target.z;
+    const double keptFrom[3] = {GlobalSettings->fromX, GlobalSettings->fromY, GlobalSettings->fromZ};
+    command(CMD_ENVIRONMENT_CAMERA_TARGET);
+    ASSERT_EQ(SetTargetTool, 1);
+    move(CenterX + 40, CenterY);
+    leftClick(CenterX + 40, CenterY);
+    EXPECT_EQ(target.x, 40.0 * ViewScale);
+    EXPECT_EQ(target.y, 0.0);
+    EXPECT_EQ(target.z, depth);
+    EXPECT_EQ(GlobalSettings->atX, 40.0 * ViewScale);
+    EXPECT_EQ(GlobalSettings->atZ, depth);
+    EXPECT_EQ(GlobalSettings->fromX, keptFrom[0]);
+    EXPECT_EQ(GlobalSettings->fromZ, keptFrom[2]);
+    EXPECT_EQ(SetTargetTool, 0);
+}
+
+TEST_F(MouseToolTest, CameraPlacementEndsWhenCameraSpaceIsEntered)
+{
+    PlaceCamera();
+    const PointRec camera = *PointTable[PT_CAMERA];
+    const double from[3] = {GlobalSettings->fromX, GlobalSettings->fromY, GlobalSettings->fromZ};
+    command(CMD_ENVIRONMENT_CAMERA_POSITION);
+    ASSERT_EQ(SetViewerTool, 1);
+    EnterCameraView();
+    ASSERT_EQ(CameraSpace, 1);
+    EXPECT_EQ(SetViewerTool, 0);
+    EXPECT_EQ(CommandBusy, 0);
+    leftClick(CenterX + 50, CenterY + 50);
+    LeaveCameraView();
+    EXPECT_NEAR(PointTable[PT_CAMERA]->x, camera.x, 1e-9);
+    EXPECT_NEAR(PointTable[PT_CAMERA]->y, camera.y, 1e-9);
+    EXPECT_NEAR(PointTable[PT_CAMERA]->z, camera.z, 1e-9);
+    EXPECT_EQ(GlobalSettings->fromX, from[0]);
+    EXPECT_EQ(GlobalSettings->fromY, from[1]);
+    EXPECT_EQ(GlobalSettings->fromZ, from[2]);
+}
+
+TEST_F(MouseToolTest, PositionCursorPlacesTheCursorInItsOwnDepthPlane)
+{
+    CursorPoint->z = -4.0;
+    command(CMD_TOOLS_POSITION_CURSOR);
+    ASSERT_EQ(SetCursorTool, 1);
+    leftClick(CenterX - 30, CenterY);
+    ExpectAt(PT_CURSOR, -30.0 * ViewScale, 0.0, -4.0);
+    EXPECT_EQ(SetCursorTool, 0);
+    EXPECT_EQ(CommandBusy, 0);
+
+    command(CMD_TOOLS_POSITION_CURSOR);
+    rightClick(CenterX + 60, CenterY);
+    EXPECT_EQ(SetCursorTool, 0);
+    ExpectAt(PT_CURSOR, -30.0 * ViewScale, 0.0, -4.0);
+}
+
+// ---- commands end the armed tool --------------------------------------------------------
+
+enum class Armed { Drag, Mover, PointMerge };
+enum class Command { New, ModeToggle, NewFromCameraView };
+
+struct EndCase {
+    const char* name;
+    Armed tool;
+    Command command;
+};
+
+class EndArmedToolTest : public MouseToolTest, public ::testing::WithParamInterface<EndCase> {};
+
+TEST_P(EndArmedToolTest, CommandEndsTheToolAndLeavesTheCameraAlone)
+{
+    const EndCase& c = GetParam();
+    dialogs.setAnswer(1);  // "Are You Sure?"
+    if (c.command == Command::NewFromCameraView) {
+        PlaceCamera();
+        EnterCameraView();
+        ASSERT_EQ(CameraSpace, 1);
+    }
+    const int32_t a = AddPoint(10.0, 10.0, 0.0);
+    const int32_t b = AddPoint(-20.0, 5.0, 0.0);
+    AddFace(OBJ_POLYGON, a, b, b);
+    const PointRec pa = *PointTable[a];
+    const int ax = pa.screenX, ay = pa.screenY;
+
+    switch (c.tool) {
+    case Armed::Drag:
+        move(ax, ay);
+        leftClick(ax, ay);
+        ASSERT_EQ(DragPointTool, 1);
+        move(ax + 20, ay + 20);
+        break;
+    case Armed::Mover:
+        PointTable[a]->active = 1;
+        command(CMD_TOOLS_MOVER);
+        ASSERT_EQ(MoverTool, 1);
+        move(CursorPoint->screenX + 20, CursorPoint->screenY);
+        break;
+    case Armed::PointMerge:
+        command(CMD_TOOLS_POINTMERGE);
+        leftClick(ax, ay);
+        ASSERT_EQ(PointListCount, 1);
+        break;
+    }
+    if (c.command == Command::ModeToggle) {
+        const PointRec camera = *PointTable[PT_CAMERA];
+        command(CMD_EDIT_MODE_TOGGLE);
+        ExpectAt(PT_CAMERA, camera.x, camera.y, camera.z);
+        if (c.tool == Armed::Drag)
+            ExpectAt(a, pa.x, pa.y, pa.z);
+        EXPECT_EQ(ObjectTable[0]->polygon.pointA, a);
+    } else {
+        command(CMD_FILE_NEW);
+        ASSERT_EQ(LastPoint, -1);
+        EXPECT_EQ(CameraSpace, 0);
+        ExpectAt(PT_CAMERA, GlobalSettings->fromX, GlobalSettings->fromY, GlobalSettings->fromZ);
+    }
+    EXPECT_EQ(DragPointTool, 0);
+    EXPECT_EQ(DragPoint, -1);
+    EXPECT_EQ(MoverTool, 0);
+    EXPECT_EQ(PointMergeTool, 0);
+    EXPECT_EQ(PointList, nullptr);
+    EXPECT_EQ(AddBusy, 0);
+    EXPECT_EQ(CommandBusy, 0);
+
+    // The mouse goes on without touching any record.
+    const PointRec camera = *PointTable[PT_CAMERA];
+    move(ax + 5, ay + 5);
+    leftClick(ax + 5, ay + 5);
+    rightClick(ax + 5, ay + 5);
+    escape();
+    ExpectAt(PT_CAMERA, camera.x, camera.y, camera.z);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tools, EndArmedToolTest,
+    ::testing::Values(EndCase{"dragThenNew", Armed::Drag, Command::New},
+                      EndCase{"dragThenModeToggle", Armed::Drag, Command::ModeToggle},
+                      EndCase{"dragInCameraViewThenNew", Armed::Drag, Command::NewFromCameraView},
+                      EndCase{"moverThenNew", Armed::Mover, Command::New},
+                      EndCase{"moverThenModeToggle", Armed::Mover, Command::ModeToggle},
+                      EndCase{"moverInCameraViewThenNew", Armed::Mover, Command::NewFromCameraView},
+                      EndCase{"pointMergeThenNew", Armed::PointMerge, Command::New},
+                      EndCase{"pointMergeThenModeToggle", Armed::PointMerge, Command::ModeToggle}),
+    [](const ::testing::TestParamInfo<EndCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
