@@ -13,6 +13,9 @@ uint8_t MoverTool, TwistTool, PointMergeTool, DragPointTool;
 uint8_t AddPointTool, AddSphereTool, AddLampTool, AddAnnulusTool, AddSuperQuadricTool, AddParallelogramTool,
     AddWaveSourceTool, AddPolygonTool, AddSpinTool, AddExtrudeTool;
 uint8_t TypedClick;
+int32_t NewPointIndex = -1;
+int32_t NewObjectIndex = -1;
+double CursorCopy[3];
 uint8_t PreviewMode;
 uint8_t PointCloud;
 uint8_t AxesShown;

@@ -28,6 +28,13 @@ extern uint8_t TwistTool, PointMergeTool, DragPointTool;
 extern uint8_t AddPointTool, AddSphereTool, AddLampTool, AddAnnulusTool, AddSuperQuadricTool,
     AddParallelogramTool, AddWaveSourceTool, AddPolygonTool, AddSpinTool, AddExtrudeTool;
 extern uint8_t TypedClick;
+// The centre point and the object the last creating tool made (-1 none);
+// the parameter dialogs fill that object.
+extern int32_t NewPointIndex;
+extern int32_t NewObjectIndex;
+// The scene position the armed placing tool starts from, which the
+// Coordinates dialog shows and moves.
+extern double CursorCopy[3];
 // A command tool is armed: arming another command tool is refused.
 extern uint8_t CommandBusy;
 // An Add tool, Pointmerge or a point drag runs: arming an Add tool is refused.
