@@ -92,6 +92,15 @@ int main(int argc, char** argv)
     PostMessageA(main, WM_COMMAND, CMD_ENVIRONMENT_SET_GLOBAL, 0);
     HWND global = waitFor("BorDlg", "GLOBAL");
     if (global) {
+        // Colours typed into the three groups, so the swatches show them.
+        const struct {
+            int id;
+            const char* text;
+        } typed[] = {{IDC_GLOBAL_HAZE_R, "200"},       {IDC_GLOBAL_HAZE_G, "200"},       {IDC_GLOBAL_HAZE_B, "220"},
+                     {IDC_GLOBAL_BACKGROUND_R, "30"},  {IDC_GLOBAL_BACKGROUND_G, "60"},  {IDC_GLOBAL_BACKGROUND_B, "140"},
+                     {IDC_GLOBAL_DIFFUSE_R, "230"},    {IDC_GLOBAL_DIFFUSE_G, "120"},    {IDC_GLOBAL_DIFFUSE_B, "40"}};
+        for (const auto& t : typed)
+            SetDlgItemTextA(global, t.id, t.text);
         Sleep(800);
         ok = saveWindow(global, argv[1]) && ok;
         PostMessageA(global, WM_COMMAND, IDC_GLOBAL_CANCEL, 0);
