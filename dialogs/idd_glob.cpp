@@ -12,7 +12,6 @@
 #include "plugins/qnmsgs.h"
 #include "resources/ids.h"
 #include "scene/util.h"
-#include "shell/mainwnd.h"
 #include "view/camera.h"
 #include "view/projection.h"
 
@@ -150,11 +149,9 @@ void accept(HWND dialog)
     if (wasCamera) {
         EnterCameraView();
         // Refused (the camera now on the target): the orthographic view
-        // keeps its own scale.
+        // keeps its own scale, and the caller's title names it.
         if (CameraSpace)
             ViewScale = keptScale;
-        if (MainWindow)
-            UpdateTitle(MainWindow);
     }
     if ((wasCamera || !sameFrom(before, now) || !sameAt(before, now)) && MainWindow)
         PostMessageA(MainWindow, PM_REDRAW, 0, 0);

@@ -30,5 +30,6 @@ INT_PTR CALLBACK FNIDD_GLOBALDLGPROC(HWND dialog, UINT msg, WPARAM wParam, LPARA
 
 // Runs IDD_GLOBAL over `owner`: 1 after OK (everything stored, the camera
 // and the target moved), 0 after Cancel, Close or "Unable to display
-// dialog".
+// dialog". After OK in the camera view the view may have become
+// orthographic (the camera now on the target): the caller updates the title.
 int ShowGlobalDialog(HWND owner);

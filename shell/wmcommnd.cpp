@@ -209,8 +209,10 @@ LRESULT OnCommand(DrawContext*, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
             ToggleCoordinatesWindow();
             break;
         case CMD_ENVIRONMENT_SET_GLOBAL:
-            // The dialog repaints by itself when the camera moved.
-            ShowGlobalDialog(hwnd);
+            // The dialog repaints by itself when the camera moved; the view
+            // may have left the camera for good.
+            if (ShowGlobalDialog(hwnd))
+                UpdateTitle(hwnd);
             break;
         case CMD_OBJECTS_LISSAJOUS:
             if (ShowLissaDialog(hwnd))

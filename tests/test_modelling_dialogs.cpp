@@ -289,13 +289,14 @@ TEST_F(GlobalCameraTest, ANewTiltOrFromLeavesThePointsWhereTheyWere)
 
 TEST_F(GlobalCameraTest, ACameraOnTheTargetStaysOrthographic)
 {
-    EXPECT_EQ(runGlobal([&](HWND dialog) {
-                  SetDlgItemTextA(dialog, IDC_GLOBAL_FROM_X, "0");
-                  SetDlgItemTextA(dialog, IDC_GLOBAL_FROM_Y, "0");
-                  SetDlgItemTextA(dialog, IDC_GLOBAL_FROM_Z, "0");
-                  PressButton(dialog, IDC_GLOBAL_OK);
-              }),
-              1);
+    DialogDriver driver([](HWND dialog) {
+        SetDlgItemTextA(dialog, IDC_GLOBAL_FROM_X, "0");
+        SetDlgItemTextA(dialog, IDC_GLOBAL_FROM_Y, "0");
+        SetDlgItemTextA(dialog, IDC_GLOBAL_FROM_Z, "0");
+        PressButton(dialog, IDC_GLOBAL_OK);
+        return true;
+    });
+    SendMessageA(window(), WM_COMMAND, CMD_ENVIRONMENT_SET_GLOBAL, 0);
     EXPECT_EQ(CameraSpace, 0);
     EXPECT_EQ(PerspectiveView, 0);
     EXPECT_EQ(ViewScale, 1.0);
