@@ -7,6 +7,7 @@
 
 #include "platform/seams.h"
 #include "platform/services.h"
+#include "scene/util.h"
 
 INT_PTR RunDialog(HWND owner, const char* resource, DLGPROC procedure, LPARAM param)
 {
@@ -59,4 +60,35 @@ void WriteDialogLong(HWND dialog, int id, long value)
     char text[DIALOG_TEXT_SIZE];
     snprintf(text, sizeof text, "%ld", value);
     SetDlgItemTextA(dialog, id, text);
+}
+
+ObjectRec* LiveObject(long index, int kind)
+{
+    if (!ObjectTable || index < 0 || index > LastObject)
+        return nullptr;
+    ObjectRec* object = ObjectTable[index];
+    return object && object->header.kind == kind ? object : nullptr;
+}
+
+void ShowObjectGone(HWND dialog)
+{
+    AppMessageBox(dialog, "The new object no longer exists", "Error", MB_OK | MB_ICONSTOP);
+}
+
+bool EndOnClose(HWND dialog, WPARAM command)
+{
+    if ((command & 0xFFF0) != SC_CLOSE)
+        return false;
+    EndDialog(dialog, 0);
+    return true;
+}
+
+void CheckRadio(HWND dialog, int id, bool checked)
+{
+    SendDlgItemMessageA(dialog, id, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+}
+
+bool IsRadioChecked(HWND dialog, int id)
+{
+    return SendDlgItemMessageA(dialog, id, BM_GETCHECK, 0, 0) == BST_CHECKED;
 }

@@ -21,3 +21,17 @@ long ReadDialogLong(HWND dialog, int id);
 // Shows a number in a control, formatted with `format` ("%1.3f" and the like).
 void WriteDialogDouble(HWND dialog, int id, const char* format, double value);
 void WriteDialogLong(HWND dialog, int id, long value);
+
+// The record of object `index` when it exists and is of `kind`, else null:
+// a dialog that fills the object a tool made checks it is still there.
+union ObjectRec* LiveObject(long index, int kind);
+// Told when the object a dialog was to fill is gone; the dialog then ends
+// with 0.
+void ShowObjectGone(HWND dialog);
+
+// Ends the dialog with 0 on the window's close command; false for other
+// system commands.
+bool EndOnClose(HWND dialog, WPARAM command);
+// Sets or clears the check of a radio button, and reads it.
+void CheckRadio(HWND dialog, int id, bool checked);
+bool IsRadioChecked(HWND dialog, int id);

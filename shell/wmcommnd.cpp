@@ -3,6 +3,8 @@
 #include "platform/seams.h"
 #include "plugins/qnmsgs.h"
 #include "resources/ids.h"
+#include "dialogs/idd_glob.h"
+#include "dialogs/idd_liss.h"
 #include "render/idd_rend.h"
 #include "render/render.h"
 #include "scene/util.h"
@@ -254,6 +256,16 @@ LRESULT OnCommand(DrawContext*, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
             break;
         case CMD_VIEW_COORDINATES:
             ToggleCoordinatesWindow();
+            break;
+        case CMD_ENVIRONMENT_SET_GLOBAL:
+            // The dialog repaints by itself when the camera moved; the view
+            // may have left the camera for good.
+            if (ShowGlobalDialog(hwnd))
+                UpdateTitle(hwnd);
+            break;
+        case CMD_OBJECTS_LISSAJOUS:
+            if (ShowLissaDialog(hwnd))
+                PostMessageA(hwnd, PM_REDRAW, 0, 0);
             break;
         case CMD_RENDER_HIDDEN_LINE:
             HiddenLineCommand(hwnd);

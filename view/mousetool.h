@@ -28,6 +28,14 @@ extern uint8_t TwistTool, PointMergeTool, DragPointTool;
 extern uint8_t AddPointTool, AddSphereTool, AddLampTool, AddAnnulusTool, AddSuperQuadricTool,
     AddParallelogramTool, AddWaveSourceTool, AddPolygonTool, AddSpinTool, AddExtrudeTool;
 extern uint8_t TypedClick;
+// The centre point and the object the last creating tool made (-1 none);
+// the parameter dialogs fill that object.
+extern int32_t NewPointIndex;
+extern int32_t NewObjectIndex;
+// The scene position the armed placing tool starts from, which the
+// Coordinates dialog shows and moves: the last left click's, also set by the
+// Mover and the camera tools.
+extern double CursorCopy[3];
 // A command tool is armed: arming another command tool is refused.
 extern uint8_t CommandBusy;
 // An Add tool, Pointmerge or a point drag runs: arming an Add tool is refused.
@@ -55,17 +63,12 @@ extern int32_t PointListCount;
 extern int32_t PointListCapacity;
 // Frees the point list of a list tool and sets it to null.
 void FreePointList();
-// The point the Add tools made at the last click, -1 none.
-extern int32_t NewPointIndex;
 
 // The mouse at the last move (the Pointmerge click and PickOrCreatePoint
 // store theirs here first), at the move before, and the last outline point.
 extern int16_t MouseX, MouseY;
 extern int16_t LastMouseX, LastMouseY;
 extern int16_t AnchorX, AnchorY;
-// Scene position of the last left click; also set by the Mover and the
-// camera tools.
-extern double CursorCopy[3];
 // The displacement of the move handle handed to TranslateActivePoints.
 extern double MoveDelta[3];
 // The axis Twist turns about: 0 x, 1 y, 2 z.

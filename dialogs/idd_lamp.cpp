@@ -1,0 +1,122 @@
+#include "dialogs/idd_lamp.h"
+
+#include <limits.h>
+#include <math.h>
+
+#include "dialogs/colourbars.h"
+#include "dialogs/opener.h"
+#include "platform/services.h"
+#include "plugins/qnmsgs.h"
+#include "resources/ids.h"
+#include "scene/util.h"
+
+namespace {
+
+constexpr double COMPONENT_SCALE = 255.0;
+const int edits[3] = {IDC_LAMP_RED, IDC_LAMP_GREEN, IDC_LAMP_BLUE};
+const int bars[3] = {IDC_LAMP_RED_BAR, IDC_LAMP_GREEN_BAR, IDC_LAMP_BLUE_BAR};
+const RECT swatch = {21, 61, 41, 81};
+
+void drawSwatch(HWND dialog)
+{
+    HDC dc = GetDC(dialog);
+    PaintColourSwatch(dialog, dc, swatch, edits);
+    ReleaseDC(dialog, dc);
+}
+
+void fill(HWND dialog)
+{
+    for (int k = 0; k < 3; ++k) {
+        const int shown = LampShownComponent(CurrentLightSource ? CurrentLightSource->color[k] : 0.0);
+        WriteDialogLong(dialog, edits[k], shown);
+        InitColourBar(dialog, bars[k], ClampTypedColour(shown).value);
+    }
+    const bool spherical = !CurrentLightSource || CurrentLightSource->spherical == 1;
+    CheckRadio(dialog, IDC_LAMP_SPHERICAL, spherical);
+    CheckRadio(dialog, IDC_LAMP_DIRECTIONAL, !spherical);
+}
+
+void accept(HWND dialog)
+{
+    if (!CurrentLightSource) {
+        ShowObjectGone(dialog);
+        EndDialog(dialog, 0);
+        return;
+    }
+    for (int k = 0; k < 3; ++k)
+        CurrentLightSource->color[k] = LampStoredComponent(ReadDialogDouble(dialog, edits[k]));
+    CurrentLightSource->spherical = IsRadioChecked(dialog, IDC_LAMP_SPHERICAL) ? 1 : 0;
+    EndDialog(dialog, 1);
+}
+
+int findComponent(const int (&ids)[3], int id)
+{
+    for (int k = 0; k < 3; ++k)
+        if (ids[k] == id)
+            return k;
+    return -1;
+}
+
+}  // namespace
+
+int LampShownComponent(double component)
+{
+    double shown = isnan(component) ? 0.0 : component * COMPONENT_SCALE;
+    if (shown > INT_MAX)
+        shown = INT_MAX;
+    if (shown < INT_MIN)
+        shown = INT_MIN;
+    return static_cast<int>(shown);
+}
+
+double LampStoredComponent(double typed) { return typed / COMPONENT_SCALE; }
+
+INT_PTR CALLBACK FNIDD_LAMPDLGPROC(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    switch (msg) {
+    case WM_INITDIALOG:
+        if (MainWindow)
+            CenterWindow(MainWindow, dialog);
+        fill(dialog);
+        SendMessageA(dialog, PM_FINISHINIT, 0, 0);
+        return TRUE;
+    case PM_FINISHINIT:
+        drawSwatch(dialog);
+        return TRUE;
+    case WM_HSCROLL: {
+        HWND bar = reinterpret_cast<HWND>(lParam);
+        const int k = bar ? findComponent(bars, GetDlgCtrlID(bar)) : -1;
+        if (k < 0)
+            return FALSE;
+        ColourBarScrolled(dialog, bar, LOWORD(wParam), static_cast<short>(HIWORD(wParam)), edits[k]);
+        return TRUE;
+    }
+    case WM_COMMAND: {
+        const int id = LOWORD(wParam);
+        const int k = findComponent(edits, id);
+        if (k >= 0) {
+            if (HIWORD(wParam) == EN_UPDATE) {
+                ColourBoxUpdated(dialog, id, bars[k]);
+                drawSwatch(dialog);
+            }
+            return TRUE;
+        }
+        switch (id) {
+        case IDOK:
+            accept(dialog);
+            return TRUE;
+        case IDCANCEL:
+            EndDialog(dialog, 0);
+            return TRUE;
+        case IDC_PARAM_HELP:
+            return TRUE;
+        }
+        return FALSE;
+    }
+    case WM_SYSCOMMAND:
+        return EndOnClose(dialog, wParam) ? TRUE : FALSE;
+    }
+    return FALSE;
+}
+
+int16_t ShowLampDialog(HWND owner) { return RunDialog(owner, "IDD_LAMP", FNIDD_LAMPDLGPROC) == 1 ? 1 : 0; }

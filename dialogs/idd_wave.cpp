@@ -1,0 +1,81 @@
+#include "dialogs/idd_wave.h"
+
+#include "dialogs/opener.h"
+#include "platform/seams.h"
+#include "platform/services.h"
+#include "plugins/qnmsgs.h"
+#include "resources/ids.h"
+#include "scene/util.h"
+#include "view/mousetool.h"
+
+namespace {
+
+constexpr double AMPLITUDE_MIN = 0.1, AMPLITUDE_MAX = 0.5;
+constexpr double DAMPING_MIN = 0.0, DAMPING_MAX = 1.0;
+constexpr double DEFAULT_AMPLITUDE = 0.5, DEFAULT_DAMPING = 1.0;
+
+void accept(HWND dialog)
+{
+    const double amplitude = ReadDialogDouble(dialog, IDC_WAVE_AMPLITUDE);
+    const double damping = ReadDialogDouble(dialog, IDC_WAVE_DAMPING);
+    const char* messages[2];
+    const int refusals = WaveRangeMessages(amplitude, damping, messages);
+    for (int k = 0; k < refusals; ++k)
+        AppMessageBox(dialog, messages[k], "INFO", MB_OK | MB_ICONINFORMATION);
+    if (refusals)
+        return;
+    ObjectRec* object = LiveObject(NewObjectIndex, OBJ_WAVESOURCE);
+    if (!object) {
+        ShowObjectGone(dialog);
+        EndDialog(dialog, 0);
+        return;
+    }
+    CurrentWaveSource = &object->wave;
+    CurrentWaveSource->amplitude = amplitude;
+    CurrentWaveSource->damping = damping;
+    EndDialog(dialog, 1);
+}
+
+}  // namespace
+
+int WaveRangeMessages(double amplitude, double damping, const char* messages[2])
+{
+    int count = 0;
+    if (amplitude < AMPLITUDE_MIN || amplitude > AMPLITUDE_MAX)
+        messages[count++] = "Range of AMPLITUDE 0.1 - 0.5!";
+    if (damping < DAMPING_MIN || damping > DAMPING_MAX)
+        messages[count++] = "Range of DAMPING 0.0 - 1.0!";
+    return count;
+}
+
+INT_PTR CALLBACK FNIDD_WAVEDLGPROC(HWND dialog, UINT msg, WPARAM wParam, LPARAM)
+{
+    switch (msg) {
+    case WM_INITDIALOG:
+        if (MainWindow)
+            CenterWindow(MainWindow, dialog);
+        PostMessageA(dialog, PM_FINISHINIT, 0, 0);
+        return TRUE;
+    case PM_FINISHINIT:
+        WriteDialogDouble(dialog, IDC_WAVE_AMPLITUDE, "%1.3f", DEFAULT_AMPLITUDE);
+        WriteDialogDouble(dialog, IDC_WAVE_DAMPING, "%1.3f", DEFAULT_DAMPING);
+        return TRUE;
+    case WM_COMMAND:
+        switch (LOWORD(wParam)) {
+        case IDOK:
+            accept(dialog);
+            return TRUE;
+        case IDCANCEL:
+            EndDialog(dialog, 0);
+            return TRUE;
+        case IDC_PARAM_HELP:
+            return TRUE;
+        }
+        return FALSE;
+    case WM_SYSCOMMAND:
+        return EndOnClose(dialog, wParam) ? TRUE : FALSE;
+    }
+    return FALSE;
+}
+
+int16_t ShowWaveDialog(HWND owner) { return RunDialog(owner, "IDD_WAVE", FNIDD_WAVEDLGPROC) == 1 ? 1 : 0; }

@@ -1,0 +1,62 @@
+#include "dialogs/pivotdlg.h"
+
+#include "dialogs/opener.h"
+#include "platform/services.h"
+#include "plugins/qnmsgs.h"
+#include "resources/ids.h"
+#include "view/transform.h"
+
+namespace {
+
+const int boxes[3] = {IDC_PIVOT_X, IDC_PIVOT_Y, IDC_PIVOT_Z};
+
+}  // namespace
+
+void FillPivotDialog(HWND dialog, const double values[3])
+{
+    for (int k = 0; k < 3; ++k)
+        WriteDialogDouble(dialog, boxes[k], "%1.3f", values[k]);
+    CheckRadio(dialog, IDC_PIVOT_CURSOR, AboutCursor == 1);
+    CheckRadio(dialog, IDC_PIVOT_CENTER, AboutCursor != 1);
+}
+
+void ReadPivotDialog(HWND dialog, double values[3], double (*convert)(const char* text))
+{
+    for (int k = 0; k < 3; ++k) {
+        char text[DIALOG_TEXT_SIZE] = "";
+        GetDlgItemTextA(dialog, boxes[k], text, sizeof text);
+        values[k] = convert(text);
+    }
+    AboutCursor = IsRadioChecked(dialog, IDC_PIVOT_CURSOR) ? 1 : 0;
+}
+
+INT_PTR PivotDialogProc(HWND dialog, UINT msg, WPARAM wParam, double values[3],
+                        double (*convert)(const char* text))
+{
+    switch (msg) {
+    case WM_INITDIALOG:
+        if (MainWindow)
+            CenterWindow(MainWindow, dialog);
+        PostMessageA(dialog, PM_FINISHINIT, 0, 0);
+        return TRUE;
+    case PM_FINISHINIT:
+        FillPivotDialog(dialog, values);
+        return TRUE;
+    case WM_COMMAND:
+        switch (LOWORD(wParam)) {
+        case IDOK:
+            ReadPivotDialog(dialog, values, convert);
+            EndDialog(dialog, 1);
+            return TRUE;
+        case IDCANCEL:
+            EndDialog(dialog, 0);
+            return TRUE;
+        case IDC_PARAM_HELP:
+            return TRUE;
+        }
+        return FALSE;
+    case WM_SYSCOMMAND:
+        return EndOnClose(dialog, wParam) ? TRUE : FALSE;
+    }
+    return FALSE;
+}

@@ -1,0 +1,15 @@
+// What the Rotator and Scaler dialogs share: three numbers and the choice
+// between the 3D cursor and the centre as the pivot.
+#pragma once
+
+#include <windows.h>
+
+// Shows the three values and checks "Cursor" when AboutCursor is 1, else
+// "Center".
+void FillPivotDialog(HWND dialog, const double values[3]);
+// Reads the three boxes through `convert` and AboutCursor from the buttons.
+void ReadPivotDialog(HWND dialog, double values[3], double (*convert)(const char* text));
+// The procedure both dialogs run: PM_FINISHINIT fills them from `values`,
+// OK stores into them through `convert`.
+INT_PTR PivotDialogProc(HWND dialog, UINT msg, WPARAM wParam, double values[3],
+                        double (*convert)(const char* text));
