@@ -544,9 +544,11 @@ TEST_F(SurfaceTest, AddAndDeleteFromTheDialog)
     CurrentAttribute = 1;
     std::string added, afterDelete;
     int barRange = -1;
+    double fuzzSavedByAdd = -1;
     RunCommand(CMD_ENVIRONMENT_EDIT_ATTRIBUTE, [&](HWND dialog) {
         SetDlgItemTextA(dialog, IDC_ATTR_FUZZ, "0.125");
         PressButton(dialog, IDC_ATTR_ADD);
+        fuzzSavedByAdd = AttributeTable[1]->fuzz;
         added = ControlText(dialog, IDC_ATTR_NAME) + " " + ControlText(dialog, IDC_ATTR_NUMBER);
         int low = 0;
         GetScrollRange(GetDlgItem(dialog, IDC_ATTR_NUMBER_BAR), SB_CTL, &low, &barRange);
@@ -556,6 +558,7 @@ TEST_F(SurfaceTest, AddAndDeleteFromTheDialog)
         PressButton(dialog, IDC_ATTR_CANCEL);
         return true;
     });
+    EXPECT_EQ(fuzzSavedByAdd, 0.125);
     EXPECT_EQ(added, "QuarnelAtt2 2");
     EXPECT_EQ(barRange, 2);
     EXPECT_EQ(afterDelete, "A0 0");
