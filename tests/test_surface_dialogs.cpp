@@ -13,6 +13,7 @@
 #include "dialogs/idd_matt.h"
 #include "dialogs/idd_sela.h"
 #include "dialogs/idd_text.h"
+#include "plugins/qnmsgs.h"
 #include "resources/ids.h"
 #include "tests/support/viewfixture.h"
 
@@ -737,6 +738,8 @@ TEST_F(SurfaceTest, ObjectsByAttributesSelectsOnOkOnly)
     AddSphere(9, 1.0)->sphere.attribute = 0;
     PointTable[0]->active = 1;
     PointMode = 1;
+    qntest::PumpUntilIdle();
+    MSG redraw;
 
     RunCommand(CMD_TOOLS_SELECT_BY_ATTRIBUTE, [&](HWND dialog) {
         DoubleClickLine(dialog, IDC_SELATT_LIST, 1);
@@ -745,6 +748,7 @@ TEST_F(SurfaceTest, ObjectsByAttributesSelectsOnOkOnly)
     });
     EXPECT_EQ(PointTable[0]->active, 1);
     EXPECT_EQ(PointTable[4]->active, 0);
+    EXPECT_FALSE(PeekMessageA(&redraw, window(), PM_REDRAW, PM_REDRAW, PM_NOREMOVE)) << "Cancel repaints nothing";
 
     RunCommand(CMD_TOOLS_SELECT_BY_ATTRIBUTE, [&](HWND dialog) {
         DoubleClickLine(dialog, IDC_SELATT_LIST, 1);
@@ -758,6 +762,7 @@ TEST_F(SurfaceTest, ObjectsByAttributesSelectsOnOkOnly)
             active.push_back(p);
     EXPECT_EQ(active, (std::vector<int32_t>{4, 5, 6}));
     EXPECT_EQ(dialogs.shown().back(), "IDD_SELECT_BY_ATTRIBUTE");
+    EXPECT_TRUE(PeekMessageA(&redraw, window(), PM_REDRAW, PM_REDRAW, PM_NOREMOVE)) << "the new selection is shown";
 }
 
 TEST_F(SurfaceTest, ObjectsByAttributesWithoutMemoryEndsWithNothingDone)
