@@ -1,31 +1,101 @@
 #include "dialogs/colourbars.h"
 
+#include <math.h>
 #include <stdint.h>
 #include <stdio.h>
 
 #include "dialogs/opener.h"
 
-int ColourBarStep(int code, int position, int thumb)
+int NextBarPosition(int code, int current, int thumb, int low, int high, int page)
 {
+    int position = current;
     switch (code) {
-    case SB_LINEUP:
-        return position - 1 < 0 ? 0 : position - 1;
-    case SB_LINEDOWN:
-        return position + 1 > COLOUR_COMPONENT_MAX ? COLOUR_COMPONENT_MAX : position + 1;
-    case SB_PAGEUP:
-        return position - COLOUR_BAR_PAGE < 0 ? 0 : position - COLOUR_BAR_PAGE;
-    case SB_PAGEDOWN:
-        return position + COLOUR_BAR_PAGE > COLOUR_COMPONENT_MAX ? COLOUR_COMPONENT_MAX : position + COLOUR_BAR_PAGE;
-    case SB_TOP:
-        return 0;
-    case SB_BOTTOM:
-        return COLOUR_COMPONENT_MAX;
+    case SB_LINELEFT:
+        position = current - 1;
+        break;
+    case SB_LINERIGHT:
+        position = current + 1;
+        break;
+    case SB_PAGELEFT:
+        position = current - page;
+        break;
+    case SB_PAGERIGHT:
+        position = current + page;
+        break;
+    case SB_LEFT:
+        position = low;
+        break;
+    case SB_RIGHT:
+        position = high;
+        break;
     case SB_THUMBPOSITION:
     case SB_THUMBTRACK:
-        return thumb;
+        position = thumb;
+        break;
     default:
-        return position;
+        break;
     }
+    if (position < low)
+        position = low;
+    if (position > high)
+        position = high;
+    return position;
+}
+
+int ShownColour(double component)
+{
+    // Scene values are finite, but a scaled one may still lie far outside
+    // what an int holds.
+    constexpr double LIMIT = 1e9;
+    double shown = component * 255.0;
+    if (isnan(shown))
+        return 0;
+    if (shown > LIMIT)
+        shown = LIMIT;
+    if (shown < -LIMIT)
+        shown = -LIMIT;
+    return static_cast<int>(shown);
+}
+
+BYTE ColourByte(long shown)
+{
+    if (shown < 0)
+        return 0;
+    if (shown > 255)
+        return 255;
+    return static_cast<BYTE>(shown);
+}
+
+void PaintPaletteSwatch(HDC dc, const LOGPALETTE* palette, int entry, const RECT& area)
+{
+    HPALETTE logical = CreatePalette(palette);
+    if (!logical)
+        return;
+    HPALETTE oldPalette = SelectPalette(dc, logical, FALSE);
+    RealizePalette(dc);
+    HPEN pen = CreatePen(PS_SOLID, 1, PALETTEINDEX(entry));
+    HBRUSH brush = CreateSolidBrush(PALETTEINDEX(entry));
+    HGDIOBJ oldPen = SelectObject(dc, pen);
+    HGDIOBJ oldBrush = SelectObject(dc, brush);
+    Rectangle(dc, area.left, area.top, area.right, area.bottom);
+    SelectObject(dc, oldBrush);
+    SelectObject(dc, oldPen);
+    DeleteObject(brush);
+    DeleteObject(pen);
+    SelectPalette(dc, oldPalette, FALSE);
+    DeleteObject(logical);
+}
+
+RECT DialogUnitsRect(HWND dialog, int left, int top, int right, int bottom)
+{
+    RECT area = {left, top, right, bottom};
+    MapDialogRect(dialog, &area);
+    return area;
+}
+
+int ColourBarStep(int code, int position, int thumb)
+{
+    return NextBarPosition(code, position, thumb, 0, COLOUR_COMPONENT_MAX, COLOUR_BAR_PAGE);
 }
 
 TypedColour ClampTypedColour(long typed)
@@ -72,28 +142,7 @@ void PaintColourSwatch(HWND dialog, HDC dc, const RECT& dialogUnits, const int e
     logical.entry.peGreen = static_cast<BYTE>(ColourBoxValue(dialog, edits[1]));
     logical.entry.peBlue = static_cast<BYTE>(ColourBoxValue(dialog, edits[2]));
     logical.entry.peFlags = PC_RESERVED;
-    HPALETTE palette = CreatePalette(reinterpret_cast<LOGPALETTE*>(&logical));
-    if (!palette)
-        return;
-    HPALETTE oldPalette = SelectPalette(dc, palette, FALSE);
-    RealizePalette(dc);
-
     RECT box = dialogUnits;
     MapDialogRect(dialog, &box);
-    // A device without a palette resolves the index through the selected
-    // palette as well; the plain colour is the same one.
-    const bool indexed = (GetDeviceCaps(dc, RASTERCAPS) & RC_PALETTE) != 0;
-    const COLORREF colour =
-        indexed ? PALETTEINDEX(0) : RGB(logical.entry.peRed, logical.entry.peGreen, logical.entry.peBlue);
-    HPEN pen = CreatePen(PS_SOLID, 1, colour);
-    HBRUSH brush = CreateSolidBrush(colour);
-    HGDIOBJ oldPen = SelectObject(dc, pen);
-    HGDIOBJ oldBrush = SelectObject(dc, brush);
-    Rectangle(dc, box.left, box.top, box.right, box.bottom);
-    SelectObject(dc, oldBrush);
-    SelectObject(dc, oldPen);
-    DeleteObject(brush);
-    DeleteObject(pen);
-    SelectPalette(dc, oldPalette, FALSE);
-    DeleteObject(palette);
+    PaintPaletteSwatch(dc, reinterpret_cast<LOGPALETTE*>(&logical), 0, box);
 }

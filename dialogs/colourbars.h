@@ -1,14 +1,39 @@
-// Colour components edited as 0..255 in an edit box with a horizontal scroll
-// bar beside it, and the swatch that shows the colour they make.
+// What the dialogs with colour bars share: the way a horizontal scroll bar
+// moves, the colour numbers they show, components edited as 0..255 in an
+// edit box with a scroll bar beside it, and the swatch painted from a
+// logical palette.
 #pragma once
 
 #include <windows.h>
 
+// Where a horizontal bar goes for the scroll code `code` (SB_LINELEFT and
+// the rest), starting from `current`: a line is 1, a page `page`, the thumb
+// codes take `thumb`. The result always lies within low .. high, so a bar
+// never reports a position outside its own range.
+int NextBarPosition(int code, int current, int thumb, int low, int high, int page);
+
+// The whole number a colour component (0..1) shows as: component x 255,
+// truncated toward zero. Values far outside any colour are held at a bound
+// first, so the conversion is always defined.
+int ShownColour(double component);
+
+// A shown colour number as a palette byte: held within 0..255.
+BYTE ColourByte(long shown);
+
+// Paints the rectangle `area` of `dc` with entry `entry` of `palette`, which
+// is selected and realised into the device context for the painting and
+// taken out again afterwards.
+void PaintPaletteSwatch(HDC dc, const LOGPALETTE* palette, int entry, const RECT& area);
+
+// The rectangle of dialog units (left, top) .. (right, bottom) in pixels of
+// `dialog`.
+RECT DialogUnitsRect(HWND dialog, int left, int top, int right, int bottom);
+
 constexpr int COLOUR_COMPONENT_MAX = 255;
 constexpr int COLOUR_BAR_PAGE = 16;
 
-// The bar's position after a scroll code, from `position` and, for the
-// thumb codes, `thumb`: kept within 0..255; an unknown code keeps it.
+// A 0..255 colour bar's position after a scroll code (NextBarPosition with
+// the colour range and page).
 int ColourBarStep(int code, int position, int thumb);
 
 // A typed component as the box keeps it: above 255 it becomes 255 and the

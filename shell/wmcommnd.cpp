@@ -1,5 +1,9 @@
 #include "shell/wmcommnd.h"
 
+#include "dialogs/idd_attr.h"
+#include "dialogs/idd_matt.h"
+#include "dialogs/idd_sela.h"
+#include "dialogs/idd_text.h"
 #include "platform/seams.h"
 #include "plugins/qnmsgs.h"
 #include "resources/ids.h"
@@ -266,6 +270,22 @@ LRESULT OnCommand(DrawContext*, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
         case CMD_OBJECTS_LISSAJOUS:
             if (ShowLissaDialog(hwnd))
                 PostMessageA(hwnd, PM_REDRAW, 0, 0);
+            break;
+        case CMD_ATTRIBUTES_CURRENT_FACE:
+            ChangeCurrentFaceAttribute(hwnd);
+            break;
+        case CMD_ATTRIBUTES_ACTIVATED_FACES:
+            ChangeActiveFacesAttribute(hwnd);
+            break;
+        case CMD_TOOLS_SELECT_BY_ATTRIBUTE:
+            if (ShowSelectByAttributeDialog(hwnd))
+                PostMessageA(hwnd, PM_REDRAW, 0, 0);
+            break;
+        case CMD_ENVIRONMENT_EDIT_ATTRIBUTE:
+            ShowAttributeEditDialog(hwnd);
+            break;
+        case CMD_ENVIRONMENT_EDIT_TEXTURES:
+            ShowTextureEditDialog(hwnd);
             break;
         case CMD_RENDER_HIDDEN_LINE:
             HiddenLineCommand(hwnd);

@@ -571,7 +571,7 @@ INSTANTIATE_TEST_SUITE_P(
                     MB_ICONINFORMATION},
         RefusalCase{"attributesInPointMode", CMD_ATTRIBUTES_CURRENT_FACE, 1, 0, 0, "You must be in OBJECT mode to do this", "Info",
                     MB_ICONINFORMATION},
-        RefusalCase{"attributesInObjectMode", CMD_ATTRIBUTES_ACTIVATED_FACES, 0, 1, 1, nullptr, nullptr, 0},
+        RefusalCase{"attributesInObjectMode", CMD_ATTRIBUTES_CURRENT_FACE, 0, 1, 1, nullptr, nullptr, 0},
         RefusalCase{"selectAllWhileBusy", CMD_TOOLS_SELECT_ALL, 1, 1, 1, nullptr, nullptr, 0}),
     [](const ::testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.name); });
 

@@ -1,21 +1,62 @@
 // Waits for the program's main window, saves the whole screen as a 24-bit
 // BMP and ends the program. Used by scripts/screenshot.sh.
-//   qn3dshot OUT.bmp [settle-ms]
+//   qn3dshot OUT.bmp [settle-ms] [command-id [step ...]]
+// With a command id, the intro box is closed, the command is sent to the
+// main window, and only the dialog it opens is saved, after the steps have
+// been applied to it: "bar:ID:POS" moves scroll bar ID to POS, "text:ID:TEXT"
+// puts TEXT into control ID.
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 #include <windows.h>
 
 #include <vector>
 
 #include "resources/ids.h"
 
+namespace {
+
+// The box open over the main window, waiting up to `tries` tenths of a second.
+HWND waitForPopup(HWND main, int tries)
+{
+    for (int i = 0; i < tries; ++i) {
+        HWND popup = GetLastActivePopup(main);
+        if (popup && popup != main && IsWindowVisible(popup))
+            return popup;
+        Sleep(100);
+    }
+    return nullptr;
+}
+
+void applyStep(HWND dialog, const char* step)
+{
+    char kind[8] = "";
+    int id = 0, used = 0;
+    if (sscanf(step, "%7[a-z]:%d:%n", kind, &id, &used) < 2 || used == 0) {
+        fprintf(stderr, "qn3dshot: ignoring step %s\n", step);
+        return;
+    }
+    const char* value = step + used;
+    HWND control = GetDlgItem(dialog, id);
+    if (strcmp(kind, "bar") == 0)
+        SendMessageA(dialog, WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, atoi(value)),
+                     reinterpret_cast<LPARAM>(control));
+    else if (strcmp(kind, "text") == 0)
+        SendMessageA(control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(value));
+    else
+        fprintf(stderr, "qn3dshot: ignoring step %s\n", step);
+}
+
+}  // namespace
+
 int main(int argc, char** argv)
 {
     if (argc < 2) {
-        fprintf(stderr, "usage: qn3dshot OUT.bmp [settle-ms]\n");
+        fprintf(stderr, "usage: qn3dshot OUT.bmp [settle-ms] [command-id [step ...]]\n");
         return 2;
     }
     const DWORD settle = argc > 2 ? static_cast<DWORD>(atoi(argv[2])) : 2000;
+    const UINT command = argc > 3 ? static_cast<UINT>(atoi(argv[3])) : 0;
     HWND main = nullptr;
     for (int tries = 0; tries < 300 && !main; ++tries) {
         main = FindWindowA("quarnel3d", nullptr);
@@ -28,8 +69,32 @@ int main(int argc, char** argv)
     }
     Sleep(settle);
 
-    const int width = GetSystemMetrics(SM_CXSCREEN);
-    const int height = GetSystemMetrics(SM_CYSCREEN);
+    int left = 0, top = 0;
+    int width = GetSystemMetrics(SM_CXSCREEN);
+    int height = GetSystemMetrics(SM_CYSCREEN);
+    HWND dialog = nullptr;
+    if (command) {
+        if (HWND intro = waitForPopup(main, 10))
+            PostMessageA(intro, WM_COMMAND, IDOK, 0);
+        for (int tries = 0; tries < 50 && GetLastActivePopup(main) != main; ++tries)
+            Sleep(100);
+        PostMessageA(main, WM_COMMAND, command, 0);
+        dialog = waitForPopup(main, 50);
+        if (!dialog) {
+            fprintf(stderr, "qn3dshot: command %u opened no dialog\n", command);
+            PostMessageA(main, WM_COMMAND, CMD_QUIT, 0);
+            return 1;
+        }
+        for (int i = 4; i < argc; ++i)
+            applyStep(dialog, argv[i]);
+        Sleep(settle);
+        RECT r;
+        GetWindowRect(dialog, &r);
+        left = r.left;
+        top = r.top;
+        width = r.right - r.left;
+        height = r.bottom - r.top;
+    }
     HDC screen = GetDC(nullptr);
     HDC memory = CreateCompatibleDC(screen);
     BITMAPINFO info = {};
@@ -42,7 +107,7 @@ int main(int argc, char** argv)
     void* bits = nullptr;
     HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
     HGDIOBJ old = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, width, height, screen, 0, 0, SRCCOPY);
+    BitBlt(memory, 0, 0, width, height, screen, left, top, SRCCOPY);
     GdiFlush();
 
     const DWORD rowBytes = (static_cast<DWORD>(width) * 3 + 3) & ~3u;
@@ -62,6 +127,11 @@ int main(int argc, char** argv)
     DeleteObject(bitmap);
     DeleteDC(memory);
     ReleaseDC(nullptr, screen);
+    if (dialog) {
+        PostMessageA(dialog, WM_SYSCOMMAND, SC_CLOSE, 0);
+        for (int tries = 0; tries < 50 && IsWindow(dialog); ++tries)
+            Sleep(100);
+    }
     PostMessageA(main, WM_COMMAND, CMD_QUIT, 0);
     if (!written) {
         fprintf(stderr, "qn3dshot: cannot write %s\n", argv[1]);
