@@ -525,7 +525,7 @@ TEST_F(ScriptFormat, WrittenSceneReadsBackTheSame)
 // Points that primitives share with other objects are written once as
 // points and the primitives make their own; a wave source and a
 // superquadric the reader would refuse are left out but their points stay;
-// a number that is not finite is written as 0; nothing written fails to read.
+// nothing written fails to read.
 TEST_F(ScriptFormat, SharedPointsAndWaveSourcesStillReadBack)
 {
     for (int i = 0; i < 3; ++i) {
@@ -544,7 +544,6 @@ TEST_F(ScriptFormat, SharedPointsAndWaveSourcesStillReadBack)
     make(OBJ_WAVESOURCE)->wave.center = 2;
     SuperQuadricRec& q = make(OBJ_SUPERQUADRIC)->superq;
     q.center = 0, q.eps0 = -1;  // the reader would refuse it
-    PointTable[2]->z = NAN;     // written as 0, so that the file stays readable
     save(path("shared.scr"));
 
     fileNew();

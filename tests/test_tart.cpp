@@ -319,6 +319,7 @@ struct HostileCase {
     const char* name;
     std::string text;
     int32_t lastObject;  // -2: any
+    int leftOut = 0;     // commands left out for a value that is not finite
 };
 
 // Over-long lines, numbers and names, numbers that overflow or cancel, and
@@ -336,11 +337,11 @@ TEST_F(TartFormat, HostileInputIsReadSafely)
         many += "s 0 " + std::to_string(i % 7) + " 1 1 1\n";
     const HostileCase cases[] = {
         {"a comment line of 300000 characters", "!" + std::string(300000, 's') + "\ns 0 1 1 1 1\n", 0},
-        {"a number of 5000 digits", "s 0 " + huge + " 0 0 2\n", 0},
+        {"a number of 5000 digits", "s 0 " + huge + " 0 0 2\n", -1, 1},
         {"an image name of 2000 characters", "I 1 1 1 1 " + std::string(2000, 'n') + " s 0 0 0 0 1", 0},
         {"sums that cancel to not-a-number", "t 0 " + huge + " 0 0 -" + huge + " 0 0 0 0 0\nt 0 " + huge +
                                                  " 0 0 -" + huge + " 0 0 0 0 0\n",
-         1},
+         -1, 2},
         {"binary garbage", garbage, -2},
         {"many objects on few points", many, 2999},
         {"attribute numbers of every size", "s 32767 0 0 0 1 s -32768 0 0 0 1 s 99999999 0 0 0 1 s -40000 0 0 0 1", 3},
@@ -350,7 +351,12 @@ TEST_F(TartFormat, HostileInputIsReadSafely)
         fileNew();
         boxes.clear();
         loadText(c.text);
-        EXPECT_TRUE(boxes.boxes().empty());
+        if (c.leftOut == 0) {
+            EXPECT_TRUE(boxes.boxes().empty()) << qntest::BoxTexts(boxes);
+        } else {
+            const std::string text = std::to_string(c.leftOut) + " records of the file were left out";
+            qntest::ExpectBoxes(boxes, {{"Warning", text.c_str()}});
+        }
         if (c.lastObject != -2) {
             EXPECT_EQ(LastObject, c.lastObject);
         }

@@ -32,6 +32,10 @@ size_t ScanInteger(const char* text, int64_t* value);
 // they print reads back as the same value. A value that is not finite is
 // written as 0, so that the file stays readable.
 int FormatSingle(char* out, size_t size, double value);
+// True when every one of the `count` values fits single precision as a
+// finite number: what a writer of single-precision text asks before it
+// writes a record.
+bool SinglesFit(const double* values, int count);
 int FormatDouble(char* out, size_t size, double value);
 
 // Lines gathered in a buffer and written to a safe file in large pieces.
