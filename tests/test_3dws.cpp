@@ -4,6 +4,8 @@
 #include <string.h>
 
 #include <array>
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -469,6 +471,63 @@ TEST_F(WorkShopFormat, FailedSaveLeavesTheOldFile)
     ASSERT_EQ(boxes.boxes().size(), 1u);
     EXPECT_EQ(boxes.boxes()[0].text, "Can't create file: " + target);
     EXPECT_EQ(qntest::ReadWholeFile(target), "old scene");
+}
+
+// Vertices that are not finite, as read or once scaled to the scene: the
+// point is not made, nor any triangle on it; the other points keep their
+// triangles, in this object and the next, and one box counts what was left
+// out.
+TEST_F(WorkShopFormat, VerticesThatAreNotFiniteAreLeftOutWithTheirTriangles)
+{
+    const double NaN = std::numeric_limits<double>::quiet_NaN();
+    const double Inf = std::numeric_limits<double>::infinity();
+    const Vertex bad[] = {{NaN, 0, 0}, {0, Inf, 0}, {0, 0, -Inf}, {1e307, 0, 0}, {0, -1e307, 0}};
+    for (const Vertex& b : bad) {
+        SCOPED_TRACE(std::to_string(b[0]) + " " + std::to_string(b[1]) + " " + std::to_string(b[2]));
+        fileNew();
+        boxes.clear();
+        File f;
+        f.entries = {{4, 2, PLAIN, 0}, {3, 1, PLAIN, 0}};
+        f.chunks = {doubleVertices(1, {{0, 0, 0}, b, {1, 0, 0}, {0, 1, 0}}), faces(1, {{0, 2, 3}, {0, 1, 2}}),
+                    doubleVertices(2, {{2, 0, 0}, {0, 0, 2}, {0, 2, 0}}), faces(2, {{2, 1, 0}})};
+        loadBytes(f.bytes());
+        // y and z are negated and everything is scaled by 300 on reading.
+        EXPECT_EQ(scenePoints(), (std::vector<Vertex>{
+                                     {0, 0, 0}, {300, 0, 0}, {0, -300, 0}, {600, 0, 0}, {0, 0, -600}, {0, -600, 0}}));
+        EXPECT_EQ(sceneTriangles(), (std::vector<Face>{{0, 1, 2}, {5, 4, 3}}));
+        qntest::ExpectBoxes(
+            boxes, {{"Warning", "2 records of the file were left out: they hold values that are not finite numbers."}});
+    }
+}
+
+// A point that is not finite (made by hand: no load lets one in) is left out
+// of the file with every triangle on it, the rest renumbered, and one box
+// counts them; no NaN reaches the file, so saving what was read back gives
+// the same bytes.
+TEST_F(WorkShopFormat, PointsThatAreNotFiniteAreLeftOutOfTheFile)
+{
+    const std::vector<Vertex> points = {{0, 0, 0}, {NAN, 1, 1}, {3, 0, 0}, {0, 3, 0}, {0, 0, -INFINITY}, {0, 0, 3}};
+    for (const Vertex& v : points) {
+        PointRec* p = PointTable[NewPoint(window())];
+        p->x = v[0], p->y = v[1], p->z = v[2];
+    }
+    for (const Face& f : std::vector<Face>{{0, 2, 3}, {1, 2, 3}, {2, 3, 5}, {4, 0, 2}}) {
+        PolygonRec& t = ObjectTable[NewObject(OBJ_POLYGON)]->polygon;
+        t.pointA = f[0], t.pointB = f[1], t.pointC = f[2];
+    }
+    save(path("first.3dw"));
+    qntest::ExpectBoxes(boxes, {{"Warning", "4 objects were left out of the file"}});
+    const std::string first = qntest::ReadWholeFile(path("first.3dw"));
+
+    fileNew();
+    boxes.clear();
+    load(path("first.3dw"));
+    EXPECT_TRUE(boxes.boxes().empty()) << qntest::BoxTexts(boxes);
+    EXPECT_EQ(scenePoints(), (std::vector<Vertex>{{0, 0, 0}, {3, 0, 0}, {0, 3, 0}, {0, 0, 3}}));
+    EXPECT_EQ(sceneTriangles(), (std::vector<Face>{{0, 1, 2}, {1, 2, 3}}));
+    save(path("second.3dw"));
+    EXPECT_TRUE(boxes.boxes().empty()) << qntest::BoxTexts(boxes);
+    EXPECT_EQ(qntest::ReadWholeFile(path("second.3dw")), first);
 }
 
 }  // namespace

@@ -501,4 +501,112 @@ TEST_F(NffFormat, FailedSaveLeavesTheOldFile)
     EXPECT_EQ(qntest::ReadWholeFile(target), "old scene");
 }
 
+// Far from the origin single precision overflows on the way: a light's
+// distance, a cone's axis. The records that would hold it are not made, the
+// rest of the file loads, and one box counts what was left out.
+TEST_F(NffFormat, ComputedValuesThatOverflowAreLeftOut)
+{
+    struct Case {
+        const char* name;
+        std::string text;
+        int leftOut;
+    };
+    const Case cases[] = {
+        {"a light whose distance overflows", "l 3e19 0 0\n", 2},
+        {"the same with its colour", "l 0 -2e19 2e19 1 1 1\n", 2},
+        {"a cone whose axis overflows", "c 0 0 0 1 2e19 0 0 0\n", 11 + 10},
+        {"a cylinder whose axis overflows", "c 0 0 -1e19 1 0 0 3e19 1\n", 20 + 20},
+        {"a cylinder between ends of opposite sign near the limit", "c -3e38 0 0 1 3e38 0 0 1\n", 20 + 20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fileNew();
+        boxes.clear();
+        loadText("s 1 2 3 4\n" + c.text + "l 1 0 0\ns 5 6 7 8\n");
+        ASSERT_EQ(LastObject, 2);
+        ASSERT_EQ(LastPoint, 2);
+        EXPECT_EQ(ObjectTable[0]->sphere.kind, OBJ_SPHERE);
+        EXPECT_EQ(ObjectTable[1]->light.kind, OBJ_LIGHTSOURCE);
+        EXPECT_EQ(ObjectTable[1]->light.fallOff, 1.0);
+        expectPoint(1, 1, 0, 0);
+        EXPECT_EQ(ObjectTable[2]->sphere.radius, 8.0);
+        expectPoint(2, 5, 6, 7);
+        const std::string text =
+            std::to_string(c.leftOut) + " records of the file were left out: they hold values that are not finite numbers.";
+        qntest::ExpectBoxes(boxes, {{"Warning", text.c_str()}});
+    }
+}
+
+// NFF holds single precision. The small scene with one value it cannot hold:
+// the record holding it (or using it) is left out, one box counts the
+// objects left out, and the file is otherwise what the whole scene gives.
+// Once read back, the scene is one that NFF carries: saving, loading and
+// saving it again gives the same file.
+TEST_F(NffFormat, WriterLeavesOutWhatSinglePrecisionCannotHold)
+{
+    const std::string view = "v\nfrom 1 2 -100\nat 0 0.5 0\nup 0 1 0\nangle 45\nhither 1\nresolution 320 200\n";
+    const std::string light = "l 10 10 0.100000001 1 0.5 0.25\n";
+    const std::string triangle = "f 0 1 0 1 0.25 0 0.5 1.5\np 3\n0 0 0\n1 0 0\n0 1 0\n";
+    const std::string sphere = "s 5 5 5 2.5\n";
+    const std::string whole = view + "b 1 0.5 0\n" + light + triangle + "f 1 0.5 0.25 1 0 0 0 1\n" + sphere +
+                              "p 4\n0 0 0\n1 0 0\n1 1 0\n0 1 0\n";
+    struct Case {
+        const char* name;
+        std::function<void()> spoil;
+        int leftOut;
+        std::string removed;  // from the whole scene's file
+    };
+    const Case cases[] = {
+        {"nothing", [] {}, 0, ""},
+        {"a sphere's centre", [] { PointTable[3]->y = 1e39; }, 1, sphere},
+        {"a sphere's radius", [] { ObjectTable[1]->sphere.radius = NAN; }, 1, sphere},
+        {"a light's colour", [] { ObjectTable[2]->light.color[1] = -1e39; }, 1, light},
+        {"a fill's value, with its triangle", [] { AttributeTable[1]->mirror = INFINITY; }, 1, triangle},
+        {"a parallelogram's fourth corner",
+         [] {
+             const double corners[3][3] = {{0, 0, 0}, {2e38, 0, 0}, {2e38, 1, 0}};
+             ParallelogramRec& g = ObjectTable[NewObject(OBJ_PARALLELOGRAM)]->parallelogram;
+             int32_t* refs[3] = {&g.pointA, &g.pointB, &g.pointC};
+             for (int k = 0; k < 3; ++k) {
+                 const int32_t i = NewPoint(nullptr);
+                 PointTable[i]->x = corners[k][0], PointTable[i]->y = corners[k][1], PointTable[i]->z = corners[k][2];
+                 memcpy(refs[k], &i, sizeof i);
+             }
+         },
+         1, ""},
+        {"the camera", [] { GlobalSettings->fromZ = NAN; }, 1, view},
+        {"the image size", [] { GlobalSettings->rows = 1e300; }, 1, view},
+        {"the background", [] { GlobalSettings->backgroundG = INFINITY; }, 1, "b 1 0.5 0\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fileNew();
+        boxes.clear();
+        makeSmallScene(window());
+        c.spoil();
+        save(path("first.nff"));
+        if (c.leftOut == 0) {
+            EXPECT_TRUE(boxes.boxes().empty()) << qntest::BoxTexts(boxes);
+        } else {
+            const std::string text = std::to_string(c.leftOut) + " objects were left out of the file";
+            qntest::ExpectBoxes(boxes, {{"Warning", text.c_str()}});
+        }
+        std::string expected = whole;
+        if (!c.removed.empty())
+            expected.erase(expected.find(c.removed), c.removed.size());
+        const std::string first = qntest::ReadWholeFile(path("first.nff"));
+        EXPECT_EQ(first, expected);
+
+        fileNew();
+        boxes.clear();
+        load(path("first.nff"));
+        save(path("second.nff"));
+        fileNew();
+        load(path("second.nff"));
+        save(path("third.nff"));
+        EXPECT_TRUE(boxes.boxes().empty()) << qntest::BoxTexts(boxes);
+        EXPECT_EQ(qntest::ReadWholeFile(path("third.nff")), qntest::ReadWholeFile(path("second.nff")));
+    }
+}
+
 }  // namespace

@@ -245,4 +245,20 @@ TEST_F(PovcadFormat, FailedSavesLeaveTheOldFile)
     }
 }
 
+// A sphere with a value that is not finite is left out of the file, and one
+// box says how many were.
+TEST_F(PovcadFormat, WriterCountsTheSpheresLeftOut)
+{
+    const Ball balls[] = {{1, 0, 0, 0}, {NAN, 1, 1, 1}, {2, INFINITY, 0, 0}, {3, 0, 0, 0}, {4, 0, -NAN, 0}};
+    for (const Ball& b : balls) {
+        const int32_t p = NewPoint(window());
+        PointTable[p]->x = b.x, PointTable[p]->y = b.y, PointTable[p]->z = b.z;
+        SphereRec& s = ObjectTable[NewObject(OBJ_SPHERE)]->sphere;
+        s.kind = OBJ_SPHERE, s.center = p, s.radius = b.radius;
+    }
+    save(path("scene.cad"));
+    qntest::ExpectBoxes(boxes, {{"Warning", "3 objects were left out of the file"}});
+    EXPECT_EQ(qntest::ReadWholeFile(path("scene.cad")), "SPH 1 0 0 0 0 0 0 0 0 0\r\nSPH 3 0 0 0 0 0 0 0 0 0\r\n");
+}
+
 }  // namespace

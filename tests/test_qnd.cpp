@@ -4,6 +4,7 @@
 #include <string.h>
 
 #include <array>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -479,6 +480,205 @@ TEST_F(NativeFormat, FailedSaveLeavesTheOldFile)
     save(target);
     EXPECT_TRUE(boxes.boxes().empty());
     EXPECT_EQ(qntest::ReadWholeFile(target).substr(0, 4), "FORM");
+}
+
+// Values that are not finite numbers, in every kind of record: the record
+// is not made (a setting or texture slot keeps its value), what uses a
+// left-out point goes with it, the rest loads, and one box counts them.
+const double NaN = std::numeric_limits<double>::quiet_NaN();
+const double Inf = std::numeric_limits<double>::infinity();
+
+std::string allDoubles(size_t count, size_t bad, double badValue, double start = 1.0)
+{
+    std::string s;
+    for (size_t i = 0; i < count; ++i)
+        s += F64(i == bad ? badValue : start + double(i));
+    return s;
+}
+
+std::string notFiniteBox(int count)
+{
+    return std::to_string(count) + " records of the file were left out: they hold values that are not finite numbers.";
+}
+
+TEST_F(NativeFormat, PointsThatAreNotFiniteAreLeftOutWithTheObjectsOnThem)
+{
+    const std::string pnts = points({{0, 0, 0}, {NaN, 0, 0}, {1, 0, 0}, {0, -Inf, 1}, {0, 1, 0}});
+    loadBytes(Form(Chunk("PNTS", pnts) +
+                   Chunk("FACE", counted(3, polygon(0, 0, 2, 4) + polygon(0, 0, 1, 2) + sphere(0, 3, 1.0)))));
+    EXPECT_EQ(qntest::ScenePoints(), (std::vector<std::array<double, 3>>{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}));
+    ASSERT_EQ(LastObject, 0);
+    EXPECT_EQ(ObjectTable[0]->polygon.pointA, 0);
+    EXPECT_EQ(ObjectTable[0]->polygon.pointB, 1);
+    EXPECT_EQ(ObjectTable[0]->polygon.pointC, 2);
+    qntest::ExpectBoxes(boxes, {{"Warning", notFiniteBox(4).c_str()}});
+}
+
+// Each number of each kind that holds numbers, in turn, is not finite: the
+// object is left out; with all of them finite it loads.
+TEST_F(NativeFormat, ObjectsHoldingANumberThatIsNotFiniteAreLeftOut)
+{
+    struct KindCase {
+        int16_t kind;
+        std::string before;  // the body up to its numbers, after the kind
+        size_t numbers;
+        std::string after;
+    };
+    const KindCase kinds[] = {
+        {OBJ_SPHERE, LE16(0) + LE32(0), 1, ""},
+        {OBJ_ANNULUS, LE16(0) + LE32(0), 5, ""},
+        {OBJ_SUPERQUADRIC, LE16(0) + LE32(0), 8, ""},
+        {OBJ_WAVESOURCE, LE32(0), 4, ""},
+        {OBJ_LIGHTSOURCE, LE32(0) + std::string(1, '\1'), 5, std::string(1, '\0')},
+    };
+    for (const KindCase& k : kinds) {
+        for (size_t bad = 0; bad <= k.numbers; ++bad) {  // `numbers`: none is bad
+            SCOPED_TRACE("kind " + std::to_string(k.kind) + ", number " + std::to_string(bad));
+            fileNew();
+            boxes.clear();
+            const std::string object = LE16(k.kind) + k.before + allDoubles(k.numbers, bad, bad % 2 ? Inf : NaN) + k.after;
+            loadBytes(Form(Chunk("PNTS", points({{1, 2, 3}})) + Chunk("FACE", counted(1, object))));
+            EXPECT_EQ(LastPoint, 0);
+            if (bad == k.numbers) {
+                ASSERT_EQ(LastObject, 0);
+                EXPECT_EQ(ObjectTable[0]->header.kind, k.kind);
+                EXPECT_TRUE(boxes.boxes().empty()) << qntest::BoxTexts(boxes);
+            } else {
+                EXPECT_EQ(LastObject, -1);
+                qntest::ExpectBoxes(boxes, {{"Warning", notFiniteBox(1).c_str()}});
+            }
+        }
+    }
+}
+
+// An attribute holding a value that is not finite is not made: the first
+// finite one still replaces attribute 0, and the faces naming the left-out
+// one go on to attribute 0.
+TEST_F(NativeFormat, AttributesThatAreNotFiniteAreLeftOut)
+{
+    for (size_t bad = 0; bad < 12; ++bad) {
+        SCOPED_TRACE(bad);
+        fileNew();
+        boxes.clear();
+        std::string broken = attribute("Broken").substr(0, 21) + allDoubles(12, bad, bad % 2 ? -Inf : NaN, 0.25);
+        broken += LE16(0) + std::string(1, '\0');
+        loadBytes(Form(Chunk("ATTS", counted(3, broken + attribute("Red", 0.5) + attribute("Blue", 0.75))) +
+                       Chunk("PNTS", ThreePoints) +
+                       Chunk("FACE", counted(2, polygon(0, 0, 1, 2) + polygon(2, 0, 1, 2)))));
+        ASSERT_EQ(LastAttribute, 1);
+        EXPECT_STREQ(AttributeTable[0]->name, "Red");
+        EXPECT_STREQ(AttributeTable[1]->name, "Blue");
+        ASSERT_EQ(LastObject, 1);
+        EXPECT_EQ(ObjectTable[0]->polygon.attribute, 0);
+        EXPECT_EQ(ObjectTable[1]->polygon.attribute, 1);
+        qntest::ExpectBoxes(boxes, {{"Warning", notFiniteBox(1).c_str()}});
+    }
+}
+
+// A global setting that is not finite keeps its value; the target and the
+// camera position go as three numbers, and their points follow the settings.
+TEST_F(NativeFormat, GlobalSettingsThatAreNotFiniteKeepTheirValues)
+{
+    GlobalSettings->tilt = 7;
+    GlobalSettings->fromX = 10, GlobalSettings->fromY = 20, GlobalSettings->fromZ = 30;
+    GlobalSettings->reserved28 = 5;
+    std::string glbl;
+    for (int i = 0; i < 29; ++i)
+        glbl += F64(i == 14 ? NaN : i == 12 ? Inf : i == 28 ? -NaN : 100.0 + i);  // tilt, fromY, reserved28
+    loadBytes(Form(Chunk("GLBL", glbl)));
+    EXPECT_EQ(GlobalSettings->imageFrom, 100);
+    EXPECT_EQ(GlobalSettings->atZ, 110);
+    EXPECT_EQ(GlobalSettings->tilt, 7);
+    EXPECT_EQ(GlobalSettings->fromX, 10);
+    EXPECT_EQ(GlobalSettings->fromY, 20);
+    EXPECT_EQ(GlobalSettings->focusAperture, 115);
+    EXPECT_EQ(GlobalSettings->diffuseB, 127);
+    EXPECT_EQ(GlobalSettings->reserved28, 5);
+    EXPECT_EQ(PointTable[PT_CAMERA]->y, 20);
+    EXPECT_EQ(PointTable[PT_TARGET]->x, 108);
+    qntest::ExpectBoxes(boxes, {{"Warning", notFiniteBox(3).c_str()}});
+}
+
+// The image map and each texture slot holding a value that is not finite
+// keep what they held; the other slots load.
+TEST_F(NativeFormat, TextureRecordsThatAreNotFiniteKeepTheirValues)
+{
+    qntest::FillTextureTables(1.0);
+    snprintf(ImageMap.name, sizeof ImageMap.name, "kept.bmp");
+    ImageMap.sizeX = 3;
+    const MarbleRec marble3 = MarbleTable[3];
+    const FractalRec fractal9 = FractalTable[9];
+    std::string image = std::string("new.bmp").append(256 - 7, '\0') + allDoubles(4, 3, NaN, 50);
+    std::string slots;
+    const size_t doubles[7] = {6, 7, 6, 5, 4, 2, 5};  // per record of the seven tables
+    for (int t = 0; t < 7; ++t)
+        for (int slot = 0; slot < 10; ++slot) {
+            const bool bad = (t == 0 && slot == 3) || (t == 6 && slot == 9);
+            slots += allDoubles(doubles[t], bad ? doubles[t] - 1 : 99, Inf, 1000.0 + 10 * slot);
+        }
+    loadBytes(Form(Chunk("TXTR", image + slots)));
+    EXPECT_STREQ(ImageMap.name, "kept.bmp");
+    EXPECT_EQ(ImageMap.sizeX, 3);
+    EXPECT_EQ(memcmp(&MarbleTable[3], &marble3, sizeof marble3), 0);
+    EXPECT_EQ(memcmp(&FractalTable[9], &fractal9, sizeof fractal9), 0);
+    EXPECT_EQ(MarbleTable[2].color[0], 1020);
+    EXPECT_EQ(FractalTable[8].finalAtt, 1084);
+    qntest::ExpectBoxes(boxes, {{"Warning", notFiniteBox(3).c_str()}});
+}
+
+// A scene that holds values that are not finite (made by hand: no load lets
+// them in) is saved without them: such points and attributes and every
+// object holding or using one are left out, the rest is numbered anew, and
+// one box counts what was left out. Nothing NaN or infinite is in the file.
+TEST_F(NativeFormat, SaveLeavesOutWhatIsNotFinite)
+{
+    fileNew();
+    for (const auto& p : {std::array<double, 3>{0, 0, 0}, {NaN, 0, 0}, {1, 0, 0}, {0, 1, 0}}) {
+        const int32_t i = NewPoint(window());
+        PointTable[i]->x = p[0], PointTable[i]->y = p[1], PointTable[i]->z = p[2];
+    }
+    const int16_t broken = NewAttribute();
+    AttributeTable[broken]->mirror = Inf;
+    const int16_t good = NewAttribute();
+    snprintf(AttributeTable[good]->name, ATTRIBUTE_NAME_SIZE, "good");
+    auto polygonOn = [](int16_t attr, int32_t a, int32_t b, int32_t c) {
+        const int32_t i = NewObject(OBJ_POLYGON);
+        ObjectTable[i]->polygon.attribute = attr;
+        ObjectTable[i]->polygon.pointA = a, ObjectTable[i]->polygon.pointB = b, ObjectTable[i]->polygon.pointC = c;
+    };
+    polygonOn(good, 0, 2, 3);    // kept: points 0 1 2, attribute 1
+    polygonOn(good, 0, 1, 2);    // on the NaN point
+    polygonOn(broken, 0, 2, 3);  // on the infinite attribute
+    const int32_t sphere = NewObject(OBJ_SPHERE);
+    ObjectTable[sphere]->sphere.center = 3;
+    ObjectTable[sphere]->sphere.radius = -Inf;
+    const int32_t light = NewObject(OBJ_LIGHTSOURCE);
+    ObjectTable[light]->light.center = 2;
+    ObjectTable[light]->light.radius = 2;  // kept, on file point 1
+
+    save(path("finite.qnd"));
+    qntest::ExpectBoxes(boxes, {{"Warning", "5 objects were left out of the file"}});
+
+    fileNew();
+    boxes.clear();
+    load(path("finite.qnd"));
+    EXPECT_TRUE(boxes.boxes().empty()) << qntest::BoxTexts(boxes);
+    EXPECT_EQ(qntest::ScenePoints(), (std::vector<std::array<double, 3>>{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}));
+    ASSERT_EQ(LastAttribute, 1);
+    EXPECT_STREQ(AttributeTable[1]->name, "good");
+    ASSERT_EQ(LastObject, 1);
+    EXPECT_EQ(ObjectTable[0]->polygon.attribute, 1);
+    EXPECT_EQ(ObjectTable[0]->polygon.pointA, 0);
+    EXPECT_EQ(ObjectTable[0]->polygon.pointB, 1);
+    EXPECT_EQ(ObjectTable[0]->polygon.pointC, 2);
+    EXPECT_EQ(ObjectTable[1]->header.kind, OBJ_LIGHTSOURCE);
+    EXPECT_EQ(ObjectTable[1]->light.center, 1);
+
+    // What was left out stays out: a second save gives the same bytes.
+    boxes.clear();
+    save(path("again.qnd"));
+    EXPECT_TRUE(boxes.boxes().empty()) << qntest::BoxTexts(boxes);
+    EXPECT_EQ(qntest::ReadWholeFile(path("again.qnd")), qntest::ReadWholeFile(path("finite.qnd")));
 }
 
 }  // namespace

@@ -102,7 +102,6 @@ TEST_F(RawFormat, ReadsNamesAndTrianglesAndStopsAtDamage)
          {0},
          "triangle 2 of"},
         {"a word that is no number", "1 2 3 4 5 # 7 8 9\n" + std::string(Tri), {"QuarnelAtt0"}, {}, "triangle 1 of"},
-        {"a number beyond double", "1 2 3 4 5 1e999 7 8 9\n", {"QuarnelAtt0"}, {}, "triangle 1 of"},
         {"a minus infinity", "-inf 2 3 4 5 6 7 8 9\n", {"QuarnelAtt0"}, {}, "triangle 1 of"},
         {"a number with text after it", std::string(Tri) + "1.5x 2 3 4 5 6 7 8 9\n", {"QuarnelAtt0"}, {0},
          "triangle 2 of"},
@@ -419,6 +418,50 @@ TEST_F(RawFormat, WriterText)
     f.kind = OBJ_POLYGON, f.attribute = 0, f.pointA = 0, f.pointB = 1, f.pointC = 3;
     save(path("small.raw"));
     EXPECT_EQ(qntest::ReadWholeFile(path("small.raw")), "QuarnelAtt0\r\n0 0 0 1 0 0 0.5 0 -0.25\r\nUnused\r\n");
+}
+
+// A number beyond a double is still a number: its triangle and the
+// triangle's points are left out, the file reads on, and one box counts
+// them.
+TEST_F(RawFormat, TrianglesWithNumbersBeyondADoubleAreLeftOut)
+{
+    for (const char* huge : {"1e999", "-1e400", "17976931348623159e292"}) {
+        SCOPED_TRACE(huge);
+        fileNew();
+        boxes.clear();
+        loadText(std::string(Tri) + "1 2 3 4 5 " + huge + " 7 8 9\nB\n" + huge + " 0 0 1 1 1 2 2 2\n2 0 0 0 2 0 0 0 2\n");
+        EXPECT_EQ(attributeNames(), (std::vector<std::string>{"QuarnelAtt0", "B"}));
+        EXPECT_EQ(faceAttributes(), (std::vector<int16_t>{0, 1}));
+        ASSERT_EQ(LastPoint, 5);
+        EXPECT_EQ(PointTable[3]->x, 2);
+        EXPECT_EQ(PointTable[5]->z, 2);
+        expectSceneConsistent();
+        qntest::ExpectBoxes(
+            boxes, {{"Warning", "8 records of the file were left out: they hold values that are not finite numbers."}});
+    }
+}
+
+// Faces on points that are not finite, or whose fourth corner overflows,
+// are left out of the file and counted in one box; the rest reads back.
+TEST_F(RawFormat, WriterLeavesOutFacesThatAreNotFinite)
+{
+    const double corners[][3] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {NAN, 0, 0}, {1e308, 0, 0}, {1.5e308, 1, 0}};
+    for (const auto& c : corners) {
+        PointRec* point = PointTable[NewPoint(window())];
+        point->x = c[0], point->y = c[1], point->z = c[2];
+    }
+    auto face = [](int16_t kind, int32_t a, int32_t b, int32_t c) {
+        PolygonRec& f = ObjectTable[NewObject(kind)]->polygon;
+        f.kind = kind, f.attribute = 0, f.pointA = a, f.pointB = b, f.pointC = c;
+    };
+    face(OBJ_POLYGON, 0, 1, 2);
+    face(OBJ_POLYGON, 0, 3, 2);        // a corner that is not a number
+    face(OBJ_PARALLELOGRAM, 2, 4, 5);  // a fourth corner beyond a double
+    face(OBJ_POLYGON, 2, 1, 0);
+    face(OBJ_POLYGON, 0, 1, 99);       // on no point: not written, not counted
+    save(path("scene.raw"));
+    qntest::ExpectBoxes(boxes, {{"Warning", "2 objects were left out of the file"}});
+    EXPECT_EQ(qntest::ReadWholeFile(path("scene.raw")), "QuarnelAtt0\r\n0 0 0 1 0 0 0 1 0\r\n0 1 0 1 0 0 0 0 0\r\n");
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <math.h>
 #include <string.h>
 
+#include <algorithm>
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
@@ -525,7 +527,7 @@ TEST_F(ScriptFormat, WrittenSceneReadsBackTheSame)
 // Points that primitives share with other objects are written once as
 // points and the primitives make their own; a wave source and a
 // superquadric the reader would refuse are left out but their points stay;
-// a number that is not finite is written as 0; nothing written fails to read.
+// nothing written fails to read.
 TEST_F(ScriptFormat, SharedPointsAndWaveSourcesStillReadBack)
 {
     for (int i = 0; i < 3; ++i) {
@@ -544,7 +546,6 @@ TEST_F(ScriptFormat, SharedPointsAndWaveSourcesStillReadBack)
     make(OBJ_WAVESOURCE)->wave.center = 2;
     SuperQuadricRec& q = make(OBJ_SUPERQUADRIC)->superq;
     q.center = 0, q.eps0 = -1;  // the reader would refuse it
-    PointTable[2]->z = NAN;     // written as 0, so that the file stays readable
     save(path("shared.scr"));
 
     fileNew();
@@ -556,6 +557,140 @@ TEST_F(ScriptFormat, SharedPointsAndWaveSourcesStillReadBack)
     expectPoint(3, 1, 0, 0);
     expectPoint(2, 2, 0, 0);
     qntest::ExpectReferencesValid();
+}
+
+std::string leftOutBox(int count)
+{
+    return std::to_string(count) + " records of the file were left out: they hold values that are not finite numbers.";
+}
+
+struct NotFiniteCase {
+    const char* name;
+    std::string script;  // after "m 1e20"
+    int32_t lastPoint, lastObject;
+    int leftOut;
+    std::function<void()> check;
+};
+
+// The scale multiplies in single precision, where 1e19 times 1e20 is no
+// longer a number: each command whose records would hold such a value makes
+// none of them (the view keeps its camera), its points keep their numbers
+// for later faces, the rest loads, and one box counts what was left out.
+TEST_F(ScriptFormat, ScaledValuesThatAreNotFiniteAreLeftOut)
+{
+    const NotFiniteCase cases[] = {
+        {"a point, and the faces on it", "P 1e19 0 0\nP 1 0 0\nP 0 1 0\nP 0 0 1\nT 0 0 1 2\nT 0 1 2 3\n", 2, 0, 2,
+         [] {
+             expectPoint(0, 1e20f, 0, 0);
+             EXPECT_EQ(ObjectTable[0]->polygon.pointA, 0);
+             EXPECT_EQ(ObjectTable[0]->polygon.pointC, 2);
+         }},
+        {"a sphere's radius", "s 0 1 2 3 1e19\ns 0 1 2 3 4\n", 0, 0, 2,
+         [] { EXPECT_EQ(ObjectTable[0]->sphere.radius, double(4 * 1e20f)); }},
+        {"a wall's corner", "S 0 0 0 0 1e19 1 1\nS 0 0 0 0 1 1 1\n", 3, 1, 6, [] {}},
+        {"a triangle's corner", "t 0 0 0 0 1 0 0 0 1e19 0\nP 1 1 1\nT 0 0 1 3\nT 0 3 3 3\n", 0, 0, 5,
+         [] { EXPECT_EQ(ObjectTable[0]->polygon.pointA, 0); }},
+        {"a parallelogram's corner", "p 0 -1e19 0 0 1 0 0 0 1 0\n", -1, -1, 4, [] {}},
+        {"a ring's centre", "r 0 0 0 1e19 1 2 0 0 0\n", -1, -1, 2, [] {}},
+        {"a superquadric's centre", "q 0 0 1e19 0 1 1 1 1 1 0 0 0\n", -1, -1, 2, [] {}},
+        {"a spherical light's place", "L 1 1 1 1e19 0 0 1 1\n", -1, -1, 2, [] {}},
+        {"a directional light's place", "l 1 1 1 0 0 -1e19\nl 1 1 1 0 0 1\n", 0, 0, 2,
+         [] { EXPECT_EQ(ObjectTable[0]->header.kind, OBJ_LIGHTSOURCE); }},
+        {"the target and the camera", "V 1e19 0 0\nv 0 1e19 0\n", -1, -1, 2,
+         [] {
+             expectPoint(PT_TARGET, 7, 8, 9);
+             expectPoint(PT_CAMERA, 10, 11, 12);
+         }},
+    };
+    for (const NotFiniteCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        fileNew();
+        boxes.clear();
+        PointTable[PT_TARGET]->x = 7, PointTable[PT_TARGET]->y = 8, PointTable[PT_TARGET]->z = 9;
+        PointTable[PT_CAMERA]->x = 10, PointTable[PT_CAMERA]->y = 11, PointTable[PT_CAMERA]->z = 12;
+        loadText("m 1e20\n" + c.script);
+        EXPECT_EQ(LastPoint, c.lastPoint);
+        ASSERT_EQ(LastObject, c.lastObject);
+        qntest::ExpectBoxes(boxes, {{"Warning", leftOutBox(c.leftOut).c_str()}});
+        qntest::ExpectReferencesValid();
+        c.check();
+    }
+}
+
+struct UnwritableCase {
+    const char* name;
+    std::function<void()> spoil;  // puts one value a script cannot carry into the scene
+    int leftOut;
+    int32_t lastPoint, lastObject;  // once the file is read back
+    int16_t lastAttribute;
+};
+
+// Every number of a script is single precision. A scene of two attributes,
+// four points, a triangle and a sphere on each attribute, a ring and a light,
+// with one value that single precision cannot hold: the record holding it
+// and everything using it are left out of the file, one box counts them,
+// nothing is written as 0, "inf" or "nan", and the rest reads back.
+TEST_F(ScriptFormat, ValuesBeyondSinglePrecisionAreLeftOutOfTheFile)
+{
+    const UnwritableCase cases[] = {
+        // Points shared by several objects go on P lines; the sphere, the
+        // ring and the light make their own points.
+        {"nothing", [] {}, 0, 6, 4, 1},
+        {"a point beyond single precision", [] { PointTable[1]->y = 1e39; }, 2, 5, 3, 1},
+        {"a point that is not a number", [] { PointTable[3]->z = NAN; }, 4, 2, 1, 1},
+        {"a sphere's radius", [] { ObjectTable[1]->sphere.radius = -1e39; }, 1, 5, 3, 1},
+        {"a ring's turn in degrees", [] { ObjectTable[3]->annulus.rotY = 1e38; }, 1, 5, 3, 1},
+        {"a light's colour", [] { ObjectTable[4]->light.color[1] = INFINITY; }, 1, 5, 3, 1},
+        {"an attribute's value, with the objects on it", [] { AttributeTable[0]->mirror = 1e300; }, 3, 5, 2, 0},
+        {"the target", [] { GlobalSettings->atZ = NAN; }, 1, 6, 4, 1},
+    };
+    for (const UnwritableCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        fileNew();
+        boxes.clear();
+        AttributeTable[0]->diffuse[0] = 0.5;
+        AttributeTable[NewAttribute()]->diffuse[0] = 0.25;
+        std::vector<std::array<double, 3>> placed;
+        for (int i = 1; i <= 4; ++i) {
+            PointRec* p = PointTable[NewPoint(window())];
+            p->x = i, p->y = 2 * i, p->z = 3 * i;
+            placed.push_back({double(i), 2.0 * i, 3.0 * i});
+        }
+        PolygonRec& t = ObjectTable[NewObject(OBJ_POLYGON)]->polygon;
+        t.attribute = 0, t.pointA = 0, t.pointB = 1, t.pointC = 3;
+        SphereRec& s = ObjectTable[NewObject(OBJ_SPHERE)]->sphere;
+        s.attribute = 1, s.center = 2, s.radius = 5;
+        PolygonRec& u = ObjectTable[NewObject(OBJ_POLYGON)]->polygon;
+        u.attribute = 1, u.pointA = 3, u.pointB = 2, u.pointC = 0;
+        AnnulusRec& r = ObjectTable[NewObject(OBJ_ANNULUS)]->annulus;
+        r.attribute = 0, r.center = 0, r.radius1 = 1, r.radius2 = 2;
+        LightSourceRec& l = ObjectTable[NewObject(OBJ_LIGHTSOURCE)]->light;
+        l.center = 3, l.color[0] = l.color[1] = l.color[2] = 1;
+        c.spoil();
+        save(path("spoilt.scr"));
+        if (c.leftOut == 0) {
+            EXPECT_TRUE(boxes.boxes().empty()) << qntest::BoxTexts(boxes);
+        } else {
+            const std::string text = std::to_string(c.leftOut) + " objects were left out of the file";
+            qntest::ExpectBoxes(boxes, {{"Warning", text.c_str()}});
+        }
+        const std::string text = qntest::ReadWholeFile(path("spoilt.scr"));
+        for (const char* never : {"inf", "nan", "INF", "NAN"})
+            EXPECT_EQ(text.find(never), std::string::npos) << never << " in\n" << text;
+
+        fileNew();
+        boxes.clear();
+        load(path("spoilt.scr"));
+        EXPECT_TRUE(boxes.boxes().empty()) << qntest::BoxTexts(boxes);
+        EXPECT_EQ(LastPoint, c.lastPoint) << text;
+        EXPECT_EQ(LastObject, c.lastObject) << text;
+        EXPECT_EQ(LastAttribute, c.lastAttribute) << text;
+        // No point moved.
+        for (const auto& p : qntest::ScenePoints())
+            EXPECT_NE(std::find(placed.begin(), placed.end(), p), placed.end())
+                << "a point moved to " << p[0] << " " << p[1] << " " << p[2];
+        qntest::ExpectReferencesValid();
+    }
 }
 
 }  // namespace

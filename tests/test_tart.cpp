@@ -319,6 +319,7 @@ struct HostileCase {
     const char* name;
     std::string text;
     int32_t lastObject;  // -2: any
+    int leftOut = 0;     // commands left out for a value that is not finite
 };
 
 // Over-long lines, numbers and names, numbers that overflow or cancel, and
@@ -336,11 +337,11 @@ TEST_F(TartFormat, HostileInputIsReadSafely)
         many += "s 0 " + std::to_string(i % 7) + " 1 1 1\n";
     const HostileCase cases[] = {
         {"a comment line of 300000 characters", "!" + std::string(300000, 's') + "\ns 0 1 1 1 1\n", 0},
-        {"a number of 5000 digits", "s 0 " + huge + " 0 0 2\n", 0},
+        {"a number of 5000 digits", "s 0 " + huge + " 0 0 2\n", -1, 1},
         {"an image name of 2000 characters", "I 1 1 1 1 " + std::string(2000, 'n') + " s 0 0 0 0 1", 0},
         {"sums that cancel to not-a-number", "t 0 " + huge + " 0 0 -" + huge + " 0 0 0 0 0\nt 0 " + huge +
                                                  " 0 0 -" + huge + " 0 0 0 0 0\n",
-         1},
+         -1, 2},
         {"binary garbage", garbage, -2},
         {"many objects on few points", many, 2999},
         {"attribute numbers of every size", "s 32767 0 0 0 1 s -32768 0 0 0 1 s 99999999 0 0 0 1 s -40000 0 0 0 1", 3},
@@ -350,7 +351,12 @@ TEST_F(TartFormat, HostileInputIsReadSafely)
         fileNew();
         boxes.clear();
         loadText(c.text);
-        EXPECT_TRUE(boxes.boxes().empty());
+        if (c.leftOut == 0) {
+            EXPECT_TRUE(boxes.boxes().empty()) << qntest::BoxTexts(boxes);
+        } else {
+            const std::string text = std::to_string(c.leftOut) + " records of the file were left out";
+            qntest::ExpectBoxes(boxes, {{"Warning", text.c_str()}});
+        }
         if (c.lastObject != -2) {
             EXPECT_EQ(LastObject, c.lastObject);
         }
@@ -498,6 +504,139 @@ TEST_F(TartFormat, FailedSaveLeavesTheOldFile)
     ASSERT_EQ(boxes.boxes().size(), 1u);
     EXPECT_EQ(boxes.boxes()[0].text, "Can't create file: " + target);
     EXPECT_EQ(qntest::ReadWholeFile(target), "old scene");
+}
+
+// A run of more than 309 digits reads as infinite, and a tiny number's
+// exponent overflows: each command whose record would hold such a value
+// makes nothing (a setting keeps its value, a texture slot is not taken),
+// the rest loads, and one box counts the commands left out.
+TEST_F(TartFormat, ValuesThatAreNotFiniteAreLeftOut)
+{
+    const std::string big(400, '7');
+    const std::string tiny = "0." + std::string(320, '0') + "1";
+    struct Case {
+        const char* name;
+        std::string text;
+        int32_t lastObject;
+        int16_t lastAttribute;
+        int leftOut;
+        std::function<void()> check;
+    };
+    const Case cases[] = {
+        {"a sphere's centre", "s 0 " + big + " 0 0 1\ns 0 1 1 1 2\n", 0, 0, 1,
+         [] { EXPECT_EQ(ObjectTable[0]->sphere.radius, 2); }},
+        {"a sphere's radius", "s 0 1 1 1 -" + big + "\n", -1, 0, 1, [] {}},
+        {"a superquadric's exponent", "S 0 " + tiny + " 0 2 0 0 0 1 1 1 0 0 0 0 0 0 0 0 0 0 0 0\n", -1, 0, 1, [] {}},
+        {"a ring's radius", "r 0 0 0 0 1 0 0 0 1 0 1 " + big + "\n", -1, 0, 1, [] {}},
+        {"a wave's damping", "w 0 0 0 1 2 " + big + " 4\n", -1, 0, 1, [] {}},
+        {"a light's colour", "L " + big + " 1 1 0 0 0 1 1\nl 1 1 1 0 0 0\n", 0, 0, 1,
+         [] { EXPECT_EQ(ObjectTable[0]->light.spherical, 0); }},
+        {"an attribute's value", "T 0 " + big + " 0 0 1 1 1 1 1 1 1 1 1\nT 0 0 0 0 1 1 1 1 1 1 1 1 1\n", -1, 1, 1,
+         [] { EXPECT_EQ(AttributeTable[1]->fuzz, 0); }},
+        {"the camera", "e " + big + " 0 0 1 2 3\n", -1, 0, 1,
+         [] {
+             EXPECT_EQ(GlobalSettings->fromX, 10);
+             EXPECT_EQ(PointTable[PT_CAMERA]->x, 10);
+             EXPECT_EQ(GlobalSettings->atZ, -3);
+             EXPECT_EQ(PointTable[PT_TARGET]->y, 2);
+         }},
+        {"a global setting", "& 1 2 " + big + " 4 5 6\nb 1 " + big + " 3\n", -1, 0, 2,
+         [] {
+             EXPECT_EQ(GlobalSettings->imageTo, 2);
+             EXPECT_EQ(GlobalSettings->rows, 99);
+             EXPECT_EQ(GlobalSettings->columns, 4);
+             EXPECT_EQ(GlobalSettings->backgroundG, 98);
+             EXPECT_EQ(GlobalSettings->backgroundR, 3);
+         }},
+        {"a texture slot", "m 1 1 1 " + big + " 1 1\nm 2 2 2 2 2 2\n", -1, 0, 1,
+         [] {
+             EXPECT_EQ(MarbleTable[0].xScale, 2);
+             EXPECT_EQ(MarbleTable[1].xScale, 97);
+         }},
+        {"the image map", "I 1 " + big + " 1 1 new.iff\n", -1, 0, 1,
+         [] { EXPECT_STREQ(ImageMap.name, "old.iff"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fileNew();
+        boxes.clear();
+        PointTable[PT_CAMERA]->x = GlobalSettings->fromX = 10;
+        GlobalSettings->rows = 99, GlobalSettings->backgroundG = 98;
+        for (int slot = 0; slot < TEXTURE_SLOTS; ++slot)
+            MarbleTable[slot].xScale = 97;
+        snprintf(ImageMap.name, sizeof ImageMap.name, "old.iff");
+        loadText(c.text);
+        ASSERT_EQ(LastObject, c.lastObject);
+        ASSERT_EQ(LastAttribute, c.lastAttribute);
+        const std::string text =
+            std::to_string(c.leftOut) + " records of the file were left out: they hold values that are not finite numbers.";
+        qntest::ExpectBoxes(boxes, {{"Warning", text.c_str()}});
+        expectSound(0);
+        c.check();
+    }
+}
+
+// The golden scene with one value the file cannot carry (not finite, or an
+// integer beyond 32 bits): the record or line that holds it, and every
+// object using it, is left out; one box counts them; nothing is written as
+// 0, "inf" or "nan".
+TEST_F(TartFormat, WriterLeavesOutWhatTheFileCannotCarry)
+{
+    const std::string golden = qntest::ReadWholeFile(qntest::SourcePath("tests/data/tart_scene.inp"));
+    const std::string sphere = "sphere Red_glass  \r\n-2.500000 3.125000 -10.000000\r\nrad 2.500000 \r\n\r\n";
+    const std::string superq = "superq QuarnelAt2 \r\n-2.500000 3.125000 -10.000000\r\nexp 0.500000 2.000000 \r\n"
+                               "sca 1.000000 2.000000 3.000000 \r\nrot 0.000000 -30.000000 0.000000 \r\n\r\n";
+    const std::string light = "light 1 \r\ncolor red 1.000000 gre 0.900000 blu 0.800000 \r\n"
+                              "-2.500000 3.125000 -10.000000\r\nfal 0.500000 rad 9.000000 \r\n\r\n";
+    const std::string surface3 = "surface ABCDEFGHIJKLMNOPQRS  \r\ndif red 1.000000 gre 0.000000 blu 0.000000 \r\n"
+                                 "amb red 0.000000 gre 0.100000 blu 0.000000 \r\n"
+                                 "tra red 0.000000 gre 0.000000 blu 0.500000 \r\n"
+                                 "fuz 0.010000 mir 0.200000 ref 1.500000 \r\ntex 23 \r\n\r\n";
+    const std::string triangle = "triangle ABCDEFGHIJKLMNOPQRS  \r\n0.000000 0.000000 0.000000\r\n"
+                                 "1.000000 0.000000 0.000000\r\n0.000000 1.000000 0.000000\r\n\r\n";
+    const std::string wave = "wave \r\n0.000000 0.000000 0.000000\r\ncre 4.000000 amp 5.000000 dam 6.000000 "
+                             "pro 7.000000 \r\n\r\n";
+    struct Case {
+        const char* name;
+        std::function<void()> spoil;
+        int leftOut;
+        std::vector<std::string> removed;  // from the golden file
+    };
+    const Case cases[] = {
+        {"a sphere's radius", [] { ObjectTable[0]->sphere.radius = NAN; }, 1, {sphere}},
+        {"a point, with the objects on it", [] { PointTable[4]->x = INFINITY; }, 3, {sphere, superq, light}},
+        {"a surface, with its triangle", [] { AttributeTable[3]->diffuse[1] = NAN; }, 2, {surface3, triangle}},
+        {"a wave's damping", [] { ObjectTable[5]->wave.damping = -INFINITY; }, 1, {wave}},
+        {"the camera", [] { PointTable[PT_TARGET]->y = NAN; }, 1,
+         {"eye 0.000000 50.000000 100.000000\r\nlook 0.000000 0.000000 0.000000\r\n"}},
+        {"the image size beyond 32 bits", [] { GlobalSettings->columns = 1e12; }, 1, {"size 320 200 \r\n"}},
+        {"the haze", [] { GlobalSettings->hazeG = NAN; }, 1,
+         {"haze red 1.000000 gre 2.000000 blu 3.000000 \r\n"}},
+        {"the image map", [] { ImageMap.edgeZ = INFINITY; }, 1,
+         {"IFF size 2.000000 3.000000 edge 0.500000 0.750000 filename \"tiles\\brick _1_.iff\"\r\n"}},
+        {"a marble slot", [] { MarbleTable[3].turbulence = NAN; }, 1,
+         {"marble \r\nvein color 0.000000 0.000000 0.000000 \r\nxsc 0.000000 \r\ntur -1.000000 \r\nsqu 0 \r\n\r\n"}},
+        {"a wood slot's squeeze beyond 32 bits", [] { WoodTable[1].squeeze = -1e10; }, 1,
+         {"wood \r\ncolor red 0.100000 gre 0.200000 blu 0.300000 \r\nthi 1.000000 \r\nrin 2.000000 \r\n"
+          "tur 3.000000 \r\nsqu 5 \r\n\r\n"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fileNew();
+        boxes.clear();
+        buildGoldenScene(window());
+        c.spoil();
+        save(path("spoilt.inp"));
+        const std::string text = std::to_string(c.leftOut) + " objects were left out of the file";
+        qntest::ExpectBoxes(boxes, {{"Warning", text.c_str()}});
+        std::string expected = golden;
+        for (const std::string& r : c.removed) {
+            const size_t at = expected.find(r);
+            ASSERT_NE(at, std::string::npos) << r;
+            expected.erase(at, r.size());
+        }
+        EXPECT_EQ(qntest::ReadWholeFile(path("spoilt.inp")), expected);
+    }
 }
 
 }  // namespace

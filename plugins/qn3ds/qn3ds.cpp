@@ -601,7 +601,6 @@ struct OutMesh {
     std::vector<int32_t> material;  // the material of each face, -1 for none
 };
 
-bool fitsSingle(double v) { return isfinite(v) && fabs(v) <= double(FLT_MAX); }
 
 bool attributeWritable(const AttributeRec* a)
 {
@@ -765,7 +764,7 @@ bool buildFile(const PluginBlock& block, Bytes& out, long* leftOut)
             c[3] = {-1, c[1].x + c[2].x - c[0].x, c[1].y + c[2].y - c[0].y, c[1].z + c[2].z - c[0].z};
         bool writable = attribute < 0 || materialOf[size_t(attribute)] != -2;
         for (int k = 0; k < corners; ++k)
-            writable = writable && fitsSingle(c[k].x) && fitsSingle(c[k].y) && fitsSingle(c[k].z);
+            writable = writable && FitsSingle(c[k].x) && FitsSingle(c[k].y) && FitsSingle(c[k].z);
         if (!writable) {
             ++*leftOut;
             continue;

@@ -66,6 +66,7 @@ struct Loader {
     bool commentShown;
     bool unknownFaceShown;
     long skippedFaces;
+    long notFinite;  // points and triangles left out for a value that is not finite
 };
 
 void errorBox(const PluginHost* host, const char* text)
@@ -438,22 +439,38 @@ bool buildScene(Loader& load)
 {
     const PluginHost* host = load.host;
     const PluginBlock& block = load.state->block;
+    IndexMap pointOf = {};  // the object's vertex -> scene point, -1: left out
     for (uint16_t o = 0; o < load.objectCount; ++o) {
         const WsObject& object = load.objects[o];
-        const int32_t pointBase = *block.lastPoint + 1;
+        pointOf.count = 0;
         for (uint32_t v = 0; v < object.vertexCount; ++v) {
-            const int32_t index = host->newPoint(host->context);
-            if (index == -1) {
+            // A vertex beyond the slots stays at the origin, where a new point is.
+            double x = 0, y = 0, z = 0;
+            if (v < uint32_t(object.vertexSlots)) {
+                x = object.vertices[3 * size_t(v)] * SCENE_SCALE;
+                y = object.vertices[3 * size_t(v) + 1] * SCENE_SCALE;
+                z = object.vertices[3 * size_t(v) + 2] * SCENE_SCALE;
+            }
+            int32_t index = -1;
+            if (!AllFinite(x, y, z)) {
+                ++load.notFinite;
+            } else {
+                index = host->newPoint(host->context);
+                if (index == -1) {
+                    ShowPluginAllocError(host, MODULE, WS_LINE_POINT);
+                    FreeIndexMap(&pointOf);
+                    return false;
+                }
+                PointRec* point = block.points[index];
+                point->x = x;
+                point->y = y;
+                point->z = z;
+            }
+            if (!AppendIndex(&pointOf, index)) {
                 ShowPluginAllocError(host, MODULE, WS_LINE_POINT);
+                FreeIndexMap(&pointOf);
                 return false;
             }
-            // A new point is at the origin already.
-            if (v >= uint32_t(object.vertexSlots))
-                continue;
-            PointRec* point = block.points[index];
-            point->x = object.vertices[3 * size_t(v)] * SCENE_SCALE;
-            point->y = object.vertices[3 * size_t(v) + 1] * SCENE_SCALE;
-            point->z = object.vertices[3 * size_t(v) + 2] * SCENE_SCALE;
         }
         if (object.type != TYPE_PLAIN)
             continue;
@@ -464,19 +481,27 @@ bool buildScene(Loader& load)
                 ++load.skippedFaces;
                 continue;
             }
+            const int32_t a = pointOf.entries[corners[0]], b = pointOf.entries[corners[1]],
+                          c = pointOf.entries[corners[2]];
+            if (a < 0 || b < 0 || c < 0) {
+                ++load.notFinite;
+                continue;
+            }
             const int32_t index = host->newObject(host->context, OBJ_POLYGON);
             if (index == -1) {
                 ShowPluginAllocError(host, MODULE, WS_LINE_TRIANGLE);
+                FreeIndexMap(&pointOf);
                 return false;
             }
             PolygonRec& triangle = block.objects[index]->polygon;
             triangle.kind = OBJ_POLYGON;
             triangle.attribute = 0;
-            triangle.pointA = pointBase + corners[0];
-            triangle.pointB = pointBase + corners[1];
-            triangle.pointC = pointBase + corners[2];
+            triangle.pointA = a;
+            triangle.pointB = b;
+            triangle.pointC = c;
         }
     }
+    FreeIndexMap(&pointOf);
     return true;
 }
 
@@ -512,13 +537,34 @@ bool triangleToWrite(const PluginBlock& block, int32_t index, int32_t points, in
     return true;
 }
 
+// The points that go out, and where each scene point goes: a point holding a
+// value that is not finite is left out, and so is every triangle on one.
+struct SavePlan {
+    std::vector<int32_t> kept;      // file position -> scene point
+    std::vector<int32_t> position;  // scene point -> file position, -1: left out
+    std::vector<OutObject> out;
+    long leftOut = 0;
+};
+
 // Points go out in runs of WS_MAX_OBJECT_VERTICES, each a plain object with
 // the triangles that lie wholly in it; a triangle that spans two runs goes
-// into further objects that carry copies of its points.
-std::vector<OutObject> planObjects(const PluginBlock& block, int32_t points, int32_t objects)
+// into further objects that carry copies of its points. Corners and run
+// points are file positions.
+void planObjects(const PluginBlock& block, int32_t scenePoints, int32_t objects, SavePlan& plan)
 {
+    plan.position.assign(size_t(scenePoints), -1);
+    for (int32_t i = 0; i < scenePoints; ++i) {
+        const PointRec* p = block.points[i];
+        if (AllFinite(p->x, p->y, p->z)) {
+            plan.position[size_t(i)] = int32_t(plan.kept.size());
+            plan.kept.push_back(i);
+        } else {
+            ++plan.leftOut;
+        }
+    }
+    const int32_t points = int32_t(plan.kept.size());
+    std::vector<OutObject>& out = plan.out;
     const int32_t runs = points > 0 ? (points - 1) / WS_MAX_OBJECT_VERTICES + 1 : 1;
-    std::vector<OutObject> out;
     out.resize(size_t(runs));
     for (int32_t r = 0; r < runs; ++r) {
         out[size_t(r)].firstPoint = r * WS_MAX_OBJECT_VERTICES;
@@ -529,8 +575,17 @@ std::vector<OutObject> planObjects(const PluginBlock& block, int32_t points, int
     size_t spill = 0;
     for (int32_t i = 0; i < objects; ++i) {
         int32_t corners[3];
-        if (!triangleToWrite(block, i, points, corners))
+        if (!triangleToWrite(block, i, scenePoints, corners))
             continue;
+        bool finite = true;
+        for (int32_t& corner : corners) {
+            corner = plan.position[size_t(corner)];
+            finite = finite && corner >= 0;
+        }
+        if (!finite) {
+            ++plan.leftOut;
+            continue;
+        }
         const int32_t run = corners[0] / WS_MAX_OBJECT_VERTICES;
         if (corners[1] / WS_MAX_OBJECT_VERTICES == run && corners[2] / WS_MAX_OBJECT_VERTICES == run) {
             out[size_t(run)].triangles.push_back(i);
@@ -549,7 +604,6 @@ std::vector<OutObject> planObjects(const PluginBlock& block, int32_t points, int
             o.corners.push_back(found.first->second);
         }
     }
-    return out;
 }
 
 struct Writer {
@@ -597,8 +651,9 @@ void writeFace(Writer& w, uint16_t a, uint16_t b, uint16_t c)
 }
 
 // False when the plan does not fit the format's 16- and 32-bit fields.
-bool writeScene(Writer& w, const PluginBlock& block, const std::vector<OutObject>& out)
+bool writeScene(Writer& w, const PluginBlock& block, const SavePlan& plan)
 {
+    const std::vector<OutObject>& out = plan.out;
     if (out.size() > 0xFFFF)
         return false;
     uint32_t chunks = 0;
@@ -644,7 +699,7 @@ bool writeScene(Writer& w, const PluginBlock& block, const std::vector<OutObject
             w.u32(uint32_t(2 + uint64_t(vertices) * FP_VERTEX_BYTES));
             w.u16(number);
             for (int32_t v = 0; v < vertices && !w.file.failed; ++v)
-                writeVertex(w, block.points[o.points.empty() ? o.firstPoint + v : o.points[size_t(v)]]);
+                writeVertex(w, block.points[plan.kept[size_t(o.points.empty() ? o.firstPoint + v : o.points[size_t(v)])]]);
         }
         const int32_t faces = faceCountOf(o);
         if (faces > 0) {
@@ -654,8 +709,10 @@ bool writeScene(Writer& w, const PluginBlock& block, const std::vector<OutObject
             for (int32_t f = 0; f < faces && !w.file.failed; ++f) {
                 if (o.points.empty()) {
                     const PolygonRec& t = block.objects[o.triangles[size_t(f)]]->polygon;
-                    writeFace(w, uint16_t(t.pointA - o.firstPoint), uint16_t(t.pointB - o.firstPoint),
-                              uint16_t(t.pointC - o.firstPoint));
+                    const auto vertex = [&](int32_t point) {
+                        return uint16_t(plan.position[size_t(point)] - o.firstPoint);
+                    };
+                    writeFace(w, vertex(t.pointA), vertex(t.pointB), vertex(t.pointC));
                 } else {
                     const uint16_t* c = &o.corners[3 * size_t(f)];
                     writeFace(w, c[0], c[1], c[2]);
@@ -726,6 +783,7 @@ void Load3DWSScene(const PluginHost* host, const PluginState* state, const char*
                  load.skippedFaces);
         warningBox(host, text);
     }
+    ShowNotFiniteLeftOut(host, load.notFinite);
 }
 
 void Save3DWSScene(const PluginHost* host, const PluginState* state, const char* path)
@@ -736,9 +794,9 @@ void Save3DWSScene(const PluginHost* host, const PluginState* state, const char*
     const int32_t points = *block.lastPoint + 1 > 0 ? *block.lastPoint + 1 : 0;
     const int32_t objects = *block.lastObject + 1 > 0 ? *block.lastObject + 1 : 0;
 
-    std::vector<OutObject> out;
+    SavePlan plan;
     try {
-        out = planObjects(block, points, objects);
+        planObjects(block, points, objects, plan);
     } catch (const std::bad_alloc&) {
         ShowWriteFailed(host, path);
         return;
@@ -748,8 +806,10 @@ void Save3DWSScene(const PluginHost* host, const PluginState* state, const char*
         ShowCantCreate(host, path);
         return;
     }
-    if (!writeScene(w, block, out))
+    if (!writeScene(w, block, plan))
         w.file.failed = true;
     if (!CommitSafeFile(&w.file))
         ShowWriteFailed(host, path);
+    else
+        ShowUnwritableLeftOut(host, plan.leftOut);
 }

@@ -319,8 +319,7 @@ uint16_t factorWord(double value)
 
 bool carriable(const PointRec* point)
 {
-    return AllFinite(point->x, point->y, point->z) && fabs(point->x) <= FLT_MAX && fabs(point->y) <= FLT_MAX &&
-           fabs(point->z) <= FLT_MAX;
+    return FitsSingle(point->x) && FitsSingle(point->y) && FitsSingle(point->z);
 }
 
 }  // namespace

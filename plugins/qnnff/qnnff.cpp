@@ -64,6 +64,7 @@ struct Loader {
     int32_t pointBase;  // taken anew before each keyword that makes points
     bool stop;
     bool tooLong;       // the last token did not fit in `token`
+    long notFinite;     // records left out for a value that is not finite
     char token[TOKEN_SIZE];
     Characters in;
 };
@@ -226,23 +227,35 @@ void viewpoint(Loader& load)
     }
 }
 
+bool makeLight(Loader& load, const float* v, float fallOff)
+{
+    int32_t center;
+    if (!makePoint(load, v[0], v[1], v[2], "Failed during Allocation of Light Point!", &center))
+        return false;
+    ObjectRec* object = makeObject(load, OBJ_LIGHTSOURCE, "Failed during Allocation of Light Object!");
+    if (!object)
+        return false;
+    LightSourceRec& l = object->light;
+    l.center = center;
+    l.spherical = 1;
+    l.color[0] = l.color[1] = l.color[2] = 1.0;
+    l.fallOff = fallOff;
+    l.radius = 1.0;
+    return true;
+}
+
 void light(Loader& load)
 {
     float v[3];
     if (!numbers(load, v, 3))
         return;
-    int32_t center;
-    if (!makePoint(load, v[0], v[1], v[2], "Failed during Allocation of Light Point!", &center))
+    // Far out, the distance overflows single precision: the light and its
+    // point are left out.
+    const float fallOff = sqrtf(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+    if (!isfinite(fallOff))
+        load.notFinite += 2;
+    else if (!makeLight(load, v, fallOff))
         return;
-    ObjectRec* object = makeObject(load, OBJ_LIGHTSOURCE, "Failed during Allocation of Light Object!");
-    if (!object)
-        return;
-    LightSourceRec& l = object->light;
-    l.center = center;
-    l.spherical = 1;
-    l.color[0] = l.color[1] = l.color[2] = 1.0;
-    l.fallOff = sqrtf(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
-    l.radius = 1.0;
     // The light's own colour, when there is one, is not kept.
     load.in.skipBlanks();
     const int c = load.in.peek();
@@ -387,17 +400,37 @@ void cone(Loader& load)
         ringCos[k] = cosf(t);
         ringSin[k] = sinf(t);
     }
-    auto point = [&](float u, float pv, float w) {
-        double p[3];
-        frame.place(u, pv, w, p);
+    // Every point is placed first: coordinates near the limit of single
+    // precision can overflow on the way, and then the whole cone is left out.
+    double placed[2 * SEGMENTS][3];
+    int placedCount = 0;
+    auto place = [&](float u, float pv, float w) { frame.place(u, pv, w, placed[placedCount++]); };
+    if (apexRadius == 0) {
+        place(length, 0, 0);
+    } else {
+        for (int k = 1; k <= SEGMENTS; ++k)
+            place(length, apexRadius * ringCos[k], apexRadius * ringSin[k]);
+    }
+    for (int k = 1; k <= SEGMENTS; ++k)
+        place(0, baseRadius * ringCos[k], baseRadius * ringSin[k]);
+    for (int i = 0; i < placedCount; ++i) {
+        if (!AllFinite(placed[i][0], placed[i][1], placed[i][2])) {
+            load.notFinite += placedCount + (apexRadius == 0 ? SEGMENTS : 2 * SEGMENTS);
+            return;
+        }
+    }
+    int made = 0;
+    // Made in the order placed.
+    auto point = [&]() {
+        const double* p = placed[made++];
         return makePoint(load, p[0], p[1], p[2], pointFailure);
     };
     const int32_t b = load.pointBase;
     if (apexRadius == 0) {
-        if (!point(length, 0, 0))
+        if (!point())
             return;
         for (int k = 1; k <= SEGMENTS; ++k)
-            if (!point(0, baseRadius * ringCos[k], baseRadius * ringSin[k]))
+            if (!point())
                 return;
         for (int k = 1; k < SEGMENTS; ++k)
             if (!makeTriangle(load, b, b + k + 1, b + k, objectFailure))
@@ -406,10 +439,10 @@ void cone(Loader& load)
         return;
     }
     for (int k = 1; k <= SEGMENTS; ++k)
-        if (!point(length, apexRadius * ringCos[k], apexRadius * ringSin[k]))
+        if (!point())
             return;
     for (int k = 1; k <= SEGMENTS; ++k)
-        if (!point(0, baseRadius * ringCos[k], baseRadius * ringSin[k]))
+        if (!point())
             return;
     for (int k = 0; k < SEGMENTS - 1; ++k)
         if (!makeTriangle(load, b + k, b + k + 11, b + k + 10, objectFailure) ||
@@ -479,12 +512,26 @@ void putVertex(TextOut* out, const PointRec* p)
 
 bool validPoint(const PluginBlock& block, int32_t index) { return index >= 0 && index <= *block.lastPoint; }
 
-void writeFill(TextOut* out, const PluginBlock& block, int16_t index)
+bool pointFits(const PluginBlock& block, int32_t index)
+{
+    const PointRec* p = block.points[index];
+    const double v[3] = {p->x, p->y, p->z};
+    return SinglesFit(v, 3);
+}
+
+void fillValues(const PluginBlock& block, int16_t index, double v[8])
 {
     const AttributeRec* a = block.attributes[index];
     const double transmittance = (a->transparency[0] + a->transparency[1] + a->transparency[2]) / 3.0;
-    const double v[8] = {a->diffuse[0], a->diffuse[1], a->diffuse[2], 1.0, a->mirror, 0.0, transmittance,
-                         a->refraction};
+    const double values[8] = {a->diffuse[0], a->diffuse[1], a->diffuse[2], 1.0, a->mirror, 0.0, transmittance,
+                              a->refraction};
+    memcpy(v, values, sizeof values);
+}
+
+void writeFill(TextOut* out, const PluginBlock& block, int16_t index)
+{
+    double v[8];
+    fillValues(block, index, v);
     putLine(out, "f", v, 8);
 }
 
@@ -518,6 +565,7 @@ void LoadNFFScene(const PluginHost* host, const PluginState* state, const char* 
             keyword(*load);
     }
     fclose(file);
+    ShowNotFiniteLeftOut(host, load->notFinite);
     free(load);
 }
 
@@ -537,12 +585,22 @@ void SaveNFFScene(const PluginHost* host, const PluginState* state, const char* 
     const double from[3] = {g->fromX, g->fromY, g->fromZ}, at[3] = {g->atX, g->atY, g->atZ};
     const double resolution[2] = {g->columns, g->rows};
     const double backdrop[3] = {g->backgroundR / 255.0, g->backgroundG / 255.0, g->backgroundB / 255.0};
-    PutText(out, "v\n");
-    putLine(out, "from", from, 3);
-    putLine(out, "at", at, 3);
-    PutText(out, "up 0 1 0\nangle 45\nhither 1\n");
-    putLine(out, "resolution", resolution, 2);
-    putLine(out, "b", backdrop, 3);
+    // NFF holds single precision only: a record with a number it cannot
+    // hold is left out (the settings then keep their values on reading).
+    long leftOut = 0;
+    if (SinglesFit(from, 3) && SinglesFit(at, 3) && SinglesFit(resolution, 2)) {
+        PutText(out, "v\n");
+        putLine(out, "from", from, 3);
+        putLine(out, "at", at, 3);
+        PutText(out, "up 0 1 0\nangle 45\nhither 1\n");
+        putLine(out, "resolution", resolution, 2);
+    } else {
+        ++leftOut;
+    }
+    if (SinglesFit(backdrop, 3))
+        putLine(out, "b", backdrop, 3);
+    else
+        ++leftOut;
 
     const int32_t objects = *b.lastObject + 1 > 0 ? *b.lastObject + 1 : 0;
     for (int32_t i = 0; i < objects && !out->file->failed; ++i) {
@@ -552,7 +610,10 @@ void SaveNFFScene(const PluginHost* host, const PluginState* state, const char* 
         const LightSourceRec& l = object->light;
         const PointRec* p = b.points[l.center];
         const double v[6] = {p->x, p->y, p->z, l.color[0], l.color[1], l.color[2]};
-        putLine(out, "l", v, 6);
+        if (SinglesFit(v, 6))
+            putLine(out, "l", v, 6);
+        else
+            ++leftOut;
     }
 
     int16_t fillWritten = -1;
@@ -578,6 +639,29 @@ void SaveNFFScene(const PluginHost* host, const PluginState* state, const char* 
         int16_t attribute = object->polygon.attribute;  // at the same place in kinds 1 to 5
         if (attribute < 0 || attribute > *b.lastAttribute)
             attribute = 0;
+        bool fits = true;
+        for (int k = 0; k < count; ++k)
+            fits = fits && pointFits(b, refs[k]);
+        if (*b.lastAttribute >= 0) {
+            double fill[8];
+            fillValues(b, attribute, fill);
+            fits = fits && SinglesFit(fill, 8);
+        }
+        double corner[3] = {};  // a parallelogram's fourth
+        if (kind == OBJ_SPHERE) {
+            fits = fits && FitsSingle(object->sphere.radius);
+        } else if (kind == OBJ_PARALLELOGRAM) {
+            // The fourth corner lies opposite A: B + C - A, between B and C.
+            const PointRec *pa = b.points[refs[0]], *pb = b.points[refs[1]], *pc = b.points[refs[2]];
+            corner[0] = pb->x + pc->x - pa->x;
+            corner[1] = pb->y + pc->y - pa->y;
+            corner[2] = pb->z + pc->z - pa->z;
+            fits = fits && SinglesFit(corner, 3);
+        }
+        if (!fits) {
+            ++leftOut;
+            continue;
+        }
         if (attribute != fillWritten && *b.lastAttribute >= 0) {
             writeFill(out, b, attribute);
             fillWritten = attribute;
@@ -591,15 +675,13 @@ void SaveNFFScene(const PluginHost* host, const PluginState* state, const char* 
             for (int k = 0; k < 3; ++k)
                 putVertex(out, b.points[refs[k]]);
         } else {
-            // The fourth corner lies opposite A: B + C - A, between B and C.
-            const PointRec *pa = b.points[refs[0]], *pb = b.points[refs[1]], *pc = b.points[refs[2]];
-            const double d[3] = {pb->x + pc->x - pa->x, pb->y + pc->y - pa->y, pb->z + pc->z - pa->z};
             PutText(out, "p 4\n");
-            putVertex(out, pa);
-            putVertex(out, pb);
-            putLine(out, "", d, 3);
-            putVertex(out, pc);
+            putVertex(out, b.points[refs[0]]);
+            putVertex(out, b.points[refs[1]]);
+            putLine(out, "", corner, 3);
+            putVertex(out, b.points[refs[2]]);
         }
     }
-    EndTextSave(host, path, out);
+    if (EndTextSave(host, path, out))
+        ShowUnwritableLeftOut(host, leftOut);
 }

@@ -181,6 +181,7 @@ void SavePOVCADScene(const PluginHost* host, const PluginState* state, const cha
         ShowCantCreate(host, path);
         return;
     }
+    long leftOut = 0;
     for (int32_t i = 0; i < objects && !w.failed; ++i) {
         const ObjectRec* object = block.objects[i];
         if (!object || object->header.kind != OBJ_SPHERE)
@@ -191,8 +192,10 @@ void SavePOVCADScene(const PluginHost* host, const PluginState* state, const cha
             continue;  // refers to nothing
         const PointRec* point = block.points[center];
         const double radius = sphere.radius;
-        if (!isfinite(radius) || !isfinite(point->x) || !isfinite(point->y) || !isfinite(point->z))
-            continue;  // would not read back
+        if (!isfinite(radius) || !isfinite(point->x) || !isfinite(point->y) || !isfinite(point->z)) {
+            ++leftOut;  // would not read back
+            continue;
+        }
         // Eleven tokens: the keyword, the radius, three unused, the centre, three unused.
         char line[160];
         const int length = snprintf(line, sizeof line, "SPH %.17g 0 0 0 %.17g %.17g %.17g 0 0 0\r\n", radius,
@@ -204,4 +207,6 @@ void SavePOVCADScene(const PluginHost* host, const PluginState* state, const cha
     }
     if (!CommitSafeFile(&w))
         ShowWriteFailed(host, path);
+    else
+        ShowUnwritableLeftOut(host, leftOut);
 }

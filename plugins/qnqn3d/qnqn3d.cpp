@@ -95,7 +95,7 @@ struct Loader {
     const PluginBlock* block;
     FileReader reader;
     int32_t pointBase;     // scene index of the file's point 0
-    IndexGuard points;     // the points this load has made so far
+    IndexMap points;       // file point number -> scene point (-1: left out)
     IndexMap attributes;   // file attribute number -> scene attribute
     // Objects made before the attribute their number names was read (chunks
     // come in any order): each object's index and its file attribute number,
@@ -105,6 +105,7 @@ struct Loader {
     bool replaceFirst;     // the file's first attribute goes over attribute 0
     bool attributesFull;   // the program refused an attribute: make no more
     long orphanObjects;    // objects not made for want of their points
+    long notFinite;        // records left out for a value that is not finite
     bool stop;
 };
 
@@ -127,16 +128,23 @@ void readTextures(Loader& load)
         load.stop = true;
         return;
     }
+    // A record holding a value that is not finite keeps what it held.
     ImageMapRec* image = load.block->imageMap;
-    memcpy(image, record, sizeof record);
-    TerminateField(image->name, sizeof image->name);
+    if (DoublesFinite(record + offsetof(ImageMapRec, sizeX), 4)) {
+        memcpy(image, record, sizeof record);
+        TerminateField(image->name, sizeof image->name);
+    } else {
+        ++load.notFinite;
+    }
 
     forEachTextureSlot(*load.block, [&](uint8_t* slot, uint32_t size) {
         if (!ReadBytes(&load.reader, record, size)) {
             load.stop = true;
             return false;
         }
-        if (slot)
+        if (!DoublesFinite(record, size / sizeof(double)))
+            ++load.notFinite;
+        else if (slot)
             memcpy(slot, record, size);
         return true;
     });
@@ -164,7 +172,9 @@ void readAttributes(Loader& load)
             return;
         }
         int32_t index = -1;
-        if (load.replaceFirst) {
+        if (!DoublesFinite(record + offsetof(AttributeRec, diffuse), 12)) {
+            ++load.notFinite;  // its objects go on to attribute 0
+        } else if (load.replaceFirst) {
             load.replaceFirst = false;
             index = 0;
         } else if (!load.attributesFull) {
@@ -189,8 +199,19 @@ void readGlobals(Loader& load)
         load.stop = true;
         return;
     }
+    // Each setting that is not finite keeps its value; the target and the
+    // camera position are a setting of three numbers each.
     GlobalRec* globals = load.block->globals;
-    memcpy(globals, record, sizeof record);
+    uint8_t* settings = reinterpret_cast<uint8_t*>(globals);
+    const size_t at = offsetof(GlobalRec, atX), from = offsetof(GlobalRec, fromX);
+    for (size_t offset = 0; offset < sizeof record;) {
+        const size_t size = offset == at || offset == from ? 3 * sizeof(double) : sizeof(double);
+        if (DoublesFinite(record + offset, size / sizeof(double)))
+            memcpy(settings + offset, record + offset, size);
+        else
+            ++load.notFinite;
+        offset += size;
+    }
     PointRec* target = load.block->points[PT_TARGET];
     PointRec* camera = load.block->points[PT_CAMERA];
     target->x = globals->atX;
@@ -215,32 +236,52 @@ void readPoints(Loader& load)
             load.stop = true;
             return;
         }
-        const int32_t index = load.host->newPoint(load.host->context);
-        if (index == -1) {
+        int32_t index = -1;
+        if (!DoublesFinite(record, 3)) {
+            ++load.notFinite;  // its number stays taken, so later ones keep theirs
+        } else {
+            index = load.host->newPoint(load.host->context);
+            if (index == -1) {
+                ShowPluginAllocError(load.host, MODULE, QN3D_LINE_POINT);
+                load.stop = true;
+                return;
+            }
+            PointRec* point = load.block->points[index];
+            point->x = GetF64LE(record);
+            point->y = GetF64LE(record + 8);
+            point->z = GetF64LE(record + 16);
+        }
+        if (!AppendIndex(&load.points, index)) {
             ShowPluginAllocError(load.host, MODULE, QN3D_LINE_POINT);
             load.stop = true;
             return;
         }
-        PointRec* point = load.block->points[index];
-        point->x = GetF64LE(record);
-        point->y = GetF64LE(record + 8);
-        point->z = GetF64LE(record + 16);
-        ++load.points.count;
     }
 }
 
 // Makes one object from a whole record read from the file; an object whose
-// points this load did not make is left out.
+// points this load did not make, or that holds or uses a value that is not
+// finite, is left out.
 void makeObject(Loader& load, int32_t kind, const uint8_t* body)
 {
     uint32_t offsets[3];
     const int refs = pointRefOffsets(kind, offsets);
     int32_t scenePoints[3];
+    bool finite = true;
     for (int r = 0; r < refs; ++r) {
-        if (!GuardIndex(&load.points, GetI32LE(body + offsets[r]), &scenePoints[r])) {
+        const int64_t filePoint = GetI32LE(body + offsets[r]);
+        if (filePoint < 0 || filePoint >= load.points.count) {
             ++load.orphanObjects;
             return;
         }
+        scenePoints[r] = load.points.entries[filePoint];
+        finite = finite && scenePoints[r] >= 0;
+    }
+    uint8_t memory[HEADER_SIZE + MAX_FILE_BODY] = {};
+    memcpy(memory + HEADER_SIZE, body, memoryBody(kind));
+    if (!finite || !ObjectValuesFinite(memory, kind)) {
+        ++load.notFinite;
+        return;
     }
     const int32_t index = load.host->newObject(load.host->context, kind);
     if (index == -1) {
@@ -329,6 +370,97 @@ const ObjectRec* objectToWrite(const PluginBlock& block, int32_t index)
     return object && validKind(object->header.kind) ? object : nullptr;
 }
 
+// What a save leaves out: points and attributes holding a value that is not
+// finite, and every object that holds one or uses such a point or
+// attribute. The others are numbered anew in scene order.
+struct SavePlan {
+    IndexMap points;      // scene point -> file number, -1: left out
+    IndexMap attributes;  // scene attribute -> file number, -1: left out
+    IndexMap objects;     // 1: written
+    int32_t pointCount, attributeCount, objectCount;
+    uint64_t faceSize;
+    long leftOut;
+};
+
+// A reference as the file holds it: points of the scene by their new
+// numbers, anything else as it stands. False when it names a left-out record.
+bool renumber(const IndexMap& map, int32_t sceneIndex, int32_t* fileIndex)
+{
+    *fileIndex = sceneIndex;
+    if (sceneIndex < 0 || sceneIndex >= map.count)
+        return true;
+    *fileIndex = map.entries[sceneIndex];
+    return *fileIndex >= 0;
+}
+
+// Fills the record of `object` as the file holds it; false when it is left out.
+bool fileObject(const SavePlan& plan, const ObjectRec* object, uint8_t* record)
+{
+    const int32_t kind = object->header.kind;
+    const uint8_t* memory = reinterpret_cast<const uint8_t*>(object);
+    if (!ObjectValuesFinite(memory, kind))
+        return false;
+    memcpy(record, memory, KIND_SIZE);
+    memcpy(record + KIND_SIZE, memory + HEADER_SIZE, memoryBody(kind));
+    uint32_t offsets[3];
+    const int refs = pointRefOffsets(kind, offsets);
+    for (int r = 0; r < refs; ++r) {
+        int32_t point;
+        if (!renumber(plan.points, GetI32LE(record + KIND_SIZE + offsets[r]), &point))
+            return false;
+        PutU32LE(record + KIND_SIZE + offsets[r], uint32_t(point));
+    }
+    if (hasAttribute(kind)) {
+        int32_t attribute;
+        if (!renumber(plan.attributes, GetI16LE(record + KIND_SIZE), &attribute))
+            return false;
+        PutU16LE(record + KIND_SIZE, uint16_t(attribute));
+    }
+    return true;
+}
+
+bool makePlan(const PluginBlock& block, SavePlan& plan)
+{
+    const int32_t attributes = *block.lastAttribute + 1 > 0 ? *block.lastAttribute + 1 : 0;
+    const int32_t points = *block.lastPoint + 1 > 0 ? *block.lastPoint + 1 : 0;
+    const int32_t objects = *block.lastObject + 1 > 0 ? *block.lastObject + 1 : 0;
+    for (int32_t i = 0; i < points; ++i) {
+        const PointRec* p = block.points[i];
+        const bool kept = AllFinite(p->x, p->y, p->z);
+        plan.leftOut += kept ? 0 : 1;
+        if (!AppendIndex(&plan.points, kept ? plan.pointCount++ : -1))
+            return false;
+    }
+    for (int32_t i = 0; i < attributes; ++i) {
+        const bool kept = AttributeFinite(block.attributes[i]);
+        plan.leftOut += kept ? 0 : 1;
+        if (!AppendIndex(&plan.attributes, kept ? plan.attributeCount++ : -1))
+            return false;
+    }
+    plan.faceSize = 4;
+    for (int32_t i = 0; i < objects; ++i) {
+        const ObjectRec* object = objectToWrite(block, i);
+        uint8_t record[KIND_SIZE + MAX_FILE_BODY];
+        const bool kept = object && fileObject(plan, object, record);
+        if (object && !kept)
+            ++plan.leftOut;
+        if (kept) {
+            ++plan.objectCount;
+            plan.faceSize += fileRecord(object->header.kind);
+        }
+        if (!AppendIndex(&plan.objects, kept ? 1 : 0))
+            return false;
+    }
+    return true;
+}
+
+void freePlan(SavePlan& plan)
+{
+    FreeIndexMap(&plan.points);
+    FreeIndexMap(&plan.attributes);
+    FreeIndexMap(&plan.objects);
+}
+
 }  // namespace
 
 void LoadQN3DScene(const PluginHost* host, const PluginState* state, const char* path)
@@ -361,8 +493,6 @@ void LoadQN3DScene(const PluginHost* host, const PluginState* state, const char*
     }
 
     load.pointBase = *load.block->lastPoint + 1;
-    load.points.base = load.pointBase;
-    load.points.count = 0;
     load.replaceFirst = *load.block->lastObject == -1 && *load.block->lastAttribute >= 0;
 
     Chunk chunk;
@@ -387,6 +517,7 @@ void LoadQN3DScene(const PluginHost* host, const PluginState* state, const char*
     FreeIndexMap(&load.attributes);
     FreeIndexMap(&load.pendingObjects);
     FreeIndexMap(&load.pendingAttributes);
+    FreeIndexMap(&load.points);
 
     if (load.orphanObjects > 0) {
         char text[SAFE_PATH_SIZE + 128];
@@ -394,6 +525,7 @@ void LoadQN3DScene(const PluginHost* host, const PluginState* state, const char*
                  load.orphanObjects, path);
         host->message(host->context, true, text, "Warning", BOX_OK | BOX_ICONEXCLAMATION);
     }
+    ShowNotFiniteLeftOut(host, load.notFinite);
 }
 
 void SaveQN3DScene(const PluginHost* host, const PluginState* state, const char* path)
@@ -401,29 +533,25 @@ void SaveQN3DScene(const PluginHost* host, const PluginState* state, const char*
     if (!HasPluginBlock(state))
         return;
     const PluginBlock& block = state->block;
-    const int32_t attributes = *block.lastAttribute + 1 > 0 ? *block.lastAttribute + 1 : 0;
-    const int32_t points = *block.lastPoint + 1 > 0 ? *block.lastPoint + 1 : 0;
-    const int32_t objects = *block.lastObject + 1 > 0 ? *block.lastObject + 1 : 0;
-
-    uint32_t objectCount = 0;
-    uint64_t faceSize = 4;
-    for (int32_t i = 0; i < objects; ++i) {
-        if (const ObjectRec* object = objectToWrite(block, i)) {
-            ++objectCount;
-            faceSize += fileRecord(object->header.kind);
-        }
+    SavePlan plan = {};
+    if (!makePlan(block, plan)) {
+        freePlan(plan);
+        ShowWriteFailed(host, path);  // no memory for the tables
+        return;
     }
-    const uint64_t attributeSize = 4 + uint64_t(attributes) * sizeof(AttributeRec);
-    const uint64_t pointSize = 4 + uint64_t(points) * POINT_FILE_SIZE;
+    const uint64_t attributeSize = 4 + uint64_t(plan.attributeCount) * sizeof(AttributeRec);
+    const uint64_t pointSize = 4 + uint64_t(plan.pointCount) * POINT_FILE_SIZE;
     const uint64_t formSize = 4 + (8 + TEXTURE_CHUNK_SIZE) + (8 + attributeSize) + (8 + GLOBAL_CHUNK_SIZE) +
-                              (8 + pointSize) + (8 + faceSize);
+                              (8 + pointSize) + (8 + plan.faceSize);
     if (formSize > UINT32_MAX) {
+        freePlan(plan);
         ShowWriteFailed(host, path);  // too large for the 32-bit sizes of the format
         return;
     }
 
     SafeFile w;
     if (!OpenSafeFile(&w, path)) {
+        freePlan(plan);
         ShowCantCreate(host, path);
         return;
     }
@@ -442,16 +570,19 @@ void SaveQN3DScene(const PluginHost* host, const PluginState* state, const char*
     });
 
     putChunkHeader(w, "ATTS", attributeSize);
-    putU32(w, uint32_t(attributes));
-    for (int32_t i = 0; i < attributes && !w.failed; ++i)
-        put(w, block.attributes[i], sizeof(AttributeRec));
+    putU32(w, uint32_t(plan.attributeCount));
+    for (int32_t i = 0; i < plan.attributes.count && !w.failed; ++i)
+        if (plan.attributes.entries[i] >= 0)
+            put(w, block.attributes[i], sizeof(AttributeRec));
 
     putChunkHeader(w, "GLBL", GLOBAL_CHUNK_SIZE);
     put(w, block.globals, sizeof(GlobalRec));
 
     putChunkHeader(w, "PNTS", pointSize);
-    putU32(w, uint32_t(points));
-    for (int32_t i = 0; i < points && !w.failed; ++i) {
+    putU32(w, uint32_t(plan.pointCount));
+    for (int32_t i = 0; i < plan.points.count && !w.failed; ++i) {
+        if (plan.points.entries[i] < 0)
+            continue;
         const PointRec* point = block.points[i];
         uint8_t record[POINT_FILE_SIZE];
         PutF64LE(record, point->x);
@@ -460,20 +591,21 @@ void SaveQN3DScene(const PluginHost* host, const PluginState* state, const char*
         put(w, record, sizeof record);
     }
 
-    putChunkHeader(w, "FACE", faceSize);
-    putU32(w, objectCount);
-    for (int32_t i = 0; i < objects && !w.failed; ++i) {
-        const ObjectRec* object = objectToWrite(block, i);
-        if (!object)
+    putChunkHeader(w, "FACE", plan.faceSize);
+    putU32(w, uint32_t(plan.objectCount));
+    for (int32_t i = 0; i < plan.objects.count && !w.failed; ++i) {
+        if (!plan.objects.entries[i])
             continue;
-        const int32_t kind = object->header.kind;
+        const ObjectRec* object = objectToWrite(block, i);
         uint8_t record[KIND_SIZE + MAX_FILE_BODY] = {};
-        const uint8_t* memory = reinterpret_cast<const uint8_t*>(object);
-        memcpy(record, memory, KIND_SIZE);
-        memcpy(record + KIND_SIZE, memory + HEADER_SIZE, memoryBody(kind));
-        put(w, record, fileRecord(kind));  // a light source's spare byte stays 0
+        fileObject(plan, object, record);
+        put(w, record, fileRecord(object->header.kind));  // a light source's spare byte stays 0
     }
+    const long leftOut = plan.leftOut;
+    freePlan(plan);
 
     if (!CommitSafeFile(&w))
         ShowWriteFailed(host, path);
+    else
+        ShowUnwritableLeftOut(host, leftOut);
 }

@@ -4,6 +4,7 @@
 #include <math.h>
 #include <stdlib.h>
 
+#include "plugins/support/textio.h"
 #include "plugins/support/textscan.h"
 
 namespace {
@@ -23,6 +24,7 @@ struct Loader {
     long faces;          // triangles of this load, from 1
     bool stopped;        // a record could not be made: the box has been shown
     bool incomplete;     // the file ended or went wrong inside a triangle
+    long notFinite;      // points and triangles left out for a number beyond a double
 };
 
 bool freshFirstAttribute(const Loader& load)
@@ -61,16 +63,37 @@ void readName(Loader& load, const char* token, size_t tokenLength)
 
 // The nine numbers of a triangle, the first already read as `token`. Nothing
 // is made unless all nine are there.
+// A whole decimal token whose value is beyond a double is still one of the
+// nine: it leaves its triangle out, not the rest of the file. It reads as
+// infinite.
+bool tokenNumber(const char* token, size_t length, double* value)
+{
+    if (ParseNumber(token, length, value))
+        return true;
+    if (length == 0 || strlen(token) != length || MatchDecimal(token) != length)
+        return false;
+    *value = HUGE_VAL;
+    return true;
+}
+
 bool readNine(Loader& load, const char* token, size_t length, double numbers[9])
 {
-    if (!ParseNumber(token, length, &numbers[0]))
+    if (!tokenNumber(token, length, &numbers[0]))
         return false;
     char next[TOKEN_SIZE];
     for (int i = 1; i < 9; ++i) {
         size_t nextLength;
-        if (!ScanToken(&load.scan, next, sizeof next, &nextLength) || !ParseNumber(next, nextLength, &numbers[i]))
+        if (!ScanToken(&load.scan, next, sizeof next, &nextLength) || !tokenNumber(next, nextLength, &numbers[i]))
             return false;
     }
+    return true;
+}
+
+bool nineFinite(const double numbers[9])
+{
+    for (int i = 0; i < 9; ++i)
+        if (!isfinite(numbers[i]))
+            return false;
     return true;
 }
 
@@ -139,9 +162,10 @@ struct Corner {
 
 // The corners of a face when every one is a point of the scene with finite
 // coordinates: a face that refers to nothing, or that could not be read
-// back, is not written.
-bool faceCorners(const PluginState* state, const ObjectRec* object, Corner corners[4])
+// back (`*finite` false), is not written.
+bool faceCorners(const PluginState* state, const ObjectRec* object, Corner corners[4], bool* finite)
 {
+    *finite = true;
     const PolygonRec& face = object->polygon;  // the parallelogram has the same layout
     const int32_t last = *state->block.lastPoint;
     const int32_t refs[3] = {face.pointA, face.pointB, face.pointC};
@@ -151,12 +175,13 @@ bool faceCorners(const PluginState* state, const ObjectRec* object, Corner corne
         const PointRec* point = state->points[refs[k]];
         corners[k] = {point->x, point->y, point->z};
         if (!isfinite(point->x) || !isfinite(point->y) || !isfinite(point->z))
-            return false;
+            return *finite = false;
     }
     // The fourth corner of a parallelogram, opposite A.
     corners[3] = {corners[1].x + corners[2].x - corners[0].x, corners[1].y + corners[2].y - corners[0].y,
                   corners[1].z + corners[2].z - corners[0].z};
-    return isfinite(corners[3].x) && isfinite(corners[3].y) && isfinite(corners[3].z);
+    *finite = isfinite(corners[3].x) && isfinite(corners[3].y) && isfinite(corners[3].z);
+    return *finite;
 }
 
 void putTriangle(SafeFile& w, const Corner& a, const Corner& b, const Corner& c)
@@ -204,7 +229,10 @@ void LoadRAWScene(const PluginHost* host, const PluginState* state, const char* 
             load.incomplete = true;
             break;
         }
-        makeTriangle(load, numbers);
+        if (nineFinite(numbers))
+            makeTriangle(load, numbers);
+        else
+            load.notFinite += 4;  // three points and their triangle
     }
     fclose(file);
 
@@ -216,6 +244,7 @@ void LoadRAWScene(const PluginHost* host, const PluginState* state, const char* 
                  load.faces < LONG_MAX ? load.faces + 1 : LONG_MAX, path);
         host->message(host->context, true, text, "Warning", BOX_OK | BOX_ICONEXCLAMATION);
     }
+    ShowNotFiniteLeftOut(host, load.notFinite);
 }
 
 void SaveRAWScene(const PluginHost* host, const PluginState* state, const char* path)
@@ -259,6 +288,7 @@ void SaveRAWScene(const PluginHost* host, const PluginState* state, const char* 
         ShowCantCreate(host, path);
         return;
     }
+    long leftOut = 0;
     for (int32_t a = 0; a < attributes && !w.failed; ++a) {
         char line[64];
         nameLine(state->attributes[a], a, line, sizeof line);
@@ -266,8 +296,11 @@ void SaveRAWScene(const PluginHost* host, const PluginState* state, const char* 
         for (int32_t f = start[a]; f < start[a + 1] && !w.failed; ++f) {
             const ObjectRec* object = state->objects[order[f]];
             Corner c[4];
-            if (!faceCorners(state, object, c))
+            bool finite;
+            if (!faceCorners(state, object, c, &finite)) {
+                leftOut += finite ? 0 : 1;
                 continue;
+            }
             if (object->header.kind == OBJ_POLYGON) {
                 putTriangle(w, c[0], c[1], c[2]);
             } else {
@@ -281,4 +314,6 @@ void SaveRAWScene(const PluginHost* host, const PluginState* state, const char* 
     free(order);
     if (!CommitSafeFile(&w))
         ShowWriteFailed(host, path);
+    else
+        ShowUnwritableLeftOut(host, leftOut);
 }

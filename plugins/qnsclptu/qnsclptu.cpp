@@ -234,7 +234,6 @@ void readFile(Loader& load, FILE* file, const char* path)
 
 // ---------------------------------------------------------------- writing
 
-bool fitsFloat(double v) { return isfinite(v) && fabs(v) <= FLT_MAX; }
 
 struct OutObject {
     int16_t attribute;
@@ -310,7 +309,7 @@ void writeScene(const PluginHost* host, const PluginState* state, const char* pa
             bool carried = true;
             for (int k = 0; k < 3 && carried; ++k) {
                 const PointRec* p = refs[k] >= 0 && refs[k] <= *block.lastPoint ? block.points[refs[k]] : nullptr;
-                carried = p && fitsFloat(p->x) && fitsFloat(p->y) && fitsFloat(p->z);
+                carried = p && FitsSingle(p->x) && FitsSingle(p->y) && FitsSingle(p->z);
                 if (carried)
                     corner[k][0] = p->x, corner[k][1] = p->y, corner[k][2] = p->z;
             }
@@ -318,7 +317,7 @@ void writeScene(const PluginHost* host, const PluginState* state, const char* pa
             if (carried && four)
                 for (int axis = 0; axis < 3; ++axis) {
                     corner[3][axis] = corner[1][axis] + corner[2][axis] - corner[0][axis];
-                    carried = carried && fitsFloat(corner[3][axis]);
+                    carried = carried && FitsSingle(corner[3][axis]);
                 }
             if (!carried) {
                 ++leftOut;
@@ -362,7 +361,7 @@ void writeScene(const PluginHost* host, const PluginState* state, const char* pa
     const double view[6] = {g.fromX, g.fromY, g.fromZ, g.atX, g.atY, g.atZ};
     bool viewCarried = true;
     for (double v : view)
-        viewCarried = viewCarried && fitsFloat(v);
+        viewCarried = viewCarried && FitsSingle(v);
     if (viewCarried) {
         for (int i = 0; i < 6; ++i) {
             float f = float(view[i]);

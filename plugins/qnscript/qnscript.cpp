@@ -81,8 +81,8 @@ struct Loader {
     char message[96];
     bool failed;
     float scale;
-    int32_t pointBase;
-    int32_t pointsMade;      // points are numbered from pointBase in the order made
+    IndexMap points;         // the file's points in the order of their lines; -1: left out
+    long notFinite;          // records left out for a value that is not finite
     IndexMap attributes;     // the attributes this load made, in the order of their lines
     bool attributeZeroReused;
 };
@@ -126,8 +126,28 @@ bool makePoint(Loader& load, const float* xyz, int32_t* index)
     point->y = xyz[2] * load.scale;
     point->z = xyz[1] * load.scale;
     point->active = 1;
-    ++load.pointsMade;
+    AppendIndex(&load.points, made);
     *index = made;
+    return true;
+}
+
+// The scale is applied in single precision, where a finite coordinate can
+// overflow: true when every product of the `count` values is finite.
+bool scaledFinite(const Loader& load, const float* values, int count)
+{
+    for (int i = 0; i < count; ++i)
+        if (!isfinite(values[i] * load.scale))
+            return false;
+    return true;
+}
+
+// A line whose records would hold a value that is not finite makes none of
+// them; its points keep their numbers, so that later faces find theirs.
+bool leftOut(Loader& load, int points, int objects)
+{
+    for (int i = 0; i < points; ++i)
+        AppendIndex(&load.points, -1);
+    load.notFinite += points + objects;
     return true;
 }
 
@@ -191,6 +211,8 @@ void pointCommand(Loader& load, Fields& f)
     int32_t index;
     if (!f.singles(xyz, 3))
         return tooFew(load);
+    if (!scaledFinite(load, xyz, 3) && leftOut(load, 1, 0))
+        return;
     makePoint(load, xyz, &index);
 }
 
@@ -215,6 +237,8 @@ void wallCommand(Loader& load, Fields& f)
         return tooFew(load);
     const float corners[4][3] = {
         {v[0], v[1], v[2]}, {v[0], v[1], v[5]}, {v[3], v[4], v[5]}, {v[3], v[4], v[2]}};
+    if (!scaledFinite(load, v, 6) && leftOut(load, 4, 2))
+        return;
     int32_t p[4];
     for (int i = 0; i < 4; ++i)
         if (!makePoint(load, corners[i], &p[i]))
@@ -229,11 +253,16 @@ void triangleByNumbers(Loader& load, Fields& f)
     int64_t n[3];
     if (!attributeField(load, f, &attribute) || !f.integer(&n[0]) || !f.integer(&n[1]) || !f.integer(&n[2]))
         return tooFew(load);
-    const IndexGuard made = {load.pointBase, load.pointsMade};
     int32_t p[3];
-    for (int i = 0; i < 3; ++i)
-        if (!GuardIndex(&made, n[i], &p[i]))
+    bool finite = true;
+    for (int i = 0; i < 3; ++i) {
+        if (n[i] < 0 || n[i] >= load.points.count)
             return fail(load, "Point out of range line: %ld");
+        p[i] = load.points.entries[n[i]];
+        finite = finite && p[i] >= 0;
+    }
+    if (!finite && leftOut(load, 0, 1))
+        return;
     makeTriangle(load, attribute, p[0], p[1], p[2]);
 }
 
@@ -244,6 +273,8 @@ void threePointCommand(Loader& load, Fields& f, int16_t kind)
     float v[9];
     if (!attributeField(load, f, &attribute) || !f.singles(v, 9))
         return tooFew(load);
+    if (!scaledFinite(load, v, 9) && leftOut(load, 3, 1))
+        return;
     int32_t p[3];
     for (int i = 0; i < 3; ++i)
         if (!makePoint(load, v + 3 * i, &p[i]))
@@ -268,6 +299,8 @@ void sphereCommand(Loader& load, Fields& f)
     float v[4];
     if (!attributeField(load, f, &attribute) || !f.singles(v, 4))
         return tooFew(load);
+    if (!scaledFinite(load, v, 4) && leftOut(load, 1, 1))
+        return;
     int32_t center;
     if (!makePoint(load, v, &center))
         return;
@@ -285,6 +318,8 @@ void annulusCommand(Loader& load, Fields& f)
     float v[8];
     if (!attributeField(load, f, &attribute) || !f.singles(v, 8))
         return tooFew(load);
+    if (!scaledFinite(load, v, 3) && leftOut(load, 1, 1))
+        return;
     int32_t center;
     if (!makePoint(load, v, &center))
         return;
@@ -309,6 +344,8 @@ void superquadricCommand(Loader& load, Fields& f)
         return tooFew(load);
     if (v[3] < 0 || v[4] < 0)
         return fail(load, "Negative EPS not allowed line: %ld\n");
+    if (!scaledFinite(load, v, 3) && leftOut(load, 1, 1))
+        return;
     int32_t center;
     if (!makePoint(load, v, &center))
         return;
@@ -333,6 +370,8 @@ void lightCommand(Loader& load, Fields& f, bool spherical)
     float v[8] = {};
     if (!f.singles(v, spherical ? 8 : 6))
         return tooFew(load);
+    if (!scaledFinite(load, v + 3, 3) && leftOut(load, 1, 1))
+        return;
     int32_t center;
     if (!makePoint(load, v + 3, &center))
         return;
@@ -354,6 +393,10 @@ void viewCommand(Loader& load, Fields& f, bool camera)
     float v[3];
     if (!f.singles(v, 3))
         return tooFew(load);
+    if (!scaledFinite(load, v, 3)) {
+        ++load.notFinite;  // the setting keeps its value
+        return;
+    }
     const double x = v[0] * load.scale, y = v[1] * load.scale, z = v[2] * load.scale;
     GlobalRec* g = load.block->globals;
     PointRec* point = load.block->points[camera ? PT_CAMERA : PT_TARGET];
@@ -497,6 +540,7 @@ void runLine(Loader& load)
 struct Writer {
     const PluginBlock* block;
     TextOut out;
+    int16_t* attributeNumber;  // scene attribute -> its A line, -1: left out
 };
 
 bool validPoint(const PluginBlock& block, int32_t index) { return index >= 0 && index <= *block.lastPoint; }
@@ -542,6 +586,61 @@ int16_t attributeOf(const PluginBlock& block, const ObjectRec* object)
     return a >= 0 && a <= *block.lastAttribute ? a : 0;
 }
 
+void attributeValues(const AttributeRec* a, double v[12])
+{
+    const double values[12] = {a->fuzz,           a->mirror,          a->refraction,      a->transparency[0],
+                               a->transparency[1], a->transparency[2], a->ambience[0],     a->ambience[1],
+                               a->ambience[2],     a->diffuse[0],      a->diffuse[1],      a->diffuse[2]};
+    memcpy(v, values, sizeof values);
+}
+
+bool pointFits(const PointRec* p)
+{
+    const double v[3] = {p->x, p->y, p->z};
+    return SinglesFit(v, 3);
+}
+
+bool degreesFit(double x, double y, double z)
+{
+    const double v[3] = {x / DEGREES_TO_RADIANS, y / DEGREES_TO_RADIANS, z / DEGREES_TO_RADIANS};
+    return SinglesFit(v, 3);
+}
+
+// Every number of a script is single precision: what it cannot hold leaves
+// its record out of the file. True when the object goes into the file: its points, its attribute and
+// its own numbers all fit.
+bool objectFits(const Writer& w, const ObjectRec* object, const int32_t* points, int count)
+{
+    const PluginBlock& b = *w.block;
+    for (int i = 0; i < count; ++i)
+        if (!pointFits(b.points[points[i]]))
+            return false;
+    const int16_t kind = object->header.kind;
+    if (kind != OBJ_LIGHTSOURCE && w.attributeNumber[attributeOf(b, object)] < 0)
+        return false;
+    switch (kind) {
+    case OBJ_SPHERE:
+        return FitsSingle(object->sphere.radius);
+    case OBJ_ANNULUS: {
+        const AnnulusRec& a = object->annulus;
+        const double radii[2] = {a.radius1, a.radius2};
+        return SinglesFit(radii, 2) && degreesFit(a.rotX, a.rotY, a.rotZ);
+    }
+    case OBJ_SUPERQUADRIC: {
+        const SuperQuadricRec& q = object->superq;
+        const double shape[5] = {q.eps0, q.eps1, q.scaleX, q.scaleY, q.scaleZ};
+        return SinglesFit(shape, 5) && degreesFit(q.rotX, q.rotY, q.rotZ);
+    }
+    case OBJ_LIGHTSOURCE: {
+        const LightSourceRec& l = object->light;
+        const double values[5] = {l.color[0], l.color[1], l.color[2], l.fallOff, l.radius};
+        return SinglesFit(values, l.spherical ? 5 : 3);
+    }
+    default:
+        return true;
+    }
+}
+
 // A word that reads back as one word: blanks and control characters become
 // underlines; an empty name is written as a number, which is not stored.
 void nameWord(char* word, const char* name, size_t size)
@@ -558,13 +657,14 @@ void writeAttributes(Writer& w)
 {
     const PluginBlock& b = *w.block;
     for (int16_t i = 0; i <= *b.lastAttribute; ++i) {
+        if (w.attributeNumber[i] < 0)
+            continue;
         const AttributeRec* a = b.attributes[i];
         char name[ATTRIBUTE_NAME_SIZE];
         nameWord(name, a->name, sizeof name);
         PutText(&w.out, "A %s %d", name, a->texture);
-        const double v[12] = {a->fuzz,           a->mirror,          a->refraction,      a->transparency[0],
-                              a->transparency[1], a->transparency[2], a->ambience[0],     a->ambience[1],
-                              a->ambience[2],     a->diffuse[0],      a->diffuse[1],      a->diffuse[2]};
+        double v[12];
+        attributeValues(a, v);
         PutSingles(&w.out, v, 12);
         PutText(&w.out, "\n");
     }
@@ -587,10 +687,11 @@ void writeObject(Writer& w, const ObjectRec* object, const int32_t* fileNumber)
 {
     const PluginBlock& b = *w.block;
     int32_t p[3];
-    if (!scriptPoints(b, object, p))
+    const int count = scriptPoints(b, object, p);
+    if (!count || !objectFits(w, object, p, count))
         return;
     const int16_t kind = object->header.kind;
-    const int16_t attribute = kind == OBJ_LIGHTSOURCE ? 0 : attributeOf(b, object);
+    const int16_t attribute = kind == OBJ_LIGHTSOURCE ? 0 : w.attributeNumber[attributeOf(b, object)];
     switch (kind) {
     case OBJ_POLYGON:
         PutText(&w.out, "T %d %ld %ld %ld\n", attribute, long(fileNumber[p[0]]), long(fileNumber[p[1]]),
@@ -693,13 +794,14 @@ void LoadScriptScene(const PluginHost* host, const PluginState* state, const cha
     load->block = &state->block;
     load->file = file;
     load->scale = 1.0f;
-    load->pointBase = *load->block->lastPoint + 1;
     while (!load->failed && readLine(*load))
         runLine(*load);
     fclose(file);
     if (load->failed)
         host->message(host->context, true, load->message, PROBLEM_CAPTION, BOX_OK | BOX_ICONINFORMATION);
+    ShowNotFiniteLeftOut(host, load->notFinite);
     FreeIndexMap(&load->attributes);
+    FreeIndexMap(&load->points);
     free(load);
 }
 
@@ -716,26 +818,51 @@ void SaveScriptScene(const PluginHost* host, const PluginState* state, const cha
     const int32_t points = *b.lastPoint + 1 > 0 ? *b.lastPoint + 1 : 0;
     const int32_t objects = *b.lastObject + 1 > 0 ? *b.lastObject + 1 : 0;
 
+    const int32_t attributes = *b.lastAttribute + 1 > 0 ? *b.lastAttribute + 1 : 0;
+
     int32_t* users = static_cast<int32_t*>(calloc(size_t(points) + 1, sizeof(int32_t)));
     int32_t* fileNumber = static_cast<int32_t*>(calloc(size_t(points) + 1, sizeof(int32_t)));
+    int16_t* attributeNumber = static_cast<int16_t*>(calloc(size_t(attributes) + 1, sizeof(int16_t)));
     Writer* w = static_cast<Writer*>(calloc(1, sizeof(Writer)));
     SafeFile file;
-    if (!users || !fileNumber || !w) {
-        free(users), free(fileNumber), free(w);
+    if (!users || !fileNumber || !attributeNumber || !w) {
+        free(users), free(fileNumber), free(attributeNumber), free(w);
         ShowWriteFailed(host, path);
         return;
     }
     if (!OpenSafeFile(&file, path)) {
-        free(users), free(fileNumber), free(w);
+        free(users), free(fileNumber), free(attributeNumber), free(w);
         ShowCantCreate(host, path);
         return;
     }
     w->block = &b;
+    w->attributeNumber = attributeNumber;
     StartText(&w->out, &file);
 
+    // What the file cannot hold is left out, and everything that uses it.
+    long leftOut = 0;
+    int16_t nextAttribute = 0;
+    for (int32_t i = 0; i < attributes; ++i) {
+        double v[12];
+        attributeValues(b.attributes[i], v);
+        const bool fits = SinglesFit(v, 12);
+        attributeNumber[i] = fits ? nextAttribute++ : -1;
+        leftOut += fits ? 0 : 1;
+    }
+    if (attributes == 0)
+        attributeNumber[0] = 0;  // objects then name attribute 0, as before
+    for (int32_t i = 0; i < points; ++i)
+        if (!pointFits(b.points[i])) {
+            users[i] = -2;
+            ++leftOut;
+        }
     for (int32_t i = 0; i < objects; ++i) {
         int32_t p[3];
         const int count = scriptPoints(b, b.objects[i], p);
+        if (count && !objectFits(*w, b.objects[i], p, count)) {
+            ++leftOut;
+            continue;
+        }
         for (int k = 0; k < count; ++k)
             ++users[p[k]];
     }
@@ -743,18 +870,27 @@ void SaveScriptScene(const PluginHost* host, const PluginState* state, const cha
     writeAttributes(*w);
     const GlobalRec* g = b.globals;
     const double at[3] = {g->atX, g->atY, g->atZ}, from[3] = {g->fromX, g->fromY, g->fromZ};
-    PutText(&w->out, "V");
-    PutSingles(&w->out, at, 3);
-    PutText(&w->out, "\nv");
-    PutSingles(&w->out, from, 3);
-    PutText(&w->out, "\n");
+    if (SinglesFit(at, 3)) {
+        PutText(&w->out, "V");
+        PutSingles(&w->out, at, 3);
+        PutText(&w->out, "\n");
+    } else {
+        ++leftOut;
+    }
+    if (SinglesFit(from, 3)) {
+        PutText(&w->out, "v");
+        PutSingles(&w->out, from, 3);
+        PutText(&w->out, "\n");
+    } else {
+        ++leftOut;
+    }
 
     // A point used by exactly one primitive is made by that primitive's line.
     for (int32_t i = 0; i < objects; ++i) {
         const ObjectRec* object = b.objects[i];
         int32_t p[3];
         const int count = scriptPoints(b, object, p);
-        if (count == 0 || object->header.kind == OBJ_POLYGON)
+        if (count == 0 || object->header.kind == OBJ_POLYGON || !objectFits(*w, object, p, count))
             continue;
         bool alone = true;
         for (int k = 0; k < count; ++k)
@@ -764,7 +900,7 @@ void SaveScriptScene(const PluginHost* host, const PluginState* state, const cha
     }
     int32_t next = 0;
     for (int32_t i = 0; i < points && !file.failed; ++i) {
-        if (users[i] == -1)
+        if (users[i] < 0)
             continue;
         fileNumber[i] = next++;
         PutText(&w->out, "P");
@@ -776,7 +912,9 @@ void SaveScriptScene(const PluginHost* host, const PluginState* state, const cha
     writeTextures(*w);
     FlushText(&w->out);
 
-    free(users), free(fileNumber), free(w);
+    free(users), free(fileNumber), free(attributeNumber), free(w);
     if (!CommitSafeFile(&file))
         ShowWriteFailed(host, path);
+    else
+        ShowUnwritableLeftOut(host, leftOut);
 }

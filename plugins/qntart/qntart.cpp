@@ -137,6 +137,7 @@ struct Reader {
     FILE* file;
     PointIndex index;
     bool stop;  // the program refused a record
+    long notFinite;  // commands left out for a value that is not finite
 };
 
 bool isBlank(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
@@ -189,6 +190,31 @@ void numbers(Reader& r, double* values, int count)
 {
     for (int i = 0; i < count; ++i)
         values[i] = number(r);
+}
+
+// A run of more than 309 digits reads as infinite, and sums and quotients
+// of finite numbers can overflow: a command whose record would hold such a
+// value makes nothing (a setting keeps its value) and is counted.
+bool allFinite(const double* values, int count)
+{
+    for (int i = 0; i < count; ++i)
+        if (!isfinite(values[i]))
+            return false;
+    return true;
+}
+bool finiteVec(const Vec& v) { return AllFinite(v.x, v.y, v.z); }
+bool keep(Reader& r, bool finite)
+{
+    if (!finite)
+        ++r.notFinite;
+    return finite;
+}
+// One global setting: set only when the number is finite.
+void setting(Reader& r, double GlobalRec::*field)
+{
+    const double value = number(r);
+    if (keep(r, isfinite(value)))
+        r.block->globals->*field = value;
 }
 
 // File coordinates to scene coordinates: z is negated.
@@ -284,7 +310,7 @@ void readSphere(Reader& r)
     const Vec centre = point(r);
     const double radius = number(r);
     int32_t p;
-    if (!sharedPoints(r, &centre, 1, &p))
+    if (!keep(r, finiteVec(centre) && isfinite(radius)) || !sharedPoints(r, &centre, 1, &p))
         return;
     if (ObjectRec* object = newObject(r, OBJ_SPHERE)) {
         object->sphere.attribute = attribute;
@@ -302,7 +328,8 @@ void readCornerAndEdges(Reader& r, int16_t kind)
     const Vec w = point(r);
     const Vec corners[3] = {a, {a.x + u.x, a.y + u.y, a.z + u.z}, {a.x + w.x, a.y + w.y, a.z + w.z}};
     int32_t p[3];
-    if (!sharedPoints(r, corners, 3, p))
+    if (!keep(r, finiteVec(corners[0]) && finiteVec(corners[1]) && finiteVec(corners[2])) ||
+        !sharedPoints(r, corners, 3, p))
         return;
     if (ObjectRec* object = newObject(r, kind)) {
         // Triangles and parallelograms share one layout.
@@ -348,8 +375,9 @@ void readAnnulus(Reader& r)
     turn(u.z, u.y, -a);
     turn(w.z, w.y, -a);
 
+    const double values[5] = {a, b, c, radii[0], radii[1]};
     int32_t p;
-    if (!sharedPoints(r, &centre, 1, &p))
+    if (!keep(r, finiteVec(centre) && allFinite(values, 5)) || !sharedPoints(r, &centre, 1, &p))
         return;
     if (ObjectRec* object = newObject(r, OBJ_ANNULUS)) {
         AnnulusRec& ring = object->annulus;
@@ -381,8 +409,9 @@ void readSuperquadric(Reader& r)
         double dropped[3];
         numbers(r, dropped, 3);
     }
+    const double values[8] = {eps0, eps1, scale[0], scale[1], scale[2], rot[0], rot[1], rot[2]};
     int32_t p;
-    if (!sharedPoints(r, &centre, 1, &p))
+    if (!keep(r, finiteVec(centre) && allFinite(values, 8)) || !sharedPoints(r, &centre, 1, &p))
         return;
     if (ObjectRec* object = newObject(r, OBJ_SUPERQUADRIC)) {
         SuperQuadricRec& q = object->superq;
@@ -401,7 +430,7 @@ void readWave(Reader& r)
     double v[4];
     numbers(r, v, 4);
     int32_t p;
-    if (!sharedPoints(r, &centre, 1, &p))
+    if (!keep(r, finiteVec(centre) && allFinite(v, 4)) || !sharedPoints(r, &centre, 1, &p))
         return;
     if (ObjectRec* object = newObject(r, OBJ_WAVESOURCE)) {
         WaveSourceRec& wave = object->wave;
@@ -422,7 +451,7 @@ void readLight(Reader& r, bool spherical)
     if (spherical)
         numbers(r, shape, 2);
     int32_t p;
-    if (!sharedPoints(r, &centre, 1, &p))
+    if (!keep(r, finiteVec(centre) && allFinite(rgb, 3) && allFinite(shape, 2)) || !sharedPoints(r, &centre, 1, &p))
         return;
     if (ObjectRec* object = newObject(r, OBJ_LIGHTSOURCE)) {
         LightSourceRec& light = object->light;
@@ -456,6 +485,8 @@ void readAttribute(Reader& r)
     memcpy(made.transparency, transparency, sizeof transparency);
     memcpy(made.ambience, ambience, sizeof ambience);
     memcpy(made.diffuse, diffuse, sizeof diffuse);
+    if (!keep(r, AttributeFinite(&made)))
+        return;
     AttributeRec** table = r.block->attributes;
     for (int16_t i = 0; i <= *r.block->lastAttribute; ++i)
         if (table[i] && sameAttribute(*table[i], made))
@@ -487,6 +518,8 @@ void readMarble(Reader& r)
     double v[6];
     colour(r, v);
     numbers(r, v + 3, 3);
+    if (!keep(r, allFinite(v, 6)))
+        return;
     if (MarbleRec* m = nextSlot(r.block->marble, r.block->marbleSlot)) {
         memcpy(m->color, v, sizeof m->color);
         m->xScale = v[3], m->turbulence = v[4], m->squeeze = v[5];
@@ -498,6 +531,8 @@ void readWood(Reader& r)
     double v[7];
     colour(r, v);
     numbers(r, v + 3, 4);
+    if (!keep(r, allFinite(v, 7)))
+        return;
     if (WoodRec* m = nextSlot(r.block->wood, r.block->woodSlot)) {
         memcpy(m->color, v, sizeof m->color);
         m->thickness = v[3], m->ringScale = v[4], m->turbulence = v[5], m->squeeze = v[6];
@@ -509,6 +544,8 @@ void readCheckered(Reader& r)
     double v[9];
     colour(r, v);
     numbers(r, v + 3, 6);
+    if (!keep(r, allFinite(v, 9)))
+        return;
     if (CheckeredRec* m = nextSlot(r.block->checkered, r.block->checkeredSlot)) {
         memcpy(m->color, v, sizeof m->color);
         m->sizeX = v[3], m->sizeY = v[4], m->sizeZ = v[5];
@@ -520,6 +557,8 @@ void readBlend(Reader& r)
     double v[5];
     colour(r, v);
     numbers(r, v + 3, 2);
+    if (!keep(r, allFinite(v, 5)))
+        return;
     if (SmoothBlendRec* m = nextSlot(r.block->smoothBlend, r.block->smoothBlendSlot)) {
         memcpy(m->color, v, sizeof m->color);
         m->start = v[3], m->range = v[4];
@@ -530,6 +569,8 @@ void readSnow(Reader& r)
 {
     double v[4];
     numbers(r, v, 4);
+    if (!keep(r, allFinite(v, 4)))
+        return;
     if (SnowRec* m = nextSlot(r.block->snow, r.block->snowSlot))
         m->start = v[0], m->range = v[1], m->factor = v[2], m->threshold = v[3];
 }
@@ -538,6 +579,8 @@ void readFractal(Reader& r)
 {
     double v[5];
     numbers(r, v, 5);
+    if (!keep(r, allFinite(v, 5)))
+        return;
     if (FractalRec* m = nextSlot(r.block->fractal, r.block->fractalSlot))
         m->recursion = v[0], m->scaleX = v[1], m->scaleY = v[2], m->scaleZ = v[3], m->finalAtt = v[4];
 }
@@ -547,30 +590,39 @@ void readCamera(Reader& r)
     const Vec camera = point(r);
     const Vec target = point(r);
     skipLine(r);
-    PointRec* c = r.block->points[PT_CAMERA];
-    PointRec* t = r.block->points[PT_TARGET];
-    c->x = camera.x, c->y = camera.y, c->z = camera.z;
-    t->x = target.x, t->y = target.y, t->z = target.z;
     // The global settings hold the same camera: a later save or render
     // must not find the old one there.
     GlobalRec* g = r.block->globals;
-    g->fromX = camera.x, g->fromY = camera.y, g->fromZ = camera.z;
-    g->atX = target.x, g->atY = target.y, g->atZ = target.z;
+    if (keep(r, finiteVec(camera))) {
+        PointRec* c = r.block->points[PT_CAMERA];
+        c->x = camera.x, c->y = camera.y, c->z = camera.z;
+        g->fromX = camera.x, g->fromY = camera.y, g->fromZ = camera.z;
+    }
+    if (keep(r, finiteVec(target))) {
+        PointRec* t = r.block->points[PT_TARGET];
+        t->x = target.x, t->y = target.y, t->z = target.z;
+        g->atX = target.x, g->atY = target.y, g->atZ = target.z;
+    }
 }
 
 void readImageMap(Reader& r)
 {
+    double size[4];
+    numbers(r, size, 4);
+    char name[IMAGE_NAME_SIZE];
+    word(r, name, sizeof name);
+    if (!keep(r, allFinite(size, 4)))
+        return;
     ImageMapRec* image = r.block->imageMap;
-    image->sizeX = number(r);
-    image->sizeZ = number(r);
-    image->edgeX = number(r);
-    image->edgeZ = number(r);
-    word(r, image->name, sizeof image->name);
+    image->sizeX = size[0];
+    image->sizeZ = size[1];
+    image->edgeX = size[2];
+    image->edgeZ = size[3];
+    memcpy(image->name, name, sizeof name);
 }
 
 void command(Reader& r, int c)
 {
-    GlobalRec* g = r.block->globals;
     switch (c) {
     case '!':
     case '*':
@@ -579,29 +631,29 @@ void command(Reader& r, int c)
         skipLine(r);
         break;
     case '&':
-        g->imageFrom = number(r), g->imageTo = number(r), g->rows = number(r);
-        g->columns = number(r), g->mode = number(r), g->bpp = number(r);
+        setting(r, &GlobalRec::imageFrom), setting(r, &GlobalRec::imageTo), setting(r, &GlobalRec::rows);
+        setting(r, &GlobalRec::columns), setting(r, &GlobalRec::mode), setting(r, &GlobalRec::bpp);
         break;
     case 'A':
-        g->antiAliasCount = number(r), g->antiAliasThreshold = number(r);
+        setting(r, &GlobalRec::antiAliasCount), setting(r, &GlobalRec::antiAliasThreshold);
         break;
     case 'F':
-        g->focusAperture = number(r), g->focusDistance = number(r);
+        setting(r, &GlobalRec::focusAperture), setting(r, &GlobalRec::focusDistance);
         break;
     case 'N':
-        g->focusRefraction = number(r);
+        setting(r, &GlobalRec::focusRefraction);
         break;
     case 'b':
-        g->backgroundB = number(r), g->backgroundG = number(r), g->backgroundR = number(r);
+        setting(r, &GlobalRec::backgroundB), setting(r, &GlobalRec::backgroundG), setting(r, &GlobalRec::backgroundR);
         break;
     case 'H':
-        g->hazeB = number(r), g->hazeG = number(r), g->hazeR = number(r);
+        setting(r, &GlobalRec::hazeB), setting(r, &GlobalRec::hazeG), setting(r, &GlobalRec::hazeR);
         break;
     case 'M':
-        g->diffuseB = number(r), g->diffuseG = number(r), g->diffuseR = number(r);
+        setting(r, &GlobalRec::diffuseB), setting(r, &GlobalRec::diffuseG), setting(r, &GlobalRec::diffuseR);
         break;
     case 'a':
-        g->reserved28 = number(r);
+        setting(r, &GlobalRec::reserved28);
         break;
     case 'e':
         readCamera(r);
@@ -665,6 +717,7 @@ constexpr const char* LINE_END = "\r\n";
 
 struct Writer {
     SafeFile file;
+    long leftOut = 0;  // records holding a number the file cannot carry
     void text(const char* s) { WriteSafe(&file, s, strlen(s)); }
     void end() { text(LINE_END); }
     void real(double v)
@@ -701,6 +754,16 @@ struct Writer {
         real(c[2]);
     }
 };
+
+// What the file cannot carry (a number that is not finite, or an integer
+// beyond 32 bits) leaves its line or record out; false then, and counted.
+bool carried(Writer& w, bool fits)
+{
+    if (!fits)
+        ++w.leftOut;
+    return fits;
+}
+bool finitePoint(const PointRec* p) { return AllFinite(p->x, p->y, p->z); }
 
 // A double that holds an integer, as one; a value no long holds is 0.
 long wholeOf(double value)
@@ -759,44 +822,66 @@ void putAttributeOf(Writer& w, const PluginBlock& block, int16_t attribute)
 void writeGlobals(Writer& w, const PluginBlock& block)
 {
     const GlobalRec* g = block.globals;
-    w.text("eye ");
-    w.point(block.points[PT_CAMERA]);
-    w.text("look ");
-    w.point(block.points[PT_TARGET]);
-    w.text("size ");
-    w.integer(wholeOf(g->columns));
-    w.integer(wholeOf(g->rows));
-    w.end();
-    w.text("lines ");
-    w.integer(wholeOf(g->imageFrom));
-    w.integer(wholeOf(g->imageTo));
-    w.end();
-    w.text("mode ");
-    w.integer(wholeOf(g->mode));
-    w.integer(wholeOf(g->bpp));
-    w.end();
-    w.text("antialias ");
-    w.integer(wholeOf(g->antiAliasCount));
-    w.real(g->antiAliasThreshold);
-    w.end();
-    w.text("focus ");
-    w.real(g->focusAperture);
-    w.real(g->focusDistance);
-    w.real(g->focusRefraction);
-    w.end();
+    if (carried(w, finitePoint(block.points[PT_CAMERA]) && finitePoint(block.points[PT_TARGET]))) {
+        w.text("eye ");
+        w.point(block.points[PT_CAMERA]);
+        w.text("look ");
+        w.point(block.points[PT_TARGET]);
+    }
+    if (carried(w, FitsInt32(g->columns) && FitsInt32(g->rows))) {
+        w.text("size ");
+        w.integer(wholeOf(g->columns));
+        w.integer(wholeOf(g->rows));
+        w.end();
+    }
+    if (carried(w, FitsInt32(g->imageFrom) && FitsInt32(g->imageTo))) {
+        w.text("lines ");
+        w.integer(wholeOf(g->imageFrom));
+        w.integer(wholeOf(g->imageTo));
+        w.end();
+    }
+    if (carried(w, FitsInt32(g->mode) && FitsInt32(g->bpp))) {
+        w.text("mode ");
+        w.integer(wholeOf(g->mode));
+        w.integer(wholeOf(g->bpp));
+        w.end();
+    }
+    if (carried(w, FitsInt32(g->antiAliasCount) && isfinite(g->antiAliasThreshold))) {
+        w.text("antialias ");
+        w.integer(wholeOf(g->antiAliasCount));
+        w.real(g->antiAliasThreshold);
+        w.end();
+    }
+    const double focus[3] = {g->focusAperture, g->focusDistance, g->focusRefraction};
+    if (carried(w, AllFinite(focus[0], focus[1], focus[2]))) {
+        w.text("focus ");
+        w.real(focus[0]);
+        w.real(focus[1]);
+        w.real(focus[2]);
+        w.end();
+    }
     const double background[3] = {g->backgroundR, g->backgroundG, g->backgroundB};
     const double haze[3] = {g->hazeR, g->hazeG, g->hazeB};
     const double diffuse[3] = {g->diffuseR, g->diffuseG, g->diffuseB};
-    w.text("background ");
-    w.rgb(background);
+    const char* const names[3] = {"background ", "haze ", "diffuse "};
+    const double* const colours[3] = {background, haze, diffuse};
+    for (int i = 0; i < 3; ++i) {
+        if (!carried(w, AllFinite(colours[i][0], colours[i][1], colours[i][2])))
+            continue;
+        w.text(names[i]);
+        w.rgb(colours[i]);
+        w.end();
+    }
     w.end();
-    w.text("haze ");
-    w.rgb(haze);
-    w.end();
-    w.text("diffuse ");
-    w.rgb(diffuse);
-    w.end();
-    w.end();
+}
+
+// A texture slot the file can carry: every number finite, and the one
+// written as an integer within 32 bits.
+template <typename T>
+bool slotCarried(Writer& w, const T* slot, double integer)
+{
+    return carried(w, DoublesFinite(reinterpret_cast<const uint8_t*>(slot), sizeof *slot / sizeof(double)) &&
+                          FitsInt32(integer));
 }
 
 template <typename T>
@@ -808,7 +893,8 @@ const T* slotOf(T** table, int slot)
 void writeTextures(Writer& w, const PluginBlock& block)
 {
     const ImageMapRec* image = block.imageMap;
-    if (image->name[0] && image->sizeX != 0.0) {
+    if (image->name[0] && image->sizeX != 0.0 &&
+        carried(w, AllFinite(image->sizeX, image->sizeZ, image->edgeX) && isfinite(image->edgeZ))) {
         w.text("IFF size ");
         w.real(image->sizeX);
         w.real(image->sizeZ);
@@ -822,7 +908,7 @@ void writeTextures(Writer& w, const PluginBlock& block)
     }
     for (int s = 0; s < TEXTURE_SLOTS; ++s) {
         const MarbleRec* m = slotOf(block.marble, s);
-        if (!m || !anyNonZero(m, sizeof *m))
+        if (!m || !anyNonZero(m, sizeof *m) || !slotCarried(w, m, m->squeeze))
             continue;
         w.text("marble ");
         w.end();
@@ -835,7 +921,7 @@ void writeTextures(Writer& w, const PluginBlock& block)
     }
     for (int s = 0; s < TEXTURE_SLOTS; ++s) {
         const WoodRec* m = slotOf(block.wood, s);
-        if (!m || !anyNonZero(m, sizeof *m))
+        if (!m || !anyNonZero(m, sizeof *m) || !slotCarried(w, m, m->squeeze))
             continue;
         w.text("wood ");
         w.end();
@@ -847,28 +933,28 @@ void writeTextures(Writer& w, const PluginBlock& block)
     }
     for (int s = 0; s < TEXTURE_SLOTS; ++s) {
         const CheckeredRec* m = slotOf(block.checkered, s);
-        if (!m || !anyNonZero(m, sizeof *m))
+        if (!m || !anyNonZero(m, sizeof *m) || !slotCarried(w, m, 0.0))
             continue;
         w.text("check color "), w.rgb(m->color), w.end();
         w.text("wid siz poi "), w.real(m->sizeX), w.real(m->sizeY), w.real(m->sizeZ), w.end(), w.end();
     }
     for (int s = 0; s < TEXTURE_SLOTS; ++s) {
         const SmoothBlendRec* m = slotOf(block.smoothBlend, s);
-        if (!m || !anyNonZero(m, sizeof *m))
+        if (!m || !anyNonZero(m, sizeof *m) || !slotCarried(w, m, 0.0))
             continue;
         w.text("blend "), w.rgb(m->color), w.end();
         w.text("sta "), w.real(m->start), w.text("ran "), w.real(m->range), w.end(), w.end();
     }
     for (int s = 0; s < TEXTURE_SLOTS; ++s) {
         const SnowRec* m = slotOf(block.snow, s);
-        if (!m || !anyNonZero(m, sizeof *m))
+        if (!m || !anyNonZero(m, sizeof *m) || !slotCarried(w, m, 0.0))
             continue;
         w.text("snow sta "), w.real(m->start), w.text("ran "), w.real(m->range);
         w.text("fac "), w.real(m->factor), w.text("thr "), w.real(m->threshold), w.end(), w.end();
     }
     for (int s = 0; s < TEXTURE_SLOTS; ++s) {
         const PebbleRec* m = slotOf(block.pebble, s);
-        if (!m || !anyNonZero(m, sizeof *m))
+        if (!m || !anyNonZero(m, sizeof *m) || !slotCarried(w, m, 0.0))
             continue;
         w.text("peb "), w.real(m->scale), w.real(m->zoom), w.end();
     }
@@ -878,7 +964,7 @@ void writeAttributes(Writer& w, const PluginBlock& block)
 {
     for (int16_t i = 0; i <= *block.lastAttribute && !w.file.failed; ++i) {
         const AttributeRec* a = block.attributes[i];
-        if (!a)
+        if (!a || !carried(w, AttributeFinite(a)))
             continue;
         w.text("surface "), putAttributeName(w, a, i), w.end();
         w.text("dif "), w.rgb(a->diffuse), w.end();
@@ -905,9 +991,44 @@ bool pointInScene(const PluginBlock& block, int32_t index)
     return index >= 0 && index <= *block.lastPoint && block.points[index];
 }
 
+// An object the file can carry: its numbers, its points and its surface
+// all finite.
+bool objectCarried(const PluginBlock& block, const ObjectRec* object)
+{
+    const int16_t kind = object->header.kind;
+    if (kind < OBJ_KIND_MIN || kind > OBJ_KIND_MAX)
+        return true;  // not written at all, so not left out either
+    if (!ObjectValuesFinite(object))
+        return false;
+    int32_t refs[3] = {};
+    int count = 1;
+    switch (kind) {
+    case OBJ_POLYGON:
+    case OBJ_PARALLELOGRAM:
+        refs[0] = object->polygon.pointA, refs[1] = object->polygon.pointB, refs[2] = object->polygon.pointC;
+        count = 3;
+        break;
+    case OBJ_SPHERE: refs[0] = object->sphere.center; break;
+    case OBJ_ANNULUS: refs[0] = object->annulus.center; break;
+    case OBJ_SUPERQUADRIC: refs[0] = object->superq.center; break;
+    case OBJ_WAVESOURCE: refs[0] = object->wave.center; break;
+    default: refs[0] = object->light.center; break;
+    }
+    for (int k = 0; k < count; ++k)
+        if (pointInScene(block, refs[k]) && !finitePoint(block.points[refs[k]]))
+            return false;
+    if (kind == OBJ_WAVESOURCE || kind == OBJ_LIGHTSOURCE)
+        return true;
+    const int16_t attribute = object->polygon.attribute;  // at the same place in kinds 1 to 5
+    const int16_t index = attribute >= 0 && attribute <= *block.lastAttribute ? attribute : 0;
+    return *block.lastAttribute < 0 || !block.attributes[index] || AttributeFinite(block.attributes[index]);
+}
+
 void writeObject(Writer& w, const PluginBlock& block, const ObjectRec* object)
 {
     PointRec** points = block.points;
+    if (!carried(w, objectCarried(block, object)))
+        return;
     switch (object->header.kind) {
     case OBJ_SPHERE: {
         const SphereRec& s = object->sphere;
@@ -1008,6 +1129,7 @@ void LoadTARTScene(const PluginHost* host, const PluginState* state, const char*
         command(r, c);
     fclose(file);
     free(r.index.slots);
+    ShowNotFiniteLeftOut(host, r.notFinite);
 
     for (int32_t i = pointBase; i <= *block.lastPoint; ++i)
         block.points[i]->active = 0;
@@ -1034,4 +1156,6 @@ void SaveTARTScene(const PluginHost* host, const PluginState* state, const char*
             writeObject(w, block, object);
     if (!CommitSafeFile(&w.file))
         ShowWriteFailed(host, path);
+    else
+        ShowUnwritableLeftOut(host, w.leftOut);
 }

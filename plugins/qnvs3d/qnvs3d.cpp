@@ -226,13 +226,11 @@ void readPolygons(Loader& load)
 
 // ---------------------------------------------------------------- writing
 
-bool singleFinite(double value) { return isfinite(float(value)); }
-
 struct Vertex {
     double x, y, z;
 };
 
-bool writable(const Vertex& v) { return singleFinite(v.x) && singleFinite(v.y) && singleFinite(v.z); }
+bool writable(const Vertex& v) { return FitsSingle(v.x) && FitsSingle(v.y) && FitsSingle(v.z); }
 
 bool isFace(const ObjectRec* object)
 {

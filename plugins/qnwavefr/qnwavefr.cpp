@@ -368,15 +368,13 @@ void readObjectFile(Loader& load)
 
 // ---------------------------------------------------------------- writing
 
-// Whether the value can be written as the single-precision number that the
-// reader reads back.
-bool singleFinite(double value) { return isfinite(float(value)); }
-
 struct Vertex {
     double x, y, z;
 };
 
-bool writable(const Vertex& v) { return singleFinite(v.x) && singleFinite(v.y) && singleFinite(v.z); }
+// Whether the vertex can be written as the single-precision numbers that the
+// reader reads back.
+bool writable(const Vertex& v) { return FitsSingle(v.x) && FitsSingle(v.y) && FitsSingle(v.z); }
 
 bool isFace(const ObjectRec* object)
 {

@@ -222,6 +222,37 @@ void ShowWriteFailed(const PluginHost* host, const char* path)
     showBox(host, true, text, "Error save File", BOX_OK | BOX_ICONSTOP);
 }
 
+bool DoublesFinite(const uint8_t* bytes, size_t count)
+{
+    for (size_t i = 0; i < count; ++i)
+        if (!isfinite(GetF64LE(bytes + 8 * i)))
+            return false;
+    return true;
+}
+
+bool ObjectValuesFinite(const uint8_t* record, int32_t kind)
+{
+    switch (kind) {
+    case OBJ_SPHERE:
+        return DoublesFinite(record + offsetof(SphereRec, radius), 1);
+    case OBJ_ANNULUS:
+        return DoublesFinite(record + offsetof(AnnulusRec, radius1), 5);
+    case OBJ_SUPERQUADRIC:
+        return DoublesFinite(record + offsetof(SuperQuadricRec, eps0), 8);
+    case OBJ_WAVESOURCE:
+        return DoublesFinite(record + offsetof(WaveSourceRec, crestDistance), 4);
+    case OBJ_LIGHTSOURCE:
+        return DoublesFinite(record + offsetof(LightSourceRec, color), 5);
+    default:
+        return true;  // a polygon or parallelogram holds only references
+    }
+}
+
+bool AttributeFinite(const AttributeRec* a)
+{
+    return DoublesFinite(reinterpret_cast<const uint8_t*>(a) + offsetof(AttributeRec, diffuse), 12);
+}
+
 void ShowNotFiniteLeftOut(const PluginHost* host, long count)
 {
     if (count <= 0)

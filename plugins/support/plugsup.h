@@ -6,6 +6,7 @@
 // format's logic builds and runs outside Windows as well.
 #pragma once
 
+#include <float.h>
 #include <math.h>
 #include <stddef.h>
 #include <stdint.h>
@@ -196,6 +197,24 @@ void ShowWriteFailed(const PluginHost* host, const char* path);
 // writer leaves out each object whose values its format cannot carry and
 // tells once per save. Nothing is shown for a count of 0.
 inline bool AllFinite(double x, double y, double z) { return isfinite(x) && isfinite(y) && isfinite(z); }
+// A double that single precision holds as a finite number (converting one
+// beyond its range is undefined, so this is asked first).
+inline bool FitsSingle(double value) { return isfinite(value) && fabs(value) <= double(FLT_MAX); }
+// A double that an integer of 16 or 32 bits holds once rounded to nearest;
+// asked before any such conversion.
+inline bool FitsInt16(double value) { return isfinite(value) && value > -32768.5 && value < 32767.5; }
+inline bool FitsInt32(double value) { return isfinite(value) && value > -2147483648.5 && value < 2147483647.5; }
+// True when the `count` little-endian doubles at `bytes` are all finite.
+bool DoublesFinite(const uint8_t* bytes, size_t count);
+// True when every number of an object of `kind` is finite; `record` is the
+// object as it lies in memory (its header first), at least its kind's size.
+bool ObjectValuesFinite(const uint8_t* record, int32_t kind);
+inline bool ObjectValuesFinite(const ObjectRec* object)
+{
+    return ObjectValuesFinite(reinterpret_cast<const uint8_t*>(object), object->header.kind);
+}
+// True when every number of the attribute is finite.
+bool AttributeFinite(const AttributeRec* attribute);
 void ShowNotFiniteLeftOut(const PluginHost* host, long count);
 void ShowUnwritableLeftOut(const PluginHost* host, long count);
 

@@ -73,14 +73,6 @@ bool partTriangles(const DecompEntry& part, std::vector<Vec3>& corners)
 
 }  // namespace
 
-bool AttributeFinite(const AttributeRec* a)
-{
-    for (int k = 0; k < 3; ++k)
-        if (!isfinite(a->diffuse[k]) || !isfinite(a->ambience[k]) || !isfinite(a->transparency[k]))
-            return false;
-    return isfinite(a->fuzz) && isfinite(a->mirror) && isfinite(a->refraction);
-}
-
 void StartRenderScene(RenderScene* scene, const PluginHost* host, const PluginState* state, unsigned options)
 {
     scene->host = host;

@@ -57,8 +57,6 @@ bool RenderShapeOf(RenderScene* scene, int32_t index, RenderShape* shape);
 // Gives the decomposition back.
 void EndRenderScene(RenderScene* scene);
 
-// True when every number of the attribute is finite.
-bool AttributeFinite(const AttributeRec* attribute);
 // The camera of the global settings: where it stands, the unit direction of
 // view, and the unit right and up vectors of the picture after the tilt
 // (degrees, turning the picture clockwise). With the world's up along +y.

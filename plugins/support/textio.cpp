@@ -163,8 +163,15 @@ size_t ScanInteger(const char* text, int64_t* value)
 
 int FormatSingle(char* out, size_t size, double value)
 {
-    const float single = float(value);
-    return snprintf(out, size, "%.9g", isfinite(single) ? double(single) : 0.0);
+    return snprintf(out, size, "%.9g", FitsSingle(value) ? double(float(value)) : 0.0);
+}
+
+bool SinglesFit(const double* values, int count)
+{
+    for (int i = 0; i < count; ++i)
+        if (!FitsSingle(values[i]))
+            return false;
+    return true;
 }
 
 int FormatDouble(char* out, size_t size, double value)

@@ -29,9 +29,15 @@ size_t ScanDouble(char* text, double* value);
 size_t ScanInteger(const char* text, int64_t* value);
 
 // "%.9g" of the value in single precision and "%.17g" of the double: what
-// they print reads back as the same value. A value that is not finite is
-// written as 0, so that the file stays readable.
+// they print reads back as the same value. Writers leave out the records
+// whose values these cannot print; one that reaches them anyway (not
+// finite, or beyond single precision) is printed as 0, so that the file
+// stays readable.
 int FormatSingle(char* out, size_t size, double value);
+// True when every one of the `count` values fits single precision as a
+// finite number: what a writer of single-precision text asks before it
+// writes a record.
+bool SinglesFit(const double* values, int count);
 int FormatDouble(char* out, size_t size, double value);
 
 // Lines gathered in a buffer and written to a safe file in large pieces.
