@@ -23,6 +23,7 @@ struct Loader {
     long faces;          // triangles of this load, from 1
     bool stopped;        // a record could not be made: the box has been shown
     bool incomplete;     // the file ended or went wrong inside a triangle
+    bool progressOwed;   // the last face's text has not been sent
 };
 
 bool freshFirstAttribute(const Loader& load)
@@ -74,13 +75,19 @@ bool readNine(Loader& load, const char* token, size_t length, double numbers[9])
     return true;
 }
 
+void reportFace(const Loader& load)
+{
+    char text[48];
+    snprintf(text, sizeof text, "Reading Face %ld      ", load.faces);
+    ReportProgress(load.host, load.state, STATUS_LINE_1, text);
+}
+
 void makeTriangle(Loader& load, const double numbers[9])
 {
     if (load.faces < LONG_MAX)
         ++load.faces;
-    char text[48];
-    snprintf(text, sizeof text, "Reading Face %ld      ", load.faces);
-    ReportProgress(load.host, load.state, STATUS_LINE_1, text);
+    if (ProgressWanted(load.host, load.state, &load.progressOwed))
+        reportFace(load);
 
     int32_t corners[3];
     for (int k = 0; k < 3; ++k) {
@@ -206,6 +213,8 @@ void LoadRAWScene(const PluginHost* host, const PluginState* state, const char* 
         }
         makeTriangle(load, numbers);
     }
+    if (load.progressOwed)
+        reportFace(load);
     fclose(file);
 
     if (load.incomplete) {
