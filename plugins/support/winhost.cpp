@@ -22,8 +22,13 @@ int32_t newAttribute(void* context) { return sendNew(context, PM_NEWATTRIBUTE, 0
 // window given as the popup is sent every text. Kept per library.
 constexpr const char* PROGRAM_POPUP_CLASS = "StatusWindowClass";
 constexpr LONGLONG PROGRESS_INTERVAL_MS = 15;
+// Reading the clock costs as much as a short record: it is read on every
+// CLOCK_STRIDE-th question only, which is soon enough for records that take
+// less than a millisecond each.
+constexpr unsigned CLOCK_STRIDE = 8;
 LONGLONG progressInterval;  // in performance-counter ticks; 0 until first needed
 LONGLONG lastDelivered;     // counter at the last text sent
+unsigned questions;         // since the clock was last read
 HWND classifiedPopup;       // the popup whose class was looked up last
 bool programPopup;
 
@@ -49,6 +54,9 @@ bool progressDue(void*, void* popup)
         QueryPerformanceFrequency(&frequency);
         progressInterval = frequency.QuadPart * PROGRESS_INTERVAL_MS / 1000;
     }
+    if (++questions < CLOCK_STRIDE)
+        return false;
+    questions = 0;
     return counterNow() - lastDelivered >= progressInterval;
 }
 
