@@ -185,4 +185,37 @@ TEST_F(ProgressDue, NffEndsOnTheLastKeywordBeforeItsBox)
     EXPECT_EQ(recording.events, expected);
 }
 
+// The running number of a line: each number's text is made only when due,
+// and settling sends the last one once when it was passed over.
+TEST_F(ProgressDue, RunningNumberSentWhenDueAndSettledOnTheLast)
+{
+    struct Case {
+        const char* name;
+        std::vector<int> dueOn;
+        std::vector<std::string> sent;
+    };
+    const std::vector<Case> cases = {
+        {"never due", {}, {"3:Face# = 6   "}},
+        {"third due", {3}, {"3:Face# = 2   ", "3:Face# = 6   "}},
+        {"last due: nothing owed", {7}, {"3:Face# = 6   "}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingHost recording;
+        recording.dueOn = c.dueOn;
+        const PluginHost host = recording.host();
+        StatusPopup = reinterpret_cast<HWND>(1);
+        PluginState state = {};
+        TakePluginBlock(&state, &HostBlock, PLUGIN_CACHES);
+        StatusPopup = nullptr;
+        RecordProgress running = {STATUS_LINE_3, nullptr, 0, false};
+        for (long i = 0; i < 7; ++i)
+            ReportRecord(&host, &state, &running, "Face# = %ld   ", i);
+        SettleRecordProgress(&host, &state, &running);
+        SettleRecordProgress(&host, &state, &running);  // once only
+        EXPECT_EQ(recording.asked, 7);
+        EXPECT_EQ(recording.events, c.sent);
+    }
+}
+
 }  // namespace
