@@ -37,7 +37,7 @@ int main(int argc, char** argv)
     HWND window = startMainWindow(RECORDS + RESERVED_POINTS, RECORDS + RESERVED_OBJECTS);
     if (!window)
         return 1;
-    std::vector<double> direct, sent, objects, sentObjects, zeroed, counter, empty, parse;
+    std::vector<double> direct, rewritten, written, sent, objects, sentObjects, zeroed, counter, empty, parse;
 
     // Numbers as a RAW file holds them, parsed as the text readers do.
     std::vector<char> text;
@@ -54,10 +54,25 @@ int main(int argc, char** argv)
     for (int run = 0; run < runs; ++run) {
         newScene(window);
         {
+            // Made and written as a reader does: the first touch of new memory.
+            Timer t;
+            for (int32_t i = 0; i < RECORDS; ++i)
+                PointTable[NewPoint(window)]->x = i;
+            written.push_back(t.perRecord(RECORDS));
+        }
+        newScene(window);
+        {
             Timer t;
             for (int32_t i = 0; i < RECORDS; ++i)
                 NewPoint(window);
             direct.push_back(t.perRecord(RECORDS));
+        }
+        {
+            // The same records written once more: memory already touched.
+            Timer t;
+            for (int32_t i = 0; i < RECORDS; ++i)
+                PointTable[i]->x = i;
+            rewritten.push_back(t.perRecord(RECORDS));
         }
         newScene(window);
         {
@@ -129,6 +144,8 @@ int main(int argc, char** argv)
     DestroyWindow(window);
     printf("per record, medians over %d runs of %d records (ns):\n", runs, RECORDS);
     printf("  NewPoint called directly          %7.1f\n", median(direct));
+    printf("  NewPoint and a first write to it  %7.1f\n", median(written));
+    printf("  a write to a point made before    %7.1f\n", median(rewritten));
     printf("  PM_NEWPOINT through SendMessage   %7.1f\n", median(sent));
     printf("  NewObject (triangle) directly     %7.1f\n", median(objects));
     printf("  PM_NEWOBJECT through SendMessage  %7.1f\n", median(sentObjects));

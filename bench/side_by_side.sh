@@ -28,7 +28,7 @@ WORK=$BUILD/bench-files
 mkdir -p "$WORK"
 OUT=$WORK/side_by_side.qnd
 
-# ours FORMAT FILE TRIANGLES: "seconds KiB" of one conversion; fails when the
+# ours LIBRARY FILE TRIANGLES: what `measure` prints for one conversion; fails when the
 # converter reports anything but a clean run.
 ours() {
   local library=$1 file=$2 triangles=$3
@@ -45,33 +45,29 @@ for format in raw nff; do
   done
 done
 
-# Wine's start-up and the converter's fixed cost, per format.
-declare -A startup
+# Each run times, in turn: the converter on a one-triangle file (Wine's own
+# start-up and the converter's fixed cost), the converter on the file, and
+# assimp on it. Our time is the median of the run-by-run differences.
+printf '%-4s %10s %9s %9s %6s %9s %9s %6s %10s %10s\n' file triangles "ours s" "assimp s" ratio \
+  "ours cpu" "assimp" ratio "ours MiB" "assimp MiB"
 for format in raw nff; do
-  startup[$format]=$(for ((run = 0; run < RUNS; ++run)); do
-    ours "$(library_of $format)" "$WORK/one.$format" 1 | cut -d' ' -f1
-  done | median)
-done
-
-printf '%-4s %10s %12s %12s %7s %12s %12s\n' file triangles "ours (s)" "assimp (s)" ratio "ours (MiB)" "assimp (MiB)"
-for format in raw nff; do
+  library=$(library_of $format)
   for size in "${SIZES[@]}"; do
     file=$WORK/tri$size.$format
     : >"$WORK/ours" && : >"$WORK/theirs"
     for ((run = 0; run < RUNS; ++run)); do
-      ours "$(library_of $format)" "$file" "$size" >>"$WORK/ours"
+      one=$(ours "$library" "$WORK/one.$format" 1)
+      big=$(ours "$library" "$file" "$size")
+      echo "$one $big" | awk '{printf "%.4f %.2f %d\n", $4 - $1, $5 - $2, $6}' >>"$WORK/ours"
       measure assimp info "$file" --raw >>"$WORK/theirs"
     done
-    ourTime=$(cut -d' ' -f1 "$WORK/ours" | median)
-    ourTime=$(echo "$ourTime - ${startup[$format]}" | bc -l)
-    theirTime=$(cut -d' ' -f1 "$WORK/theirs" | median)
-    ourMemory=$(cut -d' ' -f2 "$WORK/ours" | median)
-    theirMemory=$(cut -d' ' -f2 "$WORK/theirs" | median)
-    printf '%-4s %10d %12.3f %12.3f %7.2f %12.1f %12.1f\n' "$format" "$size" "$ourTime" "$theirTime" \
-      "$(echo "$ourTime / $theirTime" | bc -l)" "$(echo "$ourMemory / 1024" | bc -l)" \
-      "$(echo "$theirMemory / 1024" | bc -l)"
+    column() { cut -d' ' -f"$2" "$WORK/$1" | median; }
+    printf '%-4s %10d %9.3f %9.3f %6.2f %9.2f %9.2f %6.2f %10.1f %10.1f\n' "$format" "$size" \
+      "$(column ours 1)" "$(column theirs 1)" "$(echo "$(column ours 1) / $(column theirs 1)" | bc -l)" \
+      "$(column ours 2)" "$(column theirs 2)" "$(echo "$(column ours 2) / $(column theirs 2)" | bc -l)" \
+      "$(echo "$(column ours 3) / 1024" | bc -l)" "$(echo "$(column theirs 3) / 1024" | bc -l)"
   done
 done
-printf 'our times less Wine start-up (median of the converter on one triangle: raw %.3f s, nff %.3f s)\n' \
-  "${startup[raw]}" "${startup[nff]}"
+echo "medians of $RUNS runs; ours: wall and processor time less those of the converter on one triangle;"
+echo "memory: peak resident size of the whole process (Wine's own included)"
 rm -f "$OUT"

@@ -7,15 +7,16 @@ median() {
 }
 
 # Runs the command with no input and its output thrown away; prints its wall
-# time in seconds and its peak resident memory in KiB, and answers with the
-# command's exit status.
+# time in seconds, its processor time (user and system) in seconds and its
+# peak resident memory in KiB, and answers with the command's exit status.
+# On a busy machine the processor time is the steadier of the two.
 measure() {
   local stats status start end
   stats=$(mktemp)
   start=$(date +%s.%N)
-  /usr/bin/time -f '%M' -o "$stats" "$@" >/dev/null 2>&1 </dev/null && status=0 || status=$?
+  /usr/bin/time -f '%U %S %M' -o "$stats" "$@" >/dev/null 2>&1 </dev/null && status=0 || status=$?
   end=$(date +%s.%N)
-  echo "$(echo "$end - $start" | bc -l) $(tail -n 1 "$stats")"
+  tail -n 1 "$stats" | awk -v wall="$(echo "$end - $start" | bc -l)" '{printf "%.4f %.2f %d\n", wall, $1 + $2, $3}'
   rm -f "$stats"
   return "$status"
 }
