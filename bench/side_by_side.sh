@@ -47,27 +47,35 @@ done
 
 # Each run times, in turn: the converter on a one-triangle file (Wine's own
 # start-up and the converter's fixed cost), the converter on the file, and
-# assimp on it. Our time is the median of the run-by-run differences.
+# assimp on it. Our time is the median over the runs less the quickest
+# start-up: on a busy machine the start-up varies by more than a small file
+# takes, and the quickest one never makes our figure look better than it is.
 printf '%-4s %10s %9s %9s %6s %9s %9s %6s %10s %10s\n' file triangles "ours s" "assimp s" ratio \
   "ours cpu" "assimp" ratio "ours MiB" "assimp MiB"
 for format in raw nff; do
   library=$(library_of $format)
   for size in "${SIZES[@]}"; do
     file=$WORK/tri$size.$format
-    : >"$WORK/ours" && : >"$WORK/theirs"
+    : >"$WORK/start" && : >"$WORK/ours" && : >"$WORK/theirs"
     for ((run = 0; run < RUNS; ++run)); do
-      one=$(ours "$library" "$WORK/one.$format" 1)
-      big=$(ours "$library" "$file" "$size")
-      echo "$one $big" | awk '{printf "%.4f %.2f %d\n", $4 - $1, $5 - $2, $6}' >>"$WORK/ours"
+      ours "$library" "$WORK/one.$format" 1 >>"$WORK/start"
+      ours "$library" "$file" "$size" >>"$WORK/ours"
       measure assimp info "$file" --raw >>"$WORK/theirs"
     done
-    column() { cut -d' ' -f"$2" "$WORK/$1" | median; }
+    start() { cut -d' ' -f"$1" "$WORK/start" | sort -g | head -n 1; }
+    column() {
+      if [ "$1" = ours ] && [ "$2" != 3 ]; then
+        echo "$(cut -d' ' -f"$2" "$WORK/ours" | median) - $(start "$2")" | bc -l
+      else
+        cut -d' ' -f"$2" "$WORK/$1" | median
+      fi
+    }
     printf '%-4s %10d %9.3f %9.3f %6.2f %9.2f %9.2f %6.2f %10.1f %10.1f\n' "$format" "$size" \
       "$(column ours 1)" "$(column theirs 1)" "$(echo "$(column ours 1) / $(column theirs 1)" | bc -l)" \
       "$(column ours 2)" "$(column theirs 2)" "$(echo "$(column ours 2) / $(column theirs 2)" | bc -l)" \
       "$(echo "$(column ours 3) / 1024" | bc -l)" "$(echo "$(column theirs 3) / 1024" | bc -l)"
   done
 done
-echo "medians of $RUNS runs; ours: wall and processor time less those of the converter on one triangle;"
+echo "medians of $RUNS runs; ours: wall and processor time less the quickest run of the converter on one triangle;"
 echo "memory: peak resident size of the whole process (Wine's own included)"
 rm -f "$OUT"
