@@ -8,7 +8,8 @@ set -euo pipefail
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 BUILD=${QN3D_BUILD:-$ROOT/build}
 RUNS=${1:-7}
-command -v assimp >/dev/null || { echo "assimp is not installed (scripts/setup.sh installs assimp-utils)" >&2; exit 1; }
+source "$ROOT/bench/timing.sh"
+require_assimp
 
 export WINEPREFIX=$BUILD/wine-headless WINEDEBUG=-all
 wineserver -p 2>/dev/null || true
@@ -18,23 +19,13 @@ wine cmd /c exit >/dev/null 2>&1 </dev/null || true
 WORK=$BUILD/bench-files
 mkdir -p "$WORK"
 
-median() {
-  sort -g | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}'
-}
-
 for format in dxf 3ds; do
   file=$WORK/bench.$format
   echo "== bench_$format"
   out=$(wine "$BUILD/bin/bench_$format.exe" "$RUNS" "Z:$file" </dev/null)
   echo "$out"
   ours=$(echo "$out" | awk '/^load/ {for (i = 1; i <= NF; ++i) if ($i == "median") print $(i + 1)}')
-  for ((run = 0; run < RUNS; ++run)); do
-    start=$(date +%s.%N)
-    assimp info "$file" >/dev/null 2>&1 </dev/null
-    end=$(date +%s.%N)
-    echo "$end - $start" | bc -l
-  done | median >"$WORK/assimp.$format"
-  theirs=$(cat "$WORK/assimp.$format")
+  theirs=$(assimp_median "$file" "$RUNS")
   printf "assimp info on the same file:                  median %.3f s over %d runs\n" "$theirs" "$RUNS"
   printf "ratio of our load to assimp's:                 %.2f\n" "$(echo "$ours / $theirs" | bc -l)"
 done

@@ -8,7 +8,8 @@ set -euo pipefail
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 BUILD=${QN3D_BUILD:-$ROOT/build}
 RUNS=${1:-7}
-command -v assimp >/dev/null || { echo "assimp is not installed (scripts/setup.sh installs assimp-utils)" >&2; exit 1; }
+source "$ROOT/bench/timing.sh"
+require_assimp
 [ -f "$BUILD/bin/bench_wavefront.exe" ] || { echo "$BUILD/bin/bench_wavefront.exe is not built" >&2; exit 1; }
 
 WORK=$(mktemp -d)
@@ -19,13 +20,6 @@ ours=$("$BUILD/wine-run.sh" "$BUILD/bin/bench_wavefront.exe" "$RUNS" "Z:$FILE" <
 echo "$ours"
 load=$(echo "$ours" | awk '/^load/ {for (i = 1; i <= NF; ++i) if ($i == "median") print $(i + 1)}')
 
-times=()
-for ((run = 0; run < RUNS; ++run)); do
-  start=$(date +%s.%N)
-  assimp info "$FILE" >/dev/null 2>&1 </dev/null
-  end=$(date +%s.%N)
-  times+=("$(echo "$end - $start" | bc -l)")
-done
-theirs=$(printf '%s\n' "${times[@]}" | sort -g | awk -v n="$RUNS" 'NR == int(n / 2) + 1 {printf "%.3f", $1}')
+theirs=$(printf '%.3f' "$(assimp_median "$FILE" "$RUNS")")
 echo "assimp info on the same file:                             median $theirs s over $RUNS runs"
 echo "ratio of our load to assimp's: $(echo "$load / $theirs" | bc -l | awk '{printf "%.2f", $1}')"

@@ -115,17 +115,23 @@ LaunchHandler SetLaunchHandler(LaunchHandler handler)
     return previous;
 }
 
+bool AllocRefused()
+{
+    if (allocFailures == 0)
+        return false;
+    if (allocsBeforeFailure > 0) {
+        --allocsBeforeFailure;
+        return false;
+    }
+    if (allocFailures > 0)
+        --allocFailures;
+    return true;
+}
+
 void* AllocZeroed(size_t size)
 {
-    if (allocFailures != 0) {
-        if (allocsBeforeFailure > 0) {
-            --allocsBeforeFailure;
-        } else {
-            if (allocFailures > 0)
-                --allocFailures;
-            return nullptr;
-        }
-    }
+    if (AllocRefused())
+        return nullptr;
     return calloc(1, size ? size : 1);
 }
 

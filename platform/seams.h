@@ -46,5 +46,9 @@ LaunchHandler SetLaunchHandler(LaunchHandler handler);
 // with free(). The fault injector lets the next `succeed` requests through,
 // then refuses `fail` requests (fail < 0: every later request).
 void* AllocZeroed(size_t size);
+// The fault injector's answer for one request made without AllocZeroed (a
+// record carved from a larger block): true when it is to fail. Counts like
+// an AllocZeroed call.
+bool AllocRefused();
 void InjectAllocFailure(long succeed, long fail);
 void ClearAllocFailure();

@@ -70,6 +70,106 @@ constexpr int LINE_FAN_TRIANGULATE = 2969;
 
 bool validKind(int32_t kind) { return kind >= OBJ_KIND_MIN && kind <= OBJ_KIND_MAX; }
 
+// Points and objects are carved from large zeroed blocks instead of taking a
+// heap block each: a load of a million triangles makes four million records,
+// and a heap block per record costs more time and memory than the record
+// itself. A freed record goes on the free list of its slot size and is the
+// next record of that size made; the blocks go back to the system only with
+// the whole store. An object's slot starts with its size: its kind may have
+// been changed since it was made.
+constexpr size_t SLOT_ALIGN = 8;
+constexpr size_t LARGEST_SLOT = 88;  // the largest object kind with its size, rounded up
+constexpr size_t POOL_BLOCK_SIZE = size_t(1) << 20;
+
+struct FreeSlot {
+    FreeSlot* next;
+};
+struct PoolBlock {
+    PoolBlock* next;
+    double body[1];  // the slots start here, aligned for any field
+};
+
+PoolBlock* poolBlocks = nullptr;
+char* poolCarve = nullptr;  // the unused end of the newest block
+size_t poolLeft = 0;
+FreeSlot* freeSlots[LARGEST_SLOT / SLOT_ALIGN + 1];
+
+size_t slotSize(size_t size) { return (size + SLOT_ALIGN - 1) / SLOT_ALIGN * SLOT_ALIGN; }
+
+void* newRecord(size_t size)
+{
+    if (AllocRefused())
+        return nullptr;
+    const size_t slot = slotSize(size);
+    if (slot > LARGEST_SLOT)
+        return calloc(1, size);
+    FreeSlot*& reuse = freeSlots[slot / SLOT_ALIGN];
+    if (reuse) {
+        void* record = reuse;
+        reuse = reuse->next;
+        memset(record, 0, slot);
+        return record;
+    }
+    if (poolLeft < slot) {
+        // calloc: the system gives a block this large as fresh zeroed pages.
+        PoolBlock* block = static_cast<PoolBlock*>(calloc(1, POOL_BLOCK_SIZE));
+        if (!block)
+            return nullptr;
+        block->next = poolBlocks;
+        poolBlocks = block;
+        poolCarve = reinterpret_cast<char*>(block->body);
+        poolLeft = POOL_BLOCK_SIZE - offsetof(PoolBlock, body);
+    }
+    void* record = poolCarve;
+    poolCarve += slot;
+    poolLeft -= slot;
+    return record;
+}
+
+void freeRecord(void* record, size_t size)
+{
+    const size_t slot = slotSize(size);
+    if (slot > LARGEST_SLOT) {
+        free(record);
+        return;
+    }
+    FreeSlot* freed = static_cast<FreeSlot*>(record);
+    freed->next = freeSlots[slot / SLOT_ALIGN];
+    freeSlots[slot / SLOT_ALIGN] = freed;
+}
+
+void* newPointRecord() { return newRecord(POINT_RECORD_SIZE); }
+void freePointRecord(void* record) { freeRecord(record, POINT_RECORD_SIZE); }
+
+void* newObjectRecord(int32_t kind)
+{
+    const size_t size = SLOT_ALIGN + static_cast<size_t>(ObjectKindSize[kind]);
+    uint64_t* slot = static_cast<uint64_t*>(newRecord(size));
+    if (!slot)
+        return nullptr;
+    slot[0] = size;
+    return slot + 1;
+}
+
+void freeObjectRecord(void* record)
+{
+    uint64_t* slot = static_cast<uint64_t*>(record) - 1;
+    freeRecord(slot, size_t(slot[0]));
+}
+
+// Only once no record is left.
+void releaseRecordBlocks()
+{
+    while (poolBlocks) {
+        PoolBlock* next = poolBlocks->next;
+        free(poolBlocks);
+        poolBlocks = next;
+    }
+    poolCarve = nullptr;
+    poolLeft = 0;
+    memset(freeSlots, 0, sizeof freeSlots);
+}
+
 int16_t reportOutOfMemory(HWND hwnd, int line)
 {
     char text[64];
@@ -188,7 +288,7 @@ int32_t NewPoint(HWND)
 {
     if (!PointTable || LastPoint >= MaxPoints - 4)
         return -1;
-    void* record = AllocZeroed(POINT_RECORD_SIZE);
+    void* record = newPointRecord();
     if (!record)
         return -1;
     PointTable[LastPoint + 1] = static_cast<PointRec*>(record);
@@ -201,7 +301,7 @@ int32_t NewObject(int32_t kind)
 {
     if (!ObjectTable || !validKind(kind) || LastObject >= MaxObjects - 3)
         return -1;
-    void* record = AllocZeroed(static_cast<size_t>(ObjectKindSize[kind]));
+    void* record = newObjectRecord(kind);
     if (!record)
         return -1;
     ObjectRec* object = static_cast<ObjectRec*>(record);
@@ -230,7 +330,7 @@ void FreePoint(int32_t index)
 {
     if (!PointTable || index < PT_CURSOR || index > MaxPoints - 4 || !PointTable[index])
         return;
-    free(PointTable[index]);
+    freePointRecord(PointTable[index]);
     PointTable[index] = nullptr;
     MemoryUsed -= POINT_RECORD_SIZE;
     --LastPoint;
@@ -243,7 +343,7 @@ void FreeObject(int32_t index)
     const int16_t kind = ObjectTable[index]->header.kind;
     if (validKind(kind))
         MemoryUsed -= ObjectKindSize[kind];
-    free(ObjectTable[index]);
+    freeObjectRecord(ObjectTable[index]);
     ObjectTable[index] = nullptr;
     --LastObject;
 }
@@ -341,6 +441,7 @@ void FreeDatabase()
     free(objectTableBase);
     objectTableBase = nullptr;
     ObjectTable = nullptr;
+    releaseRecordBlocks();
 
     if (AttributeTable)
         for (int16_t i = 0, last = LastAttribute; i <= last; ++i)

@@ -12,3 +12,5 @@ for bench in "$BUILD"/bin/bench_*.exe; do
   echo "== $(basename "$bench" .exe)"
   wine "$bench" "$@"
 done
+echo "== side by side with assimp (RAW, NFF)"
+"$ROOT/bench/side_by_side.sh"

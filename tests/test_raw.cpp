@@ -12,6 +12,7 @@
 #include "shell/plugbind.h"
 #include "tests/support/filetest.h"
 #include "tests/support/testsupport.h"
+#include "view/statusbar.h"
 
 namespace {
 
@@ -258,6 +259,43 @@ TEST_F(RawFormat, RecordLimitsEndTheLoad)
         for (int32_t i = 0; i <= LastObject; ++i)
             EXPECT_LE(ObjectTable[i]->polygon.pointC, LastPoint);
     }
+}
+
+// The texts sent to the program's "Status" popup, seen by a hook.
+std::vector<std::string> PopupTexts;
+HWND WatchedPopup;
+
+LRESULT CALLBACK watchPopup(int code, WPARAM wParam, LPARAM lParam)
+{
+    const CWPSTRUCT* call = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    if (code == HC_ACTION && call->hwnd == WatchedPopup && call->message == WM_COMMAND && call->lParam)
+        PopupTexts.emplace_back(reinterpret_cast<const char*>(call->lParam));
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+// The program's own popup paints at most every 15 ms: a large load sends it
+// only a few of its face counts, and always the last one.
+TEST_F(RawFormat, ProgramPopupIsSentFewTextsEndingOnTheLastFace)
+{
+    constexpr int FACES = 3000;
+    std::string text = "A\n";
+    for (int i = 0; i < FACES; ++i)
+        text += Tri;
+    dir.write("many.raw", text);
+    WatchedPopup = OpenStatusPopup();
+    ASSERT_NE(WatchedPopup, nullptr);
+    PopupTexts.clear();
+    HHOOK hook = SetWindowsHookExA(WH_CALLWNDPROC, watchPopup, nullptr, GetCurrentThreadId());
+    ASSERT_NE(hook, nullptr);
+    load(path("many.raw"));
+    UnhookWindowsHookEx(hook);
+    CloseStatusPopup();
+    WatchedPopup = nullptr;
+    EXPECT_EQ(LastObject, FACES - 1);
+    ASSERT_FALSE(PopupTexts.empty());
+    EXPECT_EQ(PopupTexts.back(), "Reading Face 3000      ");
+    // At most one text in eight questions, and the last one.
+    EXPECT_LE(PopupTexts.size(), size_t(FACES / 8 + 1));
 }
 
 // One padded line per triangle to the popup open at Init; none without it.

@@ -75,11 +75,10 @@ struct Loader {
     long facesOutside;    // faces naming points that their mesh does not have
     IndexMap points;      // this mesh's point numbers -> scene points (-1: left out)
     IndexMap faces;       // this face list's face numbers -> scene triangles
+    RecordProgress running;  // the point or face number on the third line
 };
 
 void say(Loader& load, unsigned line, const char* text) { ReportProgress(load.host, load.state, line, text); }
-
-bool showing(const Loader& load) { return ProgressPopup(load.state) != nullptr; }
 
 void noteDamage(Loader& load, const char* format, uint16_t id, uint64_t at, uint32_t length)
 {
@@ -283,7 +282,6 @@ void readPoints(Loader& load, const StudioChunk& chunk)
     char text[48];
     snprintf(text, sizeof text, "Point Count=%u             ", unsigned(count));
     say(load, STATUS_LINE_2, text);
-    const bool progress = showing(load);
     uint8_t block[POINT_BYTES * 1024];
     for (uint32_t done = 0; done < count && !load.stopped;) {
         uint32_t n = count - done < 1024 ? count - done : 1024;
@@ -294,10 +292,7 @@ void readPoints(Loader& load, const StudioChunk& chunk)
         if (n == 0 || !readIn(load, chunk, block, n * POINT_BYTES))
             return;
         for (uint32_t i = 0; i < n; ++i) {
-            if (progress) {
-                snprintf(text, sizeof text, "Point# = %u               ", unsigned(done + i));
-                say(load, STATUS_LINE_3, text);
-            }
+            ReportRecord(load.host, load.state, &load.running, "Point# = %ld               ", long(done + i));
             const uint8_t* p = block + i * POINT_BYTES;
             const double x = getF32(p), y = getF32(p + 4), z = getF32(p + 8);
             int32_t index = -1;
@@ -354,7 +349,6 @@ void readFaces(Loader& load, const StudioChunk& chunk)
     char text[48];
     snprintf(text, sizeof text, "Face Count=%u                 ", unsigned(count));
     say(load, STATUS_LINE_2, text);
-    const bool progress = showing(load);
     uint8_t block[FACE_BYTES * 1024];
     for (uint32_t done = 0; done < count && !load.stopped;) {
         uint32_t n = count - done < 1024 ? count - done : 1024;
@@ -364,10 +358,7 @@ void readFaces(Loader& load, const StudioChunk& chunk)
         if (n == 0 || !readIn(load, chunk, block, n * FACE_BYTES))
             break;
         for (uint32_t i = 0; i < n && !load.stopped; ++i) {
-            if (progress) {
-                snprintf(text, sizeof text, "Face# = %u               ", unsigned(done + i));
-                say(load, STATUS_LINE_3, text);
-            }
+            ReportRecord(load.host, load.state, &load.running, "Face# = %ld               ", long(done + i));
             const uint8_t* f = block + i * FACE_BYTES;
             const uint16_t numbers[3] = {GetU16LE(f), GetU16LE(f + 2), GetU16LE(f + 4)};
             int32_t corners[3];
@@ -850,7 +841,9 @@ void Load3DSScene(const PluginHost* host, const PluginState* state, const char* 
         ShowCantOpen(host, OPEN_FAILURE_STANDARD, path);
         return;
     }
+    load.running.line = STATUS_LINE_3;
     readFile(load);
+    SettleRecordProgress(host, state, &load.running);
     fclose(file);
     FreeIndexMap(&load.points);
     FreeIndexMap(&load.faces);

@@ -43,6 +43,7 @@ struct Loader {
     Lines lines;
     bool ended;       // the file ended inside an entity, or a record was refused
     long notFinite;   // records left out for values that are not finite
+    bool progressOwed; // the last line's number has not been sent
 };
 
 bool isBlank(int c) { return IsTextSpace(c); }
@@ -85,6 +86,13 @@ int tokenOf(const Lines& lines)
     return TOKEN_OTHER;
 }
 
+void reportLine(const Loader& load)
+{
+    char text[40];
+    snprintf(text, sizeof text, "Line: %ld     ", load.lines.number);
+    ReportProgress(load.host, load.state, STATUS_LINE_1, text);
+}
+
 // Reads the next line whole, keeping its first characters trimmed of blanks
 // at both ends; false at the end of the file.
 bool nextLine(Loader& load)
@@ -111,11 +119,8 @@ bool nextLine(Loader& load)
     lines.text[lines.length] = '\0';
 
     ++lines.number;
-    if (ProgressPopup(load.state)) {
-        char text[40];
-        snprintf(text, sizeof text, "Line: %ld     ", lines.number);
-        ReportProgress(load.host, load.state, STATUS_LINE_1, text);
-    }
+    if (ProgressWanted(load.host, load.state, &load.progressOwed))
+        reportLine(load);
     return true;
 }
 
@@ -547,6 +552,8 @@ void LoadDXFScene(const PluginHost* host, const PluginState* state, const char* 
         default: break;
         }
     }
+    if (load.progressOwed)
+        reportLine(load);
     fclose(file);
     ShowNotFiniteLeftOut(host, load.notFinite);
 }

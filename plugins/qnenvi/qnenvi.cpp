@@ -22,6 +22,7 @@ struct Loader {
     bool damaged;         // the file ends before its form does
     bool unknownShown;
     long badFaces;
+    RecordProgress count;  // the record number on the second line
 };
 
 void progress(const Loader& load, unsigned line, const char* text)
@@ -29,11 +30,9 @@ void progress(const Loader& load, unsigned line, const char* text)
     ReportProgress(load.host, load.state, line, text);
 }
 
-void count(const Loader& load, uint64_t i)
+void count(Loader& load, uint64_t i)
 {
-    char text[48];
-    snprintf(text, sizeof text, "Count: %llu          ", static_cast<unsigned long long>(i));
-    progress(load, STATUS_LINE_2, text);
+    ReportRecord(load.host, load.state, &load.count, "Count: %ld          ", long(i));
 }
 
 uint64_t wholeRecords(const Loader& load, const Chunk& chunk, size_t size)
@@ -120,6 +119,7 @@ void LoadENVISAGEScene(const PluginHost* host, const PluginState* state, const c
     load.host = host;
     load.state = state;
     load.vertices.base = *state->block.lastPoint + 1;
+    load.count.line = STATUS_LINE_2;
 
     Chunk form;
     uint8_t type[4];
@@ -160,6 +160,7 @@ void LoadENVISAGEScene(const PluginHost* host, const PluginState* state, const c
             break;
         }
     }
+    SettleRecordProgress(host, state, &load.count);
     fclose(file);
 
     if (load.damaged) {

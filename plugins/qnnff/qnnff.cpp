@@ -65,6 +65,8 @@ struct Loader {
     bool stop;
     bool tooLong;       // the last token did not fit in `token`
     long notFinite;     // records left out for a value that is not finite
+    const char* progressText;  // the last keyword's text, sent or not
+    bool progressOwed;         // ... and not sent yet
     char token[TOKEN_SIZE];
     Characters in;
 };
@@ -90,8 +92,24 @@ bool nextToken(Loader& load)
     return true;
 }
 
+void sendProgress(Loader& load)
+{
+    char padded[40];
+    snprintf(padded, sizeof padded, "%-24s", load.progressText);
+    ReportProgress(load.host, load.state, STATUS_LINE_1, padded);
+}
+
+// The popup shows the last keyword's text before any box and at the end.
+void settleProgress(Loader& load)
+{
+    if (load.progressOwed)
+        sendProgress(load);
+    load.progressOwed = false;
+}
+
 void problem(Loader& load, const char* text)
 {
+    settleProgress(load);
     load.host->message(load.host->context, true, text, ERROR_CAPTION, BOX_OK | BOX_ICONINFORMATION);
     load.stop = true;
 }
@@ -105,9 +123,9 @@ void unknownToken(Loader& load)
 
 void progress(Loader& load, const char* text)
 {
-    char padded[40];
-    snprintf(padded, sizeof padded, "%-24s", text);
-    ReportProgress(load.host, load.state, STATUS_LINE_1, padded);
+    load.progressText = text;
+    if (ProgressWanted(load.host, load.state, &load.progressOwed))
+        sendProgress(load);
 }
 
 // The next token as a number: its leading decimal number, 0 when it has
@@ -564,6 +582,7 @@ void LoadNFFScene(const PluginHost* host, const PluginState* state, const char* 
         else
             keyword(*load);
     }
+    settleProgress(*load);
     fclose(file);
     ShowNotFiniteLeftOut(host, load->notFinite);
     free(load);

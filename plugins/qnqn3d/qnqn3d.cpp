@@ -349,7 +349,32 @@ void readFaces(Loader& load)
 
 // ---------------------------------------------------------------- writing
 
-void put(SafeFile& w, const void* data, size_t size) { WriteSafe(&w, data, size); }
+// Records are gathered and written in large pieces: a library call per
+// record would cost more than the record.
+struct Pending {
+    uint8_t bytes[1 << 15];
+    size_t used;
+} pending;
+
+void flush(SafeFile& w)
+{
+    if (pending.used)
+        WriteSafe(&w, pending.bytes, pending.used);
+    pending.used = 0;
+}
+
+void put(SafeFile& w, const void* data, size_t size)
+{
+    if (size > sizeof pending.bytes - pending.used) {
+        flush(w);
+        if (size > sizeof pending.bytes) {
+            WriteSafe(&w, data, size);
+            return;
+        }
+    }
+    memcpy(pending.bytes + pending.used, data, size);
+    pending.used += size;
+}
 
 void putU32(SafeFile& w, uint32_t value)
 {
@@ -555,6 +580,7 @@ void SaveQN3DScene(const PluginHost* host, const PluginState* state, const char*
         ShowCantCreate(host, path);
         return;
     }
+    pending.used = 0;
     uint8_t bytes[8];
     put(w, "FORM", 4);
     PutU32BE(bytes, uint32_t(formSize));
@@ -604,6 +630,7 @@ void SaveQN3DScene(const PluginHost* host, const PluginState* state, const char*
     const long leftOut = plan.leftOut;
     freePlan(plan);
 
+    flush(w);
     if (!CommitSafeFile(&w))
         ShowWriteFailed(host, path);
     else

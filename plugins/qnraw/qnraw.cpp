@@ -25,6 +25,7 @@ struct Loader {
     bool stopped;        // a record could not be made: the box has been shown
     bool incomplete;     // the file ended or went wrong inside a triangle
     long notFinite;      // points and triangles left out for a number beyond a double
+    bool progressOwed;   // the last face's text has not been sent
 };
 
 bool freshFirstAttribute(const Loader& load)
@@ -97,13 +98,19 @@ bool nineFinite(const double numbers[9])
     return true;
 }
 
+void reportFace(const Loader& load)
+{
+    char text[48];
+    snprintf(text, sizeof text, "Reading Face %ld      ", load.faces);
+    ReportProgress(load.host, load.state, STATUS_LINE_1, text);
+}
+
 void makeTriangle(Loader& load, const double numbers[9])
 {
     if (load.faces < LONG_MAX)
         ++load.faces;
-    char text[48];
-    snprintf(text, sizeof text, "Reading Face %ld      ", load.faces);
-    ReportProgress(load.host, load.state, STATUS_LINE_1, text);
+    if (ProgressWanted(load.host, load.state, &load.progressOwed))
+        reportFace(load);
 
     int32_t corners[3];
     for (int k = 0; k < 3; ++k) {
@@ -234,6 +241,8 @@ void LoadRAWScene(const PluginHost* host, const PluginState* state, const char* 
         else
             load.notFinite += 4;  // three points and their triangle
     }
+    if (load.progressOwed)
+        reportFace(load);
     fclose(file);
 
     if (load.incomplete) {

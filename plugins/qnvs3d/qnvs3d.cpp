@@ -32,6 +32,7 @@ struct Loader {
     long notFinite = 0;
     long polygons = 0;  // polygons read, from 1
     bool stopped = false;
+    RecordProgress count = {STATUS_LINE_2, nullptr, 0, false};  // the last point or triangle made
 };
 
 enum Coordinate { COORDINATE_OK, COORDINATE_NOT_FINITE, COORDINATE_BAD };
@@ -69,11 +70,9 @@ void progress(Loader& load, unsigned line, const char* text)
     ReportProgress(load.host, load.state, line, text);
 }
 
-void progressNumber(Loader& load, unsigned line, long value)
+void progressNumber(Loader& load, long value)
 {
-    char text[24];
-    snprintf(text, sizeof text, "%ld", value);
-    progress(load, line, text);
+    ReportRecord(load.host, load.state, &load.count, "%ld", value);
 }
 
 // A read that failed: what was read before it stays, and one box says where.
@@ -154,7 +153,7 @@ void readPoints(Loader& load)
         point->z = xyz[2];
         point->active = 1;
         load.points.push_back(index);
-        progressNumber(load, STATUS_LINE_2, long(*load.block->lastPoint));
+        progressNumber(load, long(*load.block->lastPoint));
     }
 }
 
@@ -187,7 +186,7 @@ void makeFan(Loader& load)
         triangle.pointA = corners[0];
         triangle.pointB = corners[1];
         triangle.pointC = corners[2];
-        progressNumber(load, STATUS_LINE_2, long(*load.block->lastObject));
+        progressNumber(load, long(*load.block->lastObject));
     }
 }
 
@@ -354,6 +353,7 @@ void LoadVS3DScene(const PluginHost* host, const PluginState* state, const char*
     } catch (const std::bad_alloc&) {
         ShowPluginAllocError(host, MODULE, VS3D_LINE_BUFFER);
     }
+    SettleRecordProgress(host, state, &load->count);
     // The rest of the file is not used.
     fclose(file);
     ShowNotFiniteLeftOut(host, load->notFinite);

@@ -111,6 +111,8 @@ struct Loader {
     long badFaces = 0;       // faces that name vertices the file does not have
     bool stopped = false;    // a record could not be made: the box has been shown
     bool noAttribute = false;  // an attribute could not be made
+    RecordProgress pointCount = {STATUS_LINE_1, nullptr, 0, false};     // the last point made
+    RecordProgress triangleCount = {STATUS_LINE_2, nullptr, 0, false};  // the last triangle made
 };
 
 bool freshFirstAttribute(const Loader& load)
@@ -211,9 +213,7 @@ void readVertex(Loader& load, std::string& line)
     point->y = xyz[1];
     point->z = xyz[2];
     load.vertices.push_back(index);
-    char progress[40];
-    snprintf(progress, sizeof progress, "Pnt#: %ld    ", long(index));
-    ReportProgress(load.host, load.state, STATUS_LINE_1, progress);
+    ReportRecord(load.host, load.state, &load.pointCount, "Pnt#: %ld    ", long(index));
 }
 
 // The vertex that a face's number names: 1-based over the whole file, or
@@ -334,8 +334,7 @@ void makeFaces(Loader& load)
                 triangle.pointA = points[0];
                 triangle.pointB = points[l];
                 triangle.pointC = points[l + 1];
-                snprintf(progress, sizeof progress, "Tri#: %ld", long(index));
-                ReportProgress(load.host, load.state, STATUS_LINE_2, progress);
+                ReportRecord(load.host, load.state, &load.triangleCount, "Tri#: %ld", long(index));
             }
         }
     }
@@ -362,8 +361,10 @@ void readObjectFile(Loader& load)
             break;
         }
     }
+    SettleRecordProgress(load.host, load.state, &load.pointCount);
     if (!load.stopped)
         makeFaces(load);
+    SettleRecordProgress(load.host, load.state, &load.triangleCount);
 }
 
 // ---------------------------------------------------------------- writing

@@ -89,6 +89,41 @@ void ReportProgress(const PluginHost* host, const PluginState* state, unsigned l
         host->progress(host->context, popup, line, text);
 }
 
+bool ProgressWanted(const PluginHost* host, const PluginState* state, bool* owed)
+{
+    void* popup = ProgressPopup(state);
+    if (!popup || !host->progress)
+        return false;
+    const bool due = !host->progressDue || host->progressDue(host->context, popup);
+    *owed = !due;
+    return due;
+}
+
+namespace {
+void sendRecord(const PluginHost* host, const PluginState* state, const RecordProgress* progress)
+{
+    char text[80];
+    snprintf(text, sizeof text, progress->format, progress->number);
+    ReportProgress(host, state, progress->line, text);
+}
+}  // namespace
+
+void ReportRecord(const PluginHost* host, const PluginState* state, RecordProgress* progress, const char* format,
+                  long number)
+{
+    progress->format = format;
+    progress->number = number;
+    if (ProgressWanted(host, state, &progress->owed))
+        sendRecord(host, state, progress);
+}
+
+void SettleRecordProgress(const PluginHost* host, const PluginState* state, RecordProgress* progress)
+{
+    if (progress->owed && progress->format)
+        sendRecord(host, state, progress);
+    progress->owed = false;
+}
+
 bool StartReader(FileReader* reader, FILE* file)
 {
     reader->file = file;

@@ -39,6 +39,10 @@ struct PluginHost {
     // per object that `code` selects, in object order), and its release.
     void (*decompose)(void* context, int16_t code, DecompRequest* request);
     void (*freeDecomposition)(void* context, DecompRequest* request);
+    // Whether a progress text sent to `popup` now would be seen; a reader
+    // that reports every record makes its text only then. Null: every
+    // report is seen.
+    bool (*progressDue)(void* context, void* popup);
 };
 
 // A library's copy of the block, taken by each Init. Caching libraries also
@@ -65,6 +69,26 @@ bool HasPluginBlock(const PluginState* state);
 void* ProgressPopup(const PluginState* state);
 // Draws `text` on `line` of the popup; nothing when there is no popup.
 void ReportProgress(const PluginHost* host, const PluginState* state, unsigned line, const char* text);
+// For a reader that reports every record: true when its next text would be
+// seen, so that it is made and sent only then. A text passed over leaves
+// `*owed` set until a later one is sent; a load that ends owing sends its
+// last text once more, so the popup always ends on the final count. False
+// when there is no popup.
+bool ProgressWanted(const PluginHost* host, const PluginState* state, bool* owed);
+
+// The running record number that a reader shows on one line of the popup.
+struct RecordProgress {
+    unsigned line;
+    const char* format;  // the text, with one %ld for the number
+    long number;
+    bool owed;           // the last number's text has not been sent
+};
+// Takes `number` as the line's latest; its text is made and sent only when
+// the host would show it.
+void ReportRecord(const PluginHost* host, const PluginState* state, RecordProgress* progress, const char* format,
+                  long number);
+// At the end of a load: sends the last number's text if it was passed over.
+void SettleRecordProgress(const PluginHost* host, const PluginState* state, RecordProgress* progress);
 
 // Little- and big-endian fields.
 inline uint16_t GetU16LE(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }

@@ -1,6 +1,8 @@
 #include "plugins/support/textio.h"
 
+#include <float.h>
 #include <math.h>
+#include <string.h>
 #include <stdarg.h>
 #include <stdlib.h>
 
@@ -19,6 +21,7 @@ size_t digits(const char* text)
 // The value of a decimal number of at most 15 significant digits and a
 // small power of ten: both are exact doubles, so one multiplication or
 // division rounds correctly, as strtod would, at a fraction of its cost.
+// `end` is where the number as MatchDecimal matched it ends.
 bool convertShort(const char* text, const char* end, double* value)
 {
     static const double powers[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
@@ -67,6 +70,30 @@ bool convertShort(const char* text, const char* end, double* value)
     double number = double(mantissa);
     number = scale < 0 ? number / powers[-scale] : number * powers[scale];
     *value = negative ? -number : number;
+    return true;
+}
+
+// The same number rounded once to single precision, as strtof rounds it.
+// The double above is the exact value rounded once; rounding it again to a
+// float gives the float nearest to the exact value unless the double fell
+// exactly halfway between two floats, or outside the normal float range:
+// those few are left to the library.
+bool convertShortSingle(const char* text, const char* end, float* value)
+{
+    double number;
+    if (!convertShort(text, end, &number))
+        return false;
+    const double magnitude = fabs(number);
+    if (magnitude != 0 && (magnitude < double(FLT_MIN) || magnitude > double(FLT_MAX)))
+        return false;
+    uint64_t bits;
+    memcpy(&bits, &number, sizeof bits);
+    // A double has 29 significand bits more than a float: the halfway
+    // point has exactly the highest of them set.
+    constexpr uint64_t LOW_BITS = (uint64_t(1) << 29) - 1;
+    if ((bits & LOW_BITS) == uint64_t(1) << 28)
+        return false;
+    *value = float(number);
     return true;
 }
 
@@ -119,11 +146,14 @@ size_t ScanSingle(char* text, float* value)
     const size_t length = MatchDecimal(text);
     if (length == 0)
         return 0;
-    const char kept = text[length];
-    text[length] = '\0';
-    // Straight to single precision: through a double it could round twice.
-    const float converted = strtof(text, nullptr);
-    text[length] = kept;
+    float converted;
+    if (!convertShortSingle(text, text + length, &converted)) {
+        const char kept = text[length];
+        text[length] = '\0';
+        // Straight to single precision: through a double it could round twice.
+        converted = strtof(text, nullptr);
+        text[length] = kept;
+    }
     if (!isfinite(converted))
         return 0;
     *value = converted;

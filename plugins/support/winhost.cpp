@@ -1,5 +1,7 @@
 #include "plugins/support/winhost.h"
 
+#include <string.h>
+
 namespace {
 
 HWND windowOf(void* context) { return static_cast<HWND>(context); }
@@ -15,9 +17,53 @@ int32_t newPoint(void* context) { return sendNew(context, PM_NEWPOINT, 0); }
 int32_t newObject(void* context, int32_t kind) { return sendNew(context, PM_NEWOBJECT, WPARAM(kind)); }
 int32_t newAttribute(void* context) { return sendNew(context, PM_NEWATTRIBUTE, 0); }
 
+// The program's "Status" popup paints at most every 15 ms: a text sent
+// sooner after the last one would be replaced before anyone saw it. Any other
+// window given as the popup is sent every text. Kept per library.
+constexpr const char* PROGRAM_POPUP_CLASS = "StatusWindowClass";
+constexpr LONGLONG PROGRESS_INTERVAL_MS = 15;
+// Reading the clock costs as much as a short record: it is read on every
+// CLOCK_STRIDE-th question only, which is soon enough for records that take
+// less than a millisecond each.
+constexpr unsigned CLOCK_STRIDE = 8;
+LONGLONG progressInterval;  // in performance-counter ticks; 0 until first needed
+LONGLONG lastDelivered;     // counter at the last text sent
+unsigned questions;         // since the clock was last read
+HWND classifiedPopup;       // the popup whose class was looked up last
+bool programPopup;
+
+LONGLONG counterNow()
+{
+    LARGE_INTEGER now;
+    QueryPerformanceCounter(&now);
+    return now.QuadPart;
+}
+
+bool progressDue(void*, void* popup)
+{
+    HWND window = static_cast<HWND>(popup);
+    if (window != classifiedPopup) {
+        char name[32] = {};
+        programPopup = GetClassNameA(window, name, sizeof name) > 0 && strcmp(name, PROGRAM_POPUP_CLASS) == 0;
+        classifiedPopup = window;
+    }
+    if (!programPopup)
+        return true;
+    if (progressInterval == 0) {
+        LARGE_INTEGER frequency;
+        QueryPerformanceFrequency(&frequency);
+        progressInterval = frequency.QuadPart * PROGRESS_INTERVAL_MS / 1000;
+    }
+    if (++questions < CLOCK_STRIDE)
+        return false;
+    questions = 0;
+    return counterNow() - lastDelivered >= progressInterval;
+}
+
 void progress(void*, void* popup, unsigned line, const char* text)
 {
     SendMessageA(static_cast<HWND>(popup), WM_COMMAND, line, reinterpret_cast<LPARAM>(text));
+    lastDelivered = counterNow();
 }
 
 void message(void* context, bool owned, const char* text, const char* caption, unsigned style)
@@ -48,5 +94,7 @@ PluginHost WindowHost(HWND mainWindow)
     host.message = message;
     host.decompose = decompose;
     host.freeDecomposition = freeDecomposition;
+    host.progressDue = progressDue;
+    classifiedPopup = nullptr;  // looked up again for each call
     return host;
 }

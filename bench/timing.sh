@@ -1,0 +1,36 @@
+# Sourced by the benchmark scripts that time whole programs side by side:
+# medians, and the wall time and peak memory of one command.
+
+# The median of the numbers on standard input, one per line.
+median() {
+  sort -g | awk '{v[NR] = $1} END {if (NR) print v[int((NR + 1) / 2)]}'
+}
+
+# Runs the command with no input and its output thrown away; prints its wall
+# time in seconds, its processor time (user and system) in seconds and its
+# peak resident memory in KiB, and answers with the command's exit status.
+# On a busy machine the processor time is the steadier of the two.
+measure() {
+  local stats status start end
+  stats=$(mktemp)
+  start=$(date +%s.%N)
+  /usr/bin/time -f '%U %S %M' -o "$stats" "$@" >/dev/null 2>&1 </dev/null && status=0 || status=$?
+  end=$(date +%s.%N)
+  tail -n 1 "$stats" | awk -v wall="$(echo "$end - $start" | bc -l)" '{printf "%.4f %.2f %d\n", wall, $1 + $2, $3}'
+  rm -f "$stats"
+  return "$status"
+}
+
+# The median wall time of `assimp info FILE [ARGS]` over RUNS runs, the
+# whole command, start-up included.
+assimp_median() {
+  local file=$1 runs=$2 run
+  shift 2
+  for ((run = 0; run < runs; ++run)); do
+    measure assimp info "$file" "$@" | cut -d' ' -f1
+  done | median
+}
+
+require_assimp() {
+  command -v assimp >/dev/null || { echo "assimp is not installed (scripts/setup.sh installs assimp-utils)" >&2; exit 1; }
+}

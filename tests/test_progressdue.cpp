@@ -1,0 +1,221 @@
+// Readers that report every record make and send a progress text only when
+// the host says it would be seen, and always end on the last record's text.
+// The readers' logic runs here against a host that answers "due" only on
+// chosen calls and records what it is sent.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "plugins/qnnff/qnnff.h"
+#include "plugins/qnraw/qnraw.h"
+#include "scene/util.h"
+#include "tests/support/filetest.h"
+#include "tests/support/testsupport.h"
+
+namespace {
+
+struct RecordingHost {
+    std::vector<int> dueOn;  // the calls of progressDue (from 1) that answer due
+    bool everyCall = false;  // no progressDue at all: every report is due
+    int asked = 0;
+    std::vector<std::string> events;  // "1:text" for progress on the first line, "box:text" for boxes
+
+    PluginHost host()
+    {
+        PluginHost h = {};
+        h.context = this;
+        h.newPoint = [](void*) { return NewPoint(nullptr); };
+        h.newObject = [](void*, int32_t kind) { return NewObject(kind); };
+        h.newAttribute = [](void*) { return int32_t(NewAttribute()); };
+        h.progress = [](void* context, void*, unsigned line, const char* text) {
+            const char* name = line == STATUS_LINE_1 ? "1:" : line == STATUS_LINE_2 ? "2:" : line == STATUS_LINE_3 ? "3:" : "?:";
+            static_cast<RecordingHost*>(context)->events.push_back(name + std::string(text));
+        };
+        h.message = [](void* context, bool, const char* text, const char*, unsigned) {
+            static_cast<RecordingHost*>(context)->events.push_back(std::string("box:") + text);
+        };
+        if (!everyCall)
+            h.progressDue = [](void* context, void*) {
+                auto* self = static_cast<RecordingHost*>(context);
+                ++self->asked;
+                return std::find(self->dueOn.begin(), self->dueOn.end(), self->asked) != self->dueOn.end();
+            };
+        return h;
+    }
+};
+
+using LoadScene = void (*)(const PluginHost*, const PluginState*, const char*);
+
+class ProgressDue : public qntest::MainWindowTest {
+protected:
+    // Loads `text` through `reader` as a library would after an Init with
+    // the popup open (or closed).
+    void load(LoadScene reader, const std::string& text, RecordingHost& recording, bool popup = true)
+    {
+        dir.write("scene.txt", text);
+        StatusPopup = popup ? reinterpret_cast<HWND>(1) : nullptr;  // never drawn into: the host records
+        PluginState state = {};
+        TakePluginBlock(&state, &HostBlock, PLUGIN_CACHES);
+        StatusPopup = nullptr;
+        const PluginHost host = recording.host();
+        reader(&host, &state, (dir.path() + "\\scene.txt").c_str());
+    }
+
+    qntest::ScratchDir dir;
+};
+
+const char* const Tri = "0 0 0 1 0 0 0 1 0\n";
+
+std::string triangles(int count)
+{
+    std::string text = "Part\n";
+    for (int i = 0; i < count; ++i)
+        text += Tri;
+    return text;
+}
+
+struct DueCase {
+    const char* name;
+    std::vector<int> dueOn;
+    std::vector<std::string> sent;
+};
+
+// Five triangles: the host is asked once per triangle; the texts of the due
+// ones are sent, and the fifth's once at the end when it was passed over.
+TEST_F(ProgressDue, RawSendsOnlyDueFacesAndEndsOnTheLast)
+{
+    const std::vector<DueCase> cases = {
+        {"never due", {}, {"1:Reading Face 5      "}},
+        {"second due", {2}, {"1:Reading Face 2      ", "1:Reading Face 5      "}},
+        {"first and fourth", {1, 4}, {"1:Reading Face 1      ", "1:Reading Face 4      ", "1:Reading Face 5      "}},
+        {"last due: sent once", {5}, {"1:Reading Face 5      "}},
+        {"all due",
+         {1, 2, 3, 4, 5},
+         {"1:Reading Face 1      ", "1:Reading Face 2      ", "1:Reading Face 3      ", "1:Reading Face 4      ",
+          "1:Reading Face 5      "}},
+    };
+    for (const DueCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClearDatabase();
+        InitDatabase(window());
+        RecordingHost recording;
+        recording.dueOn = c.dueOn;
+        load(LoadRAWScene, triangles(5), recording);
+        EXPECT_EQ(recording.asked, 5);
+        EXPECT_EQ(recording.events, c.sent);
+        EXPECT_EQ(LastObject, 4);
+    }
+}
+
+// A host without the question sees every face, as before.
+TEST_F(ProgressDue, RawWithoutTheQuestionSendsEveryFace)
+{
+    RecordingHost recording;
+    recording.everyCall = true;
+    load(LoadRAWScene, triangles(3), recording);
+    const std::vector<std::string> expected = {"1:Reading Face 1      ", "1:Reading Face 2      ",
+                                               "1:Reading Face 3      "};
+    EXPECT_EQ(recording.events, expected);
+}
+
+// A file that breaks off inside a triangle: the last whole face's text is
+// on the popup before the warning.
+TEST_F(ProgressDue, RawEndsOnTheLastFaceBeforeItsWarning)
+{
+    RecordingHost recording;
+    recording.dueOn = {1};
+    load(LoadRAWScene, triangles(3) + "1 2 3 4\n", recording);
+    ASSERT_EQ(recording.events.size(), 3u);
+    EXPECT_EQ(recording.events[0], "1:Reading Face 1      ");
+    EXPECT_EQ(recording.events[1], "1:Reading Face 3      ");
+    EXPECT_EQ(recording.events[2].rfind("box:Reading stopped at triangle 4 ", 0), 0u) << recording.events[2];
+}
+
+// Without the popup nothing is asked and nothing sent.
+TEST_F(ProgressDue, NothingWithoutThePopup)
+{
+    for (LoadScene reader : {LoadRAWScene, LoadNFFScene}) {
+        RecordingHost recording;
+        recording.dueOn = {1, 2, 3};
+        load(reader, reader == LoadRAWScene ? triangles(3) : "s 0 0 0 1\ns 1 1 1 1\n", recording, false);
+        EXPECT_EQ(recording.asked, 0);
+        EXPECT_TRUE(recording.events.empty());
+    }
+}
+
+const char* const NffScene =
+    "b 0 0 0\n"
+    "f 1 0 0 1 0 0 0 0\n"
+    "s 0 0 0 1\n"
+    "p 3\n0 0 0\n1 0 0\n0 1 0\n";
+
+// One question per keyword; the last keyword's text ends the load.
+TEST_F(ProgressDue, NffSendsOnlyDueKeywordsAndEndsOnTheLast)
+{
+    const std::vector<DueCase> cases = {
+        {"never due", {}, {"1:Reading Polygon         "}},
+        {"second due", {2}, {"1:Reading Fill            ", "1:Reading Polygon         "}},
+        {"last due: sent once", {4}, {"1:Reading Polygon         "}},
+        {"all due",
+         {1, 2, 3, 4},
+         {"1:Reading BackGround      ", "1:Reading Fill            ", "1:Reading Sphere          ",
+          "1:Reading Polygon         "}},
+    };
+    for (const DueCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClearDatabase();
+        InitDatabase(window());
+        RecordingHost recording;
+        recording.dueOn = c.dueOn;
+        load(LoadNFFScene, NffScene, recording);
+        EXPECT_EQ(recording.asked, 4);
+        EXPECT_EQ(recording.events, c.sent);
+        EXPECT_EQ(LastObject, 1);
+    }
+}
+
+// A load that ends in a box shows the last keyword's text before it.
+TEST_F(ProgressDue, NffEndsOnTheLastKeywordBeforeItsBox)
+{
+    RecordingHost recording;
+    recording.dueOn = {1};
+    load(LoadNFFScene, std::string(NffScene) + "q 1 2 3\n", recording);
+    const std::vector<std::string> expected = {"1:Reading BackGround      ", "1:Reading Polygon         ",
+                                               "box:Unknown Token: q"};
+    EXPECT_EQ(recording.events, expected);
+}
+
+// The running number of a line: each number's text is made only when due,
+// and settling sends the last one once when it was passed over.
+TEST_F(ProgressDue, RunningNumberSentWhenDueAndSettledOnTheLast)
+{
+    struct Case {
+        const char* name;
+        std::vector<int> dueOn;
+        std::vector<std::string> sent;
+    };
+    const std::vector<Case> cases = {
+        {"never due", {}, {"3:Face# = 6   "}},
+        {"third due", {3}, {"3:Face# = 2   ", "3:Face# = 6   "}},
+        {"last due: nothing owed", {7}, {"3:Face# = 6   "}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingHost recording;
+        recording.dueOn = c.dueOn;
+        const PluginHost host = recording.host();
+        StatusPopup = reinterpret_cast<HWND>(1);
+        PluginState state = {};
+        TakePluginBlock(&state, &HostBlock, PLUGIN_CACHES);
+        StatusPopup = nullptr;
+        RecordProgress running = {STATUS_LINE_3, nullptr, 0, false};
+        for (long i = 0; i < 7; ++i)
+            ReportRecord(&host, &state, &running, "Face# = %ld   ", i);
+        SettleRecordProgress(&host, &state, &running);
+        SettleRecordProgress(&host, &state, &running);  // once only
+        EXPECT_EQ(recording.asked, 7);
+        EXPECT_EQ(recording.events, c.sent);
+    }
+}
+
+}  // namespace
