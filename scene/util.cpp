@@ -201,7 +201,9 @@ int32_t NewObject(int32_t kind)
 {
     if (!ObjectTable || !validKind(kind) || LastObject >= MaxObjects - 3)
         return -1;
-    void* record = AllocZeroed(static_cast<size_t>(ObjectKindSize[kind]));
+    // Every record is read through the union of all kinds, so each is given
+    // the union's size; MemoryUsed still counts the kind's own size.
+    void* record = AllocZeroed(sizeof(ObjectRec));
     if (!record)
         return -1;
     ObjectRec* object = static_cast<ObjectRec*>(record);
