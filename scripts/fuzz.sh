@@ -17,7 +17,7 @@
 # the input. At most three targets run at a time.
 set -euo pipefail
 
-ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+ROOT=${QN3D_ROOT:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)}
 BUILD=${QN3D_BUILD:-$ROOT/build}
 NATIVE=${QN3D_FUZZ_BUILD:-$BUILD/fuzz-native}
 CORPUS=$ROOT/fuzz/corpus
@@ -61,23 +61,29 @@ export TMPDIR=$WORK
 if [ "$mode" = coverage ]; then
   COVER=$BUILD/fuzz-coverage
   build "$COVER" -DQN_FUZZ_COVERAGE=ON
-  mapfile -t lines < "$COVER/targets.txt"
-  profiles=()
-  binaries=()
-  for line in "${lines[@]}"; do
-    read -r target format <<<"$line"
+  printf '%-22s %s\n' target "lines covered in the format's source (plugins/<folder>/<folder>.cpp)"
+  while read -r target format folder; do
     [ ${#names[@]} -gt 0 ] && [[ ! " ${names[*]} " =~ " $target " ]] && continue
     LLVM_PROFILE_FILE=$WORK/$target.profraw "$COVER/$target" -runs=0 "${LIMITS[@]}" "$CORPUS/$format" >/dev/null 2>&1 || true
     llvm-profdata merge -sparse "$WORK/$target.profraw" -o "$WORK/$target.profdata"
-    echo "== $target"
     llvm-cov report "$COVER/$target" -instr-profile="$WORK/$target.profdata" \
-      "$ROOT/plugins/qn${format}" "$ROOT"/plugins/*/qn*.cpp 2>/dev/null |
-      awk -v f="$format" 'NR==1 || /TOTAL/' | sed 's/^/  /'
-  done
+      "$ROOT/plugins/$folder/$folder.cpp" 2>/dev/null |
+      awk -v t="$target" '/TOTAL/ {print t, $(NF-3), "of", $(NF-4)+0, "lines missed:", $(NF-2)}'
+  done < "$COVER/targets.txt"
   exit 0
 fi
 
 build "$NATIVE"
+
+# True when the input still takes more than the limit when run alone: on a
+# busy machine a process can stall past it once without any fault.
+timeout_confirmed() {
+  local target=$1 input=$2
+  for _ in 1 2 3; do
+    "$NATIVE/$target" $LIMITS_TEXT -runs=1 "$input" >/dev/null 2>&1 && return 1
+  done
+  return 0
+}
 
 # One target: its corpus, its dictionary, and what to do with what it finds.
 run_one() {
@@ -86,23 +92,45 @@ run_one() {
   mkdir -p "$out/new" "$out/art"
   local args=("${LIMITS[@]}" -artifact_prefix="$out/art/" -print_final_stats=1)
   [ -f "$DICT/$format.dict" ] && args+=(-dict="$DICT/$format.dict")
-  if [ -n "$runs" ]; then
-    args+=(-runs="$runs")
-  else
-    args+=(-max_total_time="$seconds")
-  fi
   [ "$mode" = ci ] && args+=(-seed=1)
-  local status=0
-  # New inputs go to a scratch folder first; the committed corpus is read only.
-  "$NATIVE/$target" "${args[@]}" "$out/new" "$CORPUS/$format" >"$out/log" 2>&1 || status=$?
-  local execs
-  execs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$out/log" | grep -o '[0-9]*$' || echo 0)
+  local total=0 left_runs=$runs deadline=$((SECONDS + seconds)) status execs found
+  : >"$out/log"
+  while :; do
+    local budget=()
+    if [ -n "$runs" ]; then
+      budget=(-runs="$left_runs")
+    else
+      budget=(-max_total_time=$((deadline - SECONDS)))
+    fi
+    status=0
+    # New inputs go to a scratch folder first; the committed corpus is read only.
+    "$NATIVE/$target" "${args[@]}" "${budget[@]}" "$out/new" "$CORPUS/$format" >"$out/part" 2>&1 || status=$?
+    cat "$out/part" >>"$out/log"
+    execs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$out/part" | grep -o '[0-9]*$' || echo 0)
+    total=$((total + execs))
+    [ $status -eq 0 ] && break
+    # A time-out that does not happen again when the input runs alone was
+    # the machine, not the input: note it and go on with the rest.
+    found=$(ls "$out"/art/* 2>/dev/null | head -1)
+    if [[ "$found" == */timeout-* ]] && ! timeout_confirmed "$target" "$found"; then
+      echo "note $target: a time-out after $execs executions did not happen again alone" >>"$out/notes"
+      rm -f "$found"
+      left_runs=$((left_runs - execs))
+      if { [ -n "$runs" ] && [ "$left_runs" -gt 0 ]; } || { [ -z "$runs" ] && [ $SECONDS -lt "$deadline" ]; }; then
+        continue
+      fi
+      status=0
+      break
+    fi
+    break
+  done
+  [ -f "$out/notes" ] && cat "$out/notes"
   if [ $status -ne 0 ]; then
     for found in "$out"/art/*; do
       [ -f "$found" ] || continue
       cp "$found" "$CORPUS/$format/regress-$(basename "$found")"
     done
-    echo "FAIL $target after $execs executions; the failing input is now in fuzz/corpus/$format/:"
+    echo "FAIL $target after $total executions; the failing input is now in fuzz/corpus/$format/:"
     grep -E '==qnfuzz==|ERROR:|runtime error|SUMMARY' "$out/log" | head -5 | sed 's/^/  /'
     return 1
   fi
@@ -110,14 +138,14 @@ run_one() {
     # Keeps only what adds coverage to the committed corpus.
     "$NATIVE/$target" -merge=1 "${LIMITS[@]}" "$CORPUS/$format" "$out/new" >>"$out/log" 2>&1 || true
   fi
-  echo "ok   $target: $execs executions"
+  echo "ok   $target: $total executions"
 }
-export -f run_one
+export -f run_one timeout_confirmed
 export NATIVE CORPUS DICT WORK mode runs seconds
 export LIMITS_TEXT="${LIMITS[*]}"
 
 selected=()
-while read -r target format; do
+while read -r target format folder; do
   [ ${#names[@]} -gt 0 ] && [[ ! " ${names[*]} " =~ " $target " ]] && continue
   mkdir -p "$CORPUS/$format"
   selected+=("$target $format")

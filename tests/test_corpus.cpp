@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "scene/util.h"
 #include "shell/plugbind.h"
 #include "tests/support/filetest.h"
 #include "tests/support/testsupport.h"

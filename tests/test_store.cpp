@@ -1,5 +1,6 @@
 // The scene record store, driven through the real main window where the
 // plug-ins reach it.
+#include <malloc.h>
 #include <string.h>
 
 #include <string>
@@ -122,6 +123,17 @@ TEST_F(StoreTest, NewObjectStoresItsKindAndCountsItsSize)
         ASSERT_EQ(index, kind - 1);
         EXPECT_EQ(ObjectTable[index]->header.kind, kind);
         EXPECT_EQ(MemoryUsed, memory + sizes[kind]) << "kind " << kind;
+    }
+}
+
+// Code reads every object through the union of all kinds: each record holds
+// the union whole, while MemoryUsed counts the kind's own size.
+TEST_F(StoreTest, EveryObjectRecordHoldsTheWholeUnion)
+{
+    for (int kind = 1; kind <= 7; ++kind) {
+        const LRESULT index = send(window(), PM_NEWOBJECT, kind);
+        ASSERT_EQ(index, kind - 1);
+        EXPECT_GE(_msize(ObjectTable[index]), sizeof(ObjectRec)) << "kind " << kind;
     }
 }
 

@@ -5,6 +5,8 @@
 // QN_EXTENSION, QN_CACHING and QN_SHARES_POINTS.
 #include QN_FORMAT_HEADER
 
+#include <stdlib.h>
+
 #include "fuzz/host/nativehost.h"
 #include "fuzz/targets/fuzzfile.h"
 #include "scene/util.h"
@@ -32,6 +34,12 @@ void loadInto(Mode mode, const std::string& path, size_t size)
     const PluginHost host = NativeHost();
     ForgetBoxes();
     QN_LOAD(&host, &state, path.c_str());
+
+    // QN_FUZZ_VERBOSE=1 tells what each load made, to look into a slow input.
+    static const bool verbose = getenv("QN_FUZZ_VERBOSE") != nullptr;
+    if (verbose)
+        fprintf(stderr, "%s: LastPoint %d, LastObject %d, LastAttribute %d, %zu boxes\n", ModeNames[mode],
+                int(LastPoint), int(LastObject), int(LastAttribute), NativeBoxes().size());
 
     const std::string fault = qntest::SceneIntegrityFault(QN_SHARES_POINTS ? nullptr : &scope);
     if (!fault.empty())

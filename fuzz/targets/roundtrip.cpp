@@ -6,6 +6,7 @@
 
 #include <math.h>
 #include <stdlib.h>
+#include <string.h>
 
 #include <vector>
 
@@ -22,11 +23,13 @@ namespace {
 struct ObjectView {
     int16_t kind;
     int16_t attribute;
+    double colour[3];  // the attribute's diffuse colour
     std::vector<double> values;
 };
 
 struct SceneView {
     int32_t points;
+    int32_t attributes;
     std::vector<ObjectView> objects;
 };
 
@@ -40,9 +43,10 @@ SceneView viewScene()
 {
     SceneView view;
     view.points = LastPoint + 1;
+    view.attributes = LastAttribute + 1;
     for (int32_t i = 0; i <= LastObject; ++i) {
         const ObjectRec* o = ObjectTable[i];
-        ObjectView object = {o->header.kind, -1, {}};
+        ObjectView object = {o->header.kind, -1, {0, 0, 0}, {}};
         std::vector<double>& v = object.values;
         switch (o->header.kind) {
         case OBJ_SPHERE:
@@ -90,6 +94,8 @@ SceneView viewScene()
             break;
         }
         }
+        if (object.attribute >= 0 && object.attribute <= LastAttribute)
+            memcpy(object.colour, AttributeTable[object.attribute]->diffuse, sizeof object.colour);
         view.objects.push_back(object);
     }
     return view;
@@ -116,8 +122,13 @@ void compareScenes(const SceneView& first, const SceneView& second)
         const ObjectView& b = second.objects[i];
         if (a.kind != b.kind)
             differ("kind", long(i), 0);
-        if (a.attribute != b.attribute)
+        // A format that makes an attribute for each surface it meets
+        // numbers them anew; then the surfaces must still agree.
+        if (first.attributes == second.attributes && a.attribute != b.attribute)
             differ("attribute", long(i), 0);
+        for (int k = 0; k < 3; ++k)
+            if (!close(a.colour[k], b.colour[k]))
+                differ("attribute colour", long(i), k);
         for (size_t k = 0; k < a.values.size(); ++k)
             if (!close(a.values[k], b.values[k]))
                 differ("value", long(i), long(k));
