@@ -32,7 +32,7 @@ seconds=3600
 names=()
 while [ $# -gt 0 ]; do
   case $1 in
-    --ci) mode=ci; runs=${QN3D_FUZZ_CI_RUNS:-500} ;;
+    --ci) mode=ci; runs=${QN3D_FUZZ_CI_RUNS:-1000} ;;
     --runs) shift; runs=$1 ;;
     --time) shift; seconds=$1 ;;
     --coverage) mode=coverage ;;
@@ -61,14 +61,14 @@ export TMPDIR=$WORK
 if [ "$mode" = coverage ]; then
   COVER=$BUILD/fuzz-coverage
   build "$COVER" -DQN_FUZZ_COVERAGE=ON
-  printf '%-22s %s\n' target "lines covered in the format's source (plugins/<folder>/<folder>.cpp)"
+  echo "Lines of each format's source (plugins/<folder>/<folder>.cpp, reader and writer) that its corpus runs:"
   while read -r target format folder; do
     [ ${#names[@]} -gt 0 ] && [[ ! " ${names[*]} " =~ " $target " ]] && continue
     LLVM_PROFILE_FILE=$WORK/$target.profraw "$COVER/$target" -runs=0 "${LIMITS[@]}" "$CORPUS/$format" >/dev/null 2>&1 || true
     llvm-profdata merge -sparse "$WORK/$target.profraw" -o "$WORK/$target.profdata"
     llvm-cov report "$COVER/$target" -instr-profile="$WORK/$target.profdata" \
       "$ROOT/plugins/$folder/$folder.cpp" 2>/dev/null |
-      awk -v t="$target" '/TOTAL/ {print t, $(NF-3), "of", $(NF-4)+0, "lines missed:", $(NF-2)}'
+      awk -v t="$target" '/^TOTAL/ {printf "%-22s %s of %s lines (%s missed)\n", t, $(NF-3), $(NF-5), $(NF-4)}'
   done < "$COVER/targets.txt"
   exit 0
 fi
