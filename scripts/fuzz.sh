@@ -80,7 +80,7 @@ build "$NATIVE"
 timeout_confirmed() {
   local target=$1 input=$2
   for _ in 1 2 3; do
-    "$NATIVE/$target" $LIMITS_TEXT -runs=1 "$input" >/dev/null 2>&1 && return 1
+    "$NATIVE/$target" $LIMITS_TEXT -artifact_prefix="$WORK/$target/again-" -runs=1 "$input" >/dev/null 2>&1 && return 1
   done
   return 0
 }
