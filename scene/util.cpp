@@ -96,12 +96,21 @@ FreeSlot* freeSlots[LARGEST_SLOT / SLOT_ALIGN + 1];
 
 size_t slotSize(size_t size) { return (size + SLOT_ALIGN - 1) / SLOT_ALIGN * SLOT_ALIGN; }
 
+// The sanitizer build gives every record an allocation of its own, an
+// object the size of the union it is read through, so that the sanitizers
+// see each record's bounds; the program carves them from shared blocks.
+#ifdef QN_SEPARATE_RECORDS
+constexpr bool SEPARATE_RECORDS = true;
+#else
+constexpr bool SEPARATE_RECORDS = false;
+#endif
+
 void* newRecord(size_t size)
 {
     if (AllocRefused())
         return nullptr;
     const size_t slot = slotSize(size);
-    if (slot > LARGEST_SLOT)
+    if (SEPARATE_RECORDS || slot > LARGEST_SLOT)
         return calloc(1, size);
     FreeSlot*& reuse = freeSlots[slot / SLOT_ALIGN];
     if (reuse) {
@@ -129,7 +138,7 @@ void* newRecord(size_t size)
 void freeRecord(void* record, size_t size)
 {
     const size_t slot = slotSize(size);
-    if (slot > LARGEST_SLOT) {
+    if (SEPARATE_RECORDS || slot > LARGEST_SLOT) {
         free(record);
         return;
     }
@@ -143,7 +152,7 @@ void freePointRecord(void* record) { freeRecord(record, POINT_RECORD_SIZE); }
 
 void* newObjectRecord(int32_t kind)
 {
-    const size_t size = SLOT_ALIGN + static_cast<size_t>(ObjectKindSize[kind]);
+    const size_t size = SLOT_ALIGN + (SEPARATE_RECORDS ? sizeof(ObjectRec) : static_cast<size_t>(ObjectKindSize[kind]));
     uint64_t* slot = static_cast<uint64_t*>(newRecord(size));
     if (!slot)
         return nullptr;

@@ -27,6 +27,11 @@ command -v povray >/dev/null || missing+=(povray)
 # assimp reads no LWOB object: scripts/crosscheck_lwo.sh uses OpenSceneGraph's reader.
 command -v osgconv >/dev/null || missing+=(openscenegraph)
 /usr/bin/python3 -c 'import ezdxf' 2>/dev/null || missing+=(python3-ezdxf)
+# The native sanitizer and fuzz build (fuzz/, scripts/fuzz.sh): clang with
+# its libFuzzer and sanitizer runtimes, and llvm-cov for coverage.
+command -v clang++ >/dev/null || missing+=(clang)
+compgen -G "/usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a" >/dev/null || missing+=(libclang-rt-14-dev)
+command -v llvm-cov >/dev/null || missing+=(llvm)
 
 if [ ${#missing[@]} -gt 0 ]; then
   if [ "$(id -u)" -ne 0 ]; then

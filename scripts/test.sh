@@ -9,3 +9,7 @@ BUILD=${QN3D_BUILD:-$ROOT/build}
 source "$ROOT/scripts/wineserver.sh"
 start_headless_wine test
 ctest --test-dir "$BUILD" --output-on-failure -j2
+
+# Then every fuzz target natively, a fixed number of executions over its
+# committed corpus.
+"$ROOT/scripts/fuzz.sh" --ci

@@ -1,5 +1,6 @@
 // The scene record store, driven through the real main window where the
 // plug-ins reach it.
+#include <malloc.h>
 #include <string.h>
 
 #include <string>

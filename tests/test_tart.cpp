@@ -22,7 +22,7 @@ class TartFormat : public qntest::FormatTest {
 protected:
     TartFormat() : FormatTest(LIB_QNTART, "inp") {}
     // The program binds no reader of this library, so the test finds it.
-    void load(const std::string& file) override
+    void loadWithLibrary(const std::string& file) override
     {
         auto loadTart = reinterpret_cast<PluginFileProc>(
             reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("QNTART"), "_LoadTART")));

@@ -202,9 +202,11 @@ Outcome readColour(Loader& load, const Chunk& chunk, bool transparency)
     if (!readBody(load, r, sizeof r))
         return END_LOAD;
     if (AttributeRec* attribute = currentAttribute(load)) {
-        double* colour = transparency ? attribute->transparency : attribute->diffuse;
+        // Copied in whole: the packed record's doubles may sit at any address.
+        double colour[3];
         for (int k = 0; k < 3; ++k)
             colour[k] = r[k + 1] / 255.0;
+        memcpy(transparency ? attribute->transparency : attribute->diffuse, colour, sizeof colour);
     }
     return GO_ON;
 }

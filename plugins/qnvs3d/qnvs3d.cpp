@@ -211,7 +211,8 @@ void readPolygons(Loader& load)
         char colour[TOKEN_SIZE];
         size_t length;
         char* end = nullptr;
-        const bool read = ScanToken(&load.scan, colour, sizeof colour, &length);
+        // A colour longer than the buffer is no number: it was cut.
+        const bool read = ScanToken(&load.scan, colour, sizeof colour, &length) && length < sizeof colour;
         const long value = read ? strtol(colour, &end, 0) : 0;
         if (!read || end != colour + length) {
             stopAt(load, "polygon", load.polygons);

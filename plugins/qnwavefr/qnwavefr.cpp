@@ -443,7 +443,7 @@ void saveScene(const PluginHost* host, const PluginState* state, const char* pat
     }
     for (int32_t g = 0; g < groupCount; ++g)
         start[size_t(g) + 1] += start[size_t(g)];
-    std::vector<int32_t> order(size_t(start[size_t(groupCount)]));
+    std::vector<int32_t> order(static_cast<size_t>(start[size_t(groupCount)]));
     {
         std::vector<int32_t> next(start.begin(), start.end() - 1);
         for (int32_t i = 0; i < objectCount; ++i)

@@ -1,12 +1,14 @@
 #include "tests/support/filetest.h"
 
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 
 #include <gtest/gtest.h>
 
 #include "platform/seams.h"
 #include "scene/util.h"
+#include "tests/support/integrity.h"
 
 namespace qntest {
 
@@ -184,8 +186,39 @@ FormatTest::FormatTest(PluginLibrary library, const char* extension)
 
 void FormatTest::load(const std::string& file)
 {
+    keepAsSeed(file);
+    loadWithLibrary(file);
+    EXPECT_EQ(SceneIntegrityFault(), "") << "after loading " << file;
+}
+
+void FormatTest::loadWithLibrary(const std::string& file)
+{
     PluginTable[library].init(HostBlock);
     PluginTable[library].load(window(), file.c_str());
+}
+
+void FormatTest::keepAsSeed(const std::string& file) const
+{
+    // scripts/fuzz.sh --harvest collects every file the tests load as seed
+    // inputs of the fuzz targets, one folder per library.
+    const char* folder = getenv("QN_SEED_DIR");
+    if (!folder || !*folder)
+        return;
+    const std::string contents = ReadWholeFile(file);
+    if (contents.empty())
+        return;
+    uint64_t hash = 1469598103934665603ull;  // FNV-1a names equal files alike
+    for (unsigned char c : contents)
+        hash = (hash ^ c) * 1099511628211ull;
+    const std::string libraryFolder = std::string(folder) + "\\" + LibraryNames[library];
+    CreateDirectoryA(folder, nullptr);
+    CreateDirectoryA(libraryFolder.c_str(), nullptr);
+    char name[32];
+    snprintf(name, sizeof name, "\\%016llx", static_cast<unsigned long long>(hash));
+    if (FILE* seed = fopen((libraryFolder + name).c_str(), "wb")) {
+        fwrite(contents.data(), 1, contents.size(), seed);
+        fclose(seed);
+    }
 }
 
 void FormatTest::save(const std::string& file)

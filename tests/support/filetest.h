@@ -105,7 +105,8 @@ protected:
     FormatTest(PluginLibrary library, const char* extension);
 
     std::string path(const char* name) const { return dir.path() + "\\" + name; }
-    virtual void load(const std::string& file);
+    // Loads through the library, then checks the whole scene.
+    void load(const std::string& file);
     void save(const std::string& file);
     // Writes `contents` to the scratch file and loads it.
     void loadText(const std::string& contents);
@@ -116,7 +117,12 @@ protected:
     const PluginLibrary library;
     ScratchDir dir;
 
+    // How a load reaches the library: its bound entry point, unless a test
+    // finds another.
+    virtual void loadWithLibrary(const std::string& file);
+
 private:
+    void keepAsSeed(const std::string& file) const;
     std::string caseName_;
 };
 

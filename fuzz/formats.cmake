@@ -1,0 +1,21 @@
+# name|folder|loader|saver|extension|caching|shares points|round-trip precision
+set(QN_FORMATS
+  "qnd|qnqn3d|LoadQN3DScene|SaveQN3DScene|qnd|1|0|1e-15"
+  "script|qnscript|LoadScriptScene|SaveScriptScene|scr|0|0|1e-5"
+  "nff|qnnff|LoadNFFScene|SaveNFFScene|nff|1|0|1e-5"
+  "3dws|qn3dws|Load3DWSScene|Save3DWSScene|3dw|1|0|1e-15"
+  "tart|qntart|LoadTARTScene|SaveTARTScene|inp|1|1|0"
+  "povcad|qnpovcad|LoadPOVCADScene|SavePOVCADScene|cad|0|0|1e-5"
+  "raw|qnraw|LoadRAWScene|SaveRAWScene|raw|1|0|1e-5"
+  "dxf|qndxf|LoadDXFScene|SaveDXFScene|dxf|1|0|0"
+  "3ds|qn3ds|Load3DSScene|Save3DSScene|3ds|1|0|0"
+  "lightwave|qnltwave|LoadLightWaveObject|SaveLightWaveObject|lw|1|0|0"
+  "imagine|qnimagin|LoadImagineObject|SaveImagineObject|iob|1|0|0"
+  "sculpt|qnsc3d|LoadSC3DScene|SaveSC3DScene|sce|1|0|0"
+  "envisage|qnenvi|LoadENVISAGEScene|SaveENVISAGEScene|sce|1|0|0"
+  "wavefront|qnwavefr|LoadWavefrontScene|SaveWavefrontScene|obj|1|0|0"
+  "videoscape|qnvs3d|LoadVS3DScene|SaveVS3DScene|geo|0|0|0"
+  "napcad|qnnapcad|LoadMDLScene|SaveMDLScene|mdl|1|0|0"
+  "sculptura|qnsclptu|LoadSCULPTURAScene|SaveSCULPTURAScene|scn|1|0|0"
+  "dbw|qndbw20|LoadDBW20Scene|SaveDBW20Scene|inp|1|0|0"
+)
