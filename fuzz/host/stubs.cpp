@@ -20,6 +20,7 @@ double PerspectiveDistance = DEFAULT_PERSPECTIVE_DISTANCE;
 void BuildViewTables(HWND) {}
 
 void* AllocZeroed(size_t size) { return calloc(1, size); }
+bool AllocRefused() { return false; }
 
 int AppMessageBox(HWND, const char* text, const char* caption, UINT)
 {
