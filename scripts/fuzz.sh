@@ -9,6 +9,7 @@
 #                                        such as fuzz_nff or roundtrip_raw
 #   scripts/fuzz.sh --runs N [NAME..]    N executions per target
 #   scripts/fuzz.sh --coverage [NAME..]  line coverage of the corpora
+#   QN3D_FUZZ_JOBS=N                     targets run at a time (default 3)
 #
 # New inputs that a long run finds go to fuzz/corpus/<format>/ (merged, so
 # only those adding coverage stay). An input that fails (crash, sanitizer
@@ -22,7 +23,7 @@ BUILD=${QN3D_BUILD:-$ROOT/build}
 NATIVE=${QN3D_FUZZ_BUILD:-$BUILD/fuzz-native}
 CORPUS=$ROOT/fuzz/corpus
 DICT=$ROOT/fuzz/dict
-JOBS=3
+JOBS=${QN3D_FUZZ_JOBS:-3}
 # libFuzzer's per-input limits: one second, one gigabyte.
 LIMITS=(-timeout=1 -rss_limit_mb=1024 -malloc_limit_mb=1024)
 
