@@ -15,7 +15,7 @@
 # only those adding coverage stay). An input that fails (crash, sanitizer
 # report, leak, time-out, out of memory, integrity fault) is copied into its
 # format's corpus as "regress-..." and the script fails: fix the cause, keep
-# the input. At most three targets run at a time.
+# the input.
 set -euo pipefail
 
 ROOT=${QN3D_ROOT:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)}
@@ -37,7 +37,7 @@ while [ $# -gt 0 ]; do
     --runs) shift; runs=$1 ;;
     --time) shift; seconds=$1 ;;
     --coverage) mode=coverage ;;
-    -h|--help) sed -n '2,19p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,18p' "$0"; exit 0 ;;
     *) names+=("$1") ;;
   esac
   shift
