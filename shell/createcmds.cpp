@@ -89,7 +89,7 @@ bool ArmAddTool(HWND hwnd, unsigned id)
     if (arming->listLine) {
         PointListCount = 0;
         FreePointList();
-        PointList = static_cast<int32_t*>(calloc(OUTLINE_LIST_SIZE, sizeof(int32_t)));
+        PointList = static_cast<int32_t*>(AllocZeroed(OUTLINE_LIST_SIZE * sizeof(int32_t)));
         if (!PointList) {
             *arming->flag = 0;
             AddBusy = 0;

@@ -738,7 +738,7 @@ void buildSpin(HWND hwnd)
     }
 
     // Rings 0 .. m, each n point indices; ring m + 1 is ring 0.
-    int32_t* rings = static_cast<int32_t*>(calloc(static_cast<size_t>(m + 1) * static_cast<size_t>(n), sizeof(int32_t)));
+    int32_t* rings = static_cast<int32_t*>(AllocZeroed(static_cast<size_t>(m + 1) * static_cast<size_t>(n) * sizeof(int32_t)));
     if (!rings) {
         ShowAllocError("addtools", SPIN_RING_LINE);
         endSpin(hwnd);
