@@ -792,7 +792,7 @@ TEST_P(ArmingTest, SetsTheFlagsCountersAndList)
     if (c.step)
         EXPECT_EQ(*c.step, 0);
     if (c.resetsNewPoint)
-        EXPECT_EQ(NewPointIndex, c.command == CMD_OBJECTS_PARALLELOGRAM ? -1 : -1);
+        EXPECT_EQ(NewPointIndex, -1);
     else
         EXPECT_EQ(NewPointIndex, 7);
     if (c.list) {
