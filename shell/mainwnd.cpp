@@ -8,10 +8,16 @@
 #include "render/render.h"
 #include "resources/ids.h"
 #include "scene/util.h"
+#include "dialogs/idd_extr.h"
+#include "dialogs/idd_lamp.h"
+#include "dialogs/idd_spin.h"
+#include "dialogs/idd_supq.h"
+#include "dialogs/idd_wave.h"
 #include "shell/boxes.h"
 #include "shell/helphook.h"
 #include "shell/inifile.h"
 #include "shell/wmcommnd.h"
+#include "view/addtools.h"
 #include "view/keys.h"
 #include "view/mousetool.h"
 #include "view/painter.h"
@@ -431,6 +437,8 @@ const char* RegisterWindowClasses(HINSTANCE instance)
 HWND CreateMainWindow(HINSTANCE instance)
 {
     ToolTitleRefresh = UpdateTitle;
+    AddDialogs = {ShowSuperQDialog, ShowLampDialog, ShowWaveDialog, ShowSpinDialog, ShowExtrudeDialog, &SpinSections,
+                  &ExtrudeDepth};
     MainWindow = CreateWindowA(MAIN_CLASS_NAME, TitleBuffer ? TitleBuffer : "",
                                WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT, CW_USEDEFAULT,
                                CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, instance, nullptr);

@@ -126,7 +126,11 @@ void ArmPreview(HWND hwnd)
     if (!CameraSpace)
         EndArmedTool(hwnd);
     EnterCameraView();
+    // A camera view that could not be entered leaves no preview to end.
+    if (!CameraSpace)
+        return;
     PreviewMode = 1;
+    UpdateTitle(hwnd);
     PostMessageA(hwnd, PM_REDRAW, 0, 0);
 }
 

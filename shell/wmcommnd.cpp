@@ -13,6 +13,7 @@
 #include "render/render.h"
 #include "scene/util.h"
 #include "shell/boxes.h"
+#include "shell/createcmds.h"
 #include "shell/editcmds.h"
 #include "shell/filecmds.h"
 #include "shell/helphook.h"
@@ -257,6 +258,29 @@ LRESULT OnCommand(DrawContext*, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
             break;
         case CMD_OBJECTS_DUPLICATE:
             ArmDuplicate(hwnd);
+            break;
+        case CMD_OBJECTS_POINT:
+        case CMD_OBJECTS_SPHERE:
+        case CMD_OBJECTS_POLYGON:
+        case CMD_OBJECTS_ANNULUS:
+        case CMD_OBJECTS_SUPER_QUADRIC:
+        case CMD_OBJECTS_PARALLELOGRAM:
+        case CMD_OBJECTS_WAVE_SOURCE:
+        case CMD_OBJECTS_LIGHT_SOURCE:
+        case CMD_OBJECTS_SPIN:
+        case CMD_OBJECTS_EXTRUDE:
+            ArmAddTool(hwnd, id);
+            break;
+        case CMD_VIEW_REDRAW:
+        case CMD_VIEW_FRONT:
+        case CMD_VIEW_TOP:
+        case CMD_VIEW_SIDE:
+        case CMD_VIEW_CAMERA:
+        case CMD_VIEW_POINT_CLOUD:
+        case CMD_DIMENSION_2D:
+        case CMD_DIMENSION_3D:
+        case CMD_VIEW_AXES:
+            RunViewCommand(hwnd, id);
             break;
         case CMD_VIEW_COORDINATES:
             ToggleCoordinatesWindow();

@@ -1,6 +1,7 @@
 // The Add tools' parts of the mouse handlers. The mouse tool frame calls
-// these while one of the Add tool flags is set; the tools that make
-// primitives and outlines fill them in.
+// these while one of the Add tool flags is set: the tools that make one
+// point or one primitive per use, and the outline tools (Polygon, Spin,
+// Extrude) that build faces when the right button ends them.
 #pragma once
 
 #include <stdint.h>
@@ -8,10 +9,33 @@
 
 struct DrawContext;
 
+// Window position of the rubber circle's centre, the radius shown (pixels),
+// and the radius of the marker circle a middle click leaves.
+extern int16_t RubberCenterX, RubberCenterY;
+extern double RubberRadius;
+extern double MarkerRadius;
+// The parallelogram being made and its moving corner point.
+extern int32_t ParallelogramObject;
+extern int32_t ParallelogramPoint;
+
+// The parameter dialogs the tools open; the main window sets them (the
+// dialogs sit above the views). A missing one counts as a dialog that could
+// not be shown.
+struct AddToolDialogs {
+    int16_t (*superQ)(HWND owner);
+    int16_t (*lamp)(HWND owner);
+    int16_t (*wave)(HWND owner);
+    int16_t (*spin)(HWND owner);
+    int16_t (*extrude)(HWND owner);
+    int16_t* spinSections;
+    double* extrudeDepth;
+};
+extern AddToolDialogs AddDialogs;
+
 // Whether an Add tool is at a step that drags a rubber circle, and that
-// circle's move to (x, y).
+// circle's move to (x, y); answers the radius in scene units.
 bool AddToolTracksCircle();
-void TrackRubberCircle(HDC hdc, int16_t x, int16_t y);
+double TrackRubberCircle(HDC hdc, int16_t x, int16_t y);
 // Whether an outline tool (Polygon, Parallelogram, Spin, Extrude) is armed,
 // and its rubber feedback for a mouse move to (x, y).
 bool OutlineToolArmed();
@@ -20,8 +44,14 @@ void OutlineToolMouseMove(DrawContext* ctx, HWND hwnd, int16_t x, int16_t y);
 bool AddToolArmed();
 void AddToolLeftClick(DrawContext* ctx, HWND hwnd, int16_t x, int16_t y);
 // The right button during an Add tool: every one but Annulus and
-// Parallelogram ends, keeping what it built.
+// Parallelogram ends; the outline tools build their faces.
 void AddToolRightClick(DrawContext* ctx, HWND hwnd);
-// Cancels whichever Add tool is armed, Annulus and Parallelogram included,
-// and removes the records it has not finished.
+// Cancels whichever Add tool is armed without building anything, Annulus
+// and Parallelogram included, and removes the records they have not
+// finished.
 void CancelAddTool(DrawContext* ctx, HWND hwnd);
+
+// Makes the parallelogram at once, all three corners on one new point at the
+// mouse's scene position. False, after the allocation box and with nothing
+// left behind, when the point or the object cannot be made.
+bool StartParallelogram(HWND hwnd);

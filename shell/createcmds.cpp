@@ -1,0 +1,147 @@
+#include "shell/createcmds.h"
+
+#include <stdlib.h>
+
+#include "platform/seams.h"
+#include "platform/services.h"
+#include "plugins/qnmsgs.h"
+#include "resources/ids.h"
+#include "shell/mainwnd.h"
+#include "view/addtools.h"
+#include "view/camera.h"
+#include "view/mousetool.h"
+#include "view/painter.h"
+#include "view/projection.h"
+
+namespace {
+
+// Lines the outline lists' allocation boxes name.
+constexpr int POLYGON_LIST_LINE = 2318;
+constexpr int SPIN_LIST_LINE = 2498;
+constexpr int EXTRUDE_LIST_LINE = 2522;
+
+struct AddToolArming {
+    unsigned id;
+    uint8_t* flag;
+    int16_t* step;        // reset to 0, or null
+    bool resetsNewPoint;  // NewPointIndex := -1
+    int listLine;         // an outline list is allocated (its box's line), or 0
+    const char* prompt;   // or null
+};
+
+const AddToolArming armings[] = {
+    {CMD_OBJECTS_POINT, &AddPointTool, nullptr, false, 0,
+     "Press Left Mouse Button to Add or Right Button to Exit Command"},
+    {CMD_OBJECTS_SPHERE, &AddSphereTool, &SphereStep, true, 0, "Select Center Point of Sphere"},
+    {CMD_OBJECTS_POLYGON, &AddPolygonTool, nullptr, false, POLYGON_LIST_LINE,
+     "Press Left Mouse Button to Add Points or Right Button to Exit Command"},
+    {CMD_OBJECTS_ANNULUS, &AddAnnulusTool, &RingStep, true, 0, "Select Center Point of ANNULUS"},
+    {CMD_OBJECTS_SUPER_QUADRIC, &AddSuperQuadricTool, nullptr, true, 0, "Select Center Point of SuperQ"},
+    {CMD_OBJECTS_PARALLELOGRAM, &AddParallelogramTool, nullptr, true, 0, "Select Starting Point of Parallelogram"},
+    {CMD_OBJECTS_WAVE_SOURCE, &AddWaveSourceTool, &WaveStep, true, 0, "Select Center Point of Wave"},
+    {CMD_OBJECTS_LIGHT_SOURCE, &AddLampTool, &RingStep, true, 0, "Select Center Point of Light Source"},
+    {CMD_OBJECTS_SPIN, &AddSpinTool, nullptr, false, SPIN_LIST_LINE, nullptr},
+    {CMD_OBJECTS_EXTRUDE, &AddExtrudeTool, nullptr, false, EXTRUDE_LIST_LINE, nullptr},
+};
+
+// Front, Top and Side leave the camera view first; an armed tool holds
+// records in the space being left, so it ends before.
+void showOrthoView(HWND hwnd, void (*setView)())
+{
+    if (CameraSpace)
+        EndArmedTool(hwnd);
+    LeaveCameraView();
+    setView();
+    SendMessageA(hwnd, PM_REDRAW, 0, 0);
+    UpdateTitle(hwnd);
+}
+
+void toggleCameraView(HWND hwnd)
+{
+    EndArmedTool(hwnd);
+    if (PerspectiveView)
+        LeaveCameraView();
+    else
+        EnterCameraView();
+    UpdateTitle(hwnd);
+    PostMessageA(hwnd, PM_REDRAW, 0, 0);
+}
+
+void notImplemented(HWND hwnd) { AppMessageBox(hwnd, "Not Implemented Yet", "Info", MB_OK | MB_ICONINFORMATION); }
+
+}  // namespace
+
+bool ArmAddTool(HWND hwnd, unsigned id)
+{
+    const AddToolArming* arming = nullptr;
+    for (const AddToolArming& a : armings)
+        if (a.id == id)
+            arming = &a;
+    if (!arming)
+        return false;
+
+    *arming->flag = 1;
+    AddBusy = 1;
+    if (arming->step)
+        *arming->step = 0;
+    if (arming->resetsNewPoint)
+        NewPointIndex = -1;
+    if (arming->listLine) {
+        PointListCount = 0;
+        FreePointList();
+        PointList = static_cast<int32_t*>(AllocZeroed(OUTLINE_LIST_SIZE * sizeof(int32_t)));
+        if (!PointList) {
+            *arming->flag = 0;
+            AddBusy = 0;
+            ShowAllocError("wmcommnd", arming->listLine);
+            return true;
+        }
+        PointListCapacity = OUTLINE_LIST_SIZE;
+    }
+    // The parallelogram exists from the arming on; when it cannot be made
+    // the title and the prompt stay as they were.
+    if (id == CMD_OBJECTS_PARALLELOGRAM && !StartParallelogram(hwnd)) {
+        *arming->flag = 0;
+        AddBusy = 0;
+        return true;
+    }
+    UpdateTitle(hwnd);
+    if (arming->prompt)
+        ShowPrompt(hwnd, arming->prompt);
+    return true;
+}
+
+bool RunViewCommand(HWND hwnd, unsigned id)
+{
+    switch (id) {
+    case CMD_VIEW_REDRAW:
+        InvalidateRect(hwnd, nullptr, TRUE);
+        return true;
+    case CMD_VIEW_FRONT:
+        showOrthoView(hwnd, SetFrontView);
+        return true;
+    case CMD_VIEW_TOP:
+        showOrthoView(hwnd, SetTopView);
+        return true;
+    case CMD_VIEW_SIDE:
+        showOrthoView(hwnd, SetSideView);
+        return true;
+    case CMD_VIEW_CAMERA:
+        toggleCameraView(hwnd);
+        return true;
+    case CMD_VIEW_POINT_CLOUD:
+        PointCloud = PointCloud ? 0 : 1;
+        CheckMenuItem(GetMenu(hwnd), CMD_VIEW_POINT_CLOUD, MF_BYCOMMAND | (PointCloud ? MF_CHECKED : MF_UNCHECKED));
+        return true;
+    case CMD_DIMENSION_2D:
+    case CMD_DIMENSION_3D:
+        notImplemented(hwnd);
+        return true;
+    case CMD_VIEW_AXES:
+        AxesShown = AxesShown ? 0 : 1;
+        InvalidateRect(hwnd, nullptr, TRUE);
+        return true;
+    default:
+        return false;
+    }
+}
