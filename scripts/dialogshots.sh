@@ -10,40 +10,8 @@ OUT_GLOBAL=$(realpath -m "${1:-$ROOT/docs/dialog-global.png}")
 OUT_TUBE=$(realpath -m "${2:-$ROOT/docs/lissajous-tube.png}")
 "$ROOT/scripts/setup.sh" >/dev/null
 
-export WINEPREFIX=$BUILD/wine-x11 WINEDEBUG=-all
-if ! wineserver -p0 2>/dev/null; then
-  echo "dialogshots: Wine already runs in $WINEPREFIX (is the program open from scripts/run.sh?); close it first" >&2
-  exit 1
-fi
-
-display=:$((90 + RANDOM % 100))
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-export DISPLAY=$display
-KEY='HKCU\Software\Wine\X11 Driver'
-managed=
-restore=0
-cleanup() {
-  # Give scripts/run.sh its window manager's frames back.
-  if [ $restore = 1 ]; then
-    if [ -n "$managed" ]; then
-      wine reg add "$KEY" /v Managed /d "$managed" /f >/dev/null 2>&1 || true
-    else
-      wine reg delete "$KEY" /v Managed /f >/dev/null 2>&1 || true
-    fi
-  fi
-  wineserver -k 2>/dev/null || true
-  wineserver -w 2>/dev/null || true
-  kill "$xvfb" 2>/dev/null || true
-}
-trap cleanup EXIT
-trap 'exit 130' INT TERM
-sleep 1
-# Without a window manager, managed windows make every closed dialog wait:
-# unmanaged for this run only.
-managed=$( (wine reg query "$KEY" /v Managed 2>/dev/null || true) | tr -d '\r' | awk '$1 == "Managed" {print $3}')
-restore=1
-wine reg add "$KEY" /v Managed /d N /f >/dev/null 2>&1
+source "$ROOT/scripts/xdisplay.sh"
+start_virtual_display dialogshots
 
 cd "$BUILD/bin"
 wine ./qn3d.exe &
