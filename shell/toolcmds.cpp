@@ -69,7 +69,11 @@ void ArmPointMerge(HWND hwnd)
     ShowPrompt(hwnd, "Select Point to merge");
 }
 
-void ArmMover(HWND hwnd)
+namespace {
+
+// Arms the Mover on the active points; `erase` first takes their highlight
+// off the picture (a fresh duplicate has none).
+void startMover(HWND hwnd, bool erase)
 {
     HDC hdc = MainDrawContext.windowDC;
     if (!BeginMove(hdc)) {
@@ -81,9 +85,11 @@ void ArmMover(HWND hwnd)
     CursorCopy[2] = CursorPoint->z;
     ComputeSelectionBox();
     if (hdc) {
-        SetROP2(hdc, R2_COPYPEN);
-        DrawMarkedObjects(hdc, BACKGROUNDCOLOR);
-        DrawActivePoints(hdc, BACKGROUNDCOLOR);
+        if (erase) {
+            SetROP2(hdc, R2_COPYPEN);
+            DrawMarkedObjects(hdc, BACKGROUNDCOLOR);
+            DrawActivePoints(hdc, BACKGROUNDCOLOR);
+        }
         SetROP2(hdc, R2_XORPEN);
         DrawSelectionBox(hdc);
     }
@@ -91,6 +97,10 @@ void ArmMover(HWND hwnd)
     CommandBusy = 1;
     UpdateTitle(hwnd);
 }
+
+}  // namespace
+
+void ArmMover(HWND hwnd) { startMover(hwnd, true); }
 
 void ArmDuplicate(HWND hwnd)
 {
@@ -103,22 +113,7 @@ void ArmDuplicate(HWND hwnd)
     }
     if (DuplicateActive(hwnd) != 0)
         return;
-    HDC hdc = MainDrawContext.windowDC;
-    if (!BeginMove(hdc)) {
-        AppMessageBox(hwnd, "You must select at least one POINT.", "INFO", MB_OK | MB_ICONINFORMATION);
-        return;
-    }
-    CursorCopy[0] = CursorPoint->x;
-    CursorCopy[1] = CursorPoint->y;
-    CursorCopy[2] = CursorPoint->z;
-    ComputeSelectionBox();
-    if (hdc) {
-        SetROP2(hdc, R2_XORPEN);
-        DrawSelectionBox(hdc);
-    }
-    MoverTool = 1;
-    CommandBusy = 1;
-    UpdateTitle(hwnd);
+    startMover(hwnd, false);
 }
 
 void ArmPreview(HWND hwnd)
