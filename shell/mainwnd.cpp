@@ -12,7 +12,7 @@
 #include "shell/helphook.h"
 #include "shell/inifile.h"
 #include "shell/wmcommnd.h"
-#include "view/keys.h"
+#include "shell/keys.h"
 #include "view/mousetool.h"
 #include "view/painter.h"
 #include "view/projection.h"

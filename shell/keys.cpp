@@ -1,6 +1,6 @@
 // The keyboard commands come with the editing tools; until then keys get the
 // default processing, and Esc ends a point drag.
-#include "view/keys.h"
+#include "shell/keys.h"
 
 #include "view/mousetool.h"
 
