@@ -631,6 +631,10 @@ TEST_F(KeyTest, CenterCursorIsRefusedWhileMoving)
 TEST_F(KeyTest, RotatorWorksInSceneCoordinates)
 {
     PlaceCamera();
+    // Off to the side, so the camera's axes are not the scene's.
+    SetPoint(PT_CAMERA, 60.0, 30.0, -100.0);
+    GlobalSettings->fromX = 60.0;
+    GlobalSettings->fromY = 30.0;
     const int32_t p = AddPoint(10.0, 0.0, 0.0);
     PointTable[p]->active = 1;
     character('\t');
@@ -684,13 +688,72 @@ TEST_F(KeyTest, TwistMarksTheObjectsOfTheActivePointsEvenWhenCancelled)
     EXPECT_EQ(ObjectTable[1]->header.active, 0);
     EXPECT_EQ(ObjectTable[2]->header.active, 0);
 
+    ObjectTable[1]->header.active = 1;
     dialogs.setAnswer(1);
     command(CMD_TOOLS_TWIST);
+    EXPECT_EQ(ObjectTable[0]->header.active, 1);
+    EXPECT_EQ(ObjectTable[1]->header.active, 0);
     EXPECT_EQ(TwistTool, 1);
     EXPECT_EQ(CommandBusy, 1);
     EXPECT_EQ(AboutCursor, 1);
     EXPECT_EQ(LastMouseX, ClientWidth / 2);
     EXPECT_EQ(LastMouseY, ClientHeight / 2);
+}
+
+// ---- Small keys -------------------------------------------------------------
+
+// 'h' hides the camera-target line and both icons and shows them again; both
+// pictures come back exactly.
+TEST_F(KeyTest, HTogglesTheCameraIconsInBothPictures)
+{
+    PlaceCamera();
+    SetPoint(PT_CAMERA, -100.0, 50.0, 0.0);
+    SetPoint(PT_TARGET, 80.0, -40.0, 0.0);
+    for (int32_t p : {PT_CAMERA, PT_TARGET})
+        ProjectPoint(PointTable[p]);
+    SendMessageA(window(), PM_REDRAW, 0, 0);
+    qntest::PumpUntilIdle();
+    HDC memory = MainDrawContext.memoryDC;
+    ASSERT_NE(memory, nullptr);
+    const PointRec& camera = *PointTable[PT_CAMERA];
+    const PointRec& target = *PointTable[PT_TARGET];
+    // The middle of the line between the two, and the icon centres.
+    const POINT probes[] = {{camera.screenX, camera.screenY},
+                            {target.screenX, target.screenY},
+                            {(camera.screenX + target.screenX) / 2, (camera.screenY + target.screenY) / 2}};
+    std::vector<COLORREF> shown;
+    for (const POINT& p : probes)
+        shown.push_back(GetPixel(memory, p.x, p.y));
+
+    character('h');
+    EXPECT_EQ(IconsHidden, 1);
+    EXPECT_FALSE(redrawPosted());
+    int changed = 0;
+    for (size_t i = 0; i < shown.size(); ++i)
+        changed += GetPixel(memory, probes[i].x, probes[i].y) != shown[i];
+    EXPECT_GT(changed, 0) << "the line or an icon went";
+
+    character('h');
+    EXPECT_EQ(IconsHidden, 0);
+    for (size_t i = 0; i < shown.size(); ++i)
+        EXPECT_EQ(GetPixel(memory, probes[i].x, probes[i].y), shown[i]) << "probe " << i;
+}
+
+TEST_F(KeyTest, SpaceRepaintsAndZArmsZoomWindow)
+{
+    character(' ');
+    EXPECT_TRUE(redrawPosted());
+    character('z');
+    EXPECT_EQ(ZoomTool, 1);
+    EXPECT_EQ(ZoomClicks, 0);
+}
+
+TEST_F(KeyTest, F5TogglesTheMode)
+{
+    key(VK_F5);
+    EXPECT_EQ(PointMode, 0);
+    key(VK_F5);
+    EXPECT_EQ(PointMode, 1);
 }
 
 }  // namespace
