@@ -175,6 +175,12 @@ void ArmCameraPlacement(HWND hwnd, bool target)
         AppMessageBox(hwnd, "You Must first unhide icons", "Info", MB_OK | MB_ICONINFORMATION | MB_SYSTEMMODAL);
         return;
     }
+    if (CommandBusy) {
+        AppMessageBox(hwnd, "You Must first Complete command before another can be selected", "Info",
+                      MB_OK | MB_ICONINFORMATION | MB_SYSTEMMODAL);
+        UpdateTitle(hwnd);
+        return;
+    }
     if (!PointTable)
         return;
     const PointRec& camera = *PointTable[PT_CAMERA];

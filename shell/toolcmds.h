@@ -14,7 +14,7 @@ void ArmPickBox(HWND hwnd, bool activate);
 // Position Cursor: the cursor cross is painted out until the click.
 void ArmPositionCursor(HWND hwnd);
 // Camera Position (target false) or Camera Target; refused in the camera
-// view and while the icons are hidden.
+// view, then while the icons are hidden, then while a command tool is armed.
 void ArmCameraPlacement(HWND hwnd, bool target);
 // Duplicate: copies the selection, which the Mover then moves.
 void ArmDuplicate(HWND hwnd);

@@ -15,6 +15,7 @@
 #include "shell/boxes.h"
 #include "shell/createcmds.h"
 #include "shell/editcmds.h"
+#include "shell/editmenu.h"
 #include "shell/filecmds.h"
 #include "shell/helphook.h"
 #include "shell/mainwnd.h"
@@ -92,8 +93,7 @@ const unsigned addBusyCommands[] = {
 const unsigned commandBusyCommands[] = {
     CMD_TOOLS_ROTATOR,         CMD_TOOLS_SCALER,  CMD_TOOLS_MOVER,
     CMD_TOOLS_TWIST,           CMD_TOOLS_ACTIVATOR, CMD_TOOLS_DEACTIVATOR,
-    CMD_TOOLS_POSITION_CURSOR, CMD_ENVIRONMENT_CAMERA_POSITION, CMD_ENVIRONMENT_CAMERA_TARGET,
-    CMD_OBJECTS_DUPLICATE,
+    CMD_TOOLS_POSITION_CURSOR, CMD_OBJECTS_DUPLICATE,
 };
 
 constexpr int FIXED_STRIP_HEIGHT = 36;
@@ -228,6 +228,48 @@ LRESULT OnCommand(DrawContext*, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
             break;
         case CMD_EDIT_MODE_TOGGLE:
             ToggleMode(hwnd);
+            break;
+        case CMD_DELETE_CURRENT_POINT:
+            DeleteCurrentPointCommand(hwnd);
+            break;
+        case CMD_DELETE_ACTIVATED_POINTS:
+            DeleteActivePointsCommand(hwnd);
+            break;
+        case CMD_DELETE_CURRENT_FACE:
+            DeleteCurrentFaceCommand(hwnd);
+            break;
+        case CMD_DELETE_ACTIVATED_FACES:
+            DeleteMarkedFacesCommand(hwnd);
+            break;
+        case CMD_EDIT_CHANGE_RADIUS:
+            ChangeRadiusCommand(hwnd);
+            break;
+        case CMD_EDIT_CLEAN_DATABASE:
+            CleanDatabaseCommand(hwnd);
+            break;
+        case CMD_FACES_ADD_BACK:
+            AddBackFacesCommand(hwnd);
+            break;
+        case CMD_FACES_REMOVE_BACK:
+            RemoveBackFacesCommand(hwnd);
+            break;
+        case CMD_TOOLS_ROTATOR:
+            TransformActiveCommand(hwnd, true);
+            break;
+        case CMD_TOOLS_SCALER:
+            TransformActiveCommand(hwnd, false);
+            break;
+        case CMD_TOOLS_TWIST:
+            ArmTwist(hwnd);
+            break;
+        case CMD_TOOLS_SELECT_ALL:
+            SelectAllCommand(hwnd, true);
+            break;
+        case CMD_TOOLS_DESELECT_ALL:
+            SelectAllCommand(hwnd, false);
+            break;
+        case CMD_TOOLS_CENTER_CURSOR:
+            CenterCursorCommand(hwnd);
             break;
         case CMD_TOOLS_POINTMERGE:
             ArmPointMerge(hwnd);
