@@ -4,7 +4,9 @@
 // With a command id, the intro box is closed, the command is sent to the
 // main window, and only the dialog it opens is saved, after the steps have
 // been applied to it: "bar:ID:POS" moves scroll bar ID to POS, "text:ID:TEXT"
-// puts TEXT into control ID.
+// puts TEXT into control ID. With command id 0, the steps "cmd:ID:X:Y" send
+// command ID to the main window and move the toolbar it opens to the screen
+// position (X, Y); the whole screen is saved.
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -47,6 +49,54 @@ void applyStep(HWND dialog, const char* step)
         fprintf(stderr, "qn3dshot: ignoring step %s\n", step);
 }
 
+struct NewToolbar {
+    HWND found;
+    const std::vector<HWND>* before;
+};
+
+BOOL CALLBACK findToolbar(HWND window, LPARAM param)
+{
+    auto* search = reinterpret_cast<NewToolbar*>(param);
+    char name[32];
+    if (GetClassNameA(window, name, sizeof name) && strcmp(name, "ToolBarClass") == 0) {
+        bool known = false;
+        for (HWND old : *search->before)
+            known = known || old == window;
+        if (!known)
+            search->found = window;
+    }
+    return TRUE;
+}
+
+std::vector<HWND> toolbars()
+{
+    std::vector<HWND> all;
+    for (;;) {
+        NewToolbar search = {nullptr, &all};
+        EnumWindows(findToolbar, reinterpret_cast<LPARAM>(&search));
+        if (!search.found)
+            return all;
+        all.push_back(search.found);
+    }
+}
+
+// "cmd:ID:X:Y": opens a toolbar and puts it at (X, Y).
+void openToolbar(HWND main, const char* step)
+{
+    unsigned id = 0;
+    int x = 0, y = 0;
+    if (sscanf(step, "cmd:%u:%d:%d", &id, &x, &y) != 3) {
+        fprintf(stderr, "qn3dshot: ignoring step %s\n", step);
+        return;
+    }
+    const std::vector<HWND> before = toolbars();
+    SendMessageA(main, WM_COMMAND, id, 0);
+    NewToolbar search = {nullptr, &before};
+    EnumWindows(findToolbar, reinterpret_cast<LPARAM>(&search));
+    if (search.found)
+        SetWindowPos(search.found, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -73,11 +123,18 @@ int main(int argc, char** argv)
     int width = GetSystemMetrics(SM_CXSCREEN);
     int height = GetSystemMetrics(SM_CYSCREEN);
     HWND dialog = nullptr;
-    if (command) {
+    if (command || argc > 4) {
         if (HWND intro = waitForPopup(main, 10))
             PostMessageA(intro, WM_COMMAND, IDOK, 0);
         for (int tries = 0; tries < 50 && GetLastActivePopup(main) != main; ++tries)
             Sleep(100);
+    }
+    if (!command && argc > 4) {
+        Sleep(settle);
+        for (int i = 4; i < argc; ++i)
+            openToolbar(main, argv[i]);
+        Sleep(settle);
+    } else if (command) {
         PostMessageA(main, WM_COMMAND, command, 0);
         dialog = waitForPopup(main, 50);
         if (!dialog) {
