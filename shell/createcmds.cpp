@@ -56,7 +56,11 @@ void showOrthoView(HWND hwnd, void (*setView)())
     UpdateTitle(hwnd);
 }
 
-void toggleCameraView(HWND hwnd)
+void notImplemented(HWND hwnd) { AppMessageBox(hwnd, "Not Implemented Yet", "Info", MB_OK | MB_ICONINFORMATION); }
+
+}  // namespace
+
+void ToggleCameraView(HWND hwnd)
 {
     EndArmedTool(hwnd);
     if (PerspectiveView)
@@ -66,10 +70,6 @@ void toggleCameraView(HWND hwnd)
     UpdateTitle(hwnd);
     PostMessageA(hwnd, PM_REDRAW, 0, 0);
 }
-
-void notImplemented(HWND hwnd) { AppMessageBox(hwnd, "Not Implemented Yet", "Info", MB_OK | MB_ICONINFORMATION); }
-
-}  // namespace
 
 bool ArmAddTool(HWND hwnd, unsigned id)
 {
@@ -127,7 +127,7 @@ bool RunViewCommand(HWND hwnd, unsigned id)
         showOrthoView(hwnd, SetSideView);
         return true;
     case CMD_VIEW_CAMERA:
-        toggleCameraView(hwnd);
+        ToggleCameraView(hwnd);
         return true;
     case CMD_VIEW_POINT_CLOUD:
         PointCloud = PointCloud ? 0 : 1;

@@ -10,3 +10,5 @@ bool ArmAddTool(HWND hwnd, unsigned id);
 // Redraw, Front, Top, Side, Camera, Point Cloud, 2D, 3D and Axes. False for
 // any other id.
 bool RunViewCommand(HWND hwnd, unsigned id);
+// The camera view on or off, the armed tool ended first.
+void ToggleCameraView(HWND hwnd);

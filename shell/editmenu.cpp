@@ -21,27 +21,6 @@ namespace {
 
 const char* const BUSY_TEXT = "You Must first Complete command before another can be selected";
 
-// Twist turns every object that uses an active point.
-void markObjectsOfActivePoints()
-{
-    if (!PointTable || !ObjectTable)
-        return;
-    for (int32_t i = 0; i <= LastObject; ++i)
-        if (ObjectTable[i])
-            ObjectTable[i]->header.active = 0;
-    for (int32_t i = 0; i <= LastObject; ++i) {
-        if (!ObjectTable[i] || !LoadObjectPointRefs(i))
-            continue;
-        for (PackedI32* ref : ObjectPointRefs) {
-            const int32_t index = *ref;
-            if (index >= 0 && index <= LastPoint && PointTable[index] && PointTable[index]->active) {
-                ObjectTable[i]->header.active = 1;
-                break;
-            }
-        }
-    }
-}
-
 void copyClient(HDC to, HDC from, int width, int height)
 {
     if (to && from)
@@ -139,12 +118,12 @@ void ArmTwist(HWND hwnd)
     GetClientRect(hwnd, &client);
     const int width = client.right - client.left;
     const int height = client.bottom - client.top;
-    markObjectsOfActivePoints();
+    MarkObjectsOfActivePoints();
     if (MainDrawContext.windowDC)
         RedrawSelection(MainDrawContext.windowDC, SELECTEDOBJECTCOLOR, SELECTEDPOINTCOLOR);
     AboutCursor = 1;
     if (ShowRotAxisDialog(hwnd) == 0) {
-        markObjectsOfActivePoints();
+        MarkObjectsOfActivePoints();
         copyClient(MainDrawContext.windowDC, MainDrawContext.memoryDC, width, height);
         return;
     }

@@ -10,6 +10,7 @@
 #include "plugins/qnmsgs.h"
 #include "scene/objectmo.h"
 #include "scene/util.h"
+#include "shell/createcmds.h"
 #include "shell/filecmds.h"
 #include "shell/helphook.h"
 #include "shell/inifile.h"
@@ -49,17 +50,6 @@ POINT clientMouse(HWND hwnd)
 int16_t toShort(long v) { return static_cast<int16_t>(v < -32768 ? -32768 : v > 32767 ? 32767 : v); }
 
 void redraw(HWND hwnd) { PostMessageA(hwnd, PM_REDRAW, 0, 0); }
-
-void toggleCameraView(HWND hwnd)
-{
-    EndArmedTool(hwnd);
-    if (PerspectiveView)
-        LeaveCameraView();
-    else
-        EnterCameraView();
-    UpdateTitle(hwnd);
-    redraw(hwnd);
-}
 
 void showOrthographic(HWND hwnd, void (*setView)())
 {
@@ -259,7 +249,7 @@ LRESULT OnChar(DrawContext* ctx, HWND hwnd, UINT, WPARAM wParam, LPARAM)
 {
     switch (wParam) {
     case KEY_TAB:
-        toggleCameraView(hwnd);
+        ToggleCameraView(hwnd);
         break;
     case KEY_QUICK_SAVE:
         SaveNativeScene(hwnd, QuickSaveFileName);

@@ -199,15 +199,10 @@ void MarkObjectsUsingCurrentPoint()
             ObjectTable[i]->header.active = 1;
 }
 
-bool BeginMove(HDC hdc)
+void MarkObjectsOfActivePoints()
 {
-    SavedPoint = CurrentPoint;
-    CurrentPoint = PT_CURSOR;
-    if (!PointTable || !ObjectTable) {
-        CurrentPoint = SavedPoint;
-        return false;
-    }
-
+    if (!PointTable || !ObjectTable)
+        return;
     for (int32_t i = 0; i <= LastObject; ++i)
         if (ObjectTable[i])
             ObjectTable[i]->header.active = 0;
@@ -222,6 +217,18 @@ bool BeginMove(HDC hdc)
             }
         }
     }
+}
+
+bool BeginMove(HDC hdc)
+{
+    SavedPoint = CurrentPoint;
+    CurrentPoint = PT_CURSOR;
+    if (!PointTable || !ObjectTable) {
+        CurrentPoint = SavedPoint;
+        return false;
+    }
+
+    MarkObjectsOfActivePoints();
 
     bool any = false;
     for (int32_t i = 0; i <= LastPoint && !any; ++i)

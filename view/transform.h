@@ -27,6 +27,9 @@ void RotateActive();
 // Makes the cursor the move handle (SavedPoint keeps the current point) and
 // marks exactly the objects that use an active point. False, with
 // CurrentPoint put back, when no point is active.
+// Marks active exactly the objects that use an active point: the ones a
+// move or a twist of the active points takes along.
+void MarkObjectsOfActivePoints();
 bool BeginMove(HDC hdc);
 // Moves every active point by delta and reprojects it.
 void TranslateActivePoints(const double delta[3]);
