@@ -4,6 +4,7 @@
 // scenes must agree within the format's precision (QN_PRECISION, relative).
 #include QN_FORMAT_HEADER
 
+#include <algorithm>
 #include <math.h>
 #include <stdlib.h>
 #include <string.h>
@@ -30,6 +31,7 @@ struct ObjectView {
 struct SceneView {
     int32_t points;
     int32_t attributes;
+    std::vector<double> attributeColours;  // every attribute's diffuse colour, in order
     std::vector<ObjectView> objects;
 };
 
@@ -44,6 +46,10 @@ SceneView viewScene()
     SceneView view;
     view.points = LastPoint + 1;
     view.attributes = LastAttribute + 1;
+    for (int32_t i = 0; i <= LastAttribute; ++i)
+        if (AttributeTable[i])
+            view.attributeColours.insert(view.attributeColours.end(), AttributeTable[i]->diffuse,
+                                         AttributeTable[i]->diffuse + 3);
     for (int32_t i = 0; i <= LastObject; ++i) {
         const ObjectRec* o = ObjectTable[i];
         ObjectView object = {o->header.kind, -1, {0, 0, 0}, {}};
@@ -113,18 +119,32 @@ bool close(double a, double b)
     abort();
 }
 
-void compareScenes(const SceneView& first, const SceneView& second)
+// A writer may put the objects of one kind ahead of the others (NFF writes
+// its lights first), so the scenes are compared kind by kind, each kind's
+// objects in their order.
+std::vector<ObjectView> byKind(const std::vector<ObjectView>& objects)
 {
-    if (first.objects.size() != second.objects.size())
-        differ("object count", long(first.objects.size()), long(second.objects.size()));
-    for (size_t i = 0; i < first.objects.size(); ++i) {
-        const ObjectView& a = first.objects[i];
-        const ObjectView& b = second.objects[i];
+    std::vector<ObjectView> sorted = objects;
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const ObjectView& a, const ObjectView& b) { return a.kind < b.kind; });
+    return sorted;
+}
+
+void compareScenes(const SceneView& firstScene, const SceneView& secondScene)
+{
+    const std::vector<ObjectView> firstObjects = byKind(firstScene.objects);
+    const std::vector<ObjectView> secondObjects = byKind(secondScene.objects);
+    if (firstObjects.size() != secondObjects.size())
+        differ("object count", long(firstObjects.size()), long(secondObjects.size()));
+    for (size_t i = 0; i < firstObjects.size(); ++i) {
+        const ObjectView& a = firstObjects[i];
+        const ObjectView& b = secondObjects[i];
         if (a.kind != b.kind)
             differ("kind", long(i), 0);
-        // A format that makes an attribute for each surface it meets
-        // numbers them anew; then the surfaces must still agree.
-        if (first.attributes == second.attributes && a.attribute != b.attribute)
+        // A format that makes an attribute for each surface it meets, in the
+        // order it meets them, numbers them anew; then the surfaces must
+        // still agree. Numbers are compared only where the tables are alike.
+        if (firstScene.attributeColours == secondScene.attributeColours && a.attribute != b.attribute)
             differ("attribute", long(i), 0);
         for (int k = 0; k < 3; ++k)
             if (!close(a.colour[k], b.colour[k]))
