@@ -61,6 +61,12 @@ void StartNativeScene()
     InitDatabase(nullptr);
 }
 
+void EndNativeScene()
+{
+    ClearDatabase();
+    std::vector<NativeBox>().swap(shown);
+}
+
 void LimitNativeScene(int32_t points, int32_t objects, int16_t attributes)
 {
     // The tables keep their size; only the allocators' bounds come down.

@@ -23,6 +23,10 @@ void NativeHostBoxShown(const char* caption, const char* text);
 // Builds the store once; later calls empty it (File New) and reset it. The
 // table limits are the program's defaults.
 void StartNativeScene();
+// Gives every record and box back (the tables stay for the next input), so
+// that an input's run ends with as many frees as allocations: libFuzzer runs
+// an input again under the leak checker whenever the two differ.
+void EndNativeScene();
 // Lowers the table limits of the store just started, so that a load meets
 // full tables early: `points`, `objects` and `attributes` more records of
 // each may be made.

@@ -54,5 +54,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     WriteScratch(path, data, size);
     for (Mode mode : {FRESH, FILLED, TINY})
         loadInto(mode, path, size);
+    EndNativeScene();
     return 0;
 }

@@ -176,9 +176,7 @@ void save(const std::string& path)
     QN_SAVE(&host, &state, path.c_str());
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+void roundTrip(const uint8_t* data, size_t size)
 {
     static const std::string input = ScratchPath("input." QN_EXTENSION);
     // One name for both saves: a format that names its files inside
@@ -193,7 +191,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const bool leftOut = !NativeBoxes().empty();
     std::string firstFile;
     if (!ReadScratch(saved, &firstFile))
-        return 0;  // nothing to save, and said so
+        return;  // nothing to save, and said so
 
     load(saved, "first save");
     const SceneView second = viewScene();
@@ -209,5 +207,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     if (!leftOut)
         compareScenes(first, second);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    roundTrip(data, size);
+    EndNativeScene();
     return 0;
 }
