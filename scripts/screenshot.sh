@@ -4,6 +4,8 @@
 # dialog that the command opens instead (see tests/tools/qn3dshot.cpp for
 # the steps that fill it first).
 #   bash scripts/screenshot.sh OUT.png [settle-ms] [command-id [step ...]]
+# QN3D_INI=FILE starts the program with FILE as its qn3d.ini (it runs in a
+# scratch folder then; the libraries still come from the program's folder).
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -15,11 +17,19 @@ SETTLE=${2:-2000}
 source "$ROOT/scripts/xdisplay.sh"
 start_virtual_display screenshot
 
-cd "$BUILD/bin"
-wine ./qn3d.exe &
+BIN=$BUILD/bin
+if [ -n "${QN3D_INI:-}" ]; then
+  run_dir=$(mktemp -d)
+  trap 'rm -rf "$run_dir"' EXIT
+  cp "$QN3D_INI" "$run_dir/qn3d.ini"
+  cd "$run_dir"
+else
+  cd "$BIN"
+fi
+wine "$BIN/qn3d.exe" &
 program=$!
 bmp=$(mktemp --suffix=.bmp)
-wine ./qn3dshot.exe "$(winepath -w "$bmp")" "$SETTLE" "${@:3}"
+wine "$BIN/qn3dshot.exe" "$(winepath -w "$bmp")" "$SETTLE" "${@:3}"
 wait "$program" || true
 python3 "$ROOT/scripts/bmp2png.py" "$bmp" "$OUT"
 rm -f "$bmp"

@@ -133,6 +133,12 @@ int main(int argc, char** argv)
         Sleep(settle);
         for (int i = 4; i < argc; ++i)
             openToolbar(main, argv[i]);
+        // Windows keeps every toolbar above the main window that owns it;
+        // on a display without a window manager the main window's activation
+        // stacks it over them, the docked strip included, so they are raised
+        // again as Windows would show them.
+        for (HWND toolbar : toolbars())
+            SetWindowPos(toolbar, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         Sleep(settle);
     } else if (command) {
         PostMessageA(main, WM_COMMAND, command, 0);
