@@ -26,6 +26,10 @@ DICT=$ROOT/fuzz/dict
 JOBS=${QN3D_FUZZ_JOBS:-3}
 # libFuzzer's per-input limits: one second, one gigabyte.
 LIMITS=(-timeout=1 -rss_limit_mb=1024 -malloc_limit_mb=1024)
+# Freed memory waits in a smaller quarantine than the default 256 MB: still
+# more than an input allocates, but recycled before the process has touched
+# hundreds of megabytes of fresh pages, which this machine charges dearly for.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-quarantine_size_mb=16}
 
 mode=long
 runs=""

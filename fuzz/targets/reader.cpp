@@ -1,7 +1,7 @@
 // One reader under fuzz: every input is loaded three times, into a fresh
-// scene, into a scene that already holds records of every kind, and into a
-// fresh scene whose tables are nearly full; the whole scene is checked after
-// each load. The build names the format: QN_FORMAT_HEADER, QN_LOAD,
+// scene, into a scene that already holds records of every kind (both with
+// room for 40,000 points and objects), and into a fresh scene whose tables
+// are nearly full; the whole scene is checked after each load. The build names the format: QN_FORMAT_HEADER, QN_LOAD,
 // QN_EXTENSION, QN_CACHING and QN_SHARES_POINTS.
 #include QN_FORMAT_HEADER
 
@@ -22,6 +22,11 @@ void loadInto(Mode mode, const std::string& path, size_t size)
     StartNativeScene();
     if (mode == FILLED)
         FillNativeScene();
+    // Tables past every 16-bit index but half the program's default: an
+    // input whose counts claim records up to the limit then costs half as
+    // much, and such inputs were most of what the runs spent.
+    if (mode != TINY)
+        LimitNativeScene(40000, 40000, int16_t(MaxAttributes - LastAttribute - 1));
     if (mode == TINY) {
         // Limits that vary with the input, so that each refusal is met at
         // many places of many files.
