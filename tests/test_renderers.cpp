@@ -522,7 +522,7 @@ TEST_F(DbwFormat, RecordsWithNumbersThatAreNotFiniteAreLeftOut)
              "sphere 1 0 1\r\nsphere 2 1 1\r\n",
          3, 2, 1,
          [] {
-             EXPECT_EQ(LastAttribute, 1);
+             ASSERT_EQ(LastAttribute, 1);
              EXPECT_STREQ(AttributeTable[1]->name, "c");
              EXPECT_EQ(ObjectTable[0]->sphere.attribute, 0);
              EXPECT_EQ(ObjectTable[1]->sphere.attribute, 1);
@@ -557,7 +557,8 @@ TEST_F(DbwFormat, RecordsWithNumbersThatAreNotFiniteAreLeftOut)
         loadText("DBW 2.0\r\n" + c.records + "end\r\n");
         EXPECT_EQ(LastPoint + 1, c.points);
         EXPECT_EQ(LastObject + 1, c.objects);
-        c.check();
+        if (LastPoint + 1 == c.points && LastObject + 1 == c.objects)
+            c.check();
         qntest::ExpectReferencesValid();
         if (c.leftOut == 0) {
             EXPECT_TRUE(boxes.boxes().empty()) << qntest::BoxTexts(boxes);
