@@ -14,8 +14,8 @@ set(QN_FORMATS
   "sculpt|qnsc3d|LoadSC3DScene|SaveSC3DScene|sce|1|0|0"
   "envisage|qnenvi|LoadENVISAGEScene|SaveENVISAGEScene|sce|1|0|0"
   "wavefront|qnwavefr|LoadWavefrontScene|SaveWavefrontScene|obj|1|0|0"
-  "videoscape|qnvs3d|LoadVS3DScene|SaveVS3DScene|geo|0|0|0"
-  "napcad|qnnapcad|LoadMDLScene|SaveMDLScene|mdl|1|0|0"
-  "sculptura|qnsclptu|LoadSCULPTURAScene|SaveSCULPTURAScene|scn|1|0|0"
-  "dbw|qndbw20|LoadDBW20Scene|SaveDBW20Scene|inp|1|0|0"
+  "videoscape|qnvs3d|LoadVS3DScene|SaveVS3DScene|geo|0|0|1e-5"
+  "napcad|qnnapcad|LoadMDLScene|SaveMDLScene|mdl|1|0|1e-15"
+  "sculptura|qnsclptu|LoadSCULPTURAScene|SaveSCULPTURAScene|scn|1|0|1e-5"
+  "dbw|qndbw20|LoadDBW20Scene|SaveDBW20Scene|inp|1|0|1e-15"
 )

@@ -2,6 +2,7 @@
 // and driven on the real main window: polygons with points of their own,
 // the two signatures, groups within groups, damaged files and the writer
 // that the program never calls, read back.
+#include <float.h>
 #include <math.h>
 #include <string.h>
 
@@ -166,6 +167,54 @@ TEST_F(NapcadFormat, RefusedAndDamagedFiles)
     }
 }
 
+// The bytes of a double that is not finite, as any program could store it.
+double FromBits(uint64_t bits)
+{
+    double value;
+    memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+struct NotFiniteCase {
+    const char* name;
+    std::vector<Vertex> corners;  // of the second of three polygons
+    const char* box;              // null: none
+};
+
+// A polygon with a corner that is not finite is left out whole, in any
+// corner and axis; the polygons around it are read and one box counts it.
+TEST_F(NapcadFormat, PolygonsWithCornersThatAreNotFiniteAreLeftOut)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const double quiet = FromBits(0x7FF8000000000000ull), signalling = FromBits(0x7FF0000000000001ull);
+    const double negativeNan = FromBits(0xFFF8000000000123ull);
+    const char* one = "1 records of the file were left out";
+    const NotFiniteCase cases[] = {
+        {"finite extremes", {{DBL_MAX, -DBL_MAX, 5e-324}, P1, P2}, nullptr},
+        {"a quiet NaN in x", {{quiet, 0, 0}, P1, P2}, one},
+        {"a signalling NaN in y", {P0, {0, signalling, 0}, P2}, one},
+        {"a negative NaN in z of the fourth corner", {P0, P1, P2, {0, 0, negativeNan}}, one},
+        {"minus infinity in the last corner", {P0, P1, P2, P3, {-inf, 0, 0}}, one},
+    };
+    for (const NotFiniteCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        fileNew();
+        boxes.clear();
+        loadBytes(header(FIRST) + polygon({P0, P1, P2}) + polygon(c.corners) + polygon({P3, P4, P0}));
+        std::vector<Vertex> points = {P0, P1, P2};
+        if (!c.box)
+            points.insert(points.end(), c.corners.begin(), c.corners.end());
+        points.insert(points.end(), {P3, P4, P0});
+        EXPECT_EQ(scenePoints(), points);
+        EXPECT_EQ(LastObject + 1, c.box ? 2 : 3);
+        if (c.box)
+            qntest::ExpectBoxes(boxes, {{"Warning", c.box}});
+        else
+            EXPECT_TRUE(boxes.boxes().empty()) << boxTexts();
+        qntest::ExpectReferencesValid();
+    }
+}
+
 // A refused point or triangle ends the load with the allocation box.
 TEST_F(NapcadFormat, RecordLimitsEndTheLoad)
 {
@@ -217,6 +266,54 @@ TEST_F(NapcadFormat, WrittenSceneReadsBack)
     const Vertex fourth = {1, 1, 0.5};
     EXPECT_EQ(scenePoints(), (std::vector<Vertex>{P3, P2, P1, P0, P1, fourth, P3}));
     EXPECT_EQ(sceneTriangles(), (std::vector<Face>{{0, 1, 2}, {3, 4, 5}, {3, 5, 6}}));
+}
+
+
+struct UnwritableCase {
+    const char* name;
+    Vertex corner;  // point 3
+    int16_t kind;  // of the object on points 0, 1, 3
+};
+
+// An object on a point that is not finite, or a parallelogram whose fourth
+// corner passes a double, is left out of the file and counted in one box;
+// the good triangle reads back as it was.
+TEST_F(NapcadFormat, WriterLeavesOutWhatADoubleCannotHold)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const UnwritableCase cases[] = {
+        {"a corner that is not a number", {std::nan(""), 0, 0}, OBJ_POLYGON},
+        {"an infinite corner", {0, -inf, 0}, OBJ_POLYGON},
+        {"a fourth corner beyond a double", {0, DBL_MAX, 0}, OBJ_PARALLELOGRAM},
+    };
+    using Save = void (*)(HWND, const char*);
+    const Save saveMDL = reinterpret_cast<Save>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("QNNAPCAD.dll"), MAKEINTRESOURCEA(2))));
+    ASSERT_NE(saveMDL, nullptr);
+    for (const UnwritableCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        fileNew();
+        boxes.clear();
+        // Point 1 lies at DBL_MAX in y too, so that B + C - A passes a double.
+        for (const Vertex& v : {P0, Vertex{1, DBL_MAX, 0}, P2, c.corner}) {
+            const int32_t i = NewPoint(window());
+            PointTable[i]->x = v[0], PointTable[i]->y = v[1], PointTable[i]->z = v[2];
+        }
+        PolygonRec& good = ObjectTable[NewObject(OBJ_POLYGON)]->polygon;
+        good.kind = OBJ_POLYGON, good.pointA = 0, good.pointB = 2, good.pointC = 1;
+        PolygonRec& bad = ObjectTable[NewObject(c.kind)]->polygon;
+        bad.kind = c.kind, bad.pointA = 0, bad.pointB = 1, bad.pointC = 3;
+        PluginTable[library].init(HostBlock);
+        saveMDL(window(), path("scene.mdl").c_str());
+        qntest::ExpectBoxes(boxes, {{"Warning", "1 objects were left out of the file"}});
+
+        fileNew();
+        boxes.clear();
+        load(path("scene.mdl"));
+        EXPECT_TRUE(boxes.boxes().empty()) << boxTexts();
+        EXPECT_EQ(scenePoints(), (std::vector<Vertex>{P0, P2, {1, DBL_MAX, 0}}));
+        EXPECT_EQ(sceneTriangles(), (std::vector<Face>{{0, 1, 2}}));
+    }
 }
 
 }  // namespace

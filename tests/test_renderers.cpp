@@ -2,6 +2,7 @@
 // V2.0 library, through the real libraries on the real main window: golden
 // files of a small scene holding every kind of object, objects with values a
 // file cannot carry, and saving that leaves the scene as it was.
+#include <float.h>
 #include <math.h>
 #include <stdio.h>
 #include <string.h>
@@ -191,6 +192,63 @@ TEST_P(RenderWriters, LeavesOutObjectsThatAreNotFinite)
     EXPECT_NE(text.find("2"), std::string::npos);
 }
 
+struct SettingCase {
+    const char* name;
+    void (*change)();
+    // By writer, in the order POV 1.0, Vivid 2.0, Strata, DBW V2.0: how many
+    // the one box counts (0: no box), and a text the file then lacks.
+    long leftOut[4];
+    const char* gone[4];
+};
+
+int WriterColumn(PluginLibrary library)
+{
+    return library == LIB_QNPOV10 ? 0 : library == LIB_QNVIVID2 ? 1 : library == LIB_QNSTRATI ? 2 : 3;
+}
+
+// A camera, background or table of settings that the file cannot carry is
+// left out (never written as 0) and counted in the one box; the rest of the
+// scene is written.
+TEST_P(RenderWriters, SettingsTheFileCannotCarryAreLeftOut)
+{
+    const SettingCase cases[] = {
+        {"a camera coordinate that is not a number", [] { GlobalSettings->fromY = std::nan(""); }, {1, 1, 1, 1},
+         {"camera {", "    from ", "camera from", "globals"}},
+        {"camera and target further apart than a double holds",
+         [] { GlobalSettings->fromX = -DBL_MAX, GlobalSettings->atX = DBL_MAX; }, {1, 1, 0, 0},
+         {"camera {", "    from ", nullptr, nullptr}},
+        {"a background that is not a number", [] { GlobalSettings->backgroundG = INFINITY; }, {1, 1, 1, 1},
+         {"background", "background", "background", "globals"}},
+        {"a marble slot that is not a number", [] { MarbleTable[3].turbulence = std::nan(""); }, {0, 0, 0, 1},
+         {nullptr, nullptr, nullptr, "marble"}},
+        {"an image map size that is not a number", [] { ImageMap.edgeX = -INFINITY; }, {0, 0, 0, 1},
+         {nullptr, nullptr, nullptr, "imagemap"}},
+    };
+    const int column = WriterColumn(GetParam().library);
+    for (const SettingCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClearDatabase();
+        InitDatabase(window());
+        boxes.clear();
+        BuildGoldenScene();
+        c.change();
+        save(path(outputName().c_str()));
+        if (c.leftOut[column] == 0) {
+            EXPECT_TRUE(boxes.boxes().empty()) << qntest::BoxTexts(boxes);
+        } else {
+            const std::string text = std::to_string(c.leftOut[column]) + " objects were left out";
+            qntest::ExpectBoxes(boxes, {{"Warning", text.c_str()}});
+        }
+        const std::string text = qntest::ReadWholeFile(path(outputName().c_str()));
+        if (c.gone[column]) {
+            EXPECT_EQ(text.find(c.gone[column]), std::string::npos) << text.substr(0, 400);
+        }
+        EXPECT_EQ(text.find("nan"), std::string::npos);
+        EXPECT_EQ(text.find("inf"), std::string::npos);
+        EXPECT_NE(text.find("sphere"), std::string::npos);
+    }
+}
+
 // A file that cannot be made: one box, nothing reported as done.
 TEST_P(RenderWriters, CannotCreateIsSaid)
 {
@@ -229,6 +287,54 @@ TEST_P(PovCamera, TiltTurnsTheCamera)
     for (int k = 0; k < 3; ++k) {
         EXPECT_NEAR(up[k], wantUp[k], 1e-6) << k;
         EXPECT_NEAR(right[k], wantRight[k], 1e-6) << k;
+    }
+}
+
+// Values far apart or large but finite are written as they are: the
+// direction to a target 1e200 away, and the mean of three transparencies
+// whose sum passes a double.
+TEST_P(PovCamera, LargeFiniteValuesAreWrittenAsTheyAre)
+{
+    const struct {
+        const char* name;
+        void (*change)();
+        const char* within;  // where the numbers are: the first text after it
+        const char* after;   // the text before the numbers
+        double want[3];
+    } cases[] = {
+        {"a target 1e200 away along x",
+         [] {
+             GlobalSettings->fromX = GlobalSettings->fromY = GlobalSettings->fromZ = 0;
+             GlobalSettings->atX = 1e200, GlobalSettings->atY = GlobalSettings->atZ = 0;
+         },
+         "camera {", "direction <", {1, 0, 0}},
+        {"transparencies near the largest double",
+         [] {
+             for (double& t : AttributeTable[1]->transparency)
+                 t = 1.5e308;
+         },
+         "Surface1", "alpha ", {1.5e308, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClearDatabase();
+        InitDatabase(window());
+        boxes.clear();
+        BuildGoldenScene();
+        c.change();
+        save(path(outputName().c_str()));
+        EXPECT_TRUE(boxes.boxes().empty()) << qntest::BoxTexts(boxes);
+        const std::string text = qntest::ReadWholeFile(path(outputName().c_str()));
+        const size_t within = text.find(c.within);
+        ASSERT_NE(within, std::string::npos);
+        const size_t at = text.find(c.after, within);
+        ASSERT_NE(at, std::string::npos);
+        double got[3] = {};
+        const int count = strcmp(c.after, "alpha ") == 0 ? 1 : 3;
+        ASSERT_EQ(sscanf(text.c_str() + at + strlen(c.after), "%lf %lf %lf", &got[0], &got[1], &got[2]), count)
+            << text.substr(at, 80);
+        for (int k = 0; k < count; ++k)
+            EXPECT_NEAR(got[k], c.want[k], fabs(c.want[k]) * 1e-15 + 1e-12) << k;
     }
 }
 
@@ -348,7 +454,8 @@ TEST_F(DbwFormat, DamagedFilesStopWithOneBox)
         {"a point number beyond the file's", head + "sphere 0 1 2\r\ntriangle 0 0 1 2\r\nsphere 0 0 1\r\nend\r\n", 2,
          1, "record 6"},
         {"an attribute number beyond the file's", head + "sphere 1 1 2\r\nend\r\n", 2, 0, "record 5"},
-        {"a number that is not finite", head + "sphere 0 1 1e999\r\nend\r\n", 2, 0, "record 5"},
+        {"a number spelled as an infinity", head + "sphere 0 1 inf\r\nend\r\n", 2, 0, "record 5"},
+        {"a hexadecimal number", head + "sphere 0 1 0x10\r\nend\r\n", 2, 0, "record 5"},
         {"a point number with a fraction", head + "sphere 0 0.5 2\r\nend\r\n", 2, 0, "record 5"},
         {"cut short", head + "sphere 0 1 2\r\ntri", 2, 1, "record 6"},
         {"no end", head, 2, 0, "ends after record 4"},
@@ -368,6 +475,97 @@ TEST_F(DbwFormat, DamagedFilesStopWithOneBox)
         }
         ASSERT_EQ(boxes.boxes().size(), 1u);
         EXPECT_NE(boxes.boxes()[0].text.find(c.box), std::string::npos) << boxes.boxes()[0].text;
+    }
+}
+
+
+struct NotFiniteCase {
+    const char* name;
+    std::string records;  // between the header and "end"
+    int32_t points, objects;
+    long leftOut;  // the one box's count; 0: no box
+    void (*check)();
+};
+
+// A record holding a number that is not finite once read, or a texture code
+// beyond 16 bits, is left out and the file reads on: a setting or texture
+// slot keeps its value, an object on a point left out goes too, the objects
+// of an attribute left out wear attribute 0; one box counts them.
+TEST_F(DbwFormat, RecordsWithNumbersThatAreNotFiniteAreLeftOut)
+{
+    const std::string zeros12 = " 0 0 0 0 0 0 0 0 0 0 0 0";
+    const std::string attribute = "attribute =a" + zeros12 + " 0\r\n";
+    const std::string points = "point 0 0 0 0\r\npoint 1 0 0 0\r\npoint 2 0 0 0\r\n";
+    const std::string three = "1" + std::string(300, '0'), overflowing = "1" + std::string(309, '0');
+    std::string globals = "globals";
+    for (int i = 0; i < 29; ++i)
+        globals += i == 12 ? " 1e999" : " " + std::to_string(i + 1);  // fromY is setting 12
+    std::string marble;
+    for (int slot = 0; slot < 10; ++slot)
+        marble += "marble " + std::to_string(slot + 1) + (slot == 3 ? " -1e400" : " 0") + " 0 0 0 0\r\n";
+    const NotFiniteCase cases[] = {
+        {"a point beyond a double, and the triangle on it",
+         attribute + "point 0 0 0 0\r\npoint 1e999 0 0 0\r\npoint 2 0 0 1\r\nsphere 0 2 1\r\ntriangle 0 0 1 2\r\n"
+                     "sphere 0 0 3\r\n",
+         2, 2, 2,
+         [] {
+             EXPECT_EQ(PointTable[1]->x, 2);
+             EXPECT_EQ(ObjectTable[0]->sphere.center, 1);
+             EXPECT_EQ(ObjectTable[1]->sphere.radius, 3);
+         }},
+        {"three hundred digits spell a finite number", attribute + "point " + three + " 0 0 0\r\n", 1, 0, 0,
+         [] { EXPECT_EQ(PointTable[0]->x, 1e300); }},
+        {"a radius of three hundred and ten digits", attribute + points + "sphere 0 0 " + overflowing + "\r\nsphere 0 1 2\r\n",
+         3, 1, 1, [] { EXPECT_EQ(ObjectTable[0]->sphere.center, 1); }},
+        {"an attribute beyond a double: its objects wear attribute 0",
+         attribute + "attribute =b 1e999 0 0 0 0 0 0 0 0 0 0 0 0\r\nattribute =c" + zeros12 + " 0\r\n" + points +
+             "sphere 1 0 1\r\nsphere 2 1 1\r\n",
+         3, 2, 1,
+         [] {
+             ASSERT_EQ(LastAttribute, 1);
+             EXPECT_STREQ(AttributeTable[1]->name, "c");
+             EXPECT_EQ(ObjectTable[0]->sphere.attribute, 0);
+             EXPECT_EQ(ObjectTable[1]->sphere.attribute, 1);
+         }},
+        {"a texture code beyond 16 bits", attribute + "attribute =b" + zeros12 + " 32768\r\n" + points, 3, 0, 1,
+         [] { EXPECT_EQ(LastAttribute, 0); }},
+        {"a camera position beyond a double keeps the camera", globals + "\r\n", 0, 0, 1,
+         [] {
+             EXPECT_EQ(GlobalSettings->rows, 3);
+             EXPECT_EQ(GlobalSettings->fromZ, -10);
+             EXPECT_EQ(PointTable[PT_CAMERA]->z, -10);
+             EXPECT_EQ(GlobalSettings->atX, 9);
+             EXPECT_EQ(PointTable[PT_TARGET]->x, 9);
+         }},
+        {"a marble slot beyond a double keeps its values", marble, 0, 0, 1,
+         [] {
+             EXPECT_EQ(MarbleTable[2].color[0], 3);
+             EXPECT_EQ(MarbleTable[3].color[0], -1);
+             EXPECT_EQ(MarbleTable[4].color[0], 5);
+         }},
+        {"an image map beyond a double keeps its own", "imagemap =new 1e999 1 1 1\r\n", 0, 0, 1,
+         [] { EXPECT_STREQ(ImageMap.name, "old"); }},
+    };
+    for (const NotFiniteCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        fileNew();
+        GlobalSettings->fromX = GlobalSettings->fromY = 0, GlobalSettings->fromZ = -10;
+        PointTable[PT_CAMERA]->x = PointTable[PT_CAMERA]->y = 0, PointTable[PT_CAMERA]->z = -10;
+        MarbleTable[3].color[0] = -1;
+        snprintf(ImageMap.name, sizeof ImageMap.name, "%s", "old");
+        boxes.clear();
+        loadText("DBW 2.0\r\n" + c.records + "end\r\n");
+        EXPECT_EQ(LastPoint + 1, c.points);
+        EXPECT_EQ(LastObject + 1, c.objects);
+        if (LastPoint + 1 == c.points && LastObject + 1 == c.objects)
+            c.check();
+        qntest::ExpectReferencesValid();
+        if (c.leftOut == 0) {
+            EXPECT_TRUE(boxes.boxes().empty()) << qntest::BoxTexts(boxes);
+            continue;
+        }
+        const std::string text = std::to_string(c.leftOut) + " records of the file were left out";
+        qntest::ExpectBoxes(boxes, {{"Warning", text.c_str()}});
     }
 }
 

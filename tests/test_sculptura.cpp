@@ -2,6 +2,7 @@
 // the program and driven on the real main window: points, faces and the
 // object's attribute, a scene's camera and objects, files that are neither,
 // damaged and hostile files, and the writer read back.
+#include <float.h>
 #include <math.h>
 #include <string.h>
 
@@ -211,8 +212,8 @@ TEST_F(SculpturaFormat, HostileFilesAreReadUpToTheirDamage)
         {"a scene with a negative count", scene(A, B, {good}, 0xFFFF), -1, -1, {}},
         {"faces on points the object lacks", badFaces.bytes(), 2, 0,
          {{"Warning", "2 faces refer to points that their object does not have"}}},
-        {"a point that is not a number", notFinite.bytes(), 1, 0,
-         {{"Warning", "1 faces refer to points"}, {"Warning", "1 records of the file were left out"}}},
+        {"a point that is not a number, and its face", notFinite.bytes(), 1, 0,
+         {{"Warning", "2 records of the file were left out"}}},
         {"a camera that is not a number", scene({0, inf, 0}, B, {good}), 2, 0,
          {{"Warning", "1 records of the file were left out"}}},
     };
@@ -225,6 +226,75 @@ TEST_F(SculpturaFormat, HostileFilesAreReadUpToTheirDamage)
         EXPECT_EQ(LastObject, c.lastObject);
         qntest::ExpectBoxes(boxes, c.boxes);
         EXPECT_TRUE(isfinite(GlobalSettings->fromY));
+        qntest::ExpectReferencesValid();
+    }
+}
+
+std::string F32Bits(uint32_t bits) { return LE32(bits); }
+
+struct BitsCase {
+    const char* name;
+    bool inScene;       // else the object alone
+    size_t at;          // the offset, in the object or the scene, of the four bytes
+    uint32_t bits;      // put there
+    int32_t lastPoint;  // what the load makes
+    int32_t lastObject;
+    Vertex camera, target;  // where they stand after a scene's load
+    const char* box;    // null: none
+};
+
+// Singles as their bits: a point that is not finite is left out with its
+// faces, a camera or target position that is not finite keeps the old one;
+// the rest reads on and one box counts what was left out.
+TEST_F(SculpturaFormat, ValuesThatAreNotFiniteAreLeftOut)
+{
+    Object o;
+    o.points = {A, B, C, D};
+    o.faces = {{0, 1, 2}, {0, 2, 3}};
+    const size_t xOf1 = 65 + 4 * 1, yOf1 = 65 + 4 * (4 + 1), zOf1 = 65 + 4 * (8 + 1);
+    const size_t objectAt = 46, cameraY = 12, targetZ = 28;
+    const Vertex camera = {10, 20, 30}, target = {-1, -2, -3}, before = {0, 0, -10};
+    const char* two = "2 records of the file were left out";
+    const BitsCase cases[] = {
+        {"the largest single", false, yOf1, 0x7F7FFFFF, 3, 1, before, {}, nullptr},
+        {"a quiet NaN in x", false, xOf1, 0x7FC00000, 2, 0, before, {}, two},
+        {"a signalling NaN in y", false, yOf1, 0x7F800001, 2, 0, before, {}, two},
+        {"minus infinity in z", false, zOf1, 0xFF800000, 2, 0, before, {}, two},
+        {"a point of a scene's object", true, objectAt + zOf1, 0xFFC00001, 2, 0, camera, target, two},
+        {"a camera that is not a number", true, cameraY, 0x7FC00000, 3, 1, before, target,
+         "1 records of the file were left out"},
+        {"a target at infinity", true, targetZ, 0x7F800000, 3, 1, camera, {0, 0, 0},
+         "1 records of the file were left out"},
+    };
+    for (const BitsCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        fileNew();
+        PointTable[PT_CAMERA]->z = GlobalSettings->fromZ = -10;
+        PointTable[PT_CAMERA]->x = PointTable[PT_CAMERA]->y = GlobalSettings->fromX = GlobalSettings->fromY = 0;
+        PointTable[PT_TARGET]->x = PointTable[PT_TARGET]->y = PointTable[PT_TARGET]->z = 0;
+        GlobalSettings->atX = GlobalSettings->atY = GlobalSettings->atZ = 0;
+        boxes.clear();
+        std::string bytes = c.inScene ? scene(camera, target, {o}) : o.bytes();
+        bytes.replace(c.at, 4, F32Bits(c.bits));
+        loadBytes(bytes);
+        EXPECT_EQ(LastPoint, c.lastPoint);
+        EXPECT_EQ(LastObject, c.lastObject);
+        if (c.lastPoint == 3 && !c.inScene) {
+            EXPECT_EQ(PointTable[1]->y, double(FLT_MAX));
+        }
+        if (c.lastObject == 0) {
+            EXPECT_EQ(sceneTriangles()[0], (std::array<int32_t, 4>{0, 1, 2, 0}));  // A, C, D
+        }
+        const PointRec* cam = PointTable[PT_CAMERA];
+        const PointRec* tgt = PointTable[PT_TARGET];
+        EXPECT_EQ((Vertex{cam->x, cam->y, cam->z}), c.camera);
+        EXPECT_EQ((Vertex{GlobalSettings->fromX, GlobalSettings->fromY, GlobalSettings->fromZ}), c.camera);
+        EXPECT_EQ((Vertex{tgt->x, tgt->y, tgt->z}), c.target);
+        EXPECT_EQ((Vertex{GlobalSettings->atX, GlobalSettings->atY, GlobalSettings->atZ}), c.target);
+        if (c.box)
+            qntest::ExpectBoxes(boxes, {{"Warning", c.box}});
+        else
+            EXPECT_TRUE(boxes.boxes().empty()) << boxTexts();
         qntest::ExpectReferencesValid();
     }
 }
@@ -309,6 +379,64 @@ TEST_F(SculpturaFormat, WrittenSceneReadsBack)
     expectDiffuse(1, {255, 128, 51});
     EXPECT_EQ(GlobalSettings->fromZ, 7.0);
     EXPECT_EQ(GlobalSettings->atY, 0.5);
+}
+
+struct UnwritableCase {
+    const char* name;
+    double diffuse;     // red part of attribute 1's colour
+    Vertex fifth;       // point 4
+    int16_t kind;       // of attribute 1's face on points 0, 3, 4
+    const char* box;    // null: none
+};
+
+// A face whose colour the object's bytes cannot hold (not finite, or
+// beyond 0..255 once scaled), or whose corners single precision cannot
+// hold, is left out, and one box counts it; the rest reads back.
+TEST_F(SculpturaFormat, WriterLeavesOutWhatItsBytesCannotHold)
+{
+    const char* one = "1 objects were left out";
+    const UnwritableCase cases[] = {
+        {"a colour and corners that fit", 1.0, {0, 1, 1}, OBJ_POLYGON, nullptr},
+        {"a colour that is not a number", std::nan(""), {0, 1, 1}, OBJ_POLYGON, one},
+        {"a colour above one", 1.01, {0, 1, 1}, OBJ_POLYGON, one},
+        {"a colour below nought", -0.5, {0, 1, 1}, OBJ_POLYGON, one},
+        {"a corner beyond single", 1.0, {0, 3.4028236e38, 1}, OBJ_POLYGON, one},
+        {"a fourth corner beyond single", 1.0, {0, 0, 3e38}, OBJ_PARALLELOGRAM, one},
+    };
+    for (const UnwritableCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        fileNew();
+        boxes.clear();
+        // Point 3 lies at 3e38 in z too, so that 3 + 4 - 0 passes single precision.
+        for (const Vertex& v : {A, B, C, Vertex{0, 0, 3e38}, c.fifth})
+            addPoint(window(), v);
+        const int16_t red = NewAttribute();
+        snprintf(AttributeTable[red]->name, sizeof AttributeTable[red]->name, "%s", "Red");
+        const double diffuse[3] = {c.diffuse, 0, 1};
+        memcpy(AttributeTable[red]->diffuse, diffuse, sizeof diffuse);
+        PolygonRec& good = ObjectTable[NewObject(OBJ_POLYGON)]->polygon;
+        good.kind = OBJ_POLYGON, good.pointA = 0, good.pointB = 1, good.pointC = 2, good.attribute = 0;
+        PolygonRec& tested = ObjectTable[NewObject(c.kind)]->polygon;
+        tested.kind = c.kind, tested.pointA = 0, tested.pointB = 3, tested.pointC = 4, tested.attribute = red;
+        save(path("scene.scn"));
+        if (c.box)
+            qntest::ExpectBoxes(boxes, {{"Warning", c.box}});
+        else
+            EXPECT_TRUE(boxes.boxes().empty()) << boxTexts();
+
+        fileNew();
+        boxes.clear();
+        load(path("scene.scn"));
+        EXPECT_TRUE(boxes.boxes().empty()) << boxTexts();
+        if (c.box) {
+            EXPECT_EQ(scenePoints(), (std::vector<Vertex>{A, B, C}));
+            EXPECT_EQ(LastObject, 0);
+        } else {
+            ASSERT_EQ(LastObject, 1);
+            EXPECT_STREQ(AttributeTable[1]->name, "Red");
+            expectDiffuse(1, {255, 0, 255});
+        }
+    }
 }
 
 // More than 15,000 points of one attribute go out as several objects.

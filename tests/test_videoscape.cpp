@@ -134,6 +134,60 @@ TEST_F(VideoScapeFormat, ReadsPointsAndPolygons)
     }
 }
 
+struct NumberCase {
+    const char* name;
+    std::string coordinate;  // the y of the second of three points
+    double y;                // what the point gets; NAN: it is left out
+    const char* box;         // null: none; else a part of the one box
+};
+
+// Numbers as a coordinate of the second point of a triangle: a number
+// beyond single precision, however it is spelled, leaves out its point and
+// the triangle, the rest of the file reads on and one box counts them.
+// Forms that are no decimal number stop the reading where they stand.
+TEST_F(VideoScapeFormat, CoordinatesThatAreNotFiniteInSinglePrecision)
+{
+    const std::string hundredsOfDigits = "1" + std::string(300, '0');
+    const std::string tinyDigits = "0." + std::string(400, '0') + "1";
+    const std::string longRun = "1" + std::string(2000, '0');
+    const char* const leftOut = "2 records of the file were left out";
+    const NumberCase cases[] = {
+        {"the largest single", "3.4028234e38", double(3.4028234e38f), nullptr},
+        {"just beyond single", "3.4028236e38", NAN, leftOut},
+        {"beyond a double", "1e999", NAN, leftOut},
+        {"below a double", "-1e400", NAN, leftOut},
+        {"three hundred digits", hundredsOfDigits, NAN, leftOut},
+        {"four hundred digits after the point", tinyDigits, 0.0, nullptr},
+        {"an infinity", "-Infinity", NAN, leftOut},
+        {"a NaN with a payload", "NaN(123)", NAN, leftOut},
+        {"a hexadecimal float", "0x1p3", NAN, "point 2 of"},
+        {"a run longer than any number", longRun, NAN, "point 2 of"},
+    };
+    for (const NumberCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        fileNew();
+        boxes.clear();
+        loadText("3DG1\n4\n0 0 0\n1 " + c.coordinate + " 0\n2 0 0\n3 0 0\n3 0 1 2 1\n3 0 2 3 1\n");
+        const bool stops = c.box && strstr(c.box, "point") == c.box;
+        if (stops) {
+            EXPECT_EQ(LastPoint, 0);
+            EXPECT_EQ(LastObject, -1);
+        } else if (isnan(c.y)) {
+            // The triangle on the second point goes; the other is made.
+            ASSERT_EQ(LastPoint, 2);
+            EXPECT_EQ(triangles(), (std::vector<Triangle>{{0, 2, 3}}));
+        } else {
+            ASSERT_EQ(LastPoint, 3);
+            EXPECT_EQ(PointTable[1]->y, c.y);
+            EXPECT_EQ(triangles(), (std::vector<Triangle>{{0, 1, 2}, {0, 2, 3}}));
+        }
+        if (c.box)
+            qntest::ExpectBoxes(boxes, {{"Warning", c.box}});
+        else
+            EXPECT_TRUE(boxes.boxes().empty()) << qntest::BoxTexts(boxes);
+    }
+}
+
 // Coordinates are read in single precision, axes as they stand; a second
 // load's polygons use its own points.
 TEST_F(VideoScapeFormat, PointsAndASecondLoad)
@@ -259,8 +313,9 @@ TEST_F(VideoScapeFormat, WriterRoundTrip)
     expected.push_back(corners(9, 8, 7));
 
     save(path("scene.geo"));
+    // The sphere, the two faces and the point that cannot be written.
     ASSERT_EQ(boxes.boxes().size(), 1u);
-    EXPECT_EQ(boxes.boxes()[0].text, "3 objects were left out of the file: this format cannot carry them.");
+    EXPECT_EQ(boxes.boxes()[0].text, "4 objects were left out of the file: this format cannot carry them.");
     const std::string text = qntest::ReadWholeFile(path("scene.geo"));
     EXPECT_EQ(text.find("inf"), std::string::npos);
     boxes.clear();
@@ -277,6 +332,65 @@ TEST_F(VideoScapeFormat, WriterRoundTrip)
             EXPECT_EQ(got[k], expected[i][k]) << k;
             EXPECT_EQ(signbit(got[k]), signbit(expected[i][k])) << k;
         }
+    }
+}
+
+struct UnwritableCase {
+    const char* name;
+    std::array<double, 3> extra;  // a fifth point
+    bool faceOnIt;                // a triangle 0 1 4 besides the good one
+    int16_t kind;                 // of that object
+    const char* pointCount;       // the file's second line
+    const char* box;              // null: none
+};
+
+// A point or a face whose numbers single precision cannot hold is left
+// out, whether or not a face uses the point; one box counts them and the
+// rest is written as it stands.
+TEST_F(VideoScapeFormat, WriterLeavesOutWhatSinglePrecisionCannotHold)
+{
+    const double nan = std::nan("");
+    const UnwritableCase cases[] = {
+        {"a point that fits", {4, 5, 6}, false, OBJ_POLYGON, "5", nullptr},
+        {"a lone point that is not a number", {0, nan, 0}, false, OBJ_POLYGON, "4", "1 objects"},
+        {"a lone point just beyond single", {0, 0, 3.4028236e38}, false, OBJ_POLYGON, "4", "1 objects"},
+        {"a point beyond single under a face", {-1e39, 0, 0}, true, OBJ_POLYGON, "4", "2 objects"},
+        {"a parallelogram whose fourth corner passes single", {3e38, 0, 0}, true, OBJ_PARALLELOGRAM, "5",
+         "1 objects"},
+    };
+    for (const UnwritableCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        fileNew();
+        boxes.clear();
+        // Corner 1 lies at 3e38 too, so that 1 + 4 - 0 passes single precision.
+        const double points[5][3] = {
+            {0, 0, 0}, {c.kind == OBJ_PARALLELOGRAM ? 3e38 : 1.0, 0, 0}, {0, 1, 0}, {1, 1, 0},
+            {c.extra[0], c.extra[1], c.extra[2]}};
+        for (const auto& xyz : points) {
+            PointRec* point = PointTable[NewPoint(window())];
+            point->x = xyz[0], point->y = xyz[1], point->z = xyz[2];
+        }
+        auto face = [](int16_t kind, int32_t a, int32_t b, int32_t cc) {
+            PolygonRec& f = ObjectTable[NewObject(kind)]->polygon;
+            f.kind = kind, f.attribute = 0, f.pointA = a, f.pointB = b, f.pointC = cc;
+        };
+        face(OBJ_POLYGON, 0, 2, 3);
+        if (c.faceOnIt)
+            face(c.kind, 0, 1, 4);
+        save(path("scene.geo"));
+        if (c.box)
+            qntest::ExpectBoxes(boxes, {{"Warning", c.box}});
+        else
+            EXPECT_TRUE(boxes.boxes().empty()) << qntest::BoxTexts(boxes);
+        const std::string text = qntest::ReadWholeFile(path("scene.geo"));
+        EXPECT_EQ(text.substr(0, 6 + strlen(c.pointCount) + 2), std::string("3DG1\r\n") + c.pointCount + "\r\n");
+        EXPECT_EQ(text.find("nan"), std::string::npos) << text;
+        EXPECT_EQ(text.find("inf"), std::string::npos) << text;
+        // The good triangle is the only polygon.
+        const std::string last = "\r\n3 0 2 3 1\r\n";
+        ASSERT_GE(text.size(), last.size());
+        EXPECT_EQ(text.substr(text.size() - last.size()), last) << text;
+        EXPECT_EQ(text.find(last), text.size() - last.size()) << text;
     }
 }
 

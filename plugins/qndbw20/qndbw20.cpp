@@ -28,10 +28,18 @@
 //
 // Attributes and points are numbered from 0 in the order of their records;
 // A, C and P are such numbers. Angles are radians. A value that is not a
-// finite number is never written: a setting or texture value that is not
-// one is written as 0, and an attribute, point or object holding one is
-// left out with every object that refers to it (the objects are counted
-// in the one box that says so).
+// finite number is never written: the globals, the image map or a texture
+// table holding one is left out whole (the scene that reads the file keeps
+// its own), and an attribute, point or object holding one is left out with
+// every object that refers to it. The one box after the save counts the
+// objects, tables and records left out.
+//
+// A reader leaves out the records in which a number is not finite once
+// read, or an integer field (TEXTURE) passes its 16 bits, and reads on: a
+// setting or texture slot keeps its value (the camera and the target
+// position are one setting of three numbers each), an object on a point
+// left out goes too, and the objects of an attribute left out go on to
+// attribute 0; one box at the end counts them.
 #include "plugins/qndbw20/qndbw20.h"
 
 #include <stdint.h>
@@ -50,6 +58,9 @@ constexpr const char* HEADER_WORD = "DBW";
 constexpr const char* VERSION_WORD = "2.0";
 // An image name of 255 characters, each written as three.
 constexpr size_t TOKEN_SIZE = 3 * IMAGE_NAME_SIZE + 8;
+// A number longer than this is taken for damage; a run of hundreds of
+// digits still reads as the number it spells.
+constexpr size_t NUMBER_SIZE = 1024;
 
 // ---------------------------------------------------------------- names
 
@@ -126,10 +137,17 @@ bool finiteAll(const double* values, int count)
     return true;
 }
 
-// A texture table's ten slots as lines of `word`.
-void putSlots(TextOut& out, const char* word, const void* table, size_t recordSize)
+// A texture table's ten slots as lines of `word`; nothing (and false) when
+// a value of the table is not finite.
+bool putSlots(TextOut& out, const char* word, const void* table, size_t recordSize)
 {
     const int count = int(recordSize / sizeof(double));
+    for (int slot = 0; slot < TEXTURE_SLOTS; ++slot) {
+        double values[8];
+        memcpy(values, static_cast<const char*>(table) + slot * recordSize, recordSize);
+        if (!finiteAll(values, count))
+            return false;
+    }
     for (int slot = 0; slot < TEXTURE_SLOTS; ++slot) {
         double values[8];
         memcpy(values, static_cast<const char*>(table) + slot * recordSize, recordSize);
@@ -137,6 +155,7 @@ void putSlots(TextOut& out, const char* word, const void* table, size_t recordSi
         putNumbers(out, values, count);
         PutText(&out, "\r\n");
     }
+    return true;
 }
 
 void attributeValues(const AttributeRec* a, double* v)
@@ -154,12 +173,17 @@ struct Loader {
     const PluginState* state;
     const PluginBlock* block;
     TextScanner scan;
-    IndexMap attributes;  // file attribute number -> scene index
-    IndexMap points;      // file point number -> scene index
+    IndexMap attributes;  // file attribute number -> scene index, -1: left out
+    IndexMap points;      // file point number -> scene index, -1: left out
     bool fresh;           // the first attribute goes into attribute 0
     bool stopped;         // a record could not be made: the box has been shown
     long line;            // the record being read, from 1
+    long leftOut;         // records left out for a value that is not finite or passes its field
 };
+
+// How the numbers of a record were read: all finite, one or more spelled
+// right but not finite (each of those is NaN), or damaged.
+enum NumbersRead { NUMBERS_FINITE, NUMBERS_NOT_FINITE, NUMBERS_DAMAGED };
 
 bool word(Loader& load, char* token, size_t size)
 {
@@ -167,15 +191,34 @@ bool word(Loader& load, char* token, size_t size)
     return ScanToken(&load.scan, token, size, &length) && length < size;
 }
 
-bool numbers(Loader& load, double* values, int count)
+NumbersRead numbers(Loader& load, double* values, int count)
 {
-    char token[64];
+    char token[NUMBER_SIZE];
+    NumbersRead read = NUMBERS_FINITE;
     for (int i = 0; i < count; ++i) {
         size_t length;
-        if (!ScanToken(&load.scan, token, sizeof token, &length) || !ParseNumber(token, length, &values[i]))
-            return false;
+        if (!ScanToken(&load.scan, token, sizeof token, &length) || length >= sizeof token ||
+            MatchDecimal(token) != length)
+            return NUMBERS_DAMAGED;
+        if (!ParseNumber(token, length, &values[i])) {
+            // A decimal number all the same, too large for a double.
+            values[i] = NAN;
+            read = NUMBERS_NOT_FINITE;
+        }
     }
-    return true;
+    return read;
+}
+
+// The numbers of a record that is left out whole when one is not finite:
+// false when the record is damaged; `*keep` false (and counted) when it is
+// left out.
+bool recordNumbers(Loader& load, double* values, int count, bool* keep)
+{
+    const NumbersRead read = numbers(load, values, count);
+    *keep = read == NUMBERS_FINITE;
+    if (read == NUMBERS_NOT_FINITE)
+        ++load.leftOut;
+    return read != NUMBERS_DAMAGED;
 }
 
 // A whole number within [low, high].
@@ -190,9 +233,10 @@ bool readSlots(Loader& load, const char* slotWord, void* table, size_t recordSiz
         char token[16];
         if (slot > 0 && (!word(load, token, sizeof token) || strcmp(token, slotWord) != 0))
             return false;
-        if (!numbers(load, values, count))
+        bool keep;
+        if (!recordNumbers(load, values, count, &keep))
             return false;
-        if (table)
+        if (table && keep)
             memcpy(static_cast<char*>(table) + slot * recordSize, values, recordSize);
         ++load.line;
     }
@@ -205,9 +249,21 @@ bool readAttribute(Loader& load)
     char token[TOKEN_SIZE];
     AttributeRec read = {};
     double v[13];
-    if (!word(load, token, sizeof token) || !readName(token, read.name, sizeof read.name) || !numbers(load, v, 13) ||
-        !whole(v[12], INT16_MIN, INT16_MAX))
+    if (!word(load, token, sizeof token) || !readName(token, read.name, sizeof read.name))
         return false;
+    const NumbersRead got = numbers(load, v, 13);
+    // A texture code is a whole number; one beyond 16 bits is left out
+    // like a value that is not finite.
+    if (got == NUMBERS_DAMAGED || (isfinite(v[12]) && v[12] != floor(v[12])))
+        return false;
+    if (got == NUMBERS_NOT_FINITE || !whole(v[12], INT16_MIN, INT16_MAX)) {
+        ++load.leftOut;  // its objects go on to attribute 0
+        if (!AppendIndex(&load.attributes, -1)) {
+            ShowPluginAllocError(load.host, MODULE, __LINE__);
+            load.stopped = true;
+        }
+        return true;
+    }
     memcpy(read.diffuse, v, 3 * sizeof(double));
     memcpy(read.ambience, v + 3, 3 * sizeof(double));
     memcpy(read.transparency, v + 6, 3 * sizeof(double));
@@ -240,8 +296,18 @@ bool readAttribute(Loader& load)
 bool readPoint(Loader& load)
 {
     double v[4];
-    if (!numbers(load, v, 4) || !whole(v[3], 0, 1))
+    const NumbersRead got = numbers(load, v, 4);
+    if (got == NUMBERS_DAMAGED || (isfinite(v[3]) && !whole(v[3], 0, 1)))
         return false;
+    if (got == NUMBERS_NOT_FINITE) {
+        // Its number stays taken, so that later points keep theirs.
+        ++load.leftOut;
+        if (!AppendIndex(&load.points, -1)) {
+            ShowPluginAllocError(load.host, MODULE, __LINE__);
+            load.stopped = true;
+        }
+        return true;
+    }
     const int32_t index = load.host->newPoint(load.host->context);
     if (index == -1 || !AppendIndex(&load.points, index)) {
         ShowPluginAllocError(load.host, MODULE, __LINE__);
@@ -254,12 +320,15 @@ bool readPoint(Loader& load)
     return true;
 }
 
-// A point or attribute number of this file: its scene index, or -1.
+// A point or attribute number of this file: its scene index, -1 for a
+// number that names no record of the file, LEFT_OUT for a record that was
+// left out.
+constexpr int32_t LEFT_OUT = -2;
 int32_t mapped(const IndexMap& map, double number)
 {
     if (!whole(number, 0, double(map.count) - 1))
         return -1;
-    return MapIndex(&map, int64_t(number), -1);
+    return MapIndex(&map, int64_t(number), LEFT_OUT);
 }
 
 // The numbers after an object word; `points` of them, after the attribute
@@ -268,21 +337,35 @@ bool readObject(Loader& load, int16_t kind)
 {
     static const int counts[8] = {0, 3, 4, 7, 10, 4, 5, 7};
     double v[10];
-    if (!numbers(load, v, counts[kind]))
+    const NumbersRead got = numbers(load, v, counts[kind]);
+    if (got == NUMBERS_DAMAGED)
         return false;
+    if (got == NUMBERS_NOT_FINITE) {
+        ++load.leftOut;
+        return true;
+    }
     const bool attributed = kind <= OBJ_PARALLELOGRAM;
     int32_t attribute = 0;
-    if (attributed && (attribute = mapped(load.attributes, v[0])) < 0)
+    if (attributed && (attribute = mapped(load.attributes, v[0])) == -1)
         return false;
+    if (attribute == LEFT_OUT)
+        attribute = 0;
     const int first = attributed ? 1 : 0;
     const int pointCount = kind == OBJ_POLYGON || kind == OBJ_PARALLELOGRAM ? 3 : 1;
     int32_t refs[3];
-    for (int k = 0; k < pointCount; ++k)
-        if ((refs[k] = mapped(load.points, v[first + k])) < 0)
+    bool onLeftOut = false;
+    for (int k = 0; k < pointCount; ++k) {
+        if ((refs[k] = mapped(load.points, v[first + k])) == -1)
             return false;
+        onLeftOut = onLeftOut || refs[k] == LEFT_OUT;
+    }
     const double* rest = v + first + pointCount;
     if (kind == OBJ_LIGHTSOURCE && !whole(rest[0], 0, 1))
         return false;
+    if (onLeftOut) {
+        ++load.leftOut;
+        return true;
+    }
     const int32_t index = load.host->newObject(load.host->context, kind);
     if (index == -1) {
         ShowPluginAllocError(load.host, MODULE, __LINE__);
@@ -338,9 +421,23 @@ bool readRecord(Loader& load, const char* token)
     const PluginBlock& b = *load.block;
     if (strcmp(token, "globals") == 0) {
         double v[29];
-        if (!numbers(load, v, 29))
+        if (numbers(load, v, 29) == NUMBERS_DAMAGED)
             return false;
-        memcpy(load.state->globals, v, sizeof v);
+        // Each setting that is not finite keeps its value; the target and
+        // the camera position are a setting of three numbers each.
+        double* settings = reinterpret_cast<double*>(load.state->globals);
+        const size_t at = offsetof(GlobalRec, atX) / sizeof(double), from = offsetof(GlobalRec, fromX) / sizeof(double);
+        for (size_t i = 0; i < 29;) {
+            const size_t size = i == at || i == from ? 3 : 1;
+            bool finite = true;
+            for (size_t k = i; k < i + size; ++k)
+                finite = finite && isfinite(v[k]);
+            if (finite)
+                memcpy(settings + i, v + i, size * sizeof(double));
+            else
+                ++load.leftOut;
+            i += size;
+        }
         // The camera and target points mirror the settings.
         const GlobalRec* g = load.state->globals;
         PointRec* camera = load.state->points[PT_CAMERA];
@@ -353,8 +450,12 @@ bool readRecord(Loader& load, const char* token)
         char name[TOKEN_SIZE];
         char field[IMAGE_NAME_SIZE];
         double v[4];
-        if (!word(load, name, sizeof name) || !readName(name, field, sizeof field) || !numbers(load, v, 4))
+        bool keep;
+        if (!word(load, name, sizeof name) || !readName(name, field, sizeof field) ||
+            !recordNumbers(load, v, 4, &keep))
             return false;
+        if (!keep)
+            return true;
         memcpy(b.imageMap->name, field, sizeof field);
         b.imageMap->sizeX = v[0], b.imageMap->sizeZ = v[1], b.imageMap->edgeX = v[2], b.imageMap->edgeZ = v[3];
         return true;
@@ -440,6 +541,7 @@ void LoadDBW20Scene(const PluginHost* host, const PluginState* state, const char
     // A file cut short before its "end" is damaged too.
     if (!load->stopped && (damaged || !ended))
         tellDamaged(host, path, load->line, damaged ? DAMAGED_RECORD : CUT_SHORT);
+    ShowNotFiniteLeftOut(host, load->leftOut);
     FreeIndexMap(&load->attributes);
     FreeIndexMap(&load->points);
     delete load;
@@ -464,22 +566,36 @@ void writeScene(const PluginHost* host, const PluginState* state, const char* pa
     TextOut* out = BeginTextSave(host, path);
     if (!out)
         return;
-    PutText(out, "%s %s\r\nglobals", HEADER_WORD, VERSION_WORD);
+    PutText(out, "%s %s\r\n", HEADER_WORD, VERSION_WORD);
     double globals[29];
     memcpy(globals, state->globals, sizeof globals);
-    putNumbers(*out, globals, 29);
-    PutText(out, "\r\nimagemap");
-    putName(*out, b.imageMap->name, IMAGE_NAME_SIZE);
+    if (finiteAll(globals, 29)) {
+        PutText(out, "globals");
+        putNumbers(*out, globals, 29);
+        PutText(out, "\r\n");
+    } else {
+        ++leftOut;
+    }
     const double sizes[4] = {b.imageMap->sizeX, b.imageMap->sizeZ, b.imageMap->edgeX, b.imageMap->edgeZ};
-    putNumbers(*out, sizes, 4);
-    PutText(out, "\r\n");
-    putSlots(*out, "marble", *b.marble, sizeof(MarbleRec));
-    putSlots(*out, "wood", *b.wood, sizeof(WoodRec));
-    putSlots(*out, "checkered", *b.checkered, sizeof(CheckeredRec));
-    putSlots(*out, "blend", *b.smoothBlend, sizeof(SmoothBlendRec));
-    putSlots(*out, "snow", *b.snow, sizeof(SnowRec));
-    putSlots(*out, "pebble", *b.pebble, sizeof(PebbleRec));
-    putSlots(*out, "fractal", *b.fractal, sizeof(FractalRec));
+    if (finiteAll(sizes, 4)) {
+        PutText(out, "imagemap");
+        putName(*out, b.imageMap->name, IMAGE_NAME_SIZE);
+        putNumbers(*out, sizes, 4);
+        PutText(out, "\r\n");
+    } else {
+        ++leftOut;
+    }
+    const struct {
+        const char* word;
+        const void* table;
+        size_t size;
+    } tables[] = {{"marble", *b.marble, sizeof(MarbleRec)},          {"wood", *b.wood, sizeof(WoodRec)},
+                  {"checkered", *b.checkered, sizeof(CheckeredRec)}, {"blend", *b.smoothBlend, sizeof(SmoothBlendRec)},
+                  {"snow", *b.snow, sizeof(SnowRec)},                {"pebble", *b.pebble, sizeof(PebbleRec)},
+                  {"fractal", *b.fractal, sizeof(FractalRec)}};
+    for (const auto& t : tables)
+        if (!putSlots(*out, t.word, t.table, t.size))
+            ++leftOut;
 
     int32_t written = 0;
     for (int16_t i = 0; i <= lastAttribute; ++i) {

@@ -21,7 +21,12 @@ void putColor(TextOut& out, const double rgb[3])
     PutText(&out, "color red %s green %s blue %s", Num(rgb[0]).text, Num(rgb[1]).text, Num(rgb[2]).text);
 }
 
-double mean(const double v[3]) { return (v[0] + v[1] + v[2]) / 3; }
+// Three finite values whose sum may still pass a double.
+double mean(const double v[3])
+{
+    const double sum = v[0] + v[1] + v[2];
+    return isfinite(sum) ? sum / 3 : v[0] / 3 + v[1] / 3 + v[2] / 3;
+}
 
 // The attribute's name for a comment: printable characters only.
 void putNameComment(TextOut& out, const AttributeRec* a)
@@ -52,10 +57,13 @@ void putTexture(TextOut& out, const AttributeRec* a, int index)
     PutText(&out, "}\r\n");
 }
 
-void putCamera(TextOut& out, const GlobalRec* g)
+// False, with nothing written, when the settings hold no camera that the
+// file can carry.
+bool putCamera(TextOut& out, const GlobalRec* g)
 {
     CameraFrame camera;
-    CameraOf(g, &camera);
+    if (!CameraOf(g, &camera))
+        return false;
     // The picture's width over its height; square when the size is unusable.
     double aspect = g->columns / g->rows;
     if (!isfinite(aspect) || aspect <= 0)
@@ -69,6 +77,7 @@ void putCamera(TextOut& out, const GlobalRec* g)
     PutText(&out, "\r\n  right ");
     putVector(out, {camera.right.x * aspect, camera.right.y * aspect, camera.right.z * aspect});
     PutText(&out, "\r\n}\r\n\r\n");
+    return true;
 }
 
 }  // namespace
@@ -83,14 +92,20 @@ void SavePOV10Scene(const PluginHost* host, const PluginState* state, const char
         return;
     PutText(out, "// Quarnel Render 3D scene in the POV-Ray 1.0 scene language\r\n\r\n");
 
+    // A camera or background that the file cannot carry is left out (the
+    // renderer's own then holds) and counted with the objects.
+    long settingsLeftOut = 0;
     const GlobalRec* g = state->globals;
-    putCamera(*out, g);
-    double background[3] = {g->backgroundR / 255, g->backgroundG / 255, g->backgroundB / 255};
-    if (!AllFinite(background[0], background[1], background[2]))
-        background[0] = background[1] = background[2] = 0;
-    PutText(out, "background { ");
-    putColor(*out, background);
-    PutText(out, " }\r\n\r\n");
+    if (!putCamera(*out, g))
+        ++settingsLeftOut;
+    const double background[3] = {g->backgroundR / 255, g->backgroundG / 255, g->backgroundB / 255};
+    if (AllFinite(background[0], background[1], background[2])) {
+        PutText(out, "background { ");
+        putColor(*out, background);
+        PutText(out, " }\r\n\r\n");
+    } else {
+        ++settingsLeftOut;
+    }
 
     const int16_t lastAttribute = *block.lastAttribute;
     for (int16_t i = 0; i <= lastAttribute; ++i)
@@ -137,7 +152,7 @@ void SavePOV10Scene(const PluginHost* host, const PluginState* state, const char
         }
     }
     EndRenderScene(&scene);
-    const long leftOut = scene.leftOut;
+    const long leftOut = scene.leftOut + settingsLeftOut;
     if (!EndTextSave(host, path, out))
         return;
     ShowUnwritableLeftOut(host, leftOut);

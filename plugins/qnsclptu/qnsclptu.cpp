@@ -72,7 +72,7 @@ ObjectRead readObject(FileReader* reader, FileObject* object)
 struct Loader {
     const PluginHost* host;
     const PluginState* state;
-    long leftOut;  // points and settings with values that are not finite numbers
+    long leftOut;  // points, their faces and settings with values that are not finite numbers
     long badFaces;
 };
 
@@ -140,14 +140,20 @@ void makeObject(Loader& load, const FileObject& object)
     for (uint16_t j = 0; j < f; ++j) {
         int32_t corners[3];
         const uint8_t* numbers[3] = {firsts + 2 * j, seconds + 2 * j, thirds + 2 * j};
-        bool valid = true;
+        bool valid = true, onLeftOut = false;
         for (int k = 0; k < 3; ++k) {
             const int16_t n = GetI16LE(numbers[k]);
             corners[k] = n >= 0 && n < p ? made[size_t(n)] : -1;
-            valid = valid && corners[k] >= 0;
+            valid = valid && n >= 0 && n < p;
+            // A point of the object that was left out for its values.
+            onLeftOut = onLeftOut || (valid && corners[k] < 0);
         }
         if (!valid) {
             ++load.badFaces;
+            continue;
+        }
+        if (onLeftOut) {
+            ++load.leftOut;
             continue;
         }
         const int32_t index = load.host->newObject(load.host->context, OBJ_POLYGON);
@@ -235,6 +241,22 @@ void readFile(Loader& load, FILE* file, const char* path)
 // ---------------------------------------------------------------- writing
 
 
+// The diffuse colour of an attribute as the three colour bytes of an
+// object; false when a part is not finite or lies beyond 0..255 once
+// scaled, which the bytes cannot carry.
+bool colourBytes(const AttributeRec* attribute, uint8_t bytes[3])
+{
+    double diffuse[3];
+    memcpy(diffuse, attribute->diffuse, sizeof diffuse);
+    for (int k = 0; k < 3; ++k) {
+        const double byte = nearbyint(diffuse[k] * 255.0);
+        if (!(byte >= 0 && byte <= 255))
+            return false;
+        bytes[k] = uint8_t(byte);
+    }
+    return true;
+}
+
 struct OutObject {
     int16_t attribute;
     std::vector<float> x, y, z;
@@ -248,12 +270,7 @@ void putObject(std::vector<uint8_t>& out, const OutObject& object, const Attribu
     if (attribute) {
         const size_t length = strnlen(attribute->name, sizeof attribute->name);
         memcpy(header + NAME_OFFSET, attribute->name, length < SCULPTURA_NAME_LENGTH ? length : SCULPTURA_NAME_LENGTH);
-        double diffuse[3];
-        memcpy(diffuse, attribute->diffuse, sizeof diffuse);
-        for (int k = 0; k < 3; ++k) {
-            const double byte = isfinite(diffuse[k]) ? nearbyint(diffuse[k] * 255.0) : 0;
-            header[42 + k] = uint8_t(byte < 0 ? 0 : byte > 255 ? 255 : byte);
-        }
+        colourBytes(attribute, header + 42);  // asked before the object was made
     }
     const uint16_t points = uint16_t(object.x.size()), faces = uint16_t(object.corners.size() / 3);
     PutU16LE(header + 47, points);
@@ -277,6 +294,9 @@ void writeScene(const PluginHost* host, const PluginState* state, const char* pa
     // The faces of each attribute, in scene order; a face whose attribute is
     // not in the scene goes with attribute 0.
     for (int32_t a = 0; a <= (lastAttribute > 0 ? lastAttribute : 0); ++a) {
+        uint8_t colour[3];
+        const AttributeRec* own = a <= lastAttribute ? state->attributes[a] : nullptr;
+        const bool colourCarried = !own || colourBytes(own, colour);
         OutObject current;
         current.attribute = int16_t(a);
         std::vector<int32_t> local(size_t(*block.lastPoint + 1 > 0 ? *block.lastPoint + 1 : 0), -1);
@@ -304,6 +324,10 @@ void writeScene(const PluginHost* host, const PluginState* state, const char* pa
                 owner = 0;
             if (owner != a)
                 continue;
+            if (!colourCarried) {
+                ++leftOut;
+                continue;
+            }
             const int32_t refs[3] = {object->polygon.pointA, object->polygon.pointB, object->polygon.pointC};
             double corner[4][3];
             bool carried = true;

@@ -21,7 +21,8 @@
 // attribute of the scene. Names keep printable characters; a double quote
 // or any other character becomes "_". Surfaces come first, then the objects
 // in scene order. A surface or object holding a value that is not a finite
-// number is left out (and the objects of such a surface with it).
+// number is left out (and the objects of such a surface with it), and so
+// is the camera or background line.
 #include "plugins/qnstrati/qnstrati.h"
 
 #include "plugins/support/textio.h"
@@ -195,22 +196,24 @@ void SaveSTRATAScene(const PluginHost* host, const PluginState* state, const cha
         return;
     PutText(out, "STRATA SCENE 1\r\n");
 
-    const GlobalRec* g = state->globals;
-    double camera[9] = {g->fromX, g->fromY, g->fromZ, g->atX, g->atY, g->atZ, g->tilt, g->columns, g->rows};
-    for (double& value : camera)
-        if (!isfinite(value))
-            value = 0;
-    PutText(out, "camera from %s %s %s at %s %s %s tilt %s size %s %s\r\n", Num(camera[0]).text, Num(camera[1]).text,
-            Num(camera[2]).text, Num(camera[3]).text, Num(camera[4]).text, Num(camera[5]).text, Num(camera[6]).text,
-            Num(camera[7]).text, Num(camera[8]).text);
-    double background[3] = {g->backgroundR / 255, g->backgroundG / 255, g->backgroundB / 255};
-    if (!finiteAll(background, 3))
-        background[0] = background[1] = background[2] = 0;
-    PutText(out, "background");
-    putNumbers(*out, background, 3);
-    PutText(out, "\r\n");
-
     Saver s = {state, *block.lastPoint, *block.lastAttribute, 0};
+    const GlobalRec* g = state->globals;
+    const double camera[9] = {g->fromX, g->fromY, g->fromZ, g->atX, g->atY, g->atZ, g->tilt, g->columns, g->rows};
+    if (finiteAll(camera, 9))
+        PutText(out, "camera from %s %s %s at %s %s %s tilt %s size %s %s\r\n", Num(camera[0]).text,
+                Num(camera[1]).text, Num(camera[2]).text, Num(camera[3]).text, Num(camera[4]).text,
+                Num(camera[5]).text, Num(camera[6]).text, Num(camera[7]).text, Num(camera[8]).text);
+    else
+        ++s.leftOut;
+    const double background[3] = {g->backgroundR / 255, g->backgroundG / 255, g->backgroundB / 255};
+    if (finiteAll(background, 3)) {
+        PutText(out, "background");
+        putNumbers(*out, background, 3);
+        PutText(out, "\r\n");
+    } else {
+        ++s.leftOut;
+    }
+
     for (int16_t i = 0; i <= s.lastAttribute; ++i)
         if (state->attributes[i] && surfaceWritable(state->attributes[i]))
             putSurface(*out, state->attributes[i], i);

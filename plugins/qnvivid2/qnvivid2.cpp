@@ -48,29 +48,42 @@ void putSurface(TextOut& out, const AttributeRec* a)
     PutText(&out, "\r\n    fuzz %s\r\n}\r\n", Num(a->fuzz).text);
 }
 
-void putStudio(TextOut& out, const GlobalRec* g)
+// Answers how many settings were left out: a camera or a background that
+// the file cannot carry is not written, so the renderer's own holds.
+long putStudio(TextOut& out, const GlobalRec* g)
 {
+    long leftOut = 0;
     CameraFrame camera;
-    CameraOf(g, &camera);
+    const bool cameraCarried = CameraOf(g, &camera);
     double columns = floor(g->columns), rows = floor(g->rows);
     if (!(columns >= 1 && columns <= LARGEST_SIDE && rows >= 1 && rows <= LARGEST_SIDE))
         columns = DEFAULT_COLUMNS, rows = DEFAULT_ROWS;
     const double aspect = columns / rows;
-    PutText(&out, "studio {\r\n    from ");
-    putPoint(out, camera.from);
-    PutText(&out, "\r\n    at ");
-    putPoint(out, camera.at);
-    PutText(&out, "\r\n    up ");
-    putPoint(out, camera.up);
+    PutText(&out, "studio {\r\n");
+    if (cameraCarried) {
+        PutText(&out, "    from ");
+        putPoint(out, camera.from);
+        PutText(&out, "\r\n    at ");
+        putPoint(out, camera.at);
+        PutText(&out, "\r\n    up ");
+        putPoint(out, camera.up);
+        PutText(&out, "\r\n");
+    } else {
+        ++leftOut;
+    }
     // The view that a picture one unit high at one unit's distance shows.
-    PutText(&out, "\r\n    angle %s\r\n", Num(2 * atan(aspect / 2) * RADIANS_TO_DEGREES).text);
+    PutText(&out, "    angle %s\r\n", Num(2 * atan(aspect / 2) * RADIANS_TO_DEGREES).text);
     PutText(&out, "    resolution %.0f %.0f\r\n    aspect %s\r\n", columns, rows, Num(aspect).text);
-    double background[3] = {g->backgroundR / 255, g->backgroundG / 255, g->backgroundB / 255};
-    if (!AllFinite(background[0], background[1], background[2]))
-        background[0] = background[1] = background[2] = 0;
-    PutText(&out, "    background ");
-    putRGB(out, background);
-    PutText(&out, "\r\n}\r\n");
+    const double background[3] = {g->backgroundR / 255, g->backgroundG / 255, g->backgroundB / 255};
+    if (AllFinite(background[0], background[1], background[2])) {
+        PutText(&out, "    background ");
+        putRGB(out, background);
+        PutText(&out, "\r\n");
+    } else {
+        ++leftOut;
+    }
+    PutText(&out, "}\r\n");
+    return leftOut;
 }
 
 }  // namespace
@@ -84,7 +97,7 @@ void SaveVIVID20Scene(const PluginHost* host, const PluginState* state, const ch
     if (!out)
         return;
     PutText(out, "// Quarnel Render 3D scene in the Vivid 2.0 input language\r\n\r\n");
-    putStudio(*out, state->globals);
+    const long settingsLeftOut = putStudio(*out, state->globals);
 
     const int16_t lastAttribute = *block.lastAttribute;
     // An object naming no attribute of the scene wears attribute 0.
@@ -138,7 +151,7 @@ void SaveVIVID20Scene(const PluginHost* host, const PluginState* state, const ch
         }
     }
     EndRenderScene(&scene);
-    const long leftOut = scene.leftOut;
+    const long leftOut = scene.leftOut + settingsLeftOut;
     if (!EndTextSave(host, path, out))
         return;
     ShowUnwritableLeftOut(host, leftOut);

@@ -14,8 +14,9 @@
 namespace {
 
 constexpr const char* MODULE = "qnvs3d";
-// Far longer than any number needs; a longer token is no number.
-constexpr size_t TOKEN_SIZE = 256;
+// Room for a number spelled with a run of hundreds of digits; a longer
+// token is taken for no number.
+constexpr size_t TOKEN_SIZE = 1024;
 constexpr size_t HEADER_SIZE = 256;
 
 // ---------------------------------------------------------------- reading
@@ -253,12 +254,16 @@ void saveScene(const PluginHost* host, const PluginState* state, const char* pat
     const int32_t objectCount = *block.lastObject + 1 > 0 ? *block.lastObject + 1 : 0;
 
     // The number of each point in the file, -1 for one that is not written.
+    // Every point goes out, so one that cannot is counted like an object.
     std::vector<int32_t> number(size_t(pointCount), -1);
     int32_t written = 0;
+    long leftOut = 0;
     for (int32_t i = 0; i < pointCount; ++i) {
         const PointRec* point = block.points[i];
         if (point && writable({point->x, point->y, point->z}))
             number[size_t(i)] = written++;
+        else if (point)
+            ++leftOut;
     }
 
     struct Polygon {
@@ -267,7 +272,6 @@ void saveScene(const PluginHost* host, const PluginState* state, const char* pat
     };
     std::vector<Polygon> polygons;
     std::vector<Vertex> extra;  // the fourth corners of parallelograms
-    long leftOut = 0;
     for (int32_t i = 0; i < objectCount; ++i) {
         const ObjectRec* object = block.objects[i];
         if (!object)

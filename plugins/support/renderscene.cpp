@@ -204,12 +204,19 @@ bool CameraOf(const GlobalRec* g, CameraFrame* camera)
 {
     camera->from = {g->fromX, g->fromY, g->fromZ};
     camera->at = {g->atX, g->atY, g->atZ};
-    const bool finite = finite3(camera->from) && finite3(camera->at) && isfinite(g->tilt);
-    Vec3 d = finite ? sub(camera->at, camera->from) : Vec3{0, 0, 1};
-    double n = length(d);
-    if (!isfinite(n) || n == 0)
-        d = {0, 0, 1}, n = 1;
-    d = scale(d, 1 / n);
+    Vec3 d = sub(camera->at, camera->from);
+    // The camera and target may lie so far apart that their distance, or
+    // its square, passes a double: the direction is found from the
+    // difference scaled down by its largest part first.
+    const bool finite = finite3(camera->from) && finite3(camera->at) && isfinite(g->tilt) && finite3(d);
+    if (!finite)
+        d = {0, 0, 1};
+    const double largest = fmax(fabs(d.x), fmax(fabs(d.y), fabs(d.z)));
+    if (largest == 0)
+        d = {0, 0, 1};
+    else
+        d = {d.x / largest, d.y / largest, d.z / largest};
+    d = scale(d, 1 / length(d));
     if (!finite)
         camera->from = {0, 0, 0}, camera->at = d;
     // Right is level with the ground (+y up); straight up or down it is +x.

@@ -60,8 +60,9 @@ void EndRenderScene(RenderScene* scene);
 // The camera of the global settings: where it stands, the unit direction of
 // view, and the unit right and up vectors of the picture after the tilt
 // (degrees, turning the picture clockwise). With the world's up along +y.
-// False when a value is not finite (the camera is then the default: at the
-// origin looking along +z).
+// False when a value is not finite, or the camera and target lie further
+// apart than a double holds (the camera is then the default: at the origin
+// looking along +z).
 struct CameraFrame {
     Vec3 from, at, direction, right, up;
 };
