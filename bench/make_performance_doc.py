@@ -217,7 +217,7 @@ def grouped(text):
 
 def value_text(median, unit):
     if unit == "s":
-        return "%.3f s" % median
+        return "%.3f s" % median if abs(median) >= 0.01 else "%.2f ms" % (median * 1000)
     if unit == "ns":
         return "%.1f ns a record" % median
     return "%.3f" % median
