@@ -141,5 +141,8 @@ int main(int argc, char** argv)
            median(loadTimes), runs);
     printf("save the same scene (.3ds):                            median %.3f s over %d runs\n", median(saveTimes),
            runs);
+    printResult("3ds_load", median(loadTimes), "s", runs, "1", "30,351 points, 60,000 faces",
+                "3D Studio load into an empty scene, no popup");
+    printResult("3ds_save", median(saveTimes), "s", runs, "1", "30,351 points, 60,000 faces", "3D Studio save");
     return 0;
 }

@@ -40,5 +40,8 @@ int main(int argc, char** argv)
     printf("save %d points and %d triangles (.3dw): median %.3f s over %d runs\n", SCENE_POINTS, SCENE_TRIANGLES,
            median(times.save), runs);
     printf("load the same file into an empty scene:  median %.3f s over %d runs\n", median(times.load), runs);
+    printResult("3dws_save", median(times.save), "s", runs, "none", "80,000 points, 128,000 triangles", "3D WorkShop save");
+    printResult("3dws_load", median(times.load), "s", runs, "none", "80,000 points, 128,000 triangles",
+                "3D WorkShop load of the saved file into an empty scene, no popup");
     return 0;
 }

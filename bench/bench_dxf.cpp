@@ -86,5 +86,8 @@ int main(int argc, char** argv)
     DestroyWindow(window);
     printf("load %d 3DFACEs (.dxf) into an empty scene: median %.3f s over %d runs\n", FACES, median(loadTimes), runs);
     printf("save the same scene (.dxf):                   median %.3f s over %d runs\n", median(saveTimes), runs);
+    printResult("dxf_load", median(loadTimes), "s", runs, "1", "100,000 3DFACEs",
+                "DXF load into an empty scene, no popup");
+    printResult("dxf_save", median(saveTimes), "s", runs, "1", "100,000 3DFACEs", "DXF save");
     return 0;
 }

@@ -39,5 +39,8 @@ int main(int argc, char** argv)
     printf("save %d points and %d triangles (.lw): median %.3f s over %d runs\n", SCENE_POINTS, SCENE_TRIANGLES,
            median(times.save), runs);
     printf("load the same file into an empty scene:  median %.3f s over %d runs\n", median(times.load), runs);
+    printResult("lightwave_save", median(times.save), "s", runs, "none", "65,535 points, 128,000 triangles", "LightWave save");
+    printResult("lightwave_load", median(times.load), "s", runs, "none", "65,535 points, 128,000 triangles",
+                "LightWave load of the saved file into an empty scene, no popup");
     return 0;
 }

@@ -56,5 +56,8 @@ int main(int argc, char** argv)
     printf("save %d triangles on %d points (.nff): median %.3f s over %d runs\n", SCENE_TRIANGLES, SCENE_POINTS,
            median(times.save), runs);
     printf("load the same file into an empty scene:  median %.3f s over %d runs\n", median(times.load), runs);
+    printResult("nff_save", median(times.save), "s", runs, "1", "100,000 triangles on 300,000 points", "NFF save");
+    printResult("nff_load", median(times.load), "s", runs, "1", "100,000 triangles on 300,000 points",
+                "NFF load of the saved file into an empty scene, no popup");
     return 0;
 }

@@ -187,5 +187,15 @@ int main(int argc, char** argv)
            median(deleteActive), runs);
     printf("SortHuge, 200000 point copies of 32 bytes:              median %.3f s over %d runs\n",
            median(sortTimes), runs);
+    printResult("clean", median(cleanQuiet), "s", runs, "1", "80,000 points, half of them repeats",
+                "Clean Database, no popup");
+    printResult("clean_popup", median(cleanPopup), "s", runs, "1", "80,000 points, half of them repeats",
+                "Clean Database with the popup open");
+    printResult("back_faces", median(backFaces), "s", runs, "1", "100,000 triangles, half of them reversed twins",
+                "Remove Back Faces");
+    printResult("delete_active", median(deleteActive), "s", runs, "1",
+                "80,000 points (every other active), 128,000 triangles", "deleting the active points");
+    printResult("sort_huge", median(sortTimes), "s", runs, "1", "200,000 point copies of 32 bytes",
+                "SortHuge");
     return 0;
 }

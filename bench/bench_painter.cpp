@@ -87,6 +87,10 @@ int main(int argc, char** argv)
     printf("PaintScene of %ld triangles (%ld points) at %dx%d, window and backing store: median %.1f ms over %d runs (%d of %d pixels lit on the centre row)\n",
            static_cast<long>(LastObject + 1), static_cast<long>(LastPoint + 1), ClientWidth, ClientHeight,
            median(times) * 1000.0, runs, lit, ClientWidth);
+    char size[64];
+    snprintf(size, sizeof size, "%ld triangles at %dx%d", static_cast<long>(LastObject + 1), ClientWidth, ClientHeight);
+    printResult("paint", median(times), "s", runs, "1", size,
+                "a full repaint (PaintScene into the window, copied into the backing store)");
     DestroyWindow(window);
     FreeDatabase();
     return 0;

@@ -38,5 +38,8 @@ int main(int argc, char** argv)
     printf("save %d points and %d triangles (.qnd): median %.3f s over %d runs\n", SCENE_POINTS, SCENE_TRIANGLES,
            median(times.save), runs);
     printf("load the same file into an empty scene:  median %.3f s over %d runs\n", median(times.load), runs);
+    printResult("qnd_save", median(times.save), "s", runs, "1", "80,000 points, 128,000 triangles", "native save");
+    printResult("qnd_load", median(times.load), "s", runs, "1", "80,000 points, 128,000 triangles",
+                "native load of the saved file into an empty scene, no popup");
     return 0;
 }

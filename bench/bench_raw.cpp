@@ -123,5 +123,16 @@ int main(int argc, char** argv)
     printf("processor time of the load without the popup: median %.3f s; with it: median %.3f s\n",
            median(loadCpu), median(popupLoadCpu));
     printf("save the same scene (.raw):                   median %.3f s over %d runs\n", median(saveTimes), runs);
+    printResult("raw_load", median(loadTimes), "s", runs, "1", "100,000 triangles",
+                "RAW load into an empty scene, no popup");
+    printResult("raw_load_popup", median(popupLoadTimes), "s", runs, "1", "100,000 triangles",
+                "the same load with the popup open");
+    printResult("raw_popup_ratio", median(popupRatios), "ratio", runs, "1.1", "100,000 triangles",
+                "with the popup / without, run by run");
+    printResult("raw_load_cpu", median(loadCpu), "s", runs, "none", "100,000 triangles",
+                "processor time of the load, no popup");
+    printResult("raw_load_popup_cpu", median(popupLoadCpu), "s", runs, "none", "100,000 triangles",
+                "processor time of the load with the popup open");
+    printResult("raw_save", median(saveTimes), "s", runs, "1", "100,000 triangles", "RAW save");
     return 0;
 }

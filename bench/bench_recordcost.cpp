@@ -142,16 +142,28 @@ int main(int argc, char** argv)
     newScene(window);
     DeleteFileA(path.c_str());
     DestroyWindow(window);
+    const struct {
+        const char* name;
+        const char* what;
+        const std::vector<double>& times;
+    } steps[] = {
+        {"record_point", "NewPoint called directly", direct},
+        {"record_point_written", "NewPoint and a first write to it", written},
+        {"record_point_rewritten", "a write to a point made before", rewritten},
+        {"record_point_sent", "PM_NEWPOINT through SendMessage", sent},
+        {"record_object", "NewObject (triangle) directly", objects},
+        {"record_object_sent", "PM_NEWOBJECT through SendMessage", sentObjects},
+        {"record_calloc", "calloc of a 30-byte record", zeroed},
+        {"record_null_sent", "WM_NULL through SendMessage", empty},
+        {"record_counter", "QueryPerformanceCounter", counter},
+        {"record_number", "one number read and converted (RAW)", parse},
+    };
     printf("per record, medians over %d runs of %d records (ns):\n", runs, RECORDS);
-    printf("  NewPoint called directly          %7.1f\n", median(direct));
-    printf("  NewPoint and a first write to it  %7.1f\n", median(written));
-    printf("  a write to a point made before    %7.1f\n", median(rewritten));
-    printf("  PM_NEWPOINT through SendMessage   %7.1f\n", median(sent));
-    printf("  NewObject (triangle) directly     %7.1f\n", median(objects));
-    printf("  PM_NEWOBJECT through SendMessage  %7.1f\n", median(sentObjects));
-    printf("  calloc of a 30-byte record        %7.1f\n", median(zeroed));
-    printf("  WM_NULL through SendMessage       %7.1f\n", median(empty));
-    printf("  QueryPerformanceCounter           %7.1f\n", median(counter));
-    printf("  one number read and converted     %7.1f\n", median(parse));
+    for (const auto& step : steps)
+        printf("  %-36s %7.1f\n", step.what, median(step.times));
+    char size[32];
+    snprintf(size, sizeof size, "%ld records", static_cast<long>(RECORDS));
+    for (const auto& step : steps)
+        printResult(step.name, median(step.times), "ns", runs, "none", size, step.what);
     return 0;
 }

@@ -105,6 +105,11 @@ int main(int argc, char** argv)
     printf("render of 100000 triangles + 100 spheres + 100 superquadrics, %d runs\n", runs);
     printf("  quick render:       median %.3f s\n", median(quick));
     printf("  hidden-line render: median %.3f s\n", median(hidden));
+    printResult("render_quick", median(quick), "s", runs, "2", "100,000 triangles, 100 spheres, 100 superquadrics",
+                "quick render, decomposition to the last face drawn");
+    printResult("render_hidden", median(hidden), "s", runs, "2",
+                "100,000 triangles, 100 spheres, 100 superquadrics",
+                "hidden-line render, decomposition to the last face drawn");
     DestroyWindow(window);
     return 0;
 }

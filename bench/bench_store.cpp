@@ -53,5 +53,10 @@ int main(int argc, char** argv)
     printf("fill %d points and %d triangles: median %.3f s over %d runs\n", MaxPoints - 3, MaxObjects - 2,
            median(fillTimes), runs);
     printf("ClearDatabase of the same:          median %.3f s over %d runs\n", median(clearTimes), runs);
+    char size[64];
+    snprintf(size, sizeof size, "%ld points, %ld triangles", static_cast<long>(MaxPoints - 3),
+             static_cast<long>(MaxObjects - 2));
+    printResult("store_fill", median(fillTimes), "s", runs, "1", size, "filling the record tables");
+    printResult("store_clear", median(clearTimes), "s", runs, "1", size, "ClearDatabase of the same");
     return 0;
 }

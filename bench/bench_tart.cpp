@@ -69,5 +69,7 @@ int main(int argc, char** argv)
     DestroyWindow(window);
     printf("load %d triangles on %d shared points (.inp): median %.3f s over %d runs\n", GRID_TRIANGLES,
            GRID_POINTS, median(loadTimes), runs);
+    printResult("tart_load", median(loadTimes), "s", runs, "none", "80,000 triangles on 40,401 shared points",
+                "TART load into an empty scene (shares points by place), no popup");
     return 0;
 }

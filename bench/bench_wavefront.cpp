@@ -91,5 +91,9 @@ int main(int argc, char** argv)
            GROUPS, median(loadTimes), runs);
     printf("save the same scene (.obj):                               median %.3f s over %d runs\n",
            median(saveTimes), runs);
+    printResult("wavefront_load", median(loadTimes), "s", runs, "1", "100,000 triangles in 20 groups",
+                "Wavefront load into an empty scene, no popup");
+    printResult("wavefront_save", median(saveTimes), "s", runs, "1", "100,000 triangles in 20 groups",
+                "Wavefront save");
     return 0;
 }

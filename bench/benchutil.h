@@ -34,6 +34,16 @@ inline double median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
+// One line for scripts/bench.sh to read, beside the sentences above it:
+//   RESULT name median unit runs target | size | what
+// `unit` is "s", "ns" or "ratio"; `target` is the figure in that unit that
+// the median should stay under (at most, for a ratio), or "none".
+inline void printResult(const char* name, double median, const char* unit, int runs, const char* target,
+                        const char* size, const char* what)
+{
+    printf("RESULT %s %.6g %s %d %s | %s | %s\n", name, median, unit, runs, target, size, what);
+}
+
 inline void pump()
 {
     MSG msg;

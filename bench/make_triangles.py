@@ -1,26 +1,92 @@
 #!/usr/bin/env python3
-"""Writes COUNT random triangles as a RAW or an NFF file (fixed seed, so every
-run times the same file): six decimals per coordinate, as other programs
-write them; RAW triangles after one name line (Debian's assimp 5.2 crashes
-on a RAW file with a second name line), NFF "p 3" polygons after one fill.
-    make_triangles.py raw|nff COUNT PATH"""
+"""Writes COUNT random triangles as a RAW, NFF, DXF, Wavefront or 3D Studio
+file (fixed seed: every run, and every format, holds the same triangles),
+each triangle on three points of its own; coordinates in [-100, 100].
+    make_triangles.py raw|nff|dxf|obj|3ds COUNT PATH
+Text formats carry six decimals per coordinate, as other programs write
+them: RAW triangles after one name line (Debian's assimp 5.2 crashes on a
+RAW file with a second name line); NFF "p 3" polygons after one fill; DXF
+3DFACEs on layer 0 with the third corner repeated as the fourth; Wavefront
+"v" lines, then "f" lines. 3D Studio holds single-precision numbers in
+objects of at most 21,845 triangles (65,535 points, the most a mesh
+numbers)."""
 import random
+import struct
 import sys
+
+STUDIO_FACES_PER_MESH = 65535 // 3
+
+
+def triangles(count):
+    rng = random.Random(20261216)
+    for _ in range(count):
+        yield [rng.uniform(-100.0, 100.0) for _ in range(9)]
+
+
+def text(c):
+    return ["%.6f" % v for v in c]
+
+
+def write_raw(out, count):
+    out.write("Material\n")
+    for c in triangles(count):
+        out.write(" ".join(text(c)) + "\n")
+
+
+def write_nff(out, count):
+    out.write("f 0.8 0.6 0.4 1 0 0 0 0\n")
+    for c in triangles(count):
+        out.write("p 3\n%s %s %s\n%s %s %s\n%s %s %s\n" % tuple(text(c)))
+
+
+def write_dxf(out, count):
+    out.write("  0\nSECTION\n  2\nENTITIES\n")
+    for c in triangles(count):
+        t = text(c)
+        out.write("  0\n3DFACE\n  8\n0\n")
+        for k in range(4):
+            x, y, z = t[3 * min(k, 2):3 * min(k, 2) + 3]
+            out.write(" 1%d\n%s\n 2%d\n%s\n 3%d\n%s\n" % (k, x, k, y, k, z))
+    out.write("  0\nENDSEC\n  0\nEOF\n")
+
+
+def write_obj(out, count):
+    out.write("# %d triangles\n" % count)
+    for c in triangles(count):
+        t = text(c)
+        out.write("v %s %s %s\nv %s %s %s\nv %s %s %s\n" % tuple(t))
+    for i in range(count):
+        out.write("f %d %d %d\n" % (3 * i + 1, 3 * i + 2, 3 * i + 3))
+
+
+def chunk(ident, body):
+    return struct.pack("<HI", ident, 6 + len(body)) + body
+
+
+def write_3ds(out, count):
+    objects = []
+    source = triangles(count)
+    made = 0
+    while made < count:
+        n = min(STUDIO_FACES_PER_MESH, count - made)
+        points = b"".join(struct.pack("<9f", *next(source)) for _ in range(n))
+        faces = b"".join(struct.pack("<4H", 3 * i, 3 * i + 1, 3 * i + 2, 0) for i in range(n))
+        mesh = chunk(0x4110, struct.pack("<H", 3 * n) + points) + chunk(0x4120, struct.pack("<H", n) + faces)
+        name = b"Part%d\0" % len(objects)
+        objects.append(chunk(0x4000, name + chunk(0x4100, mesh)))
+        made += n
+    out.write(chunk(0x4D4D, chunk(0x3D3D, b"".join(objects))))
+
+
+WRITERS = {"raw": (write_raw, "w"), "nff": (write_nff, "w"), "dxf": (write_dxf, "w"),
+           "obj": (write_obj, "w"), "3ds": (write_3ds, "wb")}
 
 
 def main():
     kind, count, path = sys.argv[1], int(sys.argv[2]), sys.argv[3]
-    rng = random.Random(20261216)
-    lines = []
-    lines.append("f 0.8 0.6 0.4 1 0 0 0 0\n" if kind == "nff" else "Material\n")
-    for _ in range(count):
-        c = ["%.6f" % rng.uniform(-100.0, 100.0) for _ in range(9)]
-        if kind == "raw":
-            lines.append(" ".join(c) + "\n")
-        else:
-            lines.append("p 3\n%s %s %s\n%s %s %s\n%s %s %s\n" % tuple(c))
-    with open(path, "w") as out:
-        out.writelines(lines)
+    write, mode = WRITERS[kind]
+    with open(path, mode) as out:
+        write(out, count)
 
 
 if __name__ == "__main__":

@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
-# Reads RAW and NFF files of 10,000, 100,000 and 1,000,000 triangles (fixed
-# seed) the way a person opens them: the test converter loads each through
-# the program's own library, host and "Status" popup and saves the scene in
-# the native format; beside it Debian's assimp reads the same file
+# Reads RAW, NFF, DXF, 3D Studio and Wavefront files of 10,000, 100,000 and
+# 1,000,000 triangles (fixed seed, the same triangles in every format) the
+# way a person opens them: the test converter loads each through the
+# program's own library, host and "Status" popup and saves the scene in the
+# native format; beside it Debian's assimp reads the same file
 # (`assimp info FILE --raw`). Each is run RUNS times, in turn. Wine's own
 # start-up (the converter on a one-triangle file) is taken off our times.
-# Prints one table: medians, their ratio, and peak memory of both.
+# Prints one table: medians, their ratio, and peak memory of both; after
+# each row a line for scripts/bench.sh to read:
+#   SIDE format triangles runs ours_s assimp_s ours_cpu_s assimp_cpu_s ours_KiB assimp_KiB start-up_s
 #   bench/side_by_side.sh [RUNS] [SIZES...]
 set -euo pipefail
 
@@ -36,9 +39,12 @@ ours() {
     "$library" "Z:$file" QNQN3D "Z:$OUT" || { echo "the converter did not read $file cleanly" >&2; exit 1; }
 }
 
-library_of() { case $1 in raw) echo QNRAW ;; nff) echo QNNFF ;; esac; }
+FORMATS=(raw nff dxf 3ds obj)
+library_of() {
+  case $1 in raw) echo QNRAW ;; nff) echo QNNFF ;; dxf) echo QNDXF ;; 3ds) echo QN3DS ;; obj) echo QNWAVEFR ;; esac
+}
 
-for format in raw nff; do
+for format in "${FORMATS[@]}"; do
   python3 "$ROOT/bench/make_triangles.py" "$format" 1 "$WORK/one.$format"
   for size in "${SIZES[@]}"; do
     [ -f "$WORK/tri$size.$format" ] || python3 "$ROOT/bench/make_triangles.py" "$format" "$size" "$WORK/tri$size.$format"
@@ -52,7 +58,7 @@ done
 # takes, and the quickest one never makes our figure look better than it is.
 printf '%-4s %10s %9s %9s %6s %9s %9s %6s %10s %10s\n' file triangles "ours s" "assimp s" ratio \
   "ours cpu" "assimp" ratio "ours MiB" "assimp MiB"
-for format in raw nff; do
+for format in "${FORMATS[@]}"; do
   library=$(library_of $format)
   for size in "${SIZES[@]}"; do
     file=$WORK/tri$size.$format
@@ -74,6 +80,8 @@ for format in raw nff; do
       "$(column ours 1)" "$(column theirs 1)" "$(echo "$(column ours 1) / $(column theirs 1)" | bc -l)" \
       "$(column ours 2)" "$(column theirs 2)" "$(echo "$(column ours 2) / $(column theirs 2)" | bc -l)" \
       "$(echo "$(column ours 3) / 1024" | bc -l)" "$(echo "$(column theirs 3) / 1024" | bc -l)"
+    echo "SIDE $format $size $RUNS $(column ours 1) $(column theirs 1) $(column ours 2) $(column theirs 2)" \
+      "$(column ours 3) $(column theirs 3) $(start 1)"
   done
 done
 echo "medians of $RUNS runs; ours: wall and processor time less the quickest run of the converter on one triangle;"

@@ -21,16 +21,6 @@ measure() {
   return "$status"
 }
 
-# The median wall time of `assimp info FILE [ARGS]` over RUNS runs, the
-# whole command, start-up included.
-assimp_median() {
-  local file=$1 runs=$2 run
-  shift 2
-  for ((run = 0; run < runs; ++run)); do
-    measure assimp info "$file" "$@" | cut -d' ' -f1
-  done | median
-}
-
 require_assimp() {
   command -v assimp >/dev/null || { echo "assimp is not installed (scripts/setup.sh installs assimp-utils)" >&2; exit 1; }
 }
