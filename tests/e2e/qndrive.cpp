@@ -51,10 +51,14 @@ std::string format(const char* fmt, va_list args)
     return text;
 }
 
-void saveShot()
+// A picture of the whole screen at the end of the step, or with `moment`
+// in its name, while a box of the step is open.
+void saveShot(const char* moment = nullptr)
 {
     if (ShotDir.empty() || StepNumber == 0)
         return;
+    // The windows finish painting what the step changed.
+    Sleep(400);
     std::string slug;
     for (char c : StepName) {
         if (isalnum(static_cast<unsigned char>(c)))
@@ -68,7 +72,7 @@ void saveShot()
         slug.pop_back();
     char name[64];
     snprintf(name, sizeof name, "scenario%s-%02d-", Scenario.c_str(), StepNumber);
-    const std::string path = ShotDir + name + slug + ".bmp";
+    const std::string path = ShotDir + name + slug + (moment ? std::string("-") + moment : "") + ".bmp";
     if (!SaveScreenBmp(path.c_str(), 0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)))
         printf("    (could not save the picture %s)\n", path.c_str());
 }
@@ -288,20 +292,6 @@ void waitFilled(HWND dialog, int id, const char* what)
     }
 }
 
-// Waits for the message box with this caption, checks its text and
-// closes it with its OK (or only) button.
-void expectMessage(const char* caption, const char* text)
-{
-    HWND box = waitBox(caption);
-    const std::string seen = describeWindow(box);
-    if (seen.find(text) == std::string::npos)
-        fail("the box %s does not say \"%s\"", seen.c_str(), text);
-    note("box %s", seen.c_str());
-    PostMessageA(box, WM_COMMAND, IDOK, 0);
-    waitGone(box, "the message box");
-    settle();
-}
-
 // ---------------------------------------------------------------------------
 // Input as a person gives it
 
@@ -370,14 +360,6 @@ void typeChar(char c)
 {
     PostMessageA(Main, WM_CHAR, static_cast<unsigned char>(c), 1);
     settle();
-}
-
-void pressKey(UINT vk)
-{
-    const LPARAM scan = static_cast<LPARAM>(MapVirtualKeyA(vk, 0)) << 16;
-    PostMessageA(Main, WM_KEYDOWN, vk, scan | 1);
-    PostMessageA(Main, WM_KEYUP, vk, scan | 1 | (1u << 30) | (1u << 31));
-    settle(2);
 }
 
 void pointTo(int x, int y)
@@ -454,6 +436,7 @@ void fileDialog(int command, const char* caption, const std::string& path)
                              &result))
         fail("the file name box did not take the path");
     note("\"%s\": %s", caption, path.c_str());
+    saveShot("dialog");
     press(dialog, IDOK);
     for (DWORD waited = 0; IsWindow(dialog) && IsWindowVisible(dialog); waited += 50) {
         for (HWND box : openBoxes()) {
@@ -488,6 +471,7 @@ InfoCounts info()
     InfoCounts counts = {atol(controlText(box, IDC_INFO_MEMORY).c_str()), atol(points.c_str()),
                          atol(controlText(box, IDC_INFO_OBJECTS).c_str())};
     note("Info: memory %ld, points %ld, objects %ld", counts.memory, counts.points, counts.objects);
+    saveShot("info");
     press(box, IDOK);
     waitGone(box, "the Info box");
     settle();
@@ -526,20 +510,26 @@ std::vector<uint8_t> readFile(const std::string& path)
     return bytes;
 }
 
+// A save writes a temporary file and gives it its name only once it is
+// complete.
+void waitForFile(const std::string& path, const char* what)
+{
+    for (DWORD waited = 0; GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES; waited += 50) {
+        if (!openBoxes().empty() || waited >= WINDOW_MS) {
+            Sleep(500);
+            fail("no file %s after %s%s", path.c_str(), what, describeBoxes().c_str());
+        }
+        Sleep(50);
+    }
+    settle();
+}
+
 // Saves through the Save menu's dialog and checks that a file came out.
 std::vector<uint8_t> saveFile(int command, const char* caption, const std::string& path)
 {
     DeleteFileA(path.c_str());
     fileDialog(command, caption, path);
-    // The file takes its name only once it is complete.
-    for (DWORD waited = 0; GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES; waited += 50) {
-        if (!openBoxes().empty() || waited >= WINDOW_MS) {
-            Sleep(500);
-            fail("no file %s after the save%s", path.c_str(), describeBoxes().c_str());
-        }
-        Sleep(50);
-    }
-    settle();
+    waitForFile(path, "the save");
     for (HWND box : openBoxes())
         fail("after saving %s a box is open: %s", path.c_str(), describeWindow(box).c_str());
     std::vector<uint8_t> bytes = readFile(path);
@@ -562,6 +552,7 @@ InfoCounts expectInfo(long points, long objects) { return expectCounts(info(), p
 void newScene()
 {
     HWND think = menuBox(CMD_FILE_NEW, "THINK", IDYES);
+    saveShot("question");
     press(think, IDYES);
     waitGone(think, "\"Are You Sure?\"");
     settle(2);
@@ -644,8 +635,6 @@ void finish()
     press(think, IDYES);
     if (WaitForSingleObject(Program.hProcess, WINDOW_MS) != WAIT_OBJECT_0)
         fail("the program did not end within %lu ms after Exit", WINDOW_MS);
-    StepName += " (done)";
-    saveShot();
     StepNumber = 0;
     CloseHandle(Program.hThread);
     CloseHandle(Program.hProcess);
@@ -701,6 +690,7 @@ void placeCamera()
                   {IDC_GLOBAL_AT_X, "0"},   {IDC_GLOBAL_AT_Y, "0"},   {IDC_GLOBAL_AT_Z, "0"}};
     for (const auto& field : camera)
         setText(global, field.id, field.value);
+    saveShot("dialog");
     press(global, IDC_GLOBAL_OK);
     waitGone(global, "GLOBAL");
     settle(2);
@@ -759,6 +749,7 @@ void scenario1()
     step("Ctrl+S: quick save to the settings' QUICKSAVEFILENAME");
     DeleteFileA(quick.c_str());
     typeChar(19);
+    waitForFile(quick, "Ctrl+S");
     const std::vector<uint8_t> quickBytes = readFile(quick);
     if (quickBytes.empty())
         fail("Ctrl+S wrote nothing to %s", quick.c_str());
@@ -823,6 +814,7 @@ void scenario2()
     waitFilled(scaler, IDC_PIVOT_X, "the Scaler's X factor");
     for (int id : {IDC_PIVOT_X, IDC_PIVOT_Y, IDC_PIVOT_Z})
         setText(scaler, id, "30");
+    saveShot("dialog");
     press(scaler, IDOK);
     waitGone(scaler, "the Scaler");
     settle(2);
@@ -1008,6 +1000,7 @@ void scenario5()
     setText(attributes, IDC_ATTR_DIFFUSE_GREEN, "153");
     setText(attributes, IDC_ATTR_DIFFUSE_BLUE, "51");
     setText(attributes, IDC_ATTR_MIRROR, "0.25");
+    saveShot("dialog");
     press(attributes, IDC_ATTR_OK);
     waitGone(attributes, "Edit Attributes");
     settle();
@@ -1018,6 +1011,7 @@ void scenario5()
     setText(global, IDC_GLOBAL_COLUMNS, "400");
     setText(global, IDC_GLOBAL_FROM_X, "12.5");
     setText(global, IDC_GLOBAL_BACKGROUND_G, "200");
+    saveShot("dialog");
     press(global, IDC_GLOBAL_OK);
     waitGone(global, "GLOBAL");
     settle(2);
