@@ -15,6 +15,12 @@ SCENARIOS=("$@")
 
 source "$ROOT/scripts/xdisplay.sh"
 start_virtual_display e2e_shots
+# One Wine server for all the scenarios (stopped with the display): one
+# that ends between two of them can take the next one's programs with it.
+# (The settings step above has started a server of its own: it is ended first.)
+wineserver -k 2>/dev/null || true
+wineserver -w 2>/dev/null || true
+wineserver -p
 
 mkdir -p "$OUT"
 bmps=$(mktemp -d)

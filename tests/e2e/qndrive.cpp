@@ -4,7 +4,8 @@
 // WORKDIR holds the settings file and the input files of the scenario and
 // receives the files the program writes; it is the program's working
 // directory. With SHOTDIR, a picture of the whole screen is saved there
-// after every step (SCENARIO-NN-step.bmp).
+// after every step and while its dialogs are filled
+// (scenarioN-NN-step[-moment].bmp).
 //
 // The program is worked only through its windows: commands posted to the
 // main window as a menu pick posts them, characters and keys, mouse
