@@ -363,23 +363,17 @@ void typeChar(char c)
     settle();
 }
 
-void pointTo(int x, int y)
-{
-    POINT screen = {x, y};
-    ClientToScreen(Main, &screen);
-    SetCursorPos(screen.x, screen.y);
-}
-
+// The mouse is given as the messages it sends to the main window, with the
+// position in them: moving the session's one pointer would reach the
+// windows of every other program that runs beside the driver.
 void mouseMove(int x, int y)
 {
-    pointTo(x, y);
     PostMessageA(Main, WM_MOUSEMOVE, 0, MAKELPARAM(x, y));
     settle();
 }
 
 void click(int x, int y, bool right = false)
 {
-    pointTo(x, y);
     PostMessageA(Main, WM_MOUSEMOVE, 0, MAKELPARAM(x, y));
     PostMessageA(Main, right ? WM_RBUTTONDOWN : WM_LBUTTONDOWN, right ? MK_RBUTTON : MK_LBUTTON,
                  MAKELPARAM(x, y));
