@@ -155,8 +155,16 @@ void redraw(HWND hwnd)
     GetClientRect(hwnd, &client);
     if (CoordinatesWindow)
         ShowWindow(CoordinatesWindow, SW_HIDE);
-    if (IsIconic(hwnd))
+    // The "Status" popup of a long operation would be copied into the
+    // backing store with the picture and shown again after it has closed.
+    const bool popupShown = StatusPopup && IsWindowVisible(StatusPopup);
+    if (popupShown)
+        ShowWindow(StatusPopup, SW_HIDE);
+    if (IsIconic(hwnd)) {
+        if (popupShown)
+            ShowWindow(StatusPopup, SW_SHOWNOACTIVATE);
         return;
+    }
 
     DrawContext& ctx = MainDrawContext;
     if (ctx.windowDC && BrushTable && PenTable) {
@@ -171,6 +179,8 @@ void redraw(HWND hwnd)
 
     if (CoordinatesWindow)
         ShowWindow(CoordinatesWindow, SW_SHOW);
+    if (popupShown)
+        ShowWindow(StatusPopup, SW_SHOWNOACTIVATE);
     if (AxesShown)
         DrawAxisIndicator(hwnd);
     for (HWND* bar : floatingBars) {

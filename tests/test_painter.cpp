@@ -394,6 +394,33 @@ TEST_F(PainterTest, PaintCopiesTheBackingStoreAndDrawsTheAxes)
     EXPECT_EQ(GetPixel(MainDrawContext.memoryDC, 10, y0 + 30), RGB(0, 0, 0));
 }
 
+// The "Status" popup of a long operation stays out of the backing store:
+// a repaint requested while it is open must not come back as a picture of
+// it after it has closed.
+TEST_F(PainterTest, RepaintUnderTheStatusPopupKeepsItOutOfTheBackingStore)
+{
+    ShowWindow(window(), SW_SHOWNOACTIVATE);
+    qntest::PumpUntilIdle();
+    HWND popup = OpenStatusPopup();
+    ASSERT_NE(popup, nullptr);
+    UpdateWindow(popup);
+    RECT area;
+    GetWindowRect(popup, &area);
+    MapWindowPoints(nullptr, window(), reinterpret_cast<POINT*>(&area), 2);
+    const int x = (area.left + area.right) / 2, y = (area.top + area.bottom) / 2;
+    HDC own = MainDrawContext.windowDC;
+    const COLORREF background = colourOf(BACKGROUNDCOLOR);
+    ASSERT_NE(GetPixel(own, x, y), background) << "the popup is not drawn where it stands";
+
+    SendMessageA(window(), PM_REDRAW, 0, 0);
+    CloseStatusPopup();
+    qntest::PumpUntilIdle();
+
+    EXPECT_TRUE(IsWindowVisible(window()));
+    EXPECT_EQ(GetPixel(MainDrawContext.memoryDC, x, y), background);
+    EXPECT_EQ(GetPixel(own, x, y), background);
+}
+
 // The window's own device context as it shows now.
 void captureWindow(HWND hwnd, const DibSurface& into, int width, int height)
 {
