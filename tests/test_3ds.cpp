@@ -6,6 +6,7 @@
 #include <string.h>
 
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -349,7 +350,7 @@ TEST_F(StudioFormat, TwoColourSubChunksDoNotHideTheObjectsAfterThem)
 
 // Values that are not finite numbers never reach the scene: such a point is
 // left out with the faces on it, such a colour keeps 0, and one box counts
-// them.
+// them all.
 TEST_F(StudioFormat, ValuesThatAreNotFiniteAreLeftOut)
 {
     std::string points = U16(4) + F32(0) + F32(0) + F32(0) + F32(NAN) + F32(0) + F32(0) + F32(1) + F32(INFINITY) +
@@ -358,12 +359,63 @@ TEST_F(StudioFormat, ValuesThatAreNotFiniteAreLeftOut)
                    object("O", chunk(0x4110, points) + faceList({{0, 1, 3}, {0, 3, 2}, {3, 0, 0}}))));
     ASSERT_EQ(boxTexts().size(), 1u);
     EXPECT_EQ(boxes.boxes()[0].caption, "Warning");
-    EXPECT_NE(boxes.boxes()[0].text.find("3 records"), std::string::npos) << boxes.boxes()[0].text;
+    EXPECT_NE(boxes.boxes()[0].text.find("5 records"), std::string::npos) << boxes.boxes()[0].text;
     EXPECT_EQ(LastPoint, 1);
     EXPECT_EQ(triangles(), (std::vector<Tri>{{1, 0, 0}}));
     EXPECT_EQ(AttributeTable[0]->diffuse[1], 0.0);
     EXPECT_EQ(AttributeTable[0]->ambience[1], 0.5);
     expectSceneConsistent();
+}
+
+// Each number of the file as the scene gets it: single-precision extremes
+// arrive as they are, what is not finite is left out (a point with its
+// faces) or leaves its value as it was (a colour, a percentage), and one
+// box counts what was left out.
+TEST_F(StudioFormat, ExtremeAndNonFiniteNumbers)
+{
+    const float big = 3.4028235e38f, tiny = 1.4e-45f;
+    struct Case {
+        const char* name;
+        std::string materialChunks;
+        std::vector<Xyz> points;
+        int32_t lastPoint, lastObject;
+        double diffuse0, mirror;
+        int leftOut;
+    };
+    const Case cases[] = {
+        {"the largest and smallest singles", colorFloats(0xA020, big, 0, 0) + percentInt(0xA040, -32768),
+         {{-big, big, tiny}, {0, 0, 0}, {1, 0, 0}}, 2, 0, big, -327.68, 0},
+        {"a point that is not a number", colorFloats(0xA020, 0.5f, 0, 0),
+         {{0, NAN, 0}, {0, 0, 0}, {1, 0, 0}}, 1, -1, 0.5, 0, 2},
+        {"a point at minus infinity", "", {{0, 0, 0}, {0, 0, 0}, {-INFINITY, 0, 0}}, 1, -1, 0, 0, 2},
+        {"a colour that is infinite", colorFloats(0xA020, INFINITY, 1, 1), {{0, 0, 0}, {0, 0, 0}, {1, 0, 0}}, 2, 0,
+         0, 0, 1},
+        {"a percentage that is not a number", chunk(0xA040, chunk(0x0031, F32(NAN))),
+         {{0, 0, 0}, {0, 0, 0}, {1, 0, 0}}, 2, 0, 0, 0, 1},
+        {"a percentage as the largest single", chunk(0xA040, chunk(0x0031, F32(big))),
+         {{0, 0, 0}, {0, 0, 0}, {1, 0, 0}}, 2, 0, 0, big, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fileNew();
+        boxes.clear();
+        loadBytes(file(material("M", c.materialChunks) + object("O", pointList(c.points) + faceList({{0, 1, 2}}))));
+        if (c.leftOut == 0) {
+            EXPECT_EQ(boxTexts(), std::vector<std::string>{});
+        } else {
+            const std::string text = "Warning: " + std::to_string(c.leftOut) + " records of the file were left out";
+            ASSERT_EQ(boxTexts().size(), 1u);
+            EXPECT_EQ(boxTexts()[0].rfind(text, 0), 0u) << boxTexts()[0];
+        }
+        EXPECT_EQ(LastPoint, c.lastPoint);
+        EXPECT_EQ(LastObject, c.lastObject);
+        if (c.lastPoint == 2) {
+            EXPECT_EQ((Xyz{PointTable[0]->x, PointTable[0]->y, PointTable[0]->z}), c.points[0]);
+        }
+        EXPECT_EQ(AttributeTable[0]->diffuse[0], c.diffuse0);
+        EXPECT_EQ(AttributeTable[0]->mirror, c.mirror);
+        expectSceneConsistent();
+    }
 }
 
 // A record that cannot be made ends the load at once with the allocation
@@ -542,6 +594,72 @@ TEST_F(StudioFormat, WriterRoundTrip)
     expectSceneConsistent();
     save(path("again.3ds"));
     EXPECT_EQ(qntest::ReadWholeFile(path("again.3ds")), qntest::ReadWholeFile(path("scene.3ds")));
+}
+
+// Colours go out as bytes of 255ths and shininess and transparency as 16-bit
+// percentages: a face whose attribute lies beyond them, or whose corner
+// lies beyond single precision, is left out with one box, and the rest
+// comes back.
+TEST_F(StudioFormat, WriterLeavesOutWhatTheFileCannotHold)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> spoil;
+        int leftOut;
+        std::vector<std::string> faceNames;  // the attribute of each face read back
+        double mirror;                       // of "Red" read back
+    };
+    const Case cases[] = {
+        {"nothing", [] {}, 0, {"Red", "QuarnelAtt0"}, 0.3},
+        {"the largest percentage", [] { AttributeTable[1]->mirror = 327.67; }, 0, {"Red", "QuarnelAtt0"}, 327.67},
+        {"a percentage past it", [] { AttributeTable[1]->mirror = 327.68; }, 1, {"QuarnelAtt0"}, 0},
+        {"a transparency that overflows", [] { AttributeTable[1]->transparency[0] = AttributeTable[1]->transparency[2] = -1e308; },
+         1, {"QuarnelAtt0"}, 0},
+        {"an ambient colour beyond a byte", [] { AttributeTable[1]->ambience[0] = 256.0 / 255.0; }, 1, {"QuarnelAtt0"}, 0},
+        {"a diffuse colour below a byte", [] { AttributeTable[1]->diffuse[2] = -0.01; }, 1, {"QuarnelAtt0"}, 0},
+        {"a corner beyond single precision", [] { PointTable[1]->y = 3.5e38; }, 2, {}, 0},
+        {"a corner at the largest single", [] { PointTable[1]->y = 3.4028234663852886e38; }, 0, {"Red", "QuarnelAtt0"}, 0.3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fileNew();
+        boxes.clear();
+        AttributeRec* red = AttributeTable[NewAttribute()];
+        strcpy(red->name, "Red");
+        red->diffuse[0] = 1, red->ambience[2] = 0.4, red->mirror = 0.3;
+        for (int i = 0; i < 3; ++i) {
+            PointRec* p = PointTable[NewPoint(window())];
+            p->x = i, p->y = -i, p->z = 0.5 * i;
+        }
+        const int16_t attributes[2] = {1, 0};
+        for (int16_t a : attributes) {
+            PolygonRec& f = ObjectTable[NewObject(OBJ_POLYGON)]->polygon;
+            f.kind = OBJ_POLYGON, f.attribute = a, f.pointA = 0, f.pointB = 1, f.pointC = 2;
+        }
+        c.spoil();
+        save(path("spoilt.3ds"));
+        if (c.leftOut == 0) {
+            EXPECT_EQ(boxTexts(), std::vector<std::string>{});
+        } else {
+            const std::string text = "Warning: " + std::to_string(c.leftOut) + " objects were left out of the file";
+            ASSERT_EQ(boxTexts().size(), 1u);
+            EXPECT_EQ(boxTexts()[0].rfind(text, 0), 0u) << boxTexts()[0];
+        }
+        boxes.clear();
+        fileNew();
+        load(path("spoilt.3ds"));
+        EXPECT_EQ(boxTexts(), std::vector<std::string>{});
+        std::vector<std::string> names;
+        for (int32_t i = 0; i <= LastObject; ++i)
+            names.push_back(AttributeTable[ObjectTable[i]->polygon.attribute]->name);
+        EXPECT_EQ(names, c.faceNames);
+        for (int16_t a = 0; a <= LastAttribute; ++a) {
+            if (strcmp(AttributeTable[a]->name, "Red") == 0) {
+                EXPECT_DOUBLE_EQ(AttributeTable[a]->mirror, c.mirror);
+            }
+        }
+        expectSceneConsistent();
+    }
 }
 
 // More points than a mesh can number: the faces are spread over several

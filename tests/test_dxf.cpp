@@ -344,9 +344,9 @@ TEST_F(DxfFormat, HostileFilesAreReadUpToTheirDamage)
          entities(polyline(16, -32768, -32768) + lines({{"73", "-32768"}, {"74", "-32768"}}) +
                   vertex({0, 0, 0}, 64) + SeqEnd + tri),
          4, 1, {"INFO: Error Can't Find VERTEX! line# 34"}},
-        {"counts beyond 16 bits wrap",
+        {"counts beyond 16 bits build nothing",
          entities(polyline(16, 65538, 65539) + repeat(vertex({0, 0, 0}, 64), 6) + SeqEnd),
-         6, 4, {}},
+         0, 0, {"Warning: 1 records of the file"}},
         {"polyface numbers past the vertices and 0",
          entities(polyline(64, 2, 3) + vertex({0, 0, 0}, 192) + vertex({1, 0, 0}, 192) +
                   vertex({0, 0, 0}, 128, {1, 2, 3}) + vertex({0, 0, 0}, 128, {0, 1, 2}) +
@@ -399,11 +399,71 @@ TEST_F(DxfFormat, RecordsWithValuesThatAreNotFiniteAreLeftOut)
     ASSERT_EQ(boxes.boxes().size(), 1u);
     EXPECT_EQ(boxes.boxes()[0].caption, "Warning");
     EXPECT_EQ(boxes.boxes()[0].style, UINT(MB_OK | MB_ICONEXCLAMATION));
-    EXPECT_NE(boxes.boxes()[0].text.find("5 records"), std::string::npos) << boxes.boxes()[0].text;
+    EXPECT_NE(boxes.boxes()[0].text.find("6 records"), std::string::npos) << boxes.boxes()[0].text;
     // 3 + 5 mesh points + 2 polyface points; the face, the mesh cell and one polyface triangle.
     EXPECT_EQ(LastPoint + 1, 3 + 5 + 2);
     EXPECT_EQ(triangles(), (std::vector<Tri>{{0, 1, 2}, {3, 6, 7}, {3, 7, 4}, {8, 9, 8}}));
     expectSceneConsistent();
+}
+
+// Each number as the scene gets it: what the usual decimal conversion reads
+// (a leading number, the rest ignored) when it is finite; a face or vertex
+// with a number that is not, or with an integer beyond its 16 bits, is left
+// out with what stands on it, and one box counts them.
+TEST_F(DxfFormat, NumbersBeyondTheirRangeAreLeftOut)
+{
+    auto corner = [](const std::string& x) {
+        return lines({{"0", "3DFACE"}, {"10", x}, {"11", "1"}, {"22", "1"}, {"0", "EOF"}});
+    };
+    // Two polyface points and a face on them whose field is given as text.
+    auto polyface = [](const std::string& code, const std::string& value) {
+        return polyline(64, 3, 1) + vertex({0, 0, 0}, 192) + vertex({1, 1, 1}, 192) + vertex({2, 2, 2}, 192) +
+               lines({{"0", "VERTEX"}, {"70", "128"}, {"71", "1"}, {"72", "2"}, {"73", "3"}, {code, value}}) + SeqEnd;
+    };
+    struct Case {
+        const char* name;
+        std::string text;
+        int32_t points, triangles;
+        double x;  // the first point's x
+        int leftOut;
+    };
+    const Case cases[] = {
+        {"the largest double", corner("1.7976931348623157e308"), 3, 1, 1.7976931348623157e308, 0},
+        {"a number that underflows", corner("-1e-400"), 3, 1, -0.0, 0},
+        {"a hexadecimal number is its leading 0", corner("0x1p3"), 3, 1, 0, 0},
+        {"a comma ends the number", corner("2,5"), 3, 1, 2, 0},
+        {"a number past the largest double", corner("1.8e308"), 0, 0, 0, 1},
+        {"a run of 400 digits", corner(std::string(400, '9')), 0, 0, 0, 1},
+        {"infinity spelt out", corner("-Infinity"), 0, 0, 0, 1},
+        {"not a number with a payload", corner("nan(0x7)"), 0, 0, 0, 1},
+        {"the largest vertex number", entities(polyface("74", "32767")), 3, 1, 0, 0},
+        {"a vertex number beyond 16 bits", entities(polyface("71", "32768")), 3, 0, 0, 1},
+        {"a vertex number below 16 bits", entities(polyface("73", "-32769")), 3, 0, 0, 1},
+        {"flags beyond 16 bits", entities(polyline(64, 1, 0) + lines({{"0", "VERTEX"}, {"10", "5"}, {"70", "65728"}}) +
+                                          SeqEnd + corner("4")), 3, 1, 4, 1},
+        {"a header count beyond 16 bits",
+         entities(polyline(16, 2, 2) + lines({{"73", "-40000"}}) + repeat(vertex({0, 0, 0}, 64), 4) + SeqEnd), 0, 0, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fileNew();
+        boxes.clear();
+        loadText(c.text);
+        EXPECT_EQ(LastPoint + 1, c.points);
+        EXPECT_EQ(LastObject + 1, c.triangles);
+        if (c.points > 0) {
+            EXPECT_EQ(PointTable[0]->x, c.x);
+            EXPECT_EQ(signbit(PointTable[0]->x), signbit(c.x));
+        }
+        if (c.leftOut == 0) {
+            EXPECT_EQ(boxTexts(), std::vector<std::string>{});
+        } else {
+            ASSERT_EQ(boxTexts().size(), 1u);
+            const std::string text = "Warning: " + std::to_string(c.leftOut) + " records of the file were left out";
+            EXPECT_EQ(boxTexts()[0].rfind(text, 0), 0u) << boxTexts()[0];
+        }
+        expectSceneConsistent();
+    }
 }
 
 // A record that cannot be made: the allocation box once, naming the step;

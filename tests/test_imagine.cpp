@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -364,28 +365,67 @@ TEST_F(ImagineFormat, WrittenSceneReadsBack)
     EXPECT_DOUBLE_EQ(back->transparency[2], 1.0);
 }
 
-// Coordinates outside the FRACT range are written at its nearest end with
-// one warning; points that are not finite are left out with their triangles.
-TEST_F(ImagineFormat, OutOfRangeCoordinatesAreClampedAndNonFiniteLeftOut)
+// What a FRACT (16.16 fixed point, once rounded) or a colour byte cannot
+// hold is not written: a point outside the range is left out with the
+// triangles on it, a triangle whose attribute's colours lie beyond a byte is
+// left out, one box counts them, and the rest comes back.
+TEST_F(ImagineFormat, WriterLeavesOutWhatTheFileCannotHold)
 {
-    addPoint(window(), 40000, -50000, 1.25);
-    addPoint(window(), 0, std::numeric_limits<double>::infinity(), 0);
-    addPoint(window(), 1, 2, 3);
-    addPoint(window(), 32767.99998, 0, -32768);
-    addTriangle(0, 2, 3, 0);
-    addTriangle(0, 1, 2, 0);
-    save(path("clamp.iob"));
-    ASSERT_EQ(boxes.boxes().size(), 2u) << boxTexts();
-    EXPECT_EQ(boxes.boxes()[0].caption, "Warning");
-    EXPECT_NE(boxes.boxes()[0].text.find("2 coordinates lay outside"), std::string::npos) << boxTexts();
-    EXPECT_NE(boxes.boxes()[1].text.find("2 objects were left out"), std::string::npos) << boxTexts();
-    boxes.clear();
-    fileNew();
-    load(path("clamp.iob"));
-    EXPECT_EQ(boxTexts(), "");
     const double top = 32767.0 + 65535.0 / 65536.0;
-    EXPECT_EQ(scenePoints(), (std::vector<Vertex>{{top, -32768, 1.25}, {1, 2, 3}, {top, 0, -32768}}));
-    EXPECT_EQ(sceneTriangles(), (std::vector<Triangle>{{0, 1, 2, 0}}));
+    const Vertex a = {1, 2, 3}, b = {-4, 0.5, 6}, c = {7, -8, 9.25};
+    struct Case {
+        const char* name;
+        std::function<void()> spoil;
+        int leftOut;
+        std::vector<Vertex> points;
+        std::vector<Triangle> triangles;
+    };
+    const std::vector<Triangle> both = {{0, 1, 2, 0}, {2, 1, 0, 0}};
+    const Case cases[] = {
+        {"nothing", [] {}, 0, {a, b, c}, both},
+        {"a corner at the top of the range", [] { PointTable[1]->x = 32767.0 + 65535.0 / 65536.0; }, 0,
+         {a, {top, 0.5, 6}, c}, both},
+        {"a corner that rounds past the top", [] { PointTable[1]->x = 32767.999995; }, 3, {a, c}, {}},
+        {"a corner at the bottom", [] { PointTable[2]->z = -32768; }, 0, {a, b, {7, -8, -32768}}, both},
+        {"a corner just below it", [] { PointTable[2]->y = -32768.00001; }, 3, {a, b}, {}},
+        {"a corner that is not a number", [] { PointTable[0]->z = NAN; }, 3, {b, c}, {}},
+        {"a point of nothing outside the range", [this] { addPoint(window(), 40000, 0, 0); }, 1, {a, b, c}, both},
+        {"a colour beyond a byte", [] { AttributeTable[1]->diffuse[2] = 256.0 / 255.0; }, 1, {a, b, c},
+         {{0, 1, 2, 0}}},
+        {"a transparency below a byte", [] { AttributeTable[0]->transparency[1] = -0.01; }, 1, {a, b, c},
+         {{2, 1, 0, 0}}},
+        {"a transparency that is not a number", [] { AttributeTable[1]->transparency[0] = NAN; }, 1, {a, b, c},
+         {{0, 1, 2, 0}}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        fileNew();
+        boxes.clear();
+        for (const Vertex& v : {a, b, c})
+            addPoint(window(), v[0], v[1], v[2]);
+        strcpy(AttributeTable[0]->name, "Base");
+        const int16_t second = NewAttribute();
+        strcpy(AttributeTable[second]->name, "Glass");
+        AttributeTable[second]->diffuse[2] = 1.0;
+        addTriangle(0, 1, 2, 0);
+        addTriangle(2, 1, 0, second);
+        k.spoil();
+        save(path("spoilt.iob"));
+        if (k.leftOut == 0) {
+            EXPECT_EQ(boxTexts(), "");
+        } else {
+            ASSERT_EQ(boxes.boxes().size(), 1u) << boxTexts();
+            EXPECT_EQ(boxes.boxes()[0].caption, "Warning");
+            const std::string text = std::to_string(k.leftOut) + " objects were left out of the file";
+            EXPECT_EQ(boxes.boxes()[0].text.rfind(text, 0), 0u) << boxTexts();
+        }
+        boxes.clear();
+        fileNew();
+        load(path("spoilt.iob"));
+        EXPECT_EQ(boxTexts(), "");
+        EXPECT_EQ(scenePoints(), k.points);
+        EXPECT_EQ(sceneTriangles(), k.triangles);
+    }
 }
 
 // A scene of more points and faces than one description can count goes out

@@ -7,6 +7,7 @@
 #include <string.h>
 
 #include <array>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -480,6 +481,67 @@ TEST_F(LightWaveFormat, TooManyPointsAreRefused)
     load(path("big.lw"));
     EXPECT_EQ(LastPoint + 1, 65535);
     EXPECT_EQ(PointTable[65534]->x, 65534.0);
+}
+
+// A surface holds its colour as bytes and its factors as 16-bit words of
+// 255ths: a triangle whose attribute lies beyond them is left out, the
+// surface keeps only its name (so the numbering of the others stays), and
+// one box counts them.
+TEST_F(LightWaveFormat, WriterLeavesOutTrianglesOfAttributesTheFileCannotHold)
+{
+    struct Case {
+        const char* name;
+        std::function<void(AttributeRec*)> spoil;
+        int leftOut;
+        double mirror;  // of the second attribute once read back
+    };
+    const double top = 65535.0 / 255.0;
+    const Case cases[] = {
+        {"nothing", [](AttributeRec*) {}, 0, 0.2},
+        {"the largest factor", [top](AttributeRec* g) { g->mirror = top; }, 0, top},
+        {"a factor past it", [](AttributeRec* g) { g->mirror = 65535.5 / 255.0; }, 1, 0},
+        {"a factor below 0", [](AttributeRec* g) { g->mirror = -0.01; }, 1, 0},
+        {"a factor that is not a number", [](AttributeRec* g) { g->mirror = NAN; }, 1, 0},
+        {"a colour beyond a byte", [](AttributeRec* g) { g->diffuse[1] = 256.0 / 255.0; }, 1, 0},
+        {"a transparency that overflows", [](AttributeRec* g) { g->transparency[0] = g->transparency[1] = 1e308; }, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fileNew();
+        boxes.clear();
+        for (const Vertex& v : std::vector<Vertex>{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}})
+            addPoint(window(), v[0], v[1], v[2]);
+        strcpy(AttributeTable[0]->name, "Base");
+        const int16_t second = NewAttribute();
+        AttributeRec* glass = AttributeTable[second];
+        strcpy(glass->name, "Glass");
+        glass->diffuse[0] = 1.0;
+        glass->mirror = 0.2;
+        addTriangle(0, 1, 2, second);
+        addTriangle(2, 1, 0, 0);
+        c.spoil(glass);
+        save(path("spoilt.lw"));
+        if (c.leftOut == 0) {
+            EXPECT_EQ(boxTexts(), "");
+        } else {
+            ASSERT_EQ(boxes.boxes().size(), 1u) << boxTexts();
+            EXPECT_EQ(boxes.boxes()[0].caption, "Warning");
+            const std::string text = std::to_string(c.leftOut) + " objects were left out of the file";
+            EXPECT_EQ(boxes.boxes()[0].text.rfind(text, 0), 0u) << boxTexts();
+        }
+        boxes.clear();
+        fileNew();
+        load(path("spoilt.lw"));
+        EXPECT_EQ(boxTexts(), "");
+        std::vector<Triangle> expected = {{0, 1, 2, 1}, {2, 1, 0, 0}};
+        if (c.leftOut)
+            expected.erase(expected.begin());
+        EXPECT_EQ(sceneTriangles(), expected);
+        ASSERT_EQ(LastAttribute, 1);
+        EXPECT_STREQ(AttributeTable[1]->name, "Glass");
+        EXPECT_DOUBLE_EQ(AttributeTable[1]->mirror, c.mirror);
+        EXPECT_EQ(AttributeTable[1]->diffuse[0], c.leftOut ? 0.0 : 1.0);
+    }
 }
 
 }  // namespace

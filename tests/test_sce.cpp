@@ -2,9 +2,11 @@
 // libraries, bound by the program and driven on the real main window: the
 // chunks each reader takes, damaged and hostile files, record limits,
 // progress, and each writer read back.
+#include <math.h>
 #include <string.h>
 
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -350,15 +352,140 @@ TEST_F(SculptFormat, WrittenSceneReadsBack)
     EXPECT_EQ(CheckeredTable[0].sizeZ, 1.5);
 }
 
-// Coordinates beyond 32-bit thousandths are written at the limit, and said.
-TEST_F(SculptFormat, FarCoordinatesAreClampedAndTold)
+// The file's numbers are 32-bit integers: both ends of their range reach
+// the scene exactly and nothing is said.
+TEST_F(SculptFormat, ExtremeNumbersReachTheSceneExactly)
 {
-    addPoint(window(), 3e6, -1e12, 1);
-    save(path("far.sce"));
-    expectBoxes({{"Warning", "2 coordinates lay beyond what the file can hold"}});
-    fileNew();
-    load(path("far.sce"));
-    EXPECT_EQ(scenePoints(), (std::vector<Vertex>{{2147483.647, -2147483.648, 1}}));
+    const int32_t lo = INT32_MIN, hi = INT32_MAX;
+    const double low = -2147483.648, high = 2147483.647;
+    struct Case {
+        const char* name;
+        std::string chunks;
+        std::function<void()> expect;
+    };
+    const Case cases[] = {
+        {"a vertex", vertices("VERT", {{lo, hi, 0}}),
+         [&] { EXPECT_EQ(scenePoints(), (std::vector<Vertex>{{low, 0, high}})); }},
+        {"a lamp and its intensity", chunk("LAMP", lamp({hi, lo, hi}, lo, 255, 255, 255)),
+         [&] {
+             EXPECT_EQ(scenePoints(), (std::vector<Vertex>{{high, high, low}}));
+             ASSERT_EQ(LastObject, 0);
+             EXPECT_EQ(ObjectTable[0]->light.fallOff, -2147483648.0);
+         }},
+        {"the observer and its tilt", observer({lo, 0, hi}, {hi, lo, 0}, hi),
+         [&] {
+             EXPECT_EQ((Vertex{GlobalSettings->fromX, GlobalSettings->fromY, GlobalSettings->fromZ}), (Vertex{low, high, 0}));
+             EXPECT_EQ((Vertex{GlobalSettings->atX, GlobalSettings->atY, GlobalSettings->atZ}), (Vertex{high, 0, low}));
+             EXPECT_EQ(GlobalSettings->tilt, high);
+             EXPECT_EQ(PointTable[PT_CAMERA]->x, low);
+         }},
+        {"the settings: the checkered size and the largest bytes", settings(0x80000000u, 255, {255, 255, 255, 255, 255, 255}),
+         [&] {
+             EXPECT_EQ(CheckeredTable[0].sizeX, low);
+             EXPECT_EQ(CheckeredTable[0].sizeZ, low);
+             EXPECT_EQ(GlobalSettings->reserved28, 595.0);
+             EXPECT_EQ(GlobalSettings->backgroundB, 255.0);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fileNew();
+        boxes.clear();
+        loadBytes(sculpt(c.chunks));
+        EXPECT_TRUE(boxes.boxes().empty()) << boxTexts();
+        c.expect();
+    }
+}
+
+// What 32-bit thousandths, a 32-bit intensity or a colour byte cannot hold is
+// not written: its object (the observer, the settings) is left out, one box
+// counts them, and the rest of the scene comes back.
+TEST_F(SculptFormat, WriterLeavesOutWhatTheFileCannotHold)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> spoil;
+        int leftOut;
+        int32_t triangles, lamps;
+        bool observer, settings;
+    };
+    const Case cases[] = {
+        {"nothing", [] {}, 0, 2, 1, true, true},
+        {"a corner at the largest thousandths", [] { PointTable[1]->x = 2147483.647; }, 0, 2, 1, true, true},
+        {"a corner just beyond them", [] { PointTable[1]->x = 2147483.6476; }, 1, 1, 1, true, true},
+        {"a corner that is not a number", [] { PointTable[2]->z = NAN; }, 2, 0, 1, true, true},
+        {"a point of nothing beyond them", [this] { addPoint(window(), 0, -1e300, 0); }, 1, 2, 1, true, true},
+        {"a parallelogram whose fourth corner is beyond them",
+         [] {
+             PointTable[0]->x = -2e6, PointTable[1]->x = 2e6;
+             ParallelogramRec& p = ObjectTable[NewObject(OBJ_PARALLELOGRAM)]->parallelogram;
+             p.pointA = 0, p.pointB = 1, p.pointC = 1;
+         },
+         1, 2, 1, true, true},
+        {"a lamp's centre beyond them", [] { PointTable[3]->y = 3e9; }, 1, 2, 0, true, true},
+        {"a lamp's intensity beyond 32 bits", [] { ObjectTable[2]->light.fallOff = 2147483647.5; }, 1, 2, 0, true, true},
+        {"a lamp's colour beyond a byte", [] { ObjectTable[2]->light.color[1] = 256.0 / 255.0; }, 1, 2, 0, true, true},
+        {"the observer's tilt beyond them", [] { GlobalSettings->tilt = -2147483.6486; }, 1, 2, 1, false, true},
+        {"the target that is not a number", [] { GlobalSettings->atY = INFINITY; }, 1, 2, 1, false, true},
+        {"a background beyond a byte", [] { GlobalSettings->backgroundG = 255.5; }, 1, 2, 1, true, false},
+        {"a background below a byte", [] { GlobalSettings->backgroundR = -0.5; }, 1, 2, 1, true, false},
+        {"the checkered size beyond them", [] { CheckeredTable[0].sizeX = 1e10; }, 1, 2, 1, true, false},
+        {"a checkered colour beyond a byte", [] { CheckeredTable[0].color[2] = 1.5; }, 1, 2, 1, true, false},
+        {"a value the settings byte cannot hold", [] { GlobalSettings->reserved28 = 7 * 256 / 3.0; }, 1, 2, 1, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fileNew();
+        boxes.clear();
+        addPoint(window(), 1, 2, 3);
+        addPoint(window(), -4.5, 0.125, 6);
+        addPoint(window(), 7, -8, 9.001);
+        addPoint(window(), 10, 20, 30);
+        PolygonRec& t = ObjectTable[NewObject(OBJ_POLYGON)]->polygon;
+        t.pointA = 0, t.pointB = 1, t.pointC = 2;
+        PolygonRec& u = ObjectTable[NewObject(OBJ_POLYGON)]->polygon;
+        u.pointA = 2, u.pointB = 0, u.pointC = 0;
+        LightSourceRec& light = ObjectTable[NewObject(OBJ_LIGHTSOURCE)]->light;
+        light.center = 3, light.fallOff = 250;
+        const double color[3] = {1, 0.2, 0};
+        memcpy(light.color, color, sizeof color);
+        GlobalSettings->tilt = 12.25;
+        GlobalSettings->atY = 1;
+        GlobalSettings->reserved28 = 7;
+        GlobalSettings->backgroundR = 1, GlobalSettings->backgroundG = 2, GlobalSettings->backgroundB = 255;
+        CheckeredTable[0].sizeX = 1.5;
+        c.spoil();
+        save(path("spoilt.sce"));
+        if (c.leftOut == 0) {
+            EXPECT_TRUE(boxes.boxes().empty()) << boxTexts();
+        } else {
+            const std::string text = std::to_string(c.leftOut) + " objects were left out of the file";
+            expectBoxes({{"Warning", text.c_str()}});
+        }
+        const std::string bytes = qntest::ReadWholeFile(path("spoilt.sce"));
+        EXPECT_EQ(bytes.find("OBSV") != std::string::npos, c.observer);
+        EXPECT_EQ(bytes.find("WRLD") != std::string::npos, c.settings);
+
+        fileNew();
+        boxes.clear();
+        GlobalSettings->tilt = -1;
+        load(path("spoilt.sce"));
+        EXPECT_TRUE(boxes.boxes().empty()) << boxTexts();
+        int32_t triangles = 0, lamps = 0;
+        for (int32_t i = 0; i <= LastObject; ++i) {
+            triangles += ObjectTable[i]->header.kind == OBJ_POLYGON;
+            lamps += ObjectTable[i]->header.kind == OBJ_LIGHTSOURCE;
+        }
+        EXPECT_EQ(triangles, c.triangles);
+        EXPECT_EQ(lamps, c.lamps);
+        for (int32_t i = 0; i <= LastPoint; ++i)
+            EXPECT_TRUE(fabs(PointTable[i]->x) <= 2147483.648 && fabs(PointTable[i]->y) <= 2147483.648 &&
+                        fabs(PointTable[i]->z) <= 2147483.648);
+        EXPECT_EQ(GlobalSettings->tilt, c.observer ? 12.25 : -1.0);
+        if (c.settings) {
+            EXPECT_EQ(GlobalSettings->backgroundB, 255.0);
+        }
+    }
 }
 
 // Envisage: active vertices, faces of the current attribute, and the chunks
@@ -473,6 +600,82 @@ TEST_F(EnvisageFormat, WrittenSceneReadsBack)
     EXPECT_TRUE(boxes.boxes().empty()) << boxTexts();
     EXPECT_EQ(scenePoints(), (std::vector<Vertex>{{1, 2, 3}, {-4.5, 0.125, 6}, {7, -8, 9.001}, {1.5, -9.875, 12.001}}));
     EXPECT_EQ(sceneTriangles(), (std::vector<Face>{{2, 1, 0}, {0, 1, 2}, {1, 3, 2}}));
+}
+
+// Envisage vertices are 32-bit thousandths: both ends of the range reach
+// the scene exactly and nothing is said.
+TEST_F(EnvisageFormat, ExtremeVerticesReachTheSceneExactly)
+{
+    const struct {
+        std::array<int32_t, 3> file;
+        Vertex scene;
+    } cases[] = {
+        {{INT32_MIN, INT32_MAX, 0}, {-2147483.648, 0, 2147483.647}},
+        {{INT32_MAX, -1, INT32_MIN}, {2147483.647, -2147483.648, -0.001}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scene[0]);
+        fileNew();
+        boxes.clear();
+        loadBytes(envisage(vertices("VERT", {c.file, c.file, B}) + faces("FACE", 8, {{0, 1, 2}})));
+        EXPECT_TRUE(boxes.boxes().empty()) << boxTexts();
+        EXPECT_EQ(scenePoints(), (std::vector<Vertex>{c.scene, c.scene, {0, 0, 0}}));
+        EXPECT_EQ(sceneTriangles(), (std::vector<Face>{{0, 1, 2}}));
+    }
+}
+
+// A coordinate that 32-bit thousandths cannot hold leaves out its triangle
+// (or its point, when nothing uses it), and one box counts them.
+TEST_F(EnvisageFormat, WriterLeavesOutWhatTheFileCannotHold)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> spoil;
+        int leftOut;
+        std::vector<Vertex> points;
+        std::vector<Face> triangles;
+    };
+    const Vertex a = {1, 2, 3}, b = {-4.5, 0.125, 6}, c = {7, -8, 9.001};
+    const Case cases[] = {
+        {"nothing", [] {}, 0, {a, b, c}, {{0, 1, 2}, {2, 0, 0}}},
+        {"a corner at the least thousandths", [] { PointTable[0]->y = -2147483.648; },
+         0, {{1, -2147483.648, 3}, b, c}, {{0, 1, 2}, {2, 0, 0}}},
+        {"a corner just beyond them", [] { PointTable[1]->z = -2147483.6486; }, 1, {a, c}, {{1, 0, 0}}},
+        {"a corner that is not a number", [] { PointTable[0]->x = NAN; }, 2, {b, c}, {}},
+        {"a point of nothing beyond them", [this] { addPoint(window(), INFINITY, 0, 0); }, 1, {a, b, c}, {{0, 1, 2}, {2, 0, 0}}},
+        {"a parallelogram whose fourth corner is beyond them",
+         [] {
+             PointTable[2]->x = 2e6;
+             ParallelogramRec& p = ObjectTable[NewObject(OBJ_PARALLELOGRAM)]->parallelogram;
+             p.pointA = 0, p.pointB = 2, p.pointC = 2;
+         },
+         1, {a, b, {2e6, -8, 9.001}}, {{0, 1, 2}, {2, 0, 0}}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        fileNew();
+        boxes.clear();
+        for (const Vertex& v : {a, b, c})
+            addPoint(window(), v[0], v[1], v[2]);
+        PolygonRec& t = ObjectTable[NewObject(OBJ_POLYGON)]->polygon;
+        t.pointA = 0, t.pointB = 1, t.pointC = 2;
+        PolygonRec& u = ObjectTable[NewObject(OBJ_POLYGON)]->polygon;
+        u.pointA = 2, u.pointB = 0, u.pointC = 0;
+        k.spoil();
+        save(path("spoilt.sce"));
+        if (k.leftOut == 0) {
+            EXPECT_TRUE(boxes.boxes().empty()) << boxTexts();
+        } else {
+            const std::string text = std::to_string(k.leftOut) + " objects were left out of the file";
+            expectBoxes({{"Warning", text.c_str()}});
+        }
+        fileNew();
+        boxes.clear();
+        load(path("spoilt.sce"));
+        EXPECT_TRUE(boxes.boxes().empty()) << boxTexts();
+        EXPECT_EQ(scenePoints(), k.points);
+        EXPECT_EQ(sceneTriangles(), k.triangles);
+    }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string.h>
 
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -156,6 +157,18 @@ TEST_F(WavefrontFormat, ReadsFacesAndGroups)
          {{0, 1, 2, 7}},
          4,
          {"4 records of the file were left out"}},
+        {"runs of 400 digits, hexadecimal and spelt-out infinities are no numbers",
+         vertices(1, 3) + "v " + std::string(400, '9') + " 0 0\nv 0x10 0 0\nv 1 -infinity 0\n" + vertices(7, 7) +
+             "f 1 2 7\nf 4 5 6\n",
+         {"default"},
+         {{0, 1, 2, 7}},
+         4,
+         {"4 records of the file were left out"}},
+        {"single-precision extremes are numbers", vertices(1, 3) + "v 0 3.4028235e38 -1e-50\nf 1 2 4\n",
+         {"default"},
+         {{0, 1, 2, 0}},
+         4,
+         {}},
         {"empty file", "", {"QuarnelAtt0"}, {}, 0, {}},
         {"only blanks and line ends", " \n\t\r\n\n", {"QuarnelAtt0"}, {}, 0, {}},
         {"file cut inside a vertex line", vertices(1, 3) + "f 1 2 3\nv 4 5", {"default"}, {{0, 1, 2, 3}}, 3,
@@ -563,6 +576,64 @@ TEST_F(WavefrontFormat, WriterText)
     ASSERT_EQ(boxes.boxes().size(), 1u);
     EXPECT_EQ(boxes.boxes()[0].text, "1 objects were left out of the file: this format cannot carry them.");
     EXPECT_EQ(boxes.boxes()[0].caption, "Warning");
+}
+
+// Single precision is what the file carries: a face on a point beyond it,
+// a parallelogram whose fourth corner overflows it and a point of nothing
+// that is not a number are left out, one box counts them, and the rest
+// reads back.
+TEST_F(WavefrontFormat, WriterLeavesOutWhatSinglePrecisionCannotHold)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> spoil;
+        int leftOut;
+        int32_t points, triangles;
+    };
+    const Case cases[] = {
+        {"nothing", [] {}, 0, 3, 2},
+        {"a corner at the largest single", [] { PointTable[1]->y = -3.4028234663852886e38; }, 0, 3, 2},
+        {"a corner just beyond it", [] { PointTable[1]->y = -3.4028236e38; }, 2, 2, 0},
+        {"a point of nothing that is not a number", [this] { PointTable[NewPoint(window())]->z = NAN; }, 1, 3, 2},
+        {"a parallelogram whose fourth corner overflows",
+         [] {
+             PointTable[0]->z = -3e38, PointTable[2]->z = 3e38;
+             PolygonRec& g = ObjectTable[NewObject(OBJ_PARALLELOGRAM)]->polygon;
+             g.kind = OBJ_PARALLELOGRAM, g.pointA = 0, g.pointB = 2, g.pointC = 2;
+         },
+         1, 3, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fileNew();
+        boxes.clear();
+        for (int k = 0; k < 3; ++k) {
+            PointRec* point = PointTable[NewPoint(window())];
+            point->x = k, point->y = 0.5 * k, point->z = -k;
+        }
+        for (int32_t third : {2, 0}) {
+            PolygonRec& f = ObjectTable[NewObject(OBJ_POLYGON)]->polygon;
+            f.kind = OBJ_POLYGON, f.pointA = third == 2 ? 0 : 2, f.pointB = 1, f.pointC = third;
+        }
+        c.spoil();
+        save(path("spoilt.obj"));
+        if (c.leftOut == 0) {
+            EXPECT_TRUE(boxes.boxes().empty()) << qntest::BoxTexts(boxes);
+        } else {
+            ASSERT_EQ(boxes.boxes().size(), 1u) << qntest::BoxTexts(boxes);
+            EXPECT_EQ(boxes.boxes()[0].text,
+                      std::to_string(c.leftOut) + " objects were left out of the file: this format cannot carry them.");
+        }
+        const std::string text = qntest::ReadWholeFile(path("spoilt.obj"));
+        EXPECT_EQ(text.find("inf"), std::string::npos);
+        EXPECT_EQ(text.find("nan"), std::string::npos);
+        fileNew();
+        boxes.clear();
+        load(path("spoilt.obj"));
+        EXPECT_TRUE(boxes.boxes().empty()) << qntest::BoxTexts(boxes);
+        EXPECT_EQ(LastPoint + 1, c.points);
+        EXPECT_EQ(LastObject + 1, c.triangles);
+    }
 }
 
 }  // namespace

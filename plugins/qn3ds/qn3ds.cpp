@@ -371,7 +371,9 @@ void readFaces(Loader& load, const StudioChunk& chunk)
             int32_t index = -1;
             if (outside) {
                 ++load.facesOutside;
-            } else if (!leftOut) {
+            } else if (leftOut) {
+                ++load.notFinite;  // a corner held a value that is not finite
+            } else {
                 index = load.host->newObject(load.host->context, OBJ_POLYGON);
                 if (index == -1)
                     return allocError(load, STUDIO_LINE_FACE);
@@ -593,25 +595,22 @@ struct OutMesh {
 };
 
 
+double meanTransparency(const AttributeRec* a) { return (a->transparency[0] + a->transparency[1] + a->transparency[2]) / 3.0; }
+
+// Colours go out as bytes of 255ths, shininess and transparency as 16-bit
+// percentages: an attribute whose values these cannot hold is not written,
+// nor are the faces that use it.
 bool attributeWritable(const AttributeRec* a)
 {
     for (int k = 0; k < 3; ++k)
-        if (!isfinite(a->diffuse[k]) || !isfinite(a->ambience[k]) || !isfinite(a->transparency[k]))
+        if (!FitsByte(a->diffuse[k] * 255.0) || !FitsByte(a->ambience[k] * 255.0))
             return false;
-    return isfinite(a->mirror);
+    return FitsInt16(a->mirror * 100.0) && FitsInt16(meanTransparency(a) * 100.0);
 }
 
-uint8_t colorByte(double v)
-{
-    const double scaled = floor(v * 255.0 + 0.5);
-    return uint8_t(scaled < 0 ? 0 : scaled > 255 ? 255 : scaled);
-}
+uint8_t colorByte(double v) { return uint8_t(floor(v * 255.0 + 0.5)); }
 
-int16_t percent(double v)
-{
-    const double scaled = floor(v * 100.0 + 0.5);
-    return int16_t(scaled < 0 ? 0 : scaled > 100 ? 100 : scaled);
-}
+int16_t percent(double v) { return int16_t(floor(v * 100.0 + 0.5)); }
 
 // Names of at most 16 characters, no two alike: a name that is taken gets
 // "~2", "~3" ... in place of its last characters.
@@ -665,8 +664,7 @@ void writeMaterial(Bytes& out, const AttributeRec* attribute, const std::string&
     writeColor(out, CHUNK_AMBIENT, attribute->ambience);
     writeColor(out, CHUNK_DIFFUSE, attribute->diffuse);
     writePercent(out, CHUNK_SHININESS, attribute->mirror);
-    writePercent(out, CHUNK_TRANSPARENCY,
-                 (attribute->transparency[0] + attribute->transparency[1] + attribute->transparency[2]) / 3.0);
+    writePercent(out, CHUNK_TRANSPARENCY, meanTransparency(attribute));
     out.close(chunk);
 }
 

@@ -155,13 +155,16 @@ bool numberValue(const Lines& lines, double* value)
     return ParseLeadingNumber(lines.text, lines.cut ? lines.length + 1 : lines.length, value);
 }
 
-// The leading integer of the value line, kept in 16 bits; 0 when there is none.
-int16_t integerValue(const Lines& lines)
+// The leading integer of the value line, 0 when there is none; false when
+// it lies beyond the 16 bits that hold it.
+bool integerValue(const Lines& lines, int16_t* value)
 {
-    int64_t value = 0;
-    if (ScanInteger(lines.text, &value) == 0)
-        return 0;
-    return int16_t(uint16_t(uint64_t(value) & 0xFFFF));
+    int64_t number = 0;
+    ScanInteger(lines.text, &number);
+    if (number < INT16_MIN || number > INT16_MAX)
+        return false;
+    *value = int16_t(number);
+    return true;
 }
 
 void infoBox(Loader& load, const char* format)
@@ -343,13 +346,15 @@ void readVertices(Loader& load, int64_t expected, const char* missing, VertexTab
                     (code == 10 ? vertex.x : code == 20 ? vertex.y : vertex.z) = value;
                 break;
             case 70:
-                vertex.flags = integerValue(load.lines);
+                if (!integerValue(load.lines, &vertex.flags))
+                    vertex.finite = false;
                 break;
             case 71:
             case 72:
             case 73:
             case 74:
-                vertex.index[code - 71] = integerValue(load.lines);
+                if (!integerValue(load.lines, &vertex.index[code - 71]))
+                    vertex.finite = false;
                 break;
             default:
                 break;
@@ -417,13 +422,14 @@ void readPolygonMesh(Loader& load, int16_t meshM, int16_t meshN, int16_t density
 }
 
 // The scene point of polyface vertex number `number` (from 1, its sign
-// marking an invisible edge); -1 for 0, a number past the vertices, or a
-// vertex that was left out.
+// marking an invisible edge); NO_VERTEX for 0 or a number past the
+// vertices, LEFT_OUT for a vertex that held a value that is not finite.
+constexpr int32_t LEFT_OUT = -1, NO_VERTEX = -2;
 int32_t polyfacePoint(const int32_t* points, int32_t count, int16_t number)
 {
     const int32_t n = number < 0 ? -int32_t(number) : int32_t(number);
     if (n < 1 || n > count)
-        return -1;
+        return NO_VERTEX;
     return points[n - 1];
 }
 
@@ -442,6 +448,11 @@ void readPolyfaceMesh(Loader& load, int16_t vertexCount, int16_t faceCount)
     int32_t made = 0;
     for (int32_t k = 0; k < table.count && !load.ended; ++k) {
         const Vertex& v = table.entries[k];
+        if (!v.finite && v.flags != VERTEX_POLYFACE_POINT) {
+            // A face, or a vertex whose flags lie beyond 16 bits: it makes nothing.
+            ++load.notFinite;
+            continue;
+        }
         if (v.flags != VERTEX_POLYFACE_POINT)
             continue;
         if (!v.finite) {
@@ -455,18 +466,20 @@ void readPolyfaceMesh(Loader& load, int16_t vertexCount, int16_t faceCount)
     }
     for (int32_t k = 0; k < table.count && !load.ended; ++k) {
         const Vertex& v = table.entries[k];
-        if (v.flags != VERTEX_POLYFACE_FACE)
+        if (v.flags != VERTEX_POLYFACE_FACE || !v.finite)
             continue;
         const int32_t a = polyfacePoint(points, made, v.index[2]);
         const int32_t b = polyfacePoint(points, made, v.index[1]);
         const int32_t c = polyfacePoint(points, made, v.index[0]);
-        if (a != -1 && b != -1 && c != -1 && !makeTriangle(load, a, b, c, DXF_LINE_POLYFACE_FACE))
-            break;
         // A four-sided face: its second half, turning the same way.
-        if (v.index[3] == 0)
-            continue;
-        const int32_t d = polyfacePoint(points, made, v.index[3]);
-        if (d != -1 && a != -1 && c != -1 && !makeTriangle(load, d, a, c, DXF_LINE_POLYFACE_FACE))
+        const int32_t d = v.index[3] == 0 ? NO_VERTEX : polyfacePoint(points, made, v.index[3]);
+        const bool first = a >= 0 && b >= 0 && c >= 0, second = d >= 0 && a >= 0 && c >= 0;
+        if ((!first && (a == LEFT_OUT || b == LEFT_OUT || c == LEFT_OUT)) ||
+            (!second && v.index[3] != 0 && (d == LEFT_OUT || a == LEFT_OUT || c == LEFT_OUT)))
+            ++load.notFinite;  // the face stands on a vertex that was left out
+        if (first && !makeTriangle(load, a, b, c, DXF_LINE_POLYFACE_FACE))
+            break;
+        if (second && !makeTriangle(load, d, a, c, DXF_LINE_POLYFACE_FACE))
             break;
     }
     free(points);
@@ -477,21 +490,31 @@ void readPolyfaceMesh(Loader& load, int16_t vertexCount, int16_t faceCount)
 void readPolyline(Loader& load)
 {
     int16_t flags = 0, meshM = 0, meshN = 0, densityM = 0, densityN = 0;
+    bool fits = true;
     int code;
     while (nextCode(load, &code) && code != 0) {
         if (!nextValue(load))
             return;
+        int16_t* field = nullptr;
         switch (code) {
-        case 70: flags = integerValue(load.lines); break;
-        case 71: meshM = integerValue(load.lines); break;
-        case 72: meshN = integerValue(load.lines); break;
-        case 73: densityM = integerValue(load.lines); break;
-        case 74: densityN = integerValue(load.lines); break;
+        case 70: field = &flags; break;
+        case 71: field = &meshM; break;
+        case 72: field = &meshN; break;
+        case 73: field = &densityM; break;
+        case 74: field = &densityN; break;
         default: break;
         }
+        if (field && !integerValue(load.lines, field))
+            fits = false;
     }
     if (load.ended)
         return;
+    if (!fits) {
+        // Its kind or its size is unknown: nothing is built, and the main
+        // scan passes its vertices.
+        ++load.notFinite;
+        return;
+    }
     if (flags & POLYLINE_MESH)
         readPolygonMesh(load, meshM, meshN, densityM, densityN);
     else if (flags & POLYLINE_POLYFACE)

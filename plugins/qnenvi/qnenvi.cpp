@@ -219,7 +219,6 @@ void writeScene(const PluginHost* host, const PluginState* state, const char* pa
     if (!SaveWholeFile(host, path, file.bytes.data(), file.bytes.size()))
         return;
     ShowUnwritableLeftOut(host, leftOut);
-    ShowClampedCoordinates(host, file.clamped);
 }
 
 }  // namespace

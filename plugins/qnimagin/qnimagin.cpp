@@ -13,8 +13,6 @@ namespace {
 constexpr const char* MODULE = "qnimagin";
 constexpr size_t NAME_BYTES = 18;
 constexpr size_t FRACT_BYTES = 4;
-constexpr double FRACT_MIN = -32768.0;
-constexpr double FRACT_MAX = 32767.0 + 65535.0 / 65536.0;
 
 double getFract(const uint8_t* p) { return double(int16_t(GetU16BE(p))) + GetU16BE(p + 2) / 65536.0; }
 
@@ -311,35 +309,32 @@ struct OutDesc {
 
 using Writer = BigEndianWriter;
 
-// A coordinate as FRACT; a value outside the range is written at its
-// nearest end and counted.
-void writeFract(Writer& w, double value, long* clamped)
+// A FRACT holds 16.16 fixed point: a coordinate fits when, rounded to the
+// nearest 65536th, it lies in -32768 .. 32767 + 65535/65536.
+bool fitsFract(double value)
 {
-    if (value < FRACT_MIN || value > FRACT_MAX) {
-        ++*clamped;
-        value = value < FRACT_MIN ? FRACT_MIN : FRACT_MAX;
-    }
-    double whole = floor(value);
-    double fraction = floor((value - whole) * 65536.0 + 0.5);
-    if (fraction >= 65536.0) {
-        whole += 1.0;
-        fraction = 0.0;
-    }
-    if (whole > 32767.0) {
-        whole = 32767.0;
-        fraction = 65535.0;
-    }
-    w.u16(uint16_t(int16_t(whole)));
-    w.u16(uint16_t(fraction));
+    const double scaled = value * 65536.0;
+    return isfinite(scaled) && scaled > -2147483648.5 && scaled < 2147483647.5;
 }
 
-uint8_t colourByte(double value)
+// As a 32-bit two's complement number of 65536ths, the high word is the
+// integer part floor(v) and the low word the fraction the reader adds.
+void writeFract(Writer& w, double value)
 {
-    if (!(value > 0.0))
-        return 0;
-    if (value >= 1.0)
-        return 255;
-    return uint8_t(value * 255.0 + 0.5);
+    w.u32(uint32_t(int32_t(nearbyint(value * 65536.0))));
+}
+
+// A colour part as the byte the reader divides by 255.
+bool fitsColour(double value) { return FitsByte(value * 255.0); }
+uint8_t colourByte(double value) { return uint8_t(floor(value * 255.0 + 0.5)); }
+
+// An attribute whose colours the COLR and TRAN bytes hold.
+bool writableAttribute(const AttributeRec* a)
+{
+    for (int k = 0; k < 3; ++k)
+        if (!fitsColour(a->diffuse[k]) || !fitsColour(a->transparency[k]))
+            return false;
+    return true;
 }
 
 uint32_t descBytes(const OutDesc& d)
@@ -349,7 +344,7 @@ uint32_t descBytes(const OutDesc& d)
                     (8 + 4) + (8 + 4));
 }
 
-void writeDesc(Writer& w, const PluginBlock& block, const OutDesc& d, long* clamped)
+void writeDesc(Writer& w, const PluginBlock& block, const OutDesc& d)
 {
     const int32_t attributes = *block.lastAttribute + 1;
     int32_t attributeIndex = *block.currentAttribute;
@@ -357,6 +352,9 @@ void writeDesc(Writer& w, const PluginBlock& block, const OutDesc& d, long* clam
         attributeIndex = block.objects[d.triangles[0]]->polygon.attribute;
     const AttributeRec* attribute =
         attributeIndex >= 0 && attributeIndex < attributes ? block.attributes[attributeIndex] : nullptr;
+    // A description of points alone carries the current attribute only when it fits.
+    if (attribute && !writableAttribute(attribute))
+        attribute = nullptr;
 
     w.id("DESC");
     w.u32(descBytes(d));
@@ -372,9 +370,9 @@ void writeDesc(Writer& w, const PluginBlock& block, const OutDesc& d, long* clam
     w.u16(uint16_t(d.points.size()));
     for (int32_t index : d.points) {
         const PointRec* point = block.points[index];
-        writeFract(w, point->x, clamped);
-        writeFract(w, point->z, clamped);
-        writeFract(w, point->y, clamped);
+        writeFract(w, point->x);
+        writeFract(w, point->z);
+        writeFract(w, point->y);
     }
 
     // Three edges per face: (A, B), (B, C), (C, A); the reader takes A and B
@@ -415,17 +413,18 @@ void writeDesc(Writer& w, const PluginBlock& block, const OutDesc& d, long* clam
         w.u8(attribute ? colourByte(attribute->transparency[k]) : 0);
 }
 
-bool finitePoint(const PointRec* point) { return AllFinite(point->x, point->y, point->z); }
+bool writablePoint(const PointRec* point) { return fitsFract(point->x) && fitsFract(point->y) && fitsFract(point->z); }
 
 // Points go out in runs, each a description with the triangles that lie
 // wholly in it; triangles that span runs, or that a full run has no room
 // for, go into further descriptions that carry copies of their points.
 std::vector<OutDesc> planDescs(const PluginBlock& block, int32_t points, int32_t objects, long* leftOut)
 {
+    const int32_t attributes = *block.lastAttribute + 1;
     std::vector<OutDesc> out;
     std::vector<int32_t> runOf(size_t(points), -1);
     for (int32_t i = 0; i < points; ++i) {
-        if (!finitePoint(block.points[i])) {
+        if (!writablePoint(block.points[i])) {
             ++*leftOut;
             continue;
         }
@@ -453,6 +452,9 @@ std::vector<OutDesc> planDescs(const PluginBlock& block, int32_t points, int32_t
         }
         if (!valid)
             continue;
+        const int32_t attribute = object->polygon.attribute;
+        if (attribute >= 0 && attribute < attributes && !writableAttribute(block.attributes[attribute]))
+            finite = false;
         if (!finite) {
             ++*leftOut;
             continue;
@@ -546,14 +548,13 @@ void SaveImagineObject(const PluginHost* host, const PluginState* state, const c
         ShowCantCreate(host, path);
         return;
     }
-    long clamped = 0;
     w.id("FORM");
     w.u32(uint32_t(formBytes));
     w.id("TDDD");
     w.id("OBJ ");
     w.u32(uint32_t(objBytes));
     for (const OutDesc& d : descs) {
-        writeDesc(w, block, d, &clamped);
+        writeDesc(w, block, d);
         w.id("TOBJ");
         w.u32(0);
     }
@@ -561,14 +562,6 @@ void SaveImagineObject(const PluginHost* host, const PluginState* state, const c
     if (!CommitSafeFile(&w.file)) {
         ShowWriteFailed(host, path);
         return;
-    }
-    if (clamped > 0) {
-        char text[200];
-        snprintf(text, sizeof text,
-                 "%ld coordinates lay outside what an Imagine object can hold (-32768 to 32767.99998); they were "
-                 "written at the nearest value it can.",
-                 clamped);
-        host->message(host->context, true, text, "Warning", BOX_OK | BOX_ICONEXCLAMATION);
     }
     ShowUnwritableLeftOut(host, leftOut);
 }

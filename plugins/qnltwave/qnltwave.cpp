@@ -300,22 +300,28 @@ void writeName(Writer& w, const AttributeRec* attribute)
         w.bytes("", 1);
 }
 
-uint8_t colourByte(double value)
+// COLR holds each colour part as a byte of 255ths; REFL and TRAN a 16-bit
+// word of 255ths.
+bool fitsColour(double value) { return FitsByte(value * 255.0); }
+bool fitsFactor(double value)
 {
-    if (!(value > 0.0))
-        return 0;
-    if (value >= 1.0)
-        return 255;
-    return uint8_t(value * 255.0 + 0.5);
+    const double scaled = value * 255.0;
+    return isfinite(scaled) && scaled > -0.5 && scaled < 65535.5;
+}
+uint8_t colourByte(double value) { return uint8_t(floor(value * 255.0 + 0.5)); }
+uint16_t factorWord(double value) { return uint16_t(floor(value * 255.0 + 0.5)); }
+
+double meanTransparency(const AttributeRec* a) { return (a->transparency[0] + a->transparency[1] + a->transparency[2]) / 3.0; }
+
+// An attribute whose values its surface holds; the surface of one that does
+// not keeps only its name, and its triangles are left out.
+bool writableAttribute(const AttributeRec* a)
+{
+    return fitsColour(a->diffuse[0]) && fitsColour(a->diffuse[1]) && fitsColour(a->diffuse[2]) &&
+           fitsFactor(a->mirror) && fitsFactor(meanTransparency(a));
 }
 
-uint16_t factorWord(double value)
-{
-    if (!(value > 0.0))
-        return 0;
-    const double scaled = value * 255.0 + 0.5;
-    return scaled >= 65535.0 ? 65535 : uint16_t(scaled);
-}
+constexpr uint64_t SURFACE_VALUE_BYTES = (6 + 4) + (6 + 2) + (6 + 2);
 
 bool carriable(const PointRec* point)
 {
@@ -436,6 +442,9 @@ void SaveLightWaveObject(const PluginHost* host, const PluginState* state, const
             }
             if (!valid)
                 continue;
+            const int32_t attribute = object->polygon.attribute;
+            if (attribute >= 0 && attribute < attributes && !writableAttribute(block.attributes[attribute]))
+                finite = false;
             if (!finite) {
                 ++leftOut;
                 continue;
@@ -453,7 +462,7 @@ void SaveLightWaveObject(const PluginHost* host, const PluginState* state, const
     for (int32_t a = 0; a < attributes; ++a) {
         const size_t name = nameBytes(block.attributes[a]);
         srfsBytes += name;
-        surfBytes += 8 + name + (6 + 4) + (6 + 2) + (6 + 2);
+        surfBytes += 8 + name + (writableAttribute(block.attributes[a]) ? SURFACE_VALUE_BYTES : 0);
     }
     const uint64_t pntsBytes = uint64_t(vertices) * POINT_BYTES;
     const uint64_t polsBytes = uint64_t(triangles.size()) * 10;
@@ -500,9 +509,12 @@ void SaveLightWaveObject(const PluginHost* host, const PluginState* state, const
     }
     for (int32_t a = 0; a < attributes; ++a) {
         const AttributeRec* attribute = block.attributes[a];
+        const bool values = writableAttribute(attribute);
         w.id("SURF");
-        w.u32(uint32_t(nameBytes(attribute) + (6 + 4) + (6 + 2) + (6 + 2)));
+        w.u32(uint32_t(nameBytes(attribute) + (values ? SURFACE_VALUE_BYTES : 0)));
         writeName(w, attribute);
+        if (!values)
+            continue;
         w.id("COLR");
         w.u16(4);
         const uint8_t colour[4] = {colourByte(attribute->diffuse[0]), colourByte(attribute->diffuse[1]),
@@ -513,7 +525,7 @@ void SaveLightWaveObject(const PluginHost* host, const PluginState* state, const
         w.u16(factorWord(attribute->mirror));
         w.id("TRAN");
         w.u16(2);
-        w.u16(factorWord((attribute->transparency[0] + attribute->transparency[1] + attribute->transparency[2]) / 3.0));
+        w.u16(factorWord(meanTransparency(attribute)));
     }
     w.flush();
     if (!CommitSafeFile(&w.file)) {

@@ -300,9 +300,10 @@ void writeScene(const PluginHost* host, const PluginState* state, const char* pa
         double color[3];
         memcpy(color, lamp.color, sizeof color);
         const double fallOff = lamp.fallOff;
-        bool carried = p && AllFinite(p->x, p->y, p->z) && isfinite(fallOff) && fabs(fallOff) < 2147483647.0;
+        // The intensity is a 32-bit integer and each colour part a byte.
+        bool carried = p && AllFitThousandths(p->x, p->y, p->z) && FitsInt32(fallOff);
         for (double part : color)
-            carried = carried && isfinite(part);
+            carried = carried && FitsByte(part * 255.0);
         if (!carried) {
             ++leftOut;
             continue;
@@ -311,23 +312,18 @@ void writeScene(const PluginHost* host, const PluginState* state, const char* pa
         file.thousandths(p->z);
         file.thousandths(p->y);
         file.u32(uint32_t(int32_t(nearbyint(fallOff))));
-        for (double part : color) {
-            const double byte = nearbyint(part * 255.0);
-            file.bytes.push_back(uint8_t(byte < 0 ? 0 : byte > 255 ? 255 : byte));
-        }
+        for (double part : color)
+            file.bytes.push_back(uint8_t(nearbyint(part * 255.0)));
         file.bytes.push_back(0);
     }
     file.close(at);
 
     const GlobalRec& g = *state->globals;
-    auto byteOf = [](double value) {
-        const double b = nearbyint(value);
-        return uint8_t(b < 0 ? 0 : b > 255 ? 255 : b);
-    };
-    // The observer and the settings go only when every value they carry is
-    // a number; otherwise they are left out and counted with the objects.
-    const bool observerFinite = AllFinite(g.fromX, g.fromY, g.fromZ) && AllFinite(g.atX, g.atY, g.atZ) && isfinite(g.tilt);
-    if (observerFinite) {
+    // The observer and the settings go only when the file holds every value
+    // they carry; otherwise they are left out and counted with the objects.
+    const bool observerFits = AllFitThousandths(g.fromX, g.fromY, g.fromZ) &&
+                              AllFitThousandths(g.atX, g.atY, g.atZ) && FitsThousandths(g.tilt);
+    if (observerFits) {
         at = file.open("OBSV");
         IffBuilder body;
         body.bytes.assign(16, 0);
@@ -341,7 +337,6 @@ void writeScene(const PluginHost* host, const PluginState* state, const char* pa
         body.thousandths(g.tilt);
         body.bytes.resize(SC3D_OBSERVER_BYTES, 0);
         file.bytes.insert(file.bytes.end(), body.bytes.begin(), body.bytes.end());
-        file.clamped += body.clamped;
         file.close(at);
     } else {
         ++leftOut;
@@ -351,25 +346,29 @@ void writeScene(const PluginHost* host, const PluginState* state, const char* pa
     double checkeredColor[3] = {0, 0, 0};
     if (checkered)
         memcpy(checkeredColor, checkered->color, sizeof checkeredColor);
-    const bool settingsFinite = (!checkered || (isfinite(checkered->sizeX) && AllFinite(checkeredColor[0], checkeredColor[1], checkeredColor[2]))) &&
-                                isfinite(g.reserved28) && AllFinite(g.backgroundR, g.backgroundG, g.backgroundB);
-    if (settingsFinite) {
+    // reserved28 = 2v + v/3 = 7v/3 for the byte v.
+    const double v = g.reserved28 * 3.0 / 7.0;
+    bool settingsFit = FitsByte(v) && FitsByte(g.backgroundR) && FitsByte(g.backgroundG) && FitsByte(g.backgroundB);
+    if (checkered) {
+        settingsFit = settingsFit && FitsThousandths(checkered->sizeX);
+        for (double part : checkeredColor)
+            settingsFit = settingsFit && FitsByte(part * 255.0);
+    }
+    if (settingsFit) {
         at = file.open("WRLD");
         uint8_t body[SC3D_SETTINGS_BYTES] = {};
         if (checkered) {
             IffBuilder size;
             size.thousandths(checkered->sizeX);
-            file.clamped += size.clamped;
             // This one value is stored least significant byte first.
             PutU32LE(body + 8, GetU32BE(size.bytes.data()));
             for (int k = 0; k < 3; ++k)
-                body[18 + k] = byteOf(checkeredColor[k] * 255.0);
+                body[18 + k] = uint8_t(nearbyint(checkeredColor[k] * 255.0));
         }
-        // reserved28 = 2v + v/3 = 7v/3 for the byte v.
-        body[12] = byteOf(g.reserved28 * 3.0 / 7.0);
-        body[21] = byteOf(g.backgroundR);
-        body[22] = byteOf(g.backgroundG);
-        body[23] = byteOf(g.backgroundB);
+        body[12] = uint8_t(nearbyint(v));
+        body[21] = uint8_t(nearbyint(g.backgroundR));
+        body[22] = uint8_t(nearbyint(g.backgroundG));
+        body[23] = uint8_t(nearbyint(g.backgroundB));
         file.bytes.insert(file.bytes.end(), body, body + sizeof body);
         file.close(at);
     } else {
@@ -380,7 +379,6 @@ void writeScene(const PluginHost* host, const PluginState* state, const char* pa
     if (!SaveWholeFile(host, path, file.bytes.data(), file.bytes.size()))
         return;
     ShowUnwritableLeftOut(host, leftOut);
-    ShowClampedCoordinates(host, file.clamped);
 }
 
 }  // namespace

@@ -228,6 +228,9 @@ inline bool FitsSingle(double value) { return isfinite(value) && fabs(value) <= 
 // asked before any such conversion.
 inline bool FitsInt16(double value) { return isfinite(value) && value > -32768.5 && value < 32767.5; }
 inline bool FitsInt32(double value) { return isfinite(value) && value > -2147483648.5 && value < 2147483647.5; }
+// A double that an unsigned byte holds once rounded to nearest: a colour
+// stored as 0..255, for one.
+inline bool FitsByte(double value) { return isfinite(value) && value > -0.5 && value < 255.5; }
 // True when the `count` little-endian doubles at `bytes` are all finite.
 bool DoublesFinite(const uint8_t* bytes, size_t count);
 // True when every number of an object of `kind` is finite; `record` is the

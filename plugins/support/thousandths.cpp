@@ -31,21 +31,8 @@ void IffBuilder::u32(uint32_t value)
 
 void IffBuilder::thousandths(double value)
 {
-    const double scaled = nearbyint(value * 1000.0);
-    int32_t stored;
-    if (!isfinite(scaled)) {
-        // Callers write finite values only; this keeps the conversion defined.
-        stored = 0;
-        ++clamped;
-    } else if (scaled > 2147483647.0) {
-        stored = INT32_MAX;
-        ++clamped;
-    } else if (scaled < -2147483648.0) {
-        stored = INT32_MIN;
-        ++clamped;
-    } else {
-        stored = int32_t(scaled);
-    }
+    // Nothing that does not fit gets here; the test keeps the conversion defined all the same.
+    const int32_t stored = FitsThousandths(value) ? int32_t(nearbyint(value * 1000.0)) : 0;
     u32(uint32_t(stored));
 }
 
@@ -65,7 +52,7 @@ void IffBuilder::close(size_t at)
 
 namespace {
 
-bool finitePoint(const PointRec* p) { return p && AllFinite(p->x, p->y, p->z); }
+bool writablePoint(const PointRec* p) { return p && AllFitThousandths(p->x, p->y, p->z); }
 
 }  // namespace
 
@@ -99,8 +86,12 @@ bool BuildFaceSet(const PluginState* state, bool lightOnlyPointsToo, FaceSet* se
             if (use[size_t(i)] == 1 && !lightOnlyPointsToo)
                 continue;
             const PointRec* p = block.points[i];
-            if (!finitePoint(p))
+            if (!writablePoint(p)) {
+                // One that a face uses is counted with the face.
+                if (p && use[size_t(i)] == 0)
+                    ++set->leftOut;
                 continue;
+            }
             vertexOf[size_t(i)] = int32_t(set->vertices.size());
             set->vertices.push_back({p->x, p->y, p->z});
         }
@@ -127,7 +118,7 @@ bool BuildFaceSet(const PluginState* state, bool lightOnlyPointsToo, FaceSet* se
                 const FaceSet::Vertex& b = set->vertices[size_t(v[1])];
                 const FaceSet::Vertex& c = set->vertices[size_t(v[2])];
                 const FaceSet::Vertex d = {b.x + c.x - a.x, b.y + c.y - a.y, b.z + c.z - a.z};
-                if (!AllFinite(d.x, d.y, d.z)) {
+                if (!AllFitThousandths(d.x, d.y, d.z)) {
                     ++set->leftOut;
                     continue;
                 }
@@ -142,14 +133,4 @@ bool BuildFaceSet(const PluginState* state, bool lightOnlyPointsToo, FaceSet* se
         return false;
     }
     return true;
-}
-
-void ShowClampedCoordinates(const PluginHost* host, long count)
-{
-    if (count <= 0)
-        return;
-    char text[160];
-    snprintf(text, sizeof text,
-             "%ld coordinates lay beyond what the file can hold (2147483.647) and were written at that limit.", count);
-    host->message(host->context, true, text, "Warning", BOX_OK | BOX_ICONEXCLAMATION);
 }

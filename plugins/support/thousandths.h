@@ -23,15 +23,21 @@ ChunkName NameOfChunk(const char id[4]);
 // Twelve bytes X, Y, Z (big-endian i32 thousandths) as scene coordinates.
 void ThousandthsToScene(const uint8_t* p, double* x, double* y, double* z);
 
+// A coordinate that 32-bit thousandths hold once rounded; asked before
+// any is written.
+inline bool FitsThousandths(double value) { return FitsInt32(value * 1000.0); }
+inline bool AllFitThousandths(double x, double y, double z)
+{
+    return FitsThousandths(x) && FitsThousandths(y) && FitsThousandths(z);
+}
+
 // A file built in memory, written through the safe save at the end.
 struct IffBuilder {
     std::vector<uint8_t> bytes;
-    long clamped = 0;  // coordinates that lay beyond 32 bits
 
     void id(const char* four) { bytes.insert(bytes.end(), four, four + 4); }
     void u32(uint32_t value);
-    // A coordinate x 1000, rounded and clamped to 32 bits (counted in
-    // `clamped` when it had to be).
+    // A coordinate x 1000, rounded; the caller has made sure that it fits.
     void thousandths(double value);
     // Opens a chunk (or the FORM) and answers where its size goes.
     size_t open(const char* four);
@@ -44,7 +50,8 @@ struct IffBuilder {
 // order (`lightOnlyPointsToo` keeps the points that only light sources use);
 // triangles as they are and parallelograms as two triangles over their
 // fourth corner, which gets a vertex of its own. Objects that refer to
-// nothing, or to coordinates that are not finite, are counted in `leftOut`.
+// nothing, or to coordinates that 32-bit thousandths cannot hold, and such
+// points that nothing uses, are counted in `leftOut`.
 struct FaceSet {
     struct Vertex {
         double x, y, z;
@@ -56,5 +63,3 @@ struct FaceSet {
 // False when there is no memory for the tables.
 bool BuildFaceSet(const PluginState* state, bool lightOnlyPointsToo, FaceSet* set);
 
-// One box after a save that had to clamp `count` coordinates; none for 0.
-void ShowClampedCoordinates(const PluginHost* host, long count);
