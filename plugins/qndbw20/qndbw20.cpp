@@ -45,6 +45,7 @@
 #include <stdint.h>
 #include <stdlib.h>
 
+#include <array>
 #include <new>
 #include <vector>
 
@@ -52,6 +53,24 @@
 #include "plugins/support/textscan.h"
 
 namespace {
+
+// The texture tables in the order the file holds them, with their words.
+struct TextureTable {
+    const char* word;
+    void* table;
+    size_t size;
+};
+
+std::array<TextureTable, 7> textureTables(const PluginBlock& b)
+{
+    return {{{"marble", *b.marble, sizeof(MarbleRec)},
+             {"wood", *b.wood, sizeof(WoodRec)},
+             {"checkered", *b.checkered, sizeof(CheckeredRec)},
+             {"blend", *b.smoothBlend, sizeof(SmoothBlendRec)},
+             {"snow", *b.snow, sizeof(SnowRec)},
+             {"pebble", *b.pebble, sizeof(PebbleRec)},
+             {"fractal", *b.fractal, sizeof(FractalRec)}}};
+}
 
 constexpr const char* MODULE = "qndbw20";
 constexpr const char* HEADER_WORD = "DBW";
@@ -460,15 +479,7 @@ bool readRecord(Loader& load, const char* token)
         b.imageMap->sizeX = v[0], b.imageMap->sizeZ = v[1], b.imageMap->edgeX = v[2], b.imageMap->edgeZ = v[3];
         return true;
     }
-    const struct {
-        const char* word;
-        void* table;
-        size_t size;
-    } tables[] = {{"marble", *b.marble, sizeof(MarbleRec)},          {"wood", *b.wood, sizeof(WoodRec)},
-                  {"checkered", *b.checkered, sizeof(CheckeredRec)}, {"blend", *b.smoothBlend, sizeof(SmoothBlendRec)},
-                  {"snow", *b.snow, sizeof(SnowRec)},                {"pebble", *b.pebble, sizeof(PebbleRec)},
-                  {"fractal", *b.fractal, sizeof(FractalRec)}};
-    for (const auto& t : tables)
+    for (const TextureTable& t : textureTables(b))
         if (strcmp(token, t.word) == 0)
             return readSlots(load, t.word, t.table, t.size);
     if (strcmp(token, "attribute") == 0)
@@ -585,15 +596,7 @@ void writeScene(const PluginHost* host, const PluginState* state, const char* pa
     } else {
         ++leftOut;
     }
-    const struct {
-        const char* word;
-        const void* table;
-        size_t size;
-    } tables[] = {{"marble", *b.marble, sizeof(MarbleRec)},          {"wood", *b.wood, sizeof(WoodRec)},
-                  {"checkered", *b.checkered, sizeof(CheckeredRec)}, {"blend", *b.smoothBlend, sizeof(SmoothBlendRec)},
-                  {"snow", *b.snow, sizeof(SnowRec)},                {"pebble", *b.pebble, sizeof(PebbleRec)},
-                  {"fractal", *b.fractal, sizeof(FractalRec)}};
-    for (const auto& t : tables)
+    for (const TextureTable& t : textureTables(b))
         if (!putSlots(*out, t.word, t.table, t.size))
             ++leftOut;
 
