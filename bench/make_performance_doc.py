@@ -72,6 +72,20 @@ def ratio(a, b):
     return "%.2f" % (a / b) if b > 0 else "-"
 
 
+# Our figure is a difference of two medians; on a small file it can come out
+# at or below zero, where it says only that the load hides in the noise of
+# Wine's start-up.
+NOISE = "within start-up noise"
+
+
+def wall_time(ours):
+    return seconds(ours) if ours > 0 else NOISE
+
+
+def wall_ratio(ours, theirs):
+    return ratio(ours, theirs) if ours > 0 else "-"
+
+
 def mib(kib):
     return "%.1f" % (kib / 1024.0)
 
@@ -200,7 +214,7 @@ def side_table(meta, rows, failures):
             held.append("time " + ("yes" if theirs > 0 and ours / theirs <= limit else "no"))
         held.append("memory " + ("yes" if ours_kib <= theirs_kib else "no"))
         out.append("| %s | %s | %s | %s | %s | %.2f | %.2f | %s | %s | %s | %s | %s | %s |" % (
-            FORMAT_NAMES.get(fmt, fmt), "{:,}".format(size), seconds(ours), seconds(theirs), ratio(ours, theirs),
+            FORMAT_NAMES.get(fmt, fmt), "{:,}".format(size), wall_time(ours), seconds(theirs), wall_ratio(ours, theirs),
             ours_cpu, theirs_cpu, ratio(ours_cpu, theirs_cpu), mib(ours_kib), mib(theirs_kib), target,
             ", ".join(held), seconds(start)))
     for failure in failures:

@@ -63,7 +63,9 @@ class SideBySideTable(unittest.TestCase):
         ("SIDE 3ds 100000 5 .62 .4 1 1 1025 1024 .4", "3D Studio", "100,000",
          "0.620", "0.400", "1.55", "1.00", "1.0", "1.0", "time no, memory no"),
         ("SIDE obj 10000 5 -.1 .2 .3 .1 1024 2048 .4", "Wavefront", "10,000",
-         "-0.100", "0.200", "-0.50", "3.00", "1.0", "2.0", "memory yes"),
+         "within start-up noise", "0.200", "-", "3.00", "1.0", "2.0", "memory yes"),
+        ("SIDE dxf 10000 5 0 .2 .3 .1 1024 2048 .4", "DXF", "10,000",
+         "within start-up noise", "0.200", "-", "3.00", "1.0", "2.0", "memory yes"),
     ]
 
     def test_each_row_shows_both_figures_their_ratio_and_whether_the_target_held(self):
