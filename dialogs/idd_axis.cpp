@@ -42,13 +42,8 @@ INT_PTR CALLBACK FNIDD_AXISDLGPROC(HWND dialog, UINT msg, WPARAM wParam, LPARAM)
                                                   IsRadioChecked(dialog, IDC_AXIS_Z));
             EndDialog(dialog, 1);
             return TRUE;
-        case IDCANCEL:
-            EndDialog(dialog, 0);
-            return TRUE;
-        case IDC_PARAM_HELP:
-            return TRUE;
         }
-        return FALSE;
+        return AnswerCancelAndHelp(dialog, LOWORD(wParam));
     case WM_SYSCOMMAND:
         return EndOnClose(dialog, wParam) ? TRUE : FALSE;
     }

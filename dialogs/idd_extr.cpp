@@ -23,10 +23,8 @@ INT_PTR CALLBACK FNIDD_EXTRUDEDLGPROC(HWND dialog, UINT msg, WPARAM wParam, LPAR
             ExtrudeDepth = 0.0;
             EndDialog(dialog, 0);
             return TRUE;
-        case IDC_PARAM_HELP:
-            return TRUE;
         }
-        return FALSE;
+        return AnswerCancelAndHelp(dialog, LOWORD(wParam));
     case WM_SYSCOMMAND:
         return EndOnClose(dialog, wParam) ? TRUE : FALSE;
     }

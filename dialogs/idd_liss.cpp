@@ -313,13 +313,8 @@ INT_PTR CALLBACK FNIDD_LISSADLGPROC(HWND dialog, UINT msg, WPARAM wParam, LPARAM
             EndDialog(dialog, GenerateLissajous(p) ? 1 : 0);
             return TRUE;
         }
-        case IDCANCEL:
-            EndDialog(dialog, 0);
-            return TRUE;
-        case IDC_PARAM_HELP:
-            return TRUE;
         }
-        return FALSE;
+        return AnswerCancelAndHelp(dialog, LOWORD(wParam));
     case WM_SYSCOMMAND:
         return EndOnClose(dialog, wParam) ? TRUE : FALSE;
     }

@@ -36,10 +36,8 @@ INT_PTR CALLBACK FNIDD_SPINDLGPROC(HWND dialog, UINT msg, WPARAM wParam, LPARAM)
             SpinSections = 0;
             EndDialog(dialog, 0);
             return TRUE;
-        case IDC_PARAM_HELP:
-            return TRUE;
         }
-        return FALSE;
+        return AnswerCancelAndHelp(dialog, LOWORD(wParam));
     case WM_SYSCOMMAND:
         return EndOnClose(dialog, wParam) ? TRUE : FALSE;
     }

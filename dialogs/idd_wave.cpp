@@ -65,13 +65,8 @@ INT_PTR CALLBACK FNIDD_WAVEDLGPROC(HWND dialog, UINT msg, WPARAM wParam, LPARAM)
         case IDOK:
             accept(dialog);
             return TRUE;
-        case IDCANCEL:
-            EndDialog(dialog, 0);
-            return TRUE;
-        case IDC_PARAM_HELP:
-            return TRUE;
         }
-        return FALSE;
+        return AnswerCancelAndHelp(dialog, LOWORD(wParam));
     case WM_SYSCOMMAND:
         return EndOnClose(dialog, wParam) ? TRUE : FALSE;
     }

@@ -7,6 +7,7 @@
 
 #include "platform/seams.h"
 #include "platform/services.h"
+#include "resources/ids.h"
 #include "scene/util.h"
 
 INT_PTR RunDialog(HWND owner, const char* resource, DLGPROC procedure, LPARAM param)
@@ -81,6 +82,18 @@ bool EndOnClose(HWND dialog, WPARAM command)
         return false;
     EndDialog(dialog, 0);
     return true;
+}
+
+INT_PTR AnswerCancelAndHelp(HWND dialog, int command)
+{
+    switch (command) {
+    case IDCANCEL:
+        EndDialog(dialog, 0);
+        return TRUE;
+    case IDC_PARAM_HELP:
+        return TRUE;
+    }
+    return FALSE;
 }
 
 void CheckRadio(HWND dialog, int id, bool checked)

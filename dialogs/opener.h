@@ -32,6 +32,9 @@ void ShowObjectGone(HWND dialog);
 // Ends the dialog with 0 on the window's close command; false for other
 // system commands.
 bool EndOnClose(HWND dialog, WPARAM command);
+// The parameter dialogs' Cancel (ends the dialog with 0) and Help (nothing
+// happens, the command is still answered); FALSE for every other command.
+INT_PTR AnswerCancelAndHelp(HWND dialog, int command);
 // Sets or clears the check of a radio button, and reads it.
 void CheckRadio(HWND dialog, int id, bool checked);
 bool IsRadioChecked(HWND dialog, int id);

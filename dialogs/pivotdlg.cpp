@@ -48,13 +48,8 @@ INT_PTR PivotDialogProc(HWND dialog, UINT msg, WPARAM wParam, double values[3],
             ReadPivotDialog(dialog, values, convert);
             EndDialog(dialog, 1);
             return TRUE;
-        case IDCANCEL:
-            EndDialog(dialog, 0);
-            return TRUE;
-        case IDC_PARAM_HELP:
-            return TRUE;
         }
-        return FALSE;
+        return AnswerCancelAndHelp(dialog, LOWORD(wParam));
     case WM_SYSCOMMAND:
         return EndOnClose(dialog, wParam) ? TRUE : FALSE;
     }
