@@ -355,11 +355,7 @@ INT_PTR CALLBACK FNIDD_ATTRIBUTE_EDITDLGPROC(HWND dialog, UINT msg, WPARAM wPara
         }
         return FALSE;
     case WM_SYSCOMMAND:
-        if ((wParam & 0xFFF0) == SC_CLOSE) {
-            EndDialog(dialog, 0);
-            return TRUE;
-        }
-        return FALSE;
+        return EndOnClose(dialog, wParam) ? TRUE : FALSE;
     case WM_DESTROY:
         free(swatchPalette);
         swatchPalette = nullptr;

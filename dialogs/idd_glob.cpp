@@ -248,11 +248,7 @@ INT_PTR CALLBACK FNIDD_GLOBALDLGPROC(HWND dialog, UINT msg, WPARAM wParam, LPARA
         return isQuietControl(id) ? TRUE : FALSE;
     }
     case WM_SYSCOMMAND:
-        if ((wParam & 0xFFF0) == SC_CLOSE) {
-            EndDialog(dialog, 0);
-            return TRUE;
-        }
-        return FALSE;
+        return EndOnClose(dialog, wParam) ? TRUE : FALSE;
     }
     return FALSE;
 }

@@ -77,11 +77,7 @@ INT_PTR CALLBACK FNIDD_MODIFYATTRIBUTEDLGPROC(HWND dialog, UINT msg, WPARAM wPar
         }
         return FALSE;
     case WM_SYSCOMMAND:
-        if ((wParam & 0xFFF0) == SC_CLOSE) {
-            EndDialog(dialog, 0);
-            return TRUE;
-        }
-        return FALSE;
+        return EndOnClose(dialog, wParam) ? TRUE : FALSE;
     }
     return FALSE;
 }

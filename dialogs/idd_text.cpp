@@ -336,11 +336,7 @@ INT_PTR CALLBACK FNIDD_TEXTURE_EDITDLGPROC(HWND dialog, UINT msg, WPARAM wParam,
         return FALSE;
     }
     case WM_SYSCOMMAND:
-        if ((wParam & 0xFFF0) == SC_CLOSE) {
-            EndDialog(dialog, 0);
-            return TRUE;
-        }
-        return FALSE;
+        return EndOnClose(dialog, wParam) ? TRUE : FALSE;
     }
     return FALSE;
 }

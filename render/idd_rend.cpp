@@ -58,11 +58,7 @@ INT_PTR CALLBACK FNIDD_RENDERDLGPROC(HWND dialog, UINT msg, WPARAM wParam, LPARA
         }
         return FALSE;
     case WM_SYSCOMMAND:
-        if ((wParam & 0xFFF0) == SC_CLOSE) {
-            EndDialog(dialog, 0);
-            return TRUE;
-        }
-        return FALSE;
+        return EndOnClose(dialog, wParam) ? TRUE : FALSE;
     }
     return FALSE;
 }
