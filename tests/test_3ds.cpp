@@ -403,7 +403,7 @@ TEST_F(StudioFormat, ExtremeAndNonFiniteNumbers)
         if (c.leftOut == 0) {
             EXPECT_EQ(boxTexts(), std::vector<std::string>{});
         } else {
-            const std::string text = "Warning: " + std::to_string(c.leftOut) + " records of the file were left out";
+            const std::string text = "Warning: " + qntest::NotFiniteText(c.leftOut);
             ASSERT_EQ(boxTexts().size(), 1u);
             EXPECT_EQ(boxTexts()[0].rfind(text, 0), 0u) << boxTexts()[0];
         }
@@ -641,7 +641,7 @@ TEST_F(StudioFormat, WriterLeavesOutWhatTheFileCannotHold)
         if (c.leftOut == 0) {
             EXPECT_EQ(boxTexts(), std::vector<std::string>{});
         } else {
-            const std::string text = "Warning: " + std::to_string(c.leftOut) + " objects were left out of the file";
+            const std::string text = "Warning: " + qntest::UnwritableText(c.leftOut);
             ASSERT_EQ(boxTexts().size(), 1u);
             EXPECT_EQ(boxTexts()[0].rfind(text, 0), 0u) << boxTexts()[0];
         }

@@ -346,7 +346,7 @@ TEST_F(DxfFormat, HostileFilesAreReadUpToTheirDamage)
          4, 1, {"INFO: Error Can't Find VERTEX! line# 34"}},
         {"counts beyond 16 bits build nothing",
          entities(polyline(16, 65538, 65539) + repeat(vertex({0, 0, 0}, 64), 6) + SeqEnd),
-         0, 0, {"Warning: 1 records of the file"}},
+         0, 0, {"Warning: 1 record of the file"}},
         {"polyface numbers past the vertices and 0",
          entities(polyline(64, 2, 3) + vertex({0, 0, 0}, 192) + vertex({1, 0, 0}, 192) +
                   vertex({0, 0, 0}, 128, {1, 2, 3}) + vertex({0, 0, 0}, 128, {0, 1, 2}) +
@@ -357,7 +357,7 @@ TEST_F(DxfFormat, HostileFilesAreReadUpToTheirDamage)
          {}},
         {"a line longer than any buffer is one line", longLine + "\n" + tri + "0\n" + longLine + "\n" + tri + Eof, 6, 2, {}},
         {"a number longer than any buffer", "3DFACE\n10\n" + std::string(100000, '1') + "\n0\n", 0, 0,
-         {"Warning: 1 records of the file"}},
+         {"Warning: 1 record of the file"}},
         {"binary bytes", std::string("\x00\x01\xff\xfe\n\x00\n", 7) + tri + Eof, 3, 1, {}},
         {"many VERTEX lines after a 2D polyline", entities(lines({{"0", "POLYLINE"}, {"70", "8"}}) +
                                                            repeat(vertex({1, 1, 1}, 0), 1000) + SeqEnd + tri),
@@ -459,7 +459,7 @@ TEST_F(DxfFormat, NumbersBeyondTheirRangeAreLeftOut)
             EXPECT_EQ(boxTexts(), std::vector<std::string>{});
         } else {
             ASSERT_EQ(boxTexts().size(), 1u);
-            const std::string text = "Warning: " + std::to_string(c.leftOut) + " records of the file were left out";
+            const std::string text = "Warning: " + qntest::NotFiniteText(c.leftOut);
             EXPECT_EQ(boxTexts()[0].rfind(text, 0), 0u) << boxTexts()[0];
         }
         expectSceneConsistent();

@@ -416,7 +416,7 @@ TEST_F(ImagineFormat, WriterLeavesOutWhatTheFileCannotHold)
         } else {
             ASSERT_EQ(boxes.boxes().size(), 1u) << boxTexts();
             EXPECT_EQ(boxes.boxes()[0].caption, "Warning");
-            const std::string text = std::to_string(k.leftOut) + " objects were left out of the file";
+            const std::string text = qntest::UnwritableText(k.leftOut);
             EXPECT_EQ(boxes.boxes()[0].text.rfind(text, 0), 0u) << boxTexts();
         }
         boxes.clear();

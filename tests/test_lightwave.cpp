@@ -451,7 +451,7 @@ TEST_F(LightWaveFormat, UnwritablePointsAreLeftOutWithTheirTriangles)
     save(path("left.lw"));
     ASSERT_EQ(boxes.boxes().size(), 1u) << boxTexts();
     EXPECT_EQ(boxes.boxes()[0].caption, "Warning");
-    EXPECT_NE(boxes.boxes()[0].text.find("4 objects were left out"), std::string::npos) << boxTexts();
+    EXPECT_NE(boxes.boxes()[0].text.find("4 records of the scene were left out"), std::string::npos) << boxTexts();
     boxes.clear();
     fileNew();
     load(path("left.lw"));
@@ -526,7 +526,7 @@ TEST_F(LightWaveFormat, WriterLeavesOutTrianglesOfAttributesTheFileCannotHold)
         } else {
             ASSERT_EQ(boxes.boxes().size(), 1u) << boxTexts();
             EXPECT_EQ(boxes.boxes()[0].caption, "Warning");
-            const std::string text = std::to_string(c.leftOut) + " objects were left out of the file";
+            const std::string text = qntest::UnwritableText(c.leftOut);
             EXPECT_EQ(boxes.boxes()[0].text.rfind(text, 0), 0u) << boxTexts();
         }
         boxes.clear();

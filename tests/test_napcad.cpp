@@ -151,7 +151,7 @@ TEST_F(NapcadFormat, RefusedAndDamagedFiles)
         {"cut inside a polygon", good + polygon({P3, P4, P0}).substr(0, 40), 2, 0, {{"Warning", damaged}}},
         {"cut inside a skipped block", good + block(500).substr(0, 200), 2, 0, {{"Warning", damaged}}},
         {"a corner that is not a number", good + polygon({P0, {inf, 0, 0}, P1}) + polygon({P3, P4, P0}), 5, 1,
-         {{"Warning", "1 records of the file were left out"}}},
+         {{"Warning", "1 record of the file was left out"}}},
     };
     for (const HostileCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -188,7 +188,7 @@ TEST_F(NapcadFormat, PolygonsWithCornersThatAreNotFiniteAreLeftOut)
     const double inf = std::numeric_limits<double>::infinity();
     const double quiet = FromBits(0x7FF8000000000000ull), signalling = FromBits(0x7FF0000000000001ull);
     const double negativeNan = FromBits(0xFFF8000000000123ull);
-    const char* one = "1 records of the file were left out";
+    const char* one = "1 record of the file was left out";
     const NotFiniteCase cases[] = {
         {"finite extremes", {{DBL_MAX, -DBL_MAX, 5e-324}, P1, P2}, nullptr},
         {"a quiet NaN in x", {{quiet, 0, 0}, P1, P2}, one},
@@ -257,7 +257,7 @@ TEST_F(NapcadFormat, WrittenSceneReadsBack)
     PluginTable[library].init(HostBlock);
     saveMDL(window(), path("scene.mdl").c_str());
     ASSERT_EQ(boxes.boxes().size(), 1u) << boxTexts();
-    EXPECT_NE(boxes.boxes()[0].text.find("1 objects were left out"), std::string::npos);
+    EXPECT_NE(boxes.boxes()[0].text.find("1 record of the scene was left out"), std::string::npos);
 
     fileNew();
     boxes.clear();
@@ -305,7 +305,7 @@ TEST_F(NapcadFormat, WriterLeavesOutWhatADoubleCannotHold)
         bad.kind = c.kind, bad.pointA = 0, bad.pointB = 1, bad.pointC = 3;
         PluginTable[library].init(HostBlock);
         saveMDL(window(), path("scene.mdl").c_str());
-        qntest::ExpectBoxes(boxes, {{"Warning", "1 objects were left out of the file"}});
+        qntest::ExpectBoxes(boxes, {{"Warning", "1 record of the scene was left out of the file"}});
 
         fileNew();
         boxes.clear();

@@ -532,7 +532,7 @@ TEST_F(NffFormat, ComputedValuesThatOverflowAreLeftOut)
         EXPECT_EQ(ObjectTable[2]->sphere.radius, 8.0);
         expectPoint(2, 5, 6, 7);
         const std::string text =
-            std::to_string(c.leftOut) + " records of the file were left out: they hold values that are not finite numbers.";
+            qntest::NotFiniteText(c.leftOut);
         qntest::ExpectBoxes(boxes, {{"Warning", text.c_str()}});
     }
 }
@@ -588,7 +588,7 @@ TEST_F(NffFormat, WriterLeavesOutWhatSinglePrecisionCannotHold)
         if (c.leftOut == 0) {
             EXPECT_TRUE(boxes.boxes().empty()) << qntest::BoxTexts(boxes);
         } else {
-            const std::string text = std::to_string(c.leftOut) + " objects were left out of the file";
+            const std::string text = qntest::UnwritableText(c.leftOut);
             qntest::ExpectBoxes(boxes, {{"Warning", text.c_str()}});
         }
         std::string expected = whole;

@@ -278,7 +278,7 @@ TEST_F(LibraryLoad, SaveLeavesTheUsersTmpFileAlone)
         runSave(ExportTable[library], path);
         // A format without spheres may say that it left one out; nothing else.
         for (const qntest::RecordedBox& box : boxes.boxes())
-            EXPECT_EQ(box.text, "1 objects were left out of the file: this format cannot carry them.");
+            EXPECT_EQ(box.text, "1 record of the scene was left out of the file: this format cannot carry it.");
         const std::string written = qntest::ReadWholeFile(path);
         EXPECT_FALSE(written.empty());
         EXPECT_NE(written, "old contents");

@@ -257,7 +257,7 @@ TEST_F(PovcadFormat, WriterCountsTheSpheresLeftOut)
         s.kind = OBJ_SPHERE, s.center = p, s.radius = b.radius;
     }
     save(path("scene.cad"));
-    qntest::ExpectBoxes(boxes, {{"Warning", "3 objects were left out of the file"}});
+    qntest::ExpectBoxes(boxes, {{"Warning", "3 records of the scene were left out of the file"}});
     EXPECT_EQ(qntest::ReadWholeFile(path("scene.cad")), "SPH 1 0 0 0 0 0 0 0 0 0\r\nSPH 3 0 0 0 0 0 0 0 0 0\r\n");
 }
 

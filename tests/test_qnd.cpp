@@ -498,7 +498,7 @@ std::string allDoubles(size_t count, size_t bad, double badValue, double start =
 
 std::string notFiniteBox(int count)
 {
-    return std::to_string(count) + " records of the file were left out: they hold values that are not finite numbers.";
+    return qntest::NotFiniteText(count);
 }
 
 TEST_F(NativeFormat, PointsThatAreNotFiniteAreLeftOutWithTheObjectsOnThem)
@@ -657,7 +657,7 @@ TEST_F(NativeFormat, SaveLeavesOutWhatIsNotFinite)
     ObjectTable[light]->light.radius = 2;  // kept, on file point 1
 
     save(path("finite.qnd"));
-    qntest::ExpectBoxes(boxes, {{"Warning", "5 objects were left out of the file"}});
+    qntest::ExpectBoxes(boxes, {{"Warning", "5 records of the scene were left out of the file"}});
 
     fileNew();
     boxes.clear();

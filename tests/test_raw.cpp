@@ -498,7 +498,7 @@ TEST_F(RawFormat, WriterLeavesOutFacesThatAreNotFinite)
     face(OBJ_POLYGON, 2, 1, 0);
     face(OBJ_POLYGON, 0, 1, 99);       // on no point: not written, not counted
     save(path("scene.raw"));
-    qntest::ExpectBoxes(boxes, {{"Warning", "2 objects were left out of the file"}});
+    qntest::ExpectBoxes(boxes, {{"Warning", "2 records of the scene were left out of the file"}});
     EXPECT_EQ(qntest::ReadWholeFile(path("scene.raw")), "QuarnelAtt0\r\n0 0 0 1 0 0 0 1 0\r\n0 1 0 1 0 0 0 0 0\r\n");
 }
 

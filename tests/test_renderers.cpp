@@ -236,7 +236,7 @@ TEST_P(RenderWriters, SettingsTheFileCannotCarryAreLeftOut)
         if (c.leftOut[column] == 0) {
             EXPECT_TRUE(boxes.boxes().empty()) << qntest::BoxTexts(boxes);
         } else {
-            const std::string text = std::to_string(c.leftOut[column]) + " objects were left out";
+            const std::string text = qntest::UnwritableText(c.leftOut[column]);
             qntest::ExpectBoxes(boxes, {{"Warning", text.c_str()}});
         }
         const std::string text = qntest::ReadWholeFile(path(outputName().c_str()));
@@ -564,7 +564,7 @@ TEST_F(DbwFormat, RecordsWithNumbersThatAreNotFiniteAreLeftOut)
             EXPECT_TRUE(boxes.boxes().empty()) << qntest::BoxTexts(boxes);
             continue;
         }
-        const std::string text = std::to_string(c.leftOut) + " records of the file were left out";
+        const std::string text = qntest::NotFiniteText(c.leftOut);
         qntest::ExpectBoxes(boxes, {{"Warning", text.c_str()}});
     }
 }

@@ -329,7 +329,7 @@ TEST_F(SculptFormat, WrittenSceneReadsBack)
     GlobalSettings->backgroundR = 1, GlobalSettings->backgroundG = 2, GlobalSettings->backgroundB = 255;
     CheckeredTable[0].sizeX = 1.5;
     save(path("scene.sce"));
-    expectBoxes({{"Warning", "1 objects were left out of the file"}});
+    expectBoxes({{"Warning", "1 record of the scene was left out of the file"}});
 
     fileNew();
     boxes.clear();
@@ -459,7 +459,7 @@ TEST_F(SculptFormat, WriterLeavesOutWhatTheFileCannotHold)
         if (c.leftOut == 0) {
             EXPECT_TRUE(boxes.boxes().empty()) << boxTexts();
         } else {
-            const std::string text = std::to_string(c.leftOut) + " objects were left out of the file";
+            const std::string text = qntest::UnwritableText(c.leftOut);
             expectBoxes({{"Warning", text.c_str()}});
         }
         const std::string bytes = qntest::ReadWholeFile(path("spoilt.sce"));
@@ -592,7 +592,7 @@ TEST_F(EnvisageFormat, WrittenSceneReadsBack)
     PolygonRec& stray = ObjectTable[NewObject(OBJ_POLYGON)]->polygon;
     stray.pointA = 0, stray.pointB = 1, stray.pointC = 77;
     save(path("scene.sce"));
-    expectBoxes({{"Warning", "2 objects were left out of the file"}});
+    expectBoxes({{"Warning", "2 records of the scene were left out of the file"}});
 
     fileNew();
     boxes.clear();
@@ -666,7 +666,7 @@ TEST_F(EnvisageFormat, WriterLeavesOutWhatTheFileCannotHold)
         if (k.leftOut == 0) {
             EXPECT_TRUE(boxes.boxes().empty()) << boxTexts();
         } else {
-            const std::string text = std::to_string(k.leftOut) + " objects were left out of the file";
+            const std::string text = qntest::UnwritableText(k.leftOut);
             expectBoxes({{"Warning", text.c_str()}});
         }
         fileNew();

@@ -561,7 +561,7 @@ TEST_F(ScriptFormat, SharedPointsAndWaveSourcesStillReadBack)
 
 std::string leftOutBox(int count)
 {
-    return std::to_string(count) + " records of the file were left out: they hold values that are not finite numbers.";
+    return qntest::NotFiniteText(count);
 }
 
 struct NotFiniteCase {
@@ -671,7 +671,7 @@ TEST_F(ScriptFormat, ValuesBeyondSinglePrecisionAreLeftOutOfTheFile)
         if (c.leftOut == 0) {
             EXPECT_TRUE(boxes.boxes().empty()) << qntest::BoxTexts(boxes);
         } else {
-            const std::string text = std::to_string(c.leftOut) + " objects were left out of the file";
+            const std::string text = qntest::UnwritableText(c.leftOut);
             qntest::ExpectBoxes(boxes, {{"Warning", text.c_str()}});
         }
         const std::string text = qntest::ReadWholeFile(path("spoilt.scr"));

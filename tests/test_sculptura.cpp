@@ -215,7 +215,7 @@ TEST_F(SculpturaFormat, HostileFilesAreReadUpToTheirDamage)
         {"a point that is not a number, and its face", notFinite.bytes(), 1, 0,
          {{"Warning", "2 records of the file were left out"}}},
         {"a camera that is not a number", scene({0, inf, 0}, B, {good}), 2, 0,
-         {{"Warning", "1 records of the file were left out"}}},
+         {{"Warning", "1 record of the file was left out"}}},
     };
     for (const HostileCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -262,9 +262,9 @@ TEST_F(SculpturaFormat, ValuesThatAreNotFiniteAreLeftOut)
         {"minus infinity in z", false, zOf1, 0xFF800000, 2, 0, before, {}, two},
         {"a point of a scene's object", true, objectAt + zOf1, 0xFFC00001, 2, 0, camera, target, two},
         {"a camera that is not a number", true, cameraY, 0x7FC00000, 3, 1, before, target,
-         "1 records of the file were left out"},
+         "1 record of the file was left out"},
         {"a target at infinity", true, targetZ, 0x7F800000, 3, 1, camera, {0, 0, 0},
-         "1 records of the file were left out"},
+         "1 record of the file was left out"},
     };
     for (const BitsCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -365,7 +365,7 @@ TEST_F(SculpturaFormat, WrittenSceneReadsBack)
     GlobalSettings->atX = -5, GlobalSettings->atY = 0.5, GlobalSettings->atZ = 0;
     save(path("scene.scn"));
     ASSERT_EQ(boxes.boxes().size(), 1u) << boxTexts();
-    EXPECT_NE(boxes.boxes()[0].text.find("2 objects were left out"), std::string::npos);
+    EXPECT_NE(boxes.boxes()[0].text.find("2 records of the scene were left out"), std::string::npos);
 
     fileNew();
     boxes.clear();
@@ -394,7 +394,7 @@ struct UnwritableCase {
 // hold, is left out, and one box counts it; the rest reads back.
 TEST_F(SculpturaFormat, WriterLeavesOutWhatItsBytesCannotHold)
 {
-    const char* one = "1 objects were left out";
+    const char* one = "1 record of the scene was left out";
     const UnwritableCase cases[] = {
         {"a colour and corners that fit", 1.0, {0, 1, 1}, OBJ_POLYGON, nullptr},
         {"a colour that is not a number", std::nan(""), {0, 1, 1}, OBJ_POLYGON, one},

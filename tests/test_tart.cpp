@@ -354,7 +354,7 @@ TEST_F(TartFormat, HostileInputIsReadSafely)
         if (c.leftOut == 0) {
             EXPECT_TRUE(boxes.boxes().empty()) << qntest::BoxTexts(boxes);
         } else {
-            const std::string text = std::to_string(c.leftOut) + " records of the file were left out";
+            const std::string text = qntest::NotFiniteText(c.leftOut);
             qntest::ExpectBoxes(boxes, {{"Warning", text.c_str()}});
         }
         if (c.lastObject != -2) {
@@ -569,7 +569,7 @@ TEST_F(TartFormat, ValuesThatAreNotFiniteAreLeftOut)
         ASSERT_EQ(LastObject, c.lastObject);
         ASSERT_EQ(LastAttribute, c.lastAttribute);
         const std::string text =
-            std::to_string(c.leftOut) + " records of the file were left out: they hold values that are not finite numbers.";
+            qntest::NotFiniteText(c.leftOut);
         qntest::ExpectBoxes(boxes, {{"Warning", text.c_str()}});
         expectSound(0);
         c.check();
@@ -627,7 +627,7 @@ TEST_F(TartFormat, WriterLeavesOutWhatTheFileCannotCarry)
         buildGoldenScene(window());
         c.spoil();
         save(path("spoilt.inp"));
-        const std::string text = std::to_string(c.leftOut) + " objects were left out of the file";
+        const std::string text = qntest::UnwritableText(c.leftOut);
         qntest::ExpectBoxes(boxes, {{"Warning", text.c_str()}});
         std::string expected = golden;
         for (const std::string& r : c.removed) {

@@ -315,7 +315,7 @@ TEST_F(VideoScapeFormat, WriterRoundTrip)
     save(path("scene.geo"));
     // The sphere, the two faces and the point that cannot be written.
     ASSERT_EQ(boxes.boxes().size(), 1u);
-    EXPECT_EQ(boxes.boxes()[0].text, "4 objects were left out of the file: this format cannot carry them.");
+    EXPECT_EQ(boxes.boxes()[0].text, "4 records of the scene were left out of the file: this format cannot carry them.");
     const std::string text = qntest::ReadWholeFile(path("scene.geo"));
     EXPECT_EQ(text.find("inf"), std::string::npos);
     boxes.clear();

@@ -209,7 +209,7 @@ TEST_F(WavefrontFormat, VerticesAreSingleNumbers)
         EXPECT_EQ(PointTable[i]->active, 0);
     // "1,5" is one and then no number: the third vertex is left out.
     ASSERT_EQ(boxes.boxes().size(), 1u);
-    EXPECT_NE(boxes.boxes()[0].text.find("1 records"), std::string::npos) << boxes.boxes()[0].text;
+    EXPECT_NE(boxes.boxes()[0].text.find("1 record of the file was left out"), std::string::npos) << boxes.boxes()[0].text;
 }
 
 // Into a scene that is not fresh: every group makes an attribute, and faces
@@ -528,7 +528,7 @@ TEST_F(WavefrontFormat, WriterRoundTrip)
 
     save(path("scene.obj"));
     ASSERT_EQ(boxes.boxes().size(), 1u);
-    EXPECT_EQ(boxes.boxes()[0].text, "2 objects were left out of the file: this format cannot carry them.");
+    EXPECT_EQ(boxes.boxes()[0].text, "2 records of the scene were left out of the file: this format cannot carry them.");
     boxes.clear();
     fileNew();
     load(path("scene.obj"));
@@ -574,7 +574,7 @@ TEST_F(WavefrontFormat, WriterText)
     EXPECT_EQ(qntest::ReadWholeFile(path("small.obj")),
               "v 0 0 0\r\nv 1 1 0\r\nv 0.5 0 -0.25\r\ng QuarnelAtt0\r\nf 1 2 3\r\n");
     ASSERT_EQ(boxes.boxes().size(), 1u);
-    EXPECT_EQ(boxes.boxes()[0].text, "1 objects were left out of the file: this format cannot carry them.");
+    EXPECT_EQ(boxes.boxes()[0].text, "1 record of the scene was left out of the file: this format cannot carry it.");
     EXPECT_EQ(boxes.boxes()[0].caption, "Warning");
 }
 
@@ -622,7 +622,7 @@ TEST_F(WavefrontFormat, WriterLeavesOutWhatSinglePrecisionCannotHold)
         } else {
             ASSERT_EQ(boxes.boxes().size(), 1u) << qntest::BoxTexts(boxes);
             EXPECT_EQ(boxes.boxes()[0].text,
-                      std::to_string(c.leftOut) + " objects were left out of the file: this format cannot carry them.");
+                      qntest::UnwritableText(c.leftOut));
         }
         const std::string text = qntest::ReadWholeFile(path("spoilt.obj"));
         EXPECT_EQ(text.find("inf"), std::string::npos);

@@ -293,8 +293,11 @@ void ShowNotFiniteLeftOut(const PluginHost* host, long count)
     if (count <= 0)
         return;
     char text[160];
-    snprintf(text, sizeof text,
-             "%ld records of the file were left out: they hold values that are not finite numbers.", count);
+    if (count == 1)
+        snprintf(text, sizeof text, "1 record of the file was left out: it holds values that are not finite numbers.");
+    else
+        snprintf(text, sizeof text,
+                 "%ld records of the file were left out: they hold values that are not finite numbers.", count);
     showBox(host, true, text, "Warning", BOX_OK | BOX_ICONEXCLAMATION);
 }
 
@@ -303,8 +306,21 @@ void ShowUnwritableLeftOut(const PluginHost* host, long count)
     if (count <= 0)
         return;
     char text[160];
+    if (count == 1)
+        snprintf(text, sizeof text, "1 record of the scene was left out of the file: this format cannot carry it.");
+    else
+        snprintf(text, sizeof text,
+                 "%ld records of the scene were left out of the file: this format cannot carry them.", count);
+    showBox(host, true, text, "Warning", BOX_OK | BOX_ICONEXCLAMATION);
+}
+
+void ShowStoppedEarly(const PluginHost* host, const char* format, const char* path, const char* cause, long points,
+                      long objects)
+{
+    char text[SAFE_PATH_SIZE + 320];
     snprintf(text, sizeof text,
-             "%ld objects were left out of the file: this format cannot carry them.", count);
+             "Damaged %s file: %s %s.\nWhat was read before the damage was kept: %ld point%s and %ld object%s.", format,
+             path ? path : "", cause, points, points == 1 ? "" : "s", objects, objects == 1 ? "" : "s");
     showBox(host, true, text, "Warning", BOX_OK | BOX_ICONEXCLAMATION);
 }
 

@@ -243,7 +243,15 @@ inline bool ObjectValuesFinite(const ObjectRec* object)
 // True when every number of the attribute is finite.
 bool AttributeFinite(const AttributeRec* attribute);
 void ShowNotFiniteLeftOut(const PluginHost* host, long count);
+// A writer's count covers every record of the scene it did not write:
+// objects, points that no written face uses, attributes, settings, tables.
 void ShowUnwritableLeftOut(const PluginHost* host, long count);
+// A load that met a truncation or damage keeps what came before it and says
+// so once: "Damaged <format> file: <path> <cause>." with the points and
+// objects this load made. `cause` reads on from the path ("ends early",
+// "holds a chunk longer than the file").
+void ShowStoppedEarly(const PluginHost* host, const char* format, const char* path, const char* cause, long points,
+                      long objects);
 
 // Opens a scene file for reading; on failure shows the wording's box and
 // returns null.

@@ -255,6 +255,20 @@ std::string BoxTexts(const MessageBoxRecorder& boxes)
     return all;
 }
 
+std::string UnwritableText(long count)
+{
+    if (count == 1)
+        return "1 record of the scene was left out of the file: this format cannot carry it.";
+    return std::to_string(count) + " records of the scene were left out of the file: this format cannot carry them.";
+}
+
+std::string NotFiniteText(long count)
+{
+    if (count == 1)
+        return "1 record of the file was left out: it holds values that are not finite numbers.";
+    return std::to_string(count) + " records of the file were left out: they hold values that are not finite numbers.";
+}
+
 void ExpectBoxes(const MessageBoxRecorder& boxes, const std::vector<std::pair<const char*, const char*>>& expected)
 {
     ASSERT_EQ(boxes.boxes().size(), expected.size()) << BoxTexts(boxes);

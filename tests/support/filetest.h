@@ -48,6 +48,11 @@ std::string BoxTexts(const MessageBoxRecorder& boxes);
 // of its text.
 void ExpectBoxes(const MessageBoxRecorder& boxes, const std::vector<std::pair<const char*, const char*>>& expected);
 
+// The one box a writer shows for `count` records it could not write, and a
+// reader for `count` records it left out for values that are not finite.
+std::string UnwritableText(long count);
+std::string NotFiniteText(long count);
+
 // Fills every texture slot of the seven tables with distinct values, each
 // `step` above the one before.
 void FillTextureTables(double step);
