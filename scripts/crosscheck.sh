@@ -17,6 +17,8 @@
 #              with its axes taken as A,B,C (say x,-z,-y: x, then minus z, then
 #              minus y), for formats whose axes assimp turns on reading
 #   expect=V/F assimp cannot read the source: our output has V vertices, F faces
+#   leftout=N  the writer says, in its one box, that it left N records out
+#              (the only box that the conversion may show)
 set -uo pipefail
 
 if [ $# -ne 3 ]; then
@@ -75,9 +77,22 @@ while read -r name from input to extension checks; do
       rm -f "${src%.*}.mtl" ;;
   esac
   out=$WORK/$name.$extension
+  leftout=
+  for check in $checks; do
+    case $check in leftout=*) leftout=${check#leftout=} ;; esac
+  done
   # Wine sees the Linux file system as drive Z:. Its output goes to a file:
   # a Wine service it starts would keep a pipe open.
-  if ! "$BUILD/wine-run.sh" "$CONVERT" "$from" "Z:$src" "$to" "Z:$out" >"$WORK/$name.log" 2>&1 </dev/null; then
+  "$BUILD/wine-run.sh" "$CONVERT" "$from" "Z:$src" "$to" "Z:$out" >"$WORK/$name.log" 2>&1 </dev/null
+  status=$?
+  # Status 1: done, but a box was shown; only the expected count may be.
+  if [ -n "$leftout" ] && { [ $status -ne 1 ] ||
+       [ "$(grep -c '^qnconvert: \[' "$WORK/$name.log")" != 1 ] ||
+       ! grep -Eq "^qnconvert: \[Warning\] $leftout records? of the scene (was|were) left out of the file" "$WORK/$name.log"; }; then
+    fail "qnconvert $from $input $to, expected $leftout records left out: $(tr '\n' ' ' <"$WORK/$name.log")"
+    continue
+  fi
+  if [ -z "$leftout" ] && [ $status -ne 0 ]; then
     fail "qnconvert $from $input $to: $(tr '\n' ' ' <"$WORK/$name.log")"
     continue
   fi
@@ -116,6 +131,7 @@ while read -r name from input to extension checks; do
         [ -z "$mismatch" ] || { fail "$mismatch"; ok=0; } ;;
       expect=*)
         [ "$ours" = "${check#expect=}" ] || { fail "vertices/faces: ours $ours, expected ${check#expect=}"; ok=0; } ;;
+      leftout=*) ;;
       *)
         fail "unknown check $check"; ok=0 ;;
     esac

@@ -13,6 +13,7 @@
 #include "scene/util.h"
 #include "plugins/qnmsgs.h"
 #include "shell/plugbind.h"
+#include "tests/support/everykind.h"
 #include "tests/support/filetest.h"
 #include "tests/support/testsupport.h"
 
@@ -286,9 +287,23 @@ TEST_F(StudioFormat, HostileFilesAreReadUpToTheirDamage)
          3, 1, {damaged + "4120"}},
         {"a length of 0xFFFFFFFF", file(one + chunk(0x4000, cstr("Huge"), 0xFFFFFFFF) + two), 3, 1,
          {damaged + "4000"}},
-        {"counts larger than their chunks",
+        // A count larger than its chunk: the records that are there are kept
+        // and the load ends.
+        {"a point count larger than its chunk",
          file(object("Lies", pointList({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, 65535) +
                                  chunk(0x4120, U16(65535) + U16(0) + U16(1) + U16(2) + U16(0))) +
+              two),
+         3, 0,
+         {"3DSFILE Load Error: Damaged 3dStudio file: chunk 0x4110 at byte 39 counts 65535 records, more than it "
+          "holds.\nWhat was read before the damage was kept."}},
+        {"a face count larger than its chunk",
+         file(object("Lies", pointList({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}) +
+                                 chunk(0x4120, U16(65535) + U16(0) + U16(1) + U16(2) + U16(0))) +
+              two),
+         3, 1, {damaged + "4120 at byte 83 counts 65535 records, more than it holds."}},
+        {"counts that their chunks hold, with bytes to spare",
+         file(object("Room", chunk(0x4110, U16(3) + std::string(3 * 12 + 5, '\0')) +
+                                 chunk(0x4120, U16(1) + U16(0) + U16(1) + U16(2) + U16(0) + std::string(5, 'x'))) +
               two),
          6, 2, {}},
         {"face numbers past the object's points",
@@ -571,8 +586,8 @@ TEST_F(StudioFormat, WriterRoundTrip)
         {"QuarnelAtt0", {corner(2), corner(1), corner(0)}},
     };
     save(path("scene.3ds"));
-    ASSERT_EQ(boxTexts().size(), 1u);
-    EXPECT_NE(boxes.boxes()[0].text.find("2 objects"), std::string::npos) << boxes.boxes()[0].text;
+    // Three faces, and points 6, 7, 8 and 12.
+    EXPECT_EQ(boxTexts(), std::vector<std::string>{"Warning: " + qntest::UnwritableText(3 + 4)});
     boxes.clear();
     fileNew();
     load(path("scene.3ds"));
@@ -617,7 +632,8 @@ TEST_F(StudioFormat, WriterLeavesOutWhatTheFileCannotHold)
          1, {"QuarnelAtt0"}, 0},
         {"an ambient colour beyond a byte", [] { AttributeTable[1]->ambience[0] = 256.0 / 255.0; }, 1, {"QuarnelAtt0"}, 0},
         {"a diffuse colour below a byte", [] { AttributeTable[1]->diffuse[2] = -0.01; }, 1, {"QuarnelAtt0"}, 0},
-        {"a corner beyond single precision", [] { PointTable[1]->y = 3.5e38; }, 2, {}, 0},
+        // Both faces, and the three points that no face written uses.
+        {"a corner beyond single precision", [] { PointTable[1]->y = 3.5e38; }, 2 + 3, {}, 0},
         {"a corner at the largest single", [] { PointTable[1]->y = 3.4028234663852886e38; }, 0, {"Red", "QuarnelAtt0"}, 0.3},
     };
     for (const Case& c : cases) {
@@ -660,6 +676,32 @@ TEST_F(StudioFormat, WriterLeavesOutWhatTheFileCannotHold)
         }
         expectSceneConsistent();
     }
+}
+
+// One record of every kind: the triangle and the parallelogram come back as
+// triangles; the other five objects, their centres and the lone point are
+// counted in the one box.
+TEST_F(StudioFormat, WriterCountsEveryRecordItLeavesOut)
+{
+    qntest::BuildEveryKindScene(window());
+    save(path("kinds.3ds"));
+    EXPECT_EQ(boxTexts(), std::vector<std::string>{"Warning: " + qntest::UnwritableText(5 + 5 + 1)});
+    boxes.clear();
+    fileNew();
+    load(path("kinds.3ds"));
+    EXPECT_EQ(boxTexts(), std::vector<std::string>{});
+    const Xyz a = qntest::EveryKindPoint(7), b = qntest::EveryKindPoint(8), c = qntest::EveryKindPoint(9);
+    const Xyz d = {b[0] + c[0] - a[0], b[1] + c[1] - a[1], b[2] + c[2] - a[2]};
+    const std::vector<std::array<Xyz, 3>> expected = {
+        {qntest::EveryKindPoint(1), qntest::EveryKindPoint(2), qntest::EveryKindPoint(3)}, {a, b, d}, {a, d, c}};
+    ASSERT_EQ(LastObject + 1, int32_t(expected.size()));
+    EXPECT_EQ(LastPoint + 1, 3 + 4);
+    auto at = [](int32_t i) { return Xyz{PointTable[i]->x, PointTable[i]->y, PointTable[i]->z}; };
+    for (int32_t i = 0; i <= LastObject; ++i) {
+        const PolygonRec& f = ObjectTable[i]->polygon;
+        EXPECT_EQ((std::array<Xyz, 3>{at(f.pointA), at(f.pointB), at(f.pointC)}), expected[size_t(i)]) << i;
+    }
+    expectSceneConsistent();
 }
 
 // More points than a mesh can number: the faces are spread over several

@@ -5,6 +5,7 @@
 #include <math.h>
 #include <string.h>
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <utility>
@@ -13,6 +14,7 @@
 #include "scene/util.h"
 #include "plugins/qnmsgs.h"
 #include "shell/plugbind.h"
+#include "tests/support/everykind.h"
 #include "tests/support/filetest.h"
 #include "tests/support/testsupport.h"
 
@@ -65,6 +67,14 @@ std::string polyline(int flags, int m, int n)
 {
     return lines({{"0", "POLYLINE"}, {"8", "0"}, {"66", "1"}, {"70", std::to_string(flags)}, {"71", std::to_string(m)},
                   {"72", std::to_string(n)}});
+}
+
+// The box for records left out for an integer beyond its 16 bits.
+std::string BeyondText(long count)
+{
+    if (count == 1)
+        return "1 record of the file was left out: it holds a number beyond what the format can hold.";
+    return std::to_string(count) + " records of the file were left out: they hold numbers beyond what the format can hold.";
 }
 
 const std::string SeqEnd = lines({{"0", "SEQEND"}});
@@ -332,10 +342,12 @@ TEST_F(DxfFormat, HostileFilesAreReadUpToTheirDamage)
     const std::string cutVertex = polyline(64, 1, 0) + lines({{"0", "VERTEX"}, {"10", "1"}, {"70", "192"}});
     const std::string longLine = std::string(100000, 'x');
     const HostileCase cases[] = {
-        {"cut inside a face", tri + lines({{"0", "3DFACE"}, {"10", "1"}}), 3, 1, {}},
-        {"cut after a group code", tri + "0\n3DFACE\n10\n", 3, 1, {}},
-        {"cut inside a polyline header", tri + lines({{"0", "POLYLINE"}, {"70", "64"}}), 3, 1, {}},
-        {"cut inside a vertex", tri + cutVertex, 3, 1, {"INFO: Error Reading VERTEX! line# 40"}},
+        {"cut inside a face", tri + lines({{"0", "3DFACE"}, {"10", "1"}}), 3, 1, {"Warning: Damaged DXF file: "}},
+        {"cut after a group code", tri + "0\n3DFACE\n10\n", 3, 1, {"Warning: Damaged DXF file: "}},
+        {"cut inside a polyline header", tri + lines({{"0", "POLYLINE"}, {"70", "64"}}), 3, 1,
+         {"Warning: Damaged DXF file: "}},
+        {"cut inside a vertex", tri + cutVertex, 3, 1,
+         {"INFO: Error Reading VERTEX! line# 40", "Warning: Damaged DXF file: "}},
         {"huge counts, two vertices",
          entities(polyline(16, 32767, 32767) + vertex({0, 0, 0}, 64) + vertex({1, 0, 0}, 64) + SeqEnd), 2, 0,
          {"INFO: Error Can't Find VERTEX! line# 42"}},
@@ -346,7 +358,7 @@ TEST_F(DxfFormat, HostileFilesAreReadUpToTheirDamage)
          4, 1, {"INFO: Error Can't Find VERTEX! line# 34"}},
         {"counts beyond 16 bits build nothing",
          entities(polyline(16, 65538, 65539) + repeat(vertex({0, 0, 0}, 64), 6) + SeqEnd),
-         0, 0, {"Warning: 1 record of the file"}},
+         0, 0, {"Warning: " + BeyondText(1)}},
         {"polyface numbers past the vertices and 0",
          entities(polyline(64, 2, 3) + vertex({0, 0, 0}, 192) + vertex({1, 0, 0}, 192) +
                   vertex({0, 0, 0}, 128, {1, 2, 3}) + vertex({0, 0, 0}, 128, {0, 1, 2}) +
@@ -357,7 +369,7 @@ TEST_F(DxfFormat, HostileFilesAreReadUpToTheirDamage)
          {}},
         {"a line longer than any buffer is one line", longLine + "\n" + tri + "0\n" + longLine + "\n" + tri + Eof, 6, 2, {}},
         {"a number longer than any buffer", "3DFACE\n10\n" + std::string(100000, '1') + "\n0\n", 0, 0,
-         {"Warning: 1 record of the file"}},
+         {"Warning: " + qntest::NotFiniteText(1), "Warning: Damaged DXF file: "}},
         {"binary bytes", std::string("\x00\x01\xff\xfe\n\x00\n", 7) + tri + Eof, 3, 1, {}},
         {"many VERTEX lines after a 2D polyline", entities(lines({{"0", "POLYLINE"}, {"70", "8"}}) +
                                                            repeat(vertex({1, 1, 1}, 0), 1000) + SeqEnd + tri),
@@ -375,6 +387,99 @@ TEST_F(DxfFormat, HostileFilesAreReadUpToTheirDamage)
         for (size_t i = 0; i < got.size(); ++i)
             EXPECT_EQ(got[i].compare(0, c.boxes[i].size(), c.boxes[i]), 0) << got[i];
         expectSceneConsistent();
+    }
+}
+
+// A file cut at any line keeps what came before the cut and ends with one
+// box that says so and how much was kept; the whole file shows none.
+TEST_F(DxfFormat, AFileCutShortSaysSoOnce)
+{
+    const std::string whole =
+        entities(face({{1, 2, 3}, {4, 5, 6}, {7, 8, 9}, {1, 1, 1}}) + mesh(2, 2, 4) + polyline(64, 3, 1) +
+                 vertex({0, 0, 0}, 192) + vertex({1, 0, 0}, 192) + vertex({0, 1, 0}, 192) +
+                 vertex({0, 0, 0}, 128, {1, 2, 3}) + SeqEnd);
+    dir.write("whole.dxf", whole);
+    load(path("whole.dxf"));
+    EXPECT_EQ(boxTexts(), std::vector<std::string>{});
+    const std::vector<Xyz> allPoints = points();
+    const std::vector<Tri> allTriangles = triangles();
+    ASSERT_EQ(allPoints.size(), 4u + 4 + 3);
+    ASSERT_EQ(allTriangles.size(), 2u + 2 + 1);
+
+    // Cut after every line: inside an entity, between two lines of a group,
+    // or between entities without the end-of-file marker.
+    std::vector<size_t> cuts;
+    for (size_t at = whole.find('\n'); at != std::string::npos && at + 1 < whole.size(); at = whole.find('\n', at + 1))
+        cuts.push_back(at + 1);
+    ASSERT_GT(cuts.size(), 100u);
+    for (size_t cut : cuts) {
+        const std::string text = whole.substr(0, cut);
+        const long lineCount = long(std::count(text.begin(), text.end(), '\n'));
+        SCOPED_TRACE("cut after line " + std::to_string(lineCount));
+        fileNew();
+        boxes.clear();
+        dir.write("cut.dxf", text);
+        load(path("cut.dxf"));
+        expectSceneConsistent();
+        // What was read is what the whole file gives up to the cut.
+        const std::vector<Xyz> got = points();
+        ASSERT_LE(got.size(), allPoints.size());
+        EXPECT_TRUE(std::equal(got.begin(), got.end(), allPoints.begin()));
+        const std::vector<Tri> made = triangles();
+        ASSERT_LE(made.size(), allTriangles.size());
+        EXPECT_TRUE(std::equal(made.begin(), made.end(), allTriangles.begin()));
+
+        ASSERT_FALSE(boxes.boxes().empty());
+        const qntest::RecordedBox& last = boxes.boxes().back();
+        EXPECT_EQ(last.caption, "Warning");
+        EXPECT_EQ(last.owner, window());
+        EXPECT_EQ(last.style, UINT(MB_OK | MB_ICONEXCLAMATION));
+        const std::string head = "Damaged DXF file: " + path("cut.dxf") + " ends early";
+        EXPECT_EQ(last.text.rfind(head, 0), 0u) << last.text;
+        const size_t n = got.size(), m = made.size();
+        const std::string kept = "\nWhat was read before the damage was kept: " + std::to_string(n) + " point" +
+                                 (n == 1 ? "" : "s") + " and " + std::to_string(m) + " object" + (m == 1 ? "" : "s") + ".";
+        EXPECT_NE(last.text.find(kept), std::string::npos) << last.text;
+        // Every other box is one of the vertex list's own.
+        for (size_t b = 0; b + 1 < boxes.boxes().size(); ++b)
+            EXPECT_EQ(boxes.boxes()[b].caption, "INFO") << boxes.boxes()[b].text;
+    }
+}
+
+struct EndCase {
+    const char* name;
+    std::string text;
+    std::string box;  // the text of the one box; empty: none
+};
+
+// Where a file ends: the exact box, with the line where reading stopped.
+TEST_F(DxfFormat, HowAFileEnds)
+{
+    const std::string tri = face({{1, 2, 3}, {4, 5, 6}, {7, 8, 9}});
+    const std::string kept = ".\nWhat was read before the damage was kept: 3 points and 1 object.";
+    const EndCase cases[] = {
+        {"whole", tri + Eof, ""},
+        {"whole, without the last line end", tri + "0\nEOF", ""},
+        {"the marker in lower case, padded", tri + "  0\r\n eof \r\n", ""},
+        {"an empty file", "", ""},
+        {"without the marker", tri + lines({{"0", "ENDSEC"}}), " ends early, at line 24, without its end-of-file marker"},
+        {"the marker's group code alone", tri + "0\n", " ends early, at line 23, without its end-of-file marker"},
+        {"the marker's word after another code", tri + lines({{"0", "ENDSEC"}}) + "EOF\n",
+         " ends early, at line 25, without its end-of-file marker"},
+        {"inside a face", tri + lines({{"0", "3DFACE"}, {"10", "1"}}), " ends early, inside an entity at line 26"},
+        {"the marker, then a cut face", tri + Eof + "0\n3DFACE\n", " ends early, inside an entity at line 26"},
+    };
+    for (const EndCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        fileNew();
+        boxes.clear();
+        dir.write("end.dxf", c.text);
+        load(path("end.dxf"));
+        if (c.box.empty()) {
+            EXPECT_EQ(boxTexts(), std::vector<std::string>{});
+            continue;
+        }
+        EXPECT_EQ(boxTexts(), std::vector<std::string>{"Warning: Damaged DXF file: " + path("end.dxf") + c.box + kept});
     }
 }
 
@@ -426,6 +531,7 @@ TEST_F(DxfFormat, NumbersBeyondTheirRangeAreLeftOut)
         int32_t points, triangles;
         double x;  // the first point's x
         int leftOut;
+        bool integer;  // left out for an integer beyond 16 bits, not for a value that is not finite
     };
     const Case cases[] = {
         {"the largest double", corner("1.7976931348623157e308"), 3, 1, 1.7976931348623157e308, 0},
@@ -437,12 +543,13 @@ TEST_F(DxfFormat, NumbersBeyondTheirRangeAreLeftOut)
         {"infinity spelt out", corner("-Infinity"), 0, 0, 0, 1},
         {"not a number with a payload", corner("nan(0x7)"), 0, 0, 0, 1},
         {"the largest vertex number", entities(polyface("74", "32767")), 3, 1, 0, 0},
-        {"a vertex number beyond 16 bits", entities(polyface("71", "32768")), 3, 0, 0, 1},
-        {"a vertex number below 16 bits", entities(polyface("73", "-32769")), 3, 0, 0, 1},
+        {"a vertex number beyond 16 bits", entities(polyface("71", "32768")), 3, 0, 0, 1, true},
+        {"a vertex number below 16 bits", entities(polyface("73", "-32769")), 3, 0, 0, 1, true},
         {"flags beyond 16 bits", entities(polyline(64, 1, 0) + lines({{"0", "VERTEX"}, {"10", "5"}, {"70", "65728"}}) +
-                                          SeqEnd + corner("4")), 3, 1, 4, 1},
+                                          SeqEnd + corner("4")), 3, 1, 4, 1, true},
         {"a header count beyond 16 bits",
-         entities(polyline(16, 2, 2) + lines({{"73", "-40000"}}) + repeat(vertex({0, 0, 0}, 64), 4) + SeqEnd), 0, 0, 0, 1},
+         entities(polyline(16, 2, 2) + lines({{"73", "-40000"}}) + repeat(vertex({0, 0, 0}, 64), 4) + SeqEnd), 0, 0, 0, 1,
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -459,7 +566,7 @@ TEST_F(DxfFormat, NumbersBeyondTheirRangeAreLeftOut)
             EXPECT_EQ(boxTexts(), std::vector<std::string>{});
         } else {
             ASSERT_EQ(boxTexts().size(), 1u);
-            const std::string text = "Warning: " + qntest::NotFiniteText(c.leftOut);
+            const std::string text = "Warning: " + (c.integer ? BeyondText(c.leftOut) : qntest::NotFiniteText(c.leftOut));
             EXPECT_EQ(boxTexts()[0].rfind(text, 0), 0u) << boxTexts()[0];
         }
         expectSceneConsistent();
@@ -508,7 +615,7 @@ TEST_F(DxfFormat, RecordLimitsEndTheLoadWithOneBox)
 TEST_F(DxfFormat, ProgressAndAFileThatCannotBeOpened)
 {
     qntest::ProgressRecorder recorder;
-    dir.write("block.dxf", lines({{"0", "BLOCK"}, {"8", "0"}, {"2", "Wheel"}}));
+    dir.write("block.dxf", lines({{"0", "BLOCK"}, {"8", "0"}, {"2", "Wheel"}}) + Eof);
     StatusPopup = recorder.window();
     load(path("block.dxf"));
     const std::vector<std::pair<WPARAM, std::string>> expected = {
@@ -516,6 +623,7 @@ TEST_F(DxfFormat, ProgressAndAFileThatCannotBeOpened)
         {STATUS_LINE_1, "Line: 3     "},          {STATUS_LINE_1, "Line: 4     "},
         {STATUS_LINE_1, "Line: 5     "},          {STATUS_LINE_1, "Line: 6     "},
         {STATUS_LINE_1, "Wheel" + std::string(14, ' ')},
+        {STATUS_LINE_1, "Line: 7     "},          {STATUS_LINE_1, "Line: 8     "},
     };
     EXPECT_EQ(recorder.lines, expected);
 
@@ -575,9 +683,10 @@ TEST_F(DxfFormat, RealFiles)
 
 // The scene goes out as 3DFACEs and comes back, after File New, with the
 // same corners: triangles as they are, a parallelogram as one four-corner
-// face (two triangles when read). Faces that refer to nothing are not
-// written; faces with a corner that is not finite are left out with one
-// box. Saving the loaded scene and loading it again changes nothing.
+// face (two triangles when read). The sphere, the faces that refer to
+// nothing or hold a corner that is not finite, and the points that no
+// written face uses are left out and counted in one box. Saving the loaded
+// scene and loading it again changes nothing.
 TEST_F(DxfFormat, WriterRoundTrip)
 {
     const double values[] = {0.1, 1.0 / 3.0, -2.5e-300, 1e300, 5e-324, -0.0, 123456789.123456789, 7, -1e-7, 2.0 / 7};
@@ -609,9 +718,8 @@ TEST_F(DxfFormat, WriterRoundTrip)
         {corner(0), corner(1), corner(2)}, {a, b, d}, {a, d, c}, {corner(6), corner(7), corner(8)}};
 
     save(path("scene.dxf"));
-    ASSERT_EQ(boxes.boxes().size(), 1u);
-    EXPECT_EQ(boxes.boxes()[0].caption, "Warning");
-    EXPECT_NE(boxes.boxes()[0].text.find("2 objects"), std::string::npos) << boxes.boxes()[0].text;
+    // Four objects, and points 9 to 13.
+    EXPECT_EQ(boxTexts(), std::vector<std::string>{"Warning: " + qntest::UnwritableText(4 + 5)});
     boxes.clear();
     fileNew();
     load(path("scene.dxf"));
@@ -632,6 +740,32 @@ TEST_F(DxfFormat, WriterRoundTrip)
     load(path("again.dxf"));
     save(path("third.dxf"));
     EXPECT_EQ(qntest::ReadWholeFile(path("third.dxf")), qntest::ReadWholeFile(path("again.dxf")));
+}
+
+// One record of every kind: the triangle and the parallelogram come back as
+// faces; the other five objects, their centres and the lone point are
+// counted in the one box.
+TEST_F(DxfFormat, WriterCountsEveryRecordItLeavesOut)
+{
+    qntest::BuildEveryKindScene(window());
+    save(path("kinds.dxf"));
+    EXPECT_EQ(boxTexts(), std::vector<std::string>{"Warning: " + qntest::UnwritableText(5 + 5 + 1)});
+    boxes.clear();
+    fileNew();
+    load(path("kinds.dxf"));
+    EXPECT_EQ(boxTexts(), std::vector<std::string>{});
+    const Xyz a = qntest::EveryKindPoint(7), b = qntest::EveryKindPoint(8), c = qntest::EveryKindPoint(9);
+    const Xyz d = {b[0] + c[0] - a[0], b[1] + c[1] - a[1], b[2] + c[2] - a[2]};
+    const std::vector<std::array<Xyz, 3>> expected = {
+        {qntest::EveryKindPoint(1), qntest::EveryKindPoint(2), qntest::EveryKindPoint(3)}, {a, b, d}, {a, d, c}};
+    ASSERT_EQ(LastObject + 1, int32_t(expected.size()));
+    EXPECT_EQ(LastPoint + 1, 3 + 4);
+    for (int32_t i = 0; i <= LastObject; ++i) {
+        const PolygonRec& f = ObjectTable[i]->polygon;
+        const std::array<Xyz, 3> got = {points()[size_t(f.pointA)], points()[size_t(f.pointB)], points()[size_t(f.pointC)]};
+        EXPECT_EQ(got, expected[size_t(i)]) << i;
+    }
+    expectSceneConsistent();
 }
 
 // The bytes of a small scene: the ENTITIES section, one 3DFACE on layer 0

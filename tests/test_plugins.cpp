@@ -276,9 +276,12 @@ TEST_F(LibraryLoad, SaveLeavesTheUsersTmpFileAlone)
         dir.write("scene.out.tmp", "the user's own file");
         boxes.clear();
         runSave(ExportTable[library], path);
-        // A format without spheres may say that it left one out; nothing else.
+        // A format that cannot carry the whole scene may say how much it left
+        // out, in one box: the sphere, or (spheres only) the triangle and
+        // the two corners that are no sphere's centre. Nothing else.
+        ASSERT_LE(boxes.boxes().size(), 1u);
         for (const qntest::RecordedBox& box : boxes.boxes())
-            EXPECT_EQ(box.text, "1 record of the scene was left out of the file: this format cannot carry it.");
+            EXPECT_TRUE(box.text == qntest::UnwritableText(1) || box.text == qntest::UnwritableText(3)) << box.text;
         const std::string written = qntest::ReadWholeFile(path);
         EXPECT_FALSE(written.empty());
         EXPECT_NE(written, "old contents");

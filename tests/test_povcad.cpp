@@ -4,11 +4,14 @@
 #include <math.h>
 #include <string.h>
 
+#include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "scene/util.h"
 #include "shell/plugbind.h"
+#include "tests/support/everykind.h"
 #include "tests/support/filetest.h"
 #include "tests/support/testsupport.h"
 
@@ -188,7 +191,7 @@ TEST_F(PovcadFormat, RecordLimitsAreSyntaxErrors)
 }
 
 // Spheres go out as "SPH" lines and come back exactly after File New; what
-// the format cannot hold is left out.
+// the format cannot hold is left out and counted.
 TEST_F(PovcadFormat, WriterRoundTrip)
 {
     const Ball balls[] = {{2, 1, 2, 3}, {0.1, 1.0 / 3.0, -2.5e-300, 1e300}, {5e-324, -0.0, 123456789.123456789, -1e-7}};
@@ -204,7 +207,9 @@ TEST_F(PovcadFormat, WriterRoundTrip)
     lost.kind = OBJ_SPHERE, lost.center = 99, lost.radius = 1;  // on no point
 
     save(path("scene.cad"));
-    EXPECT_TRUE(boxes.boxes().empty());
+    // The three triangles and the sphere on no point.
+    qntest::ExpectBoxes(boxes, {{"Warning", qntest::UnwritableText(4).c_str()}});
+    boxes.clear();
     const std::string text = qntest::ReadWholeFile(path("scene.cad"));
     EXPECT_EQ(text.substr(0, text.find('\n') + 1), "SPH 2 0 0 0 1 2 3 0 0 0\r\n");
 
@@ -245,8 +250,8 @@ TEST_F(PovcadFormat, FailedSavesLeaveTheOldFile)
     }
 }
 
-// A sphere with a value that is not finite is left out of the file, and one
-// box says how many were.
+// A sphere with a value that is not finite is left out of the file with
+// its centre, and one box says how many records were.
 TEST_F(PovcadFormat, WriterCountsTheSpheresLeftOut)
 {
     const Ball balls[] = {{1, 0, 0, 0}, {NAN, 1, 1, 1}, {2, INFINITY, 0, 0}, {3, 0, 0, 0}, {4, 0, -NAN, 0}};
@@ -257,8 +262,79 @@ TEST_F(PovcadFormat, WriterCountsTheSpheresLeftOut)
         s.kind = OBJ_SPHERE, s.center = p, s.radius = b.radius;
     }
     save(path("scene.cad"));
-    qntest::ExpectBoxes(boxes, {{"Warning", "3 records of the scene were left out of the file"}});
+    qntest::ExpectBoxes(boxes, {{"Warning", qntest::UnwritableText(3 + 3).c_str()}});
     EXPECT_EQ(qntest::ReadWholeFile(path("scene.cad")), "SPH 1 0 0 0 0 0 0 0 0 0\r\nSPH 3 0 0 0 0 0 0 0 0 0\r\n");
+}
+
+// One record of every kind: the sphere comes back on its centre; the other
+// six objects and every point but the sphere's centre are counted in the
+// one box.
+TEST_F(PovcadFormat, WriterCountsEveryRecordItLeavesOut)
+{
+    qntest::BuildEveryKindScene(window());
+    save(path("kinds.cad"));
+    qntest::ExpectBoxes(boxes, {{"Warning", qntest::UnwritableText(6 + 11).c_str()}});
+    boxes.clear();
+    fileNew();
+    load(path("kinds.cad"));
+    EXPECT_TRUE(boxes.boxes().empty());
+    const std::array<double, 3> c = qntest::EveryKindPoint(4);
+    EXPECT_EQ(spheres(), (std::vector<Ball>{{1.5, c[0], c[1], c[2]}}));
+    EXPECT_EQ(LastPoint, 0);
+}
+
+struct NothingCase {
+    const char* name;
+    std::function<void(HWND)> build;
+    std::string box;  // empty: the file is written, empty, and no box is shown
+};
+
+// A scene of which nothing can be written leaves the old file as it was and
+// says so in one box; an empty scene gives an empty file.
+TEST_F(PovcadFormat, ASaveThatWouldWriteNothingSaysSo)
+{
+    auto points = [](HWND window, int n) {
+        for (int i = 0; i < n; ++i)
+            PointTable[NewPoint(window)]->x = i;
+    };
+    const std::string tail = ".\nNothing was written.";
+    const NothingCase cases[] = {
+        {"a lone point", [&](HWND w) { points(w, 1); },
+         "The 1 record of the scene cannot be written: this format cannot carry it" + tail},
+        {"a triangle", [&](HWND w) {
+             points(w, 3);
+             PolygonRec& f = ObjectTable[NewObject(OBJ_POLYGON)]->polygon;
+             f.pointA = 0, f.pointB = 1, f.pointC = 2;
+         },
+         "None of the 4 records of the scene can be written: this format cannot carry them" + tail},
+        {"a sphere that is not finite", [&](HWND w) {
+             points(w, 1);
+             SphereRec& s = ObjectTable[NewObject(OBJ_SPHERE)]->sphere;
+             s.center = 0, s.radius = NAN;
+         },
+         "None of the 2 records of the scene can be written: this format cannot carry them" + tail},
+        {"an empty scene", [](HWND) {}, ""},
+    };
+    for (const NothingCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        fileNew();
+        boxes.clear();
+        c.build(window());
+        dir.write("old.cad", std::string(Sph));
+        save(path("old.cad"));
+        if (c.box.empty()) {
+            EXPECT_TRUE(boxes.boxes().empty());
+            EXPECT_EQ(qntest::ReadWholeFile(path("old.cad")), "");
+            continue;
+        }
+        ASSERT_EQ(boxes.boxes().size(), 1u);
+        EXPECT_EQ(boxes.boxes()[0].text, c.box);
+        EXPECT_EQ(boxes.boxes()[0].caption, "Error save File");
+        EXPECT_EQ(boxes.boxes()[0].owner, window());
+        EXPECT_EQ(boxes.boxes()[0].style, UINT(MB_OK | MB_ICONSTOP));
+        EXPECT_EQ(qntest::ReadWholeFile(path("old.cad")), Sph);
+        EXPECT_EQ(dir.files(), std::vector<std::string>{"old.cad"});  // no temporary file left
+    }
 }
 
 }  // namespace

@@ -4,12 +4,14 @@
 #include <math.h>
 #include <string.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
 #include "plugins/qnmsgs.h"
 #include "scene/util.h"
 #include "shell/plugbind.h"
+#include "tests/support/everykind.h"
 #include "tests/support/filetest.h"
 #include "tests/support/testsupport.h"
 #include "view/statusbar.h"
@@ -389,7 +391,7 @@ TEST_F(RawFormat, WriterRoundTrip)
     SphereRec& ball = ObjectTable[NewObject(OBJ_SPHERE)]->sphere;
     ball.kind = OBJ_SPHERE, ball.center = 9, ball.radius = 1;
     face(OBJ_POLYGON, 1, 9, 10, 11);
-    face(OBJ_POLYGON, 1, 9, 10, 12);   // a point the scene lacks: not written
+    face(OBJ_POLYGON, 1, 9, 10, 12);   // a point the scene lacks: not written, counted
     face(OBJ_POLYGON, 77, 2, 1, 0);    // an attribute the scene lacks: with attribute 0
 
     // What each attribute should come back with, as corner triples.
@@ -420,7 +422,9 @@ TEST_F(RawFormat, WriterRoundTrip)
     expected.push_back({4, corners(0, 1, 2)});
 
     save(path("scene.raw"));
-    EXPECT_TRUE(boxes.boxes().empty());
+    // The sphere and the face on a point the scene lacks.
+    qntest::ExpectBoxes(boxes, {{"Warning", qntest::UnwritableText(2).c_str()}});
+    boxes.clear();
     fileNew();
     load(path("scene.raw"));
     EXPECT_TRUE(boxes.boxes().empty());
@@ -496,10 +500,38 @@ TEST_F(RawFormat, WriterLeavesOutFacesThatAreNotFinite)
     face(OBJ_POLYGON, 0, 3, 2);        // a corner that is not a number
     face(OBJ_PARALLELOGRAM, 2, 4, 5);  // a fourth corner beyond a double
     face(OBJ_POLYGON, 2, 1, 0);
-    face(OBJ_POLYGON, 0, 1, 99);       // on no point: not written, not counted
+    face(OBJ_POLYGON, 0, 1, 99);       // on no point: not written, counted
     save(path("scene.raw"));
-    qntest::ExpectBoxes(boxes, {{"Warning", "2 records of the scene were left out of the file"}});
+    // Three faces, and points 3, 4 and 5 that no written face uses.
+    qntest::ExpectBoxes(boxes, {{"Warning", qntest::UnwritableText(3 + 3).c_str()}});
     EXPECT_EQ(qntest::ReadWholeFile(path("scene.raw")), "QuarnelAtt0\r\n0 0 0 1 0 0 0 1 0\r\n0 1 0 1 0 0 0 0 0\r\n");
+}
+
+// One record of every kind: the triangle and the parallelogram come back as
+// triangles; the other five objects, their centres and the lone point are
+// counted in the one box.
+TEST_F(RawFormat, WriterCountsEveryRecordItLeavesOut)
+{
+    using Xyz = std::array<double, 3>;
+    qntest::BuildEveryKindScene(window());
+    save(path("kinds.raw"));
+    qntest::ExpectBoxes(boxes, {{"Warning", qntest::UnwritableText(5 + 5 + 1).c_str()}});
+    boxes.clear();
+    fileNew();
+    load(path("kinds.raw"));
+    EXPECT_TRUE(boxes.boxes().empty());
+    const Xyz a = qntest::EveryKindPoint(7), b = qntest::EveryKindPoint(8), c = qntest::EveryKindPoint(9);
+    const Xyz d = {b[0] + c[0] - a[0], b[1] + c[1] - a[1], b[2] + c[2] - a[2]};
+    const std::vector<std::array<Xyz, 3>> expected = {
+        {qntest::EveryKindPoint(1), qntest::EveryKindPoint(2), qntest::EveryKindPoint(3)}, {a, b, d}, {a, d, c}};
+    ASSERT_EQ(LastObject + 1, int32_t(expected.size()));
+    EXPECT_EQ(LastPoint + 1, 3 * 3);
+    auto at = [](int32_t i) { return Xyz{PointTable[i]->x, PointTable[i]->y, PointTable[i]->z}; };
+    for (int32_t i = 0; i <= LastObject; ++i) {
+        const PolygonRec& f = ObjectTable[i]->polygon;
+        EXPECT_EQ((std::array<Xyz, 3>{at(f.pointA), at(f.pointB), at(f.pointC)}), expected[size_t(i)]) << i;
+    }
+    expectSceneConsistent();
 }
 
 }  // namespace

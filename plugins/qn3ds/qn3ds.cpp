@@ -89,6 +89,17 @@ void noteDamage(Loader& load, const char* format, uint16_t id, uint64_t at, uint
     snprintf(load.damage, sizeof load.damage, "%s", reason);
 }
 
+// A count of records larger than what is left of its chunk: the records
+// that are there are read, and the load ends after them.
+bool countFits(Loader& load, const StudioChunk& chunk, uint32_t count, size_t recordBytes)
+{
+    const uint64_t room = load.reader.position < chunk.end ? (chunk.end - load.reader.position) / recordBytes : 0;
+    if (count <= room)
+        return true;
+    noteDamage(load, "chunk 0x%04X at byte %llu counts %lu records, more than it holds", chunk.id, chunk.start, count);
+    return false;
+}
+
 void allocError(Loader& load, int line)
 {
     ShowPluginAllocError(load.host, MODULE, line);
@@ -282,6 +293,7 @@ void readPoints(Loader& load, const StudioChunk& chunk)
     char text[48];
     snprintf(text, sizeof text, "Point Count=%u             ", unsigned(count));
     say(load, STATUS_LINE_2, text);
+    const bool fits = countFits(load, chunk, count, POINT_BYTES);
     uint8_t block[POINT_BYTES * 1024];
     for (uint32_t done = 0; done < count && !load.stopped;) {
         uint32_t n = count - done < 1024 ? count - done : 1024;
@@ -290,7 +302,7 @@ void readPoints(Loader& load, const StudioChunk& chunk)
             n = uint32_t(room);
         // The points before a short read are whole.
         if (n == 0 || !readIn(load, chunk, block, n * POINT_BYTES))
-            return;
+            break;
         for (uint32_t i = 0; i < n; ++i) {
             ReportRecord(load.host, load.state, &load.running, "Point# = %ld               ", long(done + i));
             const uint8_t* p = block + i * POINT_BYTES;
@@ -313,6 +325,8 @@ void readPoints(Loader& load, const StudioChunk& chunk)
         }
         done += n;
     }
+    if (!fits)
+        load.stopped = true;
 }
 
 // Face numbers of one material: each of those faces takes the last
@@ -349,6 +363,7 @@ void readFaces(Loader& load, const StudioChunk& chunk)
     char text[48];
     snprintf(text, sizeof text, "Face Count=%u                 ", unsigned(count));
     say(load, STATUS_LINE_2, text);
+    const bool fits = countFits(load, chunk, count, FACE_BYTES);
     uint8_t block[FACE_BYTES * 1024];
     for (uint32_t done = 0; done < count && !load.stopped;) {
         uint32_t n = count - done < 1024 ? count - done : 1024;
@@ -389,6 +404,8 @@ void readFaces(Loader& load, const StudioChunk& chunk)
         }
         done += n;
     }
+    if (!fits)
+        load.stopped = true;
     if (load.stopped)
         return;
     StudioChunk sub;
@@ -732,8 +749,10 @@ bool buildFile(const PluginBlock& block, Bytes& out, long* leftOut)
     std::vector<int32_t> owner(size_t(points), -1);  // that mesh
     for (int32_t i = 0; i < objects; ++i) {
         const ObjectRec* object = block.objects[i];
-        if (!object || (object->header.kind != OBJ_POLYGON && object->header.kind != OBJ_PARALLELOGRAM))
+        if (!object || (object->header.kind != OBJ_POLYGON && object->header.kind != OBJ_PARALLELOGRAM)) {
+            ++*leftOut;  // only faces have a form here
             continue;
+        }
         const PolygonRec& face = object->polygon;  // a parallelogram has the same layout
         const int32_t refs[3] = {face.pointA, face.pointB, face.pointC};
         Corner c[4];
@@ -743,8 +762,10 @@ bool buildFile(const PluginBlock& block, Bytes& out, long* leftOut)
             if (exists)
                 c[k] = {refs[k], block.points[refs[k]]->x, block.points[refs[k]]->y, block.points[refs[k]]->z};
         }
-        if (!exists)
-            continue;  // refers to nothing: there is nothing to write
+        if (!exists) {
+            ++*leftOut;  // refers to nothing: there is no face to write
+            continue;
+        }
         int32_t attribute = face.attribute >= 0 && face.attribute < attributes ? face.attribute : 0;
         if (attributes == 0)
             attribute = -1;
@@ -802,6 +823,11 @@ bool buildFile(const PluginBlock& block, Bytes& out, long* leftOut)
             m.material.push_back(attribute >= 0 ? materialOf[size_t(attribute)] : -1);
         }
     }
+
+    // A point that no written face uses has no place in a mesh.
+    for (int32_t i = 0; i < points; ++i)
+        if (block.points[i] && owner[size_t(i)] == -1)
+            ++*leftOut;
 
     const std::vector<std::string> names = uniqueNames(block, used);
     const size_t main = out.open(CHUNK_MAIN);

@@ -11,6 +11,8 @@ void Load3DSScene(const PluginHost* host, const PluginState* state, const char* 
 // Writes the scene's triangles and parallelograms as triangle meshes of at
 // most STUDIO_MAX_OBJECT_POINTS points and faces each, with one material per
 // attribute that they use; the old file stays unless the new one is complete.
+// Every other object, and every point that no face written uses, is counted
+// in the one box after the save.
 void Save3DSScene(const PluginHost* host, const PluginState* state, const char* path);
 
 // Point and face numbers of a mesh are 16 bits wide.

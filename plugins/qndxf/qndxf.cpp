@@ -34,6 +34,8 @@ struct Lines {
     bool cut;       // the line went on past what was kept
     bool givenBack; // the current line is to be read again
     long number;    // lines read in this load
+    bool isZero;    // the current line is the group code 0
+    bool afterZero; // the line before it was
 };
 
 struct Loader {
@@ -42,7 +44,11 @@ struct Loader {
     const PluginBlock* block;
     Lines lines;
     bool ended;       // the file ended inside an entity, or a record was refused
+    bool cut;         // the file ended inside an entity
+    bool refused;     // the program refused a record: its box has been shown
+    bool complete;    // the end-of-file marker was met
     long notFinite;   // records left out for values that are not finite
+    long beyondRange; // records left out for integers beyond their 16 bits
     bool progressOwed; // the last line's number has not been sent
 };
 
@@ -117,6 +123,8 @@ bool nextLine(Loader& load)
     if (start > 0)
         memmove(lines.text, lines.text + start, lines.length);
     lines.text[lines.length] = '\0';
+    lines.afterZero = lines.isZero;
+    lines.isZero = !lines.cut && lines.length == 1 && lines.text[0] == '0';
 
     ++lines.number;
     if (ProgressWanted(load.host, load.state, &load.progressOwed))
@@ -131,7 +139,7 @@ void giveBack(Loader& load) { load.lines.givenBack = true; }
 bool nextCode(Loader& load, int* token)
 {
     if (!nextLine(load)) {
-        load.ended = true;
+        load.ended = load.cut = true;
         return false;
     }
     *token = tokenOf(load.lines);
@@ -141,7 +149,7 @@ bool nextCode(Loader& load, int* token)
 bool nextValue(Loader& load)
 {
     if (!nextLine(load)) {
-        load.ended = true;
+        load.ended = load.cut = true;
         return false;
     }
     return true;
@@ -167,6 +175,22 @@ bool integerValue(const Lines& lines, int16_t* value)
     return true;
 }
 
+// Records left out because an integer of theirs lies beyond its 16 bits:
+// one box per load.
+void showBeyondRange(const PluginHost* host, long count)
+{
+    if (count <= 0)
+        return;
+    char text[160];
+    if (count == 1)
+        snprintf(text, sizeof text,
+                 "1 record of the file was left out: it holds a number beyond what the format can hold.");
+    else
+        snprintf(text, sizeof text,
+                 "%ld records of the file were left out: they hold numbers beyond what the format can hold.", count);
+    host->message(host->context, true, text, "Warning", BOX_OK | BOX_ICONEXCLAMATION);
+}
+
 void infoBox(Loader& load, const char* format)
 {
     char text[96];
@@ -181,7 +205,7 @@ int32_t makePoint(Loader& load, double x, double y, double z, int line)
     const int32_t index = load.host->newPoint(load.host->context);
     if (index == -1) {
         ShowPluginAllocError(load.host, MODULE, line);
-        load.ended = true;
+        load.ended = load.refused = true;
         return -1;
     }
     PointRec* point = load.block->points[index];
@@ -197,7 +221,7 @@ bool makeTriangle(Loader& load, int32_t a, int32_t b, int32_t c, int line)
     const int32_t index = load.host->newObject(load.host->context, OBJ_POLYGON);
     if (index == -1) {
         ShowPluginAllocError(load.host, MODULE, line);
-        load.ended = true;
+        load.ended = load.refused = true;
         return false;
     }
     PolygonRec& face = load.block->objects[index]->polygon;
@@ -278,6 +302,7 @@ struct Vertex {
     int16_t flags;
     int16_t index[4];  // polyface vertex numbers, codes 71 to 74
     bool finite;
+    bool fits;         // every integer within its 16 bits
     int32_t point;     // the scene point made for it, -1 for none
 };
 
@@ -296,7 +321,7 @@ bool appendVertex(Loader& load, VertexTable& table, const Vertex& vertex)
         void* grown = capacity ? realloc(table.entries, size_t(capacity) * sizeof(Vertex)) : nullptr;
         if (!grown) {
             ShowPluginAllocError(load.host, MODULE, DXF_LINE_VERTEX_TABLE);
-            load.ended = true;
+            load.ended = load.refused = true;
             return false;
         }
         table.entries = static_cast<Vertex*>(grown);
@@ -320,7 +345,7 @@ void readVertices(Loader& load, int64_t expected, const char* missing, VertexTab
             return;
         }
         Vertex vertex = {};
-        vertex.finite = true;
+        vertex.finite = vertex.fits = true;
         vertex.point = -1;
         bool complete = false;
         int code;
@@ -347,14 +372,14 @@ void readVertices(Loader& load, int64_t expected, const char* missing, VertexTab
                 break;
             case 70:
                 if (!integerValue(load.lines, &vertex.flags))
-                    vertex.finite = false;
+                    vertex.fits = false;
                 break;
             case 71:
             case 72:
             case 73:
             case 74:
                 if (!integerValue(load.lines, &vertex.index[code - 71]))
-                    vertex.finite = false;
+                    vertex.fits = false;
                 break;
             default:
                 break;
@@ -362,7 +387,7 @@ void readVertices(Loader& load, int64_t expected, const char* missing, VertexTab
         }
         if (!complete) {
             infoBox(load, "Error Reading VERTEX! line# %ld");
-            load.ended = true;
+            load.ended = load.cut = true;
             return;
         }
         if (!appendVertex(load, table, vertex))
@@ -370,14 +395,23 @@ void readVertices(Loader& load, int64_t expected, const char* missing, VertexTab
     }
 }
 
-// Points for the vertices in file order; a vertex that is not finite is
-// left out and has no point.
+// Counts a record left out for what its vertex held.
+void countLeftOut(Loader& load, const Vertex& v)
+{
+    if (!v.finite)
+        ++load.notFinite;
+    else
+        ++load.beyondRange;
+}
+
+// Points for the vertices in file order; a vertex that holds a value that
+// is not finite, or an integer beyond 16 bits, is left out and has no point.
 void makeMeshPoints(Loader& load, VertexTable& table)
 {
     for (int32_t k = 0; k < table.count && !load.ended; ++k) {
         Vertex& v = table.entries[k];
-        if (!v.finite) {
-            ++load.notFinite;
+        if (!v.finite || !v.fits) {
+            countLeftOut(load, v);
             continue;
         }
         v.point = makePoint(load, v.x, v.y, -v.z, DXF_LINE_MESH_POINT);
@@ -423,8 +457,9 @@ void readPolygonMesh(Loader& load, int16_t meshM, int16_t meshN, int16_t density
 
 // The scene point of polyface vertex number `number` (from 1, its sign
 // marking an invisible edge); NO_VERTEX for 0 or a number past the
-// vertices, LEFT_OUT for a vertex that held a value that is not finite.
-constexpr int32_t LEFT_OUT = -1, NO_VERTEX = -2;
+// vertices, LEFT_OUT for a vertex that held a value that is not finite and
+// LEFT_OUT_BEYOND for one that held an integer beyond 16 bits.
+constexpr int32_t LEFT_OUT = -1, NO_VERTEX = -2, LEFT_OUT_BEYOND = -3;
 int32_t polyfacePoint(const int32_t* points, int32_t count, int16_t number)
 {
     const int32_t n = number < 0 ? -int32_t(number) : int32_t(number);
@@ -443,21 +478,22 @@ void readPolyfaceMesh(Loader& load, int16_t vertexCount, int16_t faceCount)
     int32_t* points = static_cast<int32_t*>(malloc((size_t(table.count) + 1) * sizeof(int32_t)));
     if (!points) {
         ShowPluginAllocError(load.host, MODULE, DXF_LINE_VERTEX_TABLE);
-        load.ended = true;
+        load.ended = load.refused = true;
     }
     int32_t made = 0;
     for (int32_t k = 0; k < table.count && !load.ended; ++k) {
         const Vertex& v = table.entries[k];
-        if (!v.finite && v.flags != VERTEX_POLYFACE_POINT) {
+        const bool whole = v.finite && v.fits;
+        if (!whole && v.flags != VERTEX_POLYFACE_POINT) {
             // A face, or a vertex whose flags lie beyond 16 bits: it makes nothing.
-            ++load.notFinite;
+            countLeftOut(load, v);
             continue;
         }
         if (v.flags != VERTEX_POLYFACE_POINT)
             continue;
-        if (!v.finite) {
-            ++load.notFinite;
-            points[made++] = -1;
+        if (!whole) {
+            countLeftOut(load, v);
+            points[made++] = v.finite ? LEFT_OUT_BEYOND : LEFT_OUT;
             continue;
         }
         // Polyface meshes exchange y and z and keep their signs.
@@ -466,7 +502,7 @@ void readPolyfaceMesh(Loader& load, int16_t vertexCount, int16_t faceCount)
     }
     for (int32_t k = 0; k < table.count && !load.ended; ++k) {
         const Vertex& v = table.entries[k];
-        if (v.flags != VERTEX_POLYFACE_FACE || !v.finite)
+        if (v.flags != VERTEX_POLYFACE_FACE || !v.finite || !v.fits)
             continue;
         const int32_t a = polyfacePoint(points, made, v.index[2]);
         const int32_t b = polyfacePoint(points, made, v.index[1]);
@@ -474,9 +510,16 @@ void readPolyfaceMesh(Loader& load, int16_t vertexCount, int16_t faceCount)
         // A four-sided face: its second half, turning the same way.
         const int32_t d = v.index[3] == 0 ? NO_VERTEX : polyfacePoint(points, made, v.index[3]);
         const bool first = a >= 0 && b >= 0 && c >= 0, second = d >= 0 && a >= 0 && c >= 0;
-        if ((!first && (a == LEFT_OUT || b == LEFT_OUT || c == LEFT_OUT)) ||
-            (!second && v.index[3] != 0 && (d == LEFT_OUT || a == LEFT_OUT || c == LEFT_OUT)))
-            ++load.notFinite;  // the face stands on a vertex that was left out
+        // A face that stands on a vertex that was left out is left out for
+        // the same reason.
+        const int32_t reasons[2] = {LEFT_OUT, LEFT_OUT_BEYOND};
+        for (int32_t why : reasons) {
+            if ((!first && (a == why || b == why || c == why)) ||
+                (!second && v.index[3] != 0 && (d == why || a == why || c == why))) {
+                ++(why == LEFT_OUT ? load.notFinite : load.beyondRange);
+                break;
+            }
+        }
         if (first && !makeTriangle(load, a, b, c, DXF_LINE_POLYFACE_FACE))
             break;
         if (second && !makeTriangle(load, d, a, c, DXF_LINE_POLYFACE_FACE))
@@ -512,7 +555,7 @@ void readPolyline(Loader& load)
     if (!fits) {
         // Its kind or its size is unknown: nothing is built, and the main
         // scan passes its vertices.
-        ++load.notFinite;
+        ++load.beyondRange;
         return;
     }
     if (flags & POLYLINE_MESH)
@@ -566,8 +609,11 @@ void LoadDXFScene(const PluginHost* host, const PluginState* state, const char* 
     load.state = state;
     load.block = &state->block;
     StartTextScanner(&load.lines.scan, file);
+    const int32_t firstPoint = *load.block->lastPoint + 1, firstObject = *load.block->lastObject + 1;
 
     while (!load.ended && nextLine(load)) {
+        if (load.lines.afterZero && !load.lines.cut && sameWord(load.lines.text, load.lines.length, "EOF"))
+            load.complete = true;
         switch (tokenOf(load.lines)) {
         case TOKEN_BLOCK: readBlock(load); break;
         case TOKEN_POLYLINE: readPolyline(load); break;
@@ -579,6 +625,17 @@ void LoadDXFScene(const PluginHost* host, const PluginState* state, const char* 
         reportLine(load);
     fclose(file);
     ShowNotFiniteLeftOut(host, load.notFinite);
+    showBeyondRange(host, load.beyondRange);
+    // A file cut short keeps what came before the cut, and says so; an empty
+    // file has nothing to cut.
+    char cause[80] = "";
+    if (load.cut)
+        snprintf(cause, sizeof cause, "ends early, inside an entity at line %ld", load.lines.number);
+    else if (!load.refused && !load.complete && load.lines.number > 0)
+        snprintf(cause, sizeof cause, "ends early, at line %ld, without its end-of-file marker", load.lines.number);
+    if (cause[0])
+        ShowStoppedEarly(host, "DXF", path, cause, long(*load.block->lastPoint + 1 - firstPoint),
+                         long(*load.block->lastObject + 1 - firstObject));
 }
 
 void SaveDXFScene(const PluginHost* host, const PluginState* state, const char* path)
@@ -587,17 +644,29 @@ void SaveDXFScene(const PluginHost* host, const PluginState* state, const char* 
         return;
     const PluginBlock& block = state->block;
     const int32_t lastPoint = *block.lastPoint;
+    const int32_t points = lastPoint + 1 > 0 ? lastPoint + 1 : 0;
     const int32_t objects = *block.lastObject + 1 > 0 ? *block.lastObject + 1 : 0;
 
-    TextOut* out = BeginTextSave(host, path);
-    if (!out)
+    // Which points the written faces carry: every other one has no place in
+    // a file of faces.
+    uint8_t* carried = static_cast<uint8_t*>(calloc(size_t(points) + 1, 1));
+    if (!carried) {
+        ShowWriteFailed(host, path);
         return;
+    }
+    TextOut* out = BeginTextSave(host, path);
+    if (!out) {
+        free(carried);
+        return;
+    }
     PutText(out, "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n");
     long leftOut = 0;
     for (int32_t i = 0; i < objects && !out->file->failed; ++i) {
         const ObjectRec* object = block.objects[i];
-        if (!object || (object->header.kind != OBJ_POLYGON && object->header.kind != OBJ_PARALLELOGRAM))
+        if (!object || (object->header.kind != OBJ_POLYGON && object->header.kind != OBJ_PARALLELOGRAM)) {
+            ++leftOut;  // only faces have a form here
             continue;
+        }
         const PolygonRec& face = object->polygon;  // a parallelogram has the same layout
         const int32_t refs[3] = {face.pointA, face.pointB, face.pointC};
         Corner c[4];
@@ -607,8 +676,10 @@ void SaveDXFScene(const PluginHost* host, const PluginState* state, const char* 
             if (exists)
                 c[k] = {block.points[refs[k]]->x, block.points[refs[k]]->y, block.points[refs[k]]->z};
         }
-        if (!exists)
-            continue;  // refers to nothing: there is nothing to write
+        if (!exists) {
+            ++leftOut;  // refers to nothing: there is no face to write
+            continue;
+        }
         Corner four[4];
         if (object->header.kind == OBJ_POLYGON) {
             four[0] = c[0], four[1] = c[1], four[2] = c[2], four[3] = c[2];
@@ -623,8 +694,14 @@ void SaveDXFScene(const PluginHost* host, const PluginState* state, const char* 
             continue;
         }
         putFace(*out, four);
+        for (int32_t ref : refs)
+            carried[ref] = 1;
     }
     PutText(out, "  0\r\nENDSEC\r\n  0\r\nEOF\r\n");
+    for (int32_t i = 0; i < points; ++i)
+        if (block.points[i] && !carried[i])
+            ++leftOut;
+    free(carried);
     if (!EndTextSave(host, path, out))
         return;
     ShowUnwritableLeftOut(host, leftOut);

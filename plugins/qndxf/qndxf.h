@@ -6,10 +6,13 @@
 
 #include "plugins/support/plugsup.h"
 
-// Adds the file's faces and mesh vertices to the scene.
+// Adds the file's faces and mesh vertices to the scene; a file that ends
+// before its end-of-file marker keeps what came before and says so.
 void LoadDXFScene(const PluginHost* host, const PluginState* state, const char* path);
 // Writes an ENTITIES section of 3DFACEs on layer 0 and the end-of-file
-// line; the old file stays unless the new one is complete.
+// line; the old file stays unless the new one is complete. Every other
+// object, and every point that no face written uses, is counted in the one
+// box after the save.
 void SaveDXFScene(const PluginHost* host, const PluginState* state, const char* path);
 
 // Source lines that the allocation reports name.

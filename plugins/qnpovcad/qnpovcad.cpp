@@ -2,6 +2,7 @@
 
 #include <limits.h>
 #include <math.h>
+#include <stdlib.h>
 
 #include "plugins/support/textscan.h"
 
@@ -135,6 +136,23 @@ bool readPrimitive(Loader& load)
     return true;  // checked, but nothing in the scene stands for it
 }
 
+// A save of a scene none of whose records the format can carry: the old
+// file stays as it was, and the one box says why.
+void ShowNothingWritable(const PluginHost* host, long count)
+{
+    char text[200];
+    if (count == 1)
+        snprintf(text, sizeof text,
+                 "The 1 record of the scene cannot be written: this format cannot carry it.\n"
+                 "Nothing was written.");
+    else
+        snprintf(text, sizeof text,
+                 "None of the %ld records of the scene can be written: this format cannot carry them.\n"
+                 "Nothing was written.",
+                 count);
+    host->message(host->context, true, text, "Error save File", BOX_OK | BOX_ICONSTOP);
+}
+
 }  // namespace
 
 void LoadPOVCADScene(const PluginHost* host, const PluginState* state, const char* path)
@@ -175,31 +193,58 @@ void SavePOVCADScene(const PluginHost* host, const PluginState* state, const cha
     const PluginBlock& block = state->block;
     const int32_t objects = *block.lastObject + 1 > 0 ? *block.lastObject + 1 : 0;
     const int32_t lastPoint = *block.lastPoint;
+    const int32_t points = lastPoint + 1 > 0 ? lastPoint + 1 : 0;
+
+    // Which points the written spheres carry as their centres; no other
+    // point has a place in the file.
+    uint8_t* carried = static_cast<uint8_t*>(calloc(size_t(points) + 1, 1));
+    if (!carried) {
+        ShowWriteFailed(host, path);
+        return;
+    }
+    long leftOut = 0, written = 0;
+    auto writable = [&](const ObjectRec* object) {
+        if (!object || object->header.kind != OBJ_SPHERE)
+            return false;  // only spheres have a form here
+        const int32_t center = object->sphere.center;
+        if (center < 0 || center > lastPoint || !block.points[center])
+            return false;  // refers to nothing
+        const PointRec* point = block.points[center];
+        // A value that is not finite would not read back.
+        return isfinite(object->sphere.radius) && isfinite(point->x) && isfinite(point->y) && isfinite(point->z);
+    };
+    for (int32_t i = 0; i < objects; ++i) {
+        if (writable(block.objects[i])) {
+            ++written;
+            carried[block.objects[i]->sphere.center] = 1;
+        } else {
+            ++leftOut;
+        }
+    }
+    for (int32_t i = 0; i < points; ++i)
+        if (block.points[i] && !carried[i])
+            ++leftOut;
+    free(carried);
+    if (written == 0 && leftOut > 0) {
+        // An empty file in place of the old one would pass for the scene.
+        ShowNothingWritable(host, leftOut);
+        return;
+    }
 
     SafeFile w;
     if (!OpenSafeFile(&w, path)) {
         ShowCantCreate(host, path);
         return;
     }
-    long leftOut = 0;
     for (int32_t i = 0; i < objects && !w.failed; ++i) {
         const ObjectRec* object = block.objects[i];
-        if (!object || object->header.kind != OBJ_SPHERE)
+        if (!writable(object))
             continue;
-        const SphereRec& sphere = object->sphere;
-        const int32_t center = sphere.center;
-        if (center < 0 || center > lastPoint || !block.points[center])
-            continue;  // refers to nothing
-        const PointRec* point = block.points[center];
-        const double radius = sphere.radius;
-        if (!isfinite(radius) || !isfinite(point->x) || !isfinite(point->y) || !isfinite(point->z)) {
-            ++leftOut;  // would not read back
-            continue;
-        }
+        const PointRec* point = block.points[object->sphere.center];
         // Eleven tokens: the keyword, the radius, three unused, the centre, three unused.
         char line[160];
-        const int length = snprintf(line, sizeof line, "SPH %.17g 0 0 0 %.17g %.17g %.17g 0 0 0\r\n", radius,
-                                    point->x, point->y, point->z);
+        const int length = snprintf(line, sizeof line, "SPH %.17g 0 0 0 %.17g %.17g %.17g 0 0 0\r\n",
+                                    object->sphere.radius, point->x, point->y, point->z);
         if (length > 0 && size_t(length) < sizeof line)
             WriteSafe(&w, line, size_t(length));
         else

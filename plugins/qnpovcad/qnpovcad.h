@@ -10,5 +10,7 @@
 // a primitive ends the load with the syntax error box.
 void LoadPOVCADScene(const PluginHost* host, const PluginState* state, const char* path);
 // Writes every sphere as an "SPH" line; the old file stays unless the new one
-// is complete.
+// is complete. Every other object, and every point that is no written
+// sphere's centre, is counted in the one box after the save; a scene of
+// which nothing can be written leaves the old file and says so.
 void SavePOVCADScene(const PluginHost* host, const PluginState* state, const char* path);

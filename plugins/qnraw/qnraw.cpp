@@ -263,15 +263,20 @@ void SaveRAWScene(const PluginHost* host, const PluginState* state, const char* 
     const PluginBlock& block = state->block;
     const int32_t attributes = *block.lastAttribute + 1 > 0 ? *block.lastAttribute + 1 : 0;
     const int32_t objects = *block.lastObject + 1 > 0 ? *block.lastObject + 1 : 0;
+    const int32_t points = *block.lastPoint + 1 > 0 ? *block.lastPoint + 1 : 0;
 
     // The faces in the order of their attributes (a face whose attribute is
     // outside the scene's goes with attribute 0), each attribute's in scene
     // order.
     int32_t* start = static_cast<int32_t*>(calloc(size_t(attributes) + 2, sizeof(int32_t)));
     int32_t* order = static_cast<int32_t*>(malloc((size_t(objects) + 1) * sizeof(int32_t)));
-    if (!start || !order) {
+    // Which points the written triangles carry: a point of its own has no
+    // place in a file of triangles.
+    uint8_t* carried = static_cast<uint8_t*>(calloc(size_t(points) + 1, 1));
+    if (!start || !order || !carried) {
         free(start);
         free(order);
+        free(carried);
         ShowWriteFailed(host, path);
         return;
     }
@@ -279,7 +284,11 @@ void SaveRAWScene(const PluginHost* host, const PluginState* state, const char* 
         const int32_t attribute = object->polygon.attribute;
         return attribute >= 0 && attribute < attributes ? attribute : 0;
     };
+    long leftOut = 0;
     const int32_t faceObjects = attributes > 0 ? objects : 0;  // no attribute to write them under
+    for (int32_t i = 0; i < objects; ++i)
+        if (!isFace(state->objects[i]) || i >= faceObjects)
+            ++leftOut;  // only triangles have a form here
     for (int32_t i = 0; i < faceObjects; ++i)
         if (isFace(state->objects[i]))
             ++start[groupOf(state->objects[i]) + 2];
@@ -294,10 +303,10 @@ void SaveRAWScene(const PluginHost* host, const PluginState* state, const char* 
     if (!OpenSafeFile(&w, path)) {
         free(start);
         free(order);
+        free(carried);
         ShowCantCreate(host, path);
         return;
     }
-    long leftOut = 0;
     for (int32_t a = 0; a < attributes && !w.failed; ++a) {
         char line[64];
         nameLine(state->attributes[a], a, line, sizeof line);
@@ -307,7 +316,7 @@ void SaveRAWScene(const PluginHost* host, const PluginState* state, const char* 
             Corner c[4];
             bool finite;
             if (!faceCorners(state, object, c, &finite)) {
-                leftOut += finite ? 0 : 1;
+                ++leftOut;  // refers to nothing, or would not read back
                 continue;
             }
             if (object->header.kind == OBJ_POLYGON) {
@@ -317,10 +326,16 @@ void SaveRAWScene(const PluginHost* host, const PluginState* state, const char* 
                 putTriangle(w, c[0], c[1], c[3]);
                 putTriangle(w, c[0], c[3], c[2]);
             }
+            const PolygonRec& face = object->polygon;
+            carried[face.pointA] = carried[face.pointB] = carried[face.pointC] = 1;
         }
     }
+    for (int32_t i = 0; i < points; ++i)
+        if (state->points[i] && !carried[i])
+            ++leftOut;
     free(start);
     free(order);
+    free(carried);
     if (!CommitSafeFile(&w))
         ShowWriteFailed(host, path);
     else

@@ -9,7 +9,8 @@
 void LoadRAWScene(const PluginHost* host, const PluginState* state, const char* path);
 // Writes a name line per attribute, each followed by that attribute's
 // triangles, parallelograms as two triangles; the old file stays unless the
-// new one is complete.
+// new one is complete. Every other object, and every point that no triangle
+// written uses, is counted in the one box after the save.
 void SaveRAWScene(const PluginHost* host, const PluginState* state, const char* path);
 
 // Source lines that the allocation report names.
