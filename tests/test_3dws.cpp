@@ -13,6 +13,7 @@
 #include "scene/util.h"
 #include "shell/plugbind.h"
 #include "tests/support/filetest.h"
+#include "tests/support/onekindeach.h"
 #include "tests/support/testsupport.h"
 
 namespace {
@@ -384,7 +385,7 @@ TEST_F(WorkShopFormat, ProgressNamesEveryChunkAndObjectKind)
 
 // What the writer puts out comes back: the points at their indices (to
 // within the rounding of the stored scale) and every triangle, but no other
-// kind; a second load goes after the first.
+// kind, which is counted; a second load goes after the first.
 TEST_F(WorkShopFormat, WrittenSceneReadsBack)
 {
     const std::vector<Vertex> points = {{0, 0, 0}, {1.5, -2.25, 3}, {1e-3, 12345.678, -0.1}, {-7, 8, 9}, {4, 4, 4}};
@@ -402,6 +403,8 @@ TEST_F(WorkShopFormat, WrittenSceneReadsBack)
     PolygonRec& stray = ObjectTable[NewObject(OBJ_POLYGON)]->polygon;  // refers to nothing: left out
     stray.pointA = 0, stray.pointB = 1, stray.pointC = 99;
     save(path("scene.3dw"));
+    qntest::ExpectBoxes(boxes, {{"Warning", qntest::UnwritableText(2).c_str()}});  // the sphere and the stray
+    boxes.clear();
     const std::string bytes = qntest::ReadWholeFile(path("scene.3dw"));
     ASSERT_GE(bytes.size(), 16u);
     EXPECT_EQ(bytes.substr(0, 3), std::string("\x4d\x0c\x01", 3));
@@ -419,6 +422,39 @@ TEST_F(WorkShopFormat, WrittenSceneReadsBack)
     for (const Face& f : triangles)
         expected.push_back({f[0] + 5, f[1] + 5, f[2] + 5});
     EXPECT_EQ(sceneTriangles(), expected);
+}
+
+// One record of every kind: every point comes back, the triangle and the
+// parallelogram (as two triangles over its fourth corner, which gets a
+// point of its own) come back, and every other object is counted.
+TEST_F(WorkShopFormat, EveryKindComesBackOrIsCounted)
+{
+    const qntest::OneKindEach f = qntest::BuildOneKindEach(window());
+    const qntest::Corner* g = f.parallelogram;
+    const std::vector<qntest::Fate> fates = {
+        {"lone point", {}, 0},
+        {"triangle", {qntest::DescribeObject(OBJ_POLYGON, {f.triangle[0], f.triangle[1], f.triangle[2]})}, 0},
+        {"sphere", {}, 1},
+        {"annulus", {}, 1},
+        {"superquadric", {}, 1},
+        {"parallelogram",
+         {qntest::DescribeObject(OBJ_POLYGON, {g[0], g[1], f.fourth()}),
+          qntest::DescribeObject(OBJ_POLYGON, {g[0], f.fourth(), g[2]})},
+         0},
+        {"wave source", {}, 1},
+        {"light source", {}, 1},
+    };
+    save(path("kinds.3dw"));
+    qntest::ExpectBoxes(boxes, {{"Warning", qntest::UnwritableText(qntest::CountedIn(fates)).c_str()}});
+
+    fileNew();
+    boxes.clear();
+    load(path("kinds.3dw"));
+    EXPECT_TRUE(boxes.boxes().empty()) << qntest::BoxTexts(boxes);
+    EXPECT_EQ(qntest::DescribeSceneObjects(), qntest::BackIn(fates));
+    EXPECT_EQ(LastPoint, 12);  // the twelve points and the fourth corner
+    for (const qntest::Corner& c : {f.lone, f.sphere, f.annulus, f.superquadric, f.wave, f.light, f.fourth()})
+        EXPECT_TRUE(qntest::ScenePointAt(c)) << qntest::DescribeCorner(c);
 }
 
 // A scene of more points than one object can number goes out as several

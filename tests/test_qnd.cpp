@@ -3,6 +3,7 @@
 // damaged files, record limits, progress and safe saving.
 #include <string.h>
 
+#include <algorithm>
 #include <array>
 #include <limits>
 #include <string>
@@ -12,6 +13,7 @@
 #include "scene/util.h"
 #include "shell/plugbind.h"
 #include "tests/support/filetest.h"
+#include "tests/support/onekindeach.h"
 #include "tests/support/testsupport.h"
 
 namespace {
@@ -64,7 +66,7 @@ struct MalformedCase {
     std::string bytes;
     int32_t lastPoint, lastObject;
     const char* boxCaption;  // null: no box
-    const char* boxText;     // what the box says, in part
+    std::string boxText;     // what the box says, in part
 };
 
 // Damaged and unusual files into a fresh scene: what was read before the
@@ -72,30 +74,41 @@ struct MalformedCase {
 TEST_F(NativeFormat, MalformedFiles)
 {
     const std::string pnts = Chunk("PNTS", ThreePoints);
+    const std::string early = " ends early.\nWhat was read before the damage was kept: ";
+    const std::string longChunk = " holds a chunk longer than the file.\nWhat was read before the damage was kept: ";
+    const std::string belowZero = " holds a count below zero.\nWhat was read before the damage was kept: ";
+    const std::string threePoints = "3 points and 0 objects.";
     const MalformedCase cases[] = {
         {"unknown chunk between known ones", Form(pnts + Chunk("XTRA", "12345") + Chunk("FACE", OneFace)), 2, 0,
-         nullptr, nullptr},
+         nullptr, ""},
         {"unknown chunk claiming more than the file holds",
-         Form(pnts + ChunkSized("XTRA", 1000, "1234") + Chunk("FACE", OneFace)), 2, -1, nullptr, nullptr},
+         Form(pnts + ChunkSized("XTRA", 1000, "1234") + Chunk("FACE", OneFace)), 2, -1, "Warning",
+         longChunk + threePoints},
         {"unknown chunk of the largest size", Form(pnts + ChunkSized("XTRA", 0xFFFFFFFFu, "") + Chunk("FACE", OneFace)),
-         2, -1, nullptr, nullptr},
+         2, -1, "Warning", longChunk + threePoints},
         {"known chunks with wrong sizes", Form(ChunkSized("PNTS", 0, ThreePoints) + ChunkSized("FACE", 9999, OneFace)),
-         2, 0, nullptr, nullptr},
-        {"header only", Form(""), -1, -1, nullptr, nullptr},
-        {"header cut short", std::string("FORM\0\0", 6), -1, -1, nullptr, nullptr},
-        {"cut inside PNTS", Form(pnts.substr(0, 8 + 4 + 24 * 2 + 10)), 1, -1, nullptr, nullptr},
+         2, 0, nullptr, ""},
+        {"header only", Form(""), -1, -1, nullptr, ""},
+        {"header cut short", std::string("FORM\0\0", 6), -1, -1, "Warning", early + "0 points and 0 objects."},
+        {"cut inside PNTS", Form(pnts.substr(0, 8 + 4 + 24 * 2 + 10)), 1, -1, "Warning",
+         early + "2 points and 0 objects."},
         {"cut inside FACE",
          Form(pnts + Chunk("FACE", counted(2, polygon(0, 0, 1, 2) + polygon(0, 0, 1, 2).substr(0, 9)))), 2, 0,
-         nullptr, nullptr},
-        {"chunk header cut", Form(pnts + "FA"), 2, -1, nullptr, nullptr},
-        {"negative count", Form(Chunk("PNTS", LE32(uint32_t(-1))) + pnts), 2, -1, nullptr, nullptr},
+         "Warning", early + "3 points and 1 object."},
+        {"chunk header cut", Form(pnts + "FA"), 2, -1, "Warning", early + threePoints},
+        {"negative count", Form(Chunk("PNTS", LE32(uint32_t(-1))) + pnts), -1, -1, "Warning",
+         belowZero + "0 points and 0 objects."},
+        {"point count of 0x80000000", Form(pnts + Chunk("PNTS", LE32(0x80000000u) + ThreePoints)), 2, -1, "Warning",
+         belowZero + threePoints},
+        {"face count of 0x80000000", Form(pnts + Chunk("FACE", LE32(0x80000000u) + polygon(0, 0, 1, 2))), 2, -1,
+         "Warning", belowZero + threePoints},
         {"not a FORM file", "FROM" + Form(pnts).substr(4), -1, -1, "Error", "Bad FORM"},
         {"unknown object kind", Form(pnts + Chunk("FACE", counted(2, LE16(9) + polygon(0, 0, 1, 2)))), 2, -1,
          "Error", "Unable to Allocate memory qnqn3d 504"},
         {"face with a point the file lacks",
          Form(pnts + Chunk("FACE", counted(3, polygon(0, 0, 1, 3) + polygon(0, 0, 1, 2) + polygon(0, 0, -1, 2)))), 2,
          0, "Warning", "2 objects in "},
-        {"faces before their points", Form(Chunk("FACE", OneFace) + pnts), 2, -1, "Warning", "1 objects in "},
+        {"faces before their points", Form(Chunk("FACE", OneFace) + pnts), 2, 0, nullptr, ""},
         {"sphere on a reserved point", Form(pnts + Chunk("FACE", counted(1, sphere(0, PT_CAMERA, 1.0)))), 2, -1,
          "Warning", "1 objects in "},
     };
@@ -108,7 +121,7 @@ TEST_F(NativeFormat, MalformedFiles)
         EXPECT_EQ(LastObject, c.lastObject);
         EXPECT_EQ(LastAttribute, 0);
         if (!c.boxCaption) {
-            EXPECT_TRUE(boxes.boxes().empty());
+            EXPECT_TRUE(boxes.boxes().empty()) << qntest::BoxTexts(boxes);
             continue;
         }
         ASSERT_EQ(boxes.boxes().size(), 1u);
@@ -116,6 +129,122 @@ TEST_F(NativeFormat, MalformedFiles)
         EXPECT_NE(boxes.boxes()[0].text.find(c.boxText), std::string::npos) << boxes.boxes()[0].text;
         for (int32_t i = 0; i <= LastObject; ++i)
             EXPECT_TRUE(LoadObjectPointRefs(i) && *ObjectPointRefs[0] >= 0 && *ObjectPointRefs[0] <= LastPoint);
+    }
+}
+
+std::string stoppedEarlyText(const std::string& path, const char* cause, long points, long objects)
+{
+    return "Damaged Quarnel3d file: " + path + " " + cause + ".\nWhat was read before the damage was kept: " +
+           std::to_string(points) + (points == 1 ? " point" : " points") + " and " + std::to_string(objects) +
+           (objects == 1 ? " object." : " objects.");
+}
+
+// A file cut anywhere after its "FORM" keeps its whole records only and
+// says once that it ended early, with what was kept; a cut between two
+// chunks is known from the form size. The whole file says nothing.
+TEST_F(NativeFormat, FileCutAnywhereKeepsItsWholeRecordsAndSaysSo)
+{
+    const std::string atts = Chunk("ATTS", counted(2, attribute("A", 0.5) + attribute("B", 0.75)));
+    const std::string pnts = Chunk("PNTS", points({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}}));
+    const std::vector<std::string> objects = {polygon(1, 0, 1, 2), sphere(0, 3, 1.5), polygon(0, 1, 2, 3)};
+    std::string records;
+    for (const std::string& o : objects)
+        records += o;
+    const std::string file = Form(atts + pnts + Chunk("FACE", counted(3, records)));
+    // Where each whole record ends in the file.
+    const size_t attributesAt = 12 + 8 + 4, pointsAt = 12 + atts.size() + 8 + 4;
+    std::vector<size_t> objectEnds;
+    size_t end = 12 + atts.size() + pnts.size() + 8 + 4;
+    for (const std::string& o : objects)
+        objectEnds.push_back(end += o.size());
+    ASSERT_EQ(objectEnds.back(), file.size());
+
+    const std::string scratch = path("case.qnd");  // where loadBytes puts the file
+    for (size_t cut = 4; cut <= file.size(); ++cut) {
+        SCOPED_TRACE("cut at " + std::to_string(cut));
+        fileNew();
+        boxes.clear();
+        loadBytes(file.substr(0, cut));
+        const long attributes = cut < attributesAt ? 0 : std::min<long>(2, long(cut - attributesAt) / 120);
+        const long pointsKept = cut < pointsAt ? 0 : std::min<long>(4, long(cut - pointsAt) / 24);
+        long objectsKept = 0;
+        for (size_t e : objectEnds)
+            objectsKept += e <= cut;
+        EXPECT_EQ(LastAttribute, attributes > 1 ? 1 : 0);
+        if (attributes > 0) {
+            EXPECT_STREQ(AttributeTable[0]->name, "A");
+        }
+        ASSERT_EQ(LastPoint + 1, pointsKept);
+        for (int32_t i = 0; i <= LastPoint; ++i)
+            EXPECT_EQ(PointTable[i]->x + PointTable[i]->y + PointTable[i]->z, i == 0 ? 0.0 : 1.0) << i;
+        ASSERT_EQ(LastObject + 1, objectsKept);
+        for (int32_t i = 0; i <= LastObject; ++i)
+            EXPECT_EQ(ObjectTable[i]->header.kind, objects[size_t(i)][0]) << i;
+        if (cut == file.size()) {
+            EXPECT_TRUE(boxes.boxes().empty()) << qntest::BoxTexts(boxes);
+        } else {
+            const std::string text = stoppedEarlyText(scratch, "ends early", pointsKept, objectsKept);
+            qntest::ExpectBoxes(boxes, {{"Warning", text.c_str()}});
+        }
+    }
+}
+
+// Chunks come in any order: faces read before their points, in one chunk
+// or with points in two chunks on either side, are made once the whole
+// file is read, in file order, on this load's points; a face on a point
+// that never comes is still left out and counted.
+TEST_F(NativeFormat, FacesBeforeTheirPointsFindThem)
+{
+    const std::string faces = Chunk(
+        "FACE", counted(4, polygon(0, 0, 1, 2) + sphere(0, 3, 2.5) + polygon(0, 3, 2, 1) +
+                               LE16(OBJ_LIGHTSOURCE) + LE32(2) + std::string(1, '\1') + F64(1) + F64(1) + F64(1) +
+                               F64(0.5) + F64(2) + std::string(1, '\0')));
+    const std::string fourPoints = points({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}});
+    struct {
+        const char* name;
+        std::string file;
+        int32_t scenePoints;  // in the scene before the load
+        size_t orphans;
+    } cases[] = {
+        {"faces first, fresh scene", Form(faces + Chunk("PNTS", fourPoints)), 0, 0},
+        {"faces first, after points of the scene", Form(faces + Chunk("PNTS", fourPoints)), 5, 0},
+        {"faces between two point chunks",
+         Form(Chunk("PNTS", points({{0, 0, 0}, {1, 0, 0}})) + faces +
+              Chunk("PNTS", points({{0, 1, 0}, {0, 0, 1}}))),
+         2, 0},
+        {"faces first, one point too few", Form(faces + Chunk("PNTS", points({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}))), 0,
+         2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fileNew();
+        boxes.clear();
+        for (int32_t i = 0; i < c.scenePoints; ++i)
+            PointTable[NewPoint(window())]->x = -1;
+        loadBytes(c.file);
+        const int32_t base = c.scenePoints;
+        if (c.orphans == 0) {
+            EXPECT_TRUE(boxes.boxes().empty()) << qntest::BoxTexts(boxes);
+            ASSERT_EQ(LastObject, 3);
+            ASSERT_EQ(LastPoint, base + 3);
+            EXPECT_EQ(ObjectTable[0]->polygon.kind, OBJ_POLYGON);
+            EXPECT_EQ(ObjectTable[0]->polygon.pointA, base + 0);
+            EXPECT_EQ(ObjectTable[0]->polygon.pointC, base + 2);
+            EXPECT_EQ(ObjectTable[1]->sphere.kind, OBJ_SPHERE);
+            EXPECT_EQ(ObjectTable[1]->sphere.center, base + 3);
+            EXPECT_EQ(ObjectTable[1]->sphere.radius, 2.5);
+            EXPECT_EQ(ObjectTable[2]->polygon.pointA, base + 3);
+            EXPECT_EQ(ObjectTable[2]->polygon.pointB, base + 2);
+            EXPECT_EQ(ObjectTable[3]->light.kind, OBJ_LIGHTSOURCE);
+            EXPECT_EQ(ObjectTable[3]->light.center, base + 2);
+            EXPECT_EQ(ObjectTable[3]->light.radius, 2.0);
+            EXPECT_EQ(PointTable[base + 3]->z, 1.0);
+        } else {
+            ASSERT_EQ(LastObject, 1);
+            EXPECT_EQ(ObjectTable[0]->polygon.pointC, base + 2);
+            EXPECT_EQ(ObjectTable[1]->light.center, base + 2);
+            qntest::ExpectBoxes(boxes, {{"Warning", "2 objects in "}});
+        }
     }
 }
 
@@ -398,6 +527,34 @@ TEST_F(NativeFormat, RoundTripOfEveryKind)
     const std::string first = qntest::ReadWholeFile(path("first.qnd"));
     EXPECT_EQ(first.size(), 12u + 3096 + 8 + 4 + 3 * 120 + 240 + 8 + 4 + 8 * 24 + 8 + 4 + 16 + 16 + 48 + 72 + 16 + 38 + 48);
     EXPECT_EQ(qntest::ReadWholeFile(path("second.qnd")), first);
+}
+
+// One record of every kind: each comes back as itself on its own points,
+// and nothing is counted.
+TEST_F(NativeFormat, EveryKindComesBackOrIsCounted)
+{
+    const qntest::OneKindEach f = qntest::BuildOneKindEach(window());
+    const qntest::Corner* g = f.parallelogram;
+    const std::vector<qntest::Fate> fates = {
+        {"lone point", {}, 0},
+        {"triangle", {qntest::DescribeObject(OBJ_POLYGON, {f.triangle[0], f.triangle[1], f.triangle[2]})}, 0},
+        {"sphere", {qntest::DescribeObject(OBJ_SPHERE, {f.sphere})}, 0},
+        {"annulus", {qntest::DescribeObject(OBJ_ANNULUS, {f.annulus})}, 0},
+        {"superquadric", {qntest::DescribeObject(OBJ_SUPERQUADRIC, {f.superquadric})}, 0},
+        {"parallelogram", {qntest::DescribeObject(OBJ_PARALLELOGRAM, {g[0], g[1], g[2]})}, 0},
+        {"wave source", {qntest::DescribeObject(OBJ_WAVESOURCE, {f.wave})}, 0},
+        {"light source", {qntest::DescribeObject(OBJ_LIGHTSOURCE, {f.light})}, 0},
+    };
+    save(path("kinds.qnd"));
+    EXPECT_EQ(qntest::CountedIn(fates), 0);
+    EXPECT_TRUE(boxes.boxes().empty()) << qntest::BoxTexts(boxes);
+
+    fileNew();
+    load(path("kinds.qnd"));
+    EXPECT_TRUE(boxes.boxes().empty()) << qntest::BoxTexts(boxes);
+    EXPECT_EQ(qntest::DescribeSceneObjects(), qntest::BackIn(fates));
+    EXPECT_EQ(LastPoint, 11);
+    EXPECT_TRUE(qntest::ScenePointAt(f.lone));
 }
 
 // The program writes, byte for byte, what an independent script wrote for

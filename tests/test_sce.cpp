@@ -14,6 +14,7 @@
 #include "plugins/qnmsgs.h"
 #include "shell/plugbind.h"
 #include "tests/support/filetest.h"
+#include "tests/support/onekindeach.h"
 #include "tests/support/testsupport.h"
 
 namespace {
@@ -350,6 +351,86 @@ TEST_F(SculptFormat, WrittenSceneReadsBack)
     EXPECT_EQ(GlobalSettings->reserved28, 7.0);
     EXPECT_EQ(GlobalSettings->backgroundB, 255.0);
     EXPECT_EQ(CheckeredTable[0].sizeZ, 1.5);
+}
+
+// The settings byte v gives reserved28 = 2v + v/3, thirds and all.
+TEST_F(SculptFormat, SettingsByteKeepsItsThirds)
+{
+    const struct {
+        uint8_t v;
+        double reserved28;
+    } cases[] = {{0, 0.0}, {1, 7 / 3.0}, {2, 14 / 3.0}, {3, 7.0}, {4, 28 / 3.0}, {128, 896 / 3.0}, {254, 1778 / 3.0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.v));
+        fileNew();
+        loadBytes(sculpt(settings(1000, c.v, {0, 0, 0, 0, 0, 0})));
+        EXPECT_DOUBLE_EQ(GlobalSettings->reserved28, c.reserved28);
+    }
+}
+
+// A lamp's colour parts go to the nearest byte, not the one below.
+TEST_F(SculptFormat, LampColourPartsAreRoundedToTheNearestByte)
+{
+    const struct {
+        double part;
+        int byte;
+    } cases[] = {{0.999, 255}, {0.5, 128}, {0.0021, 1}, {0.2, 51}, {0.9981, 255}, {0.61, 156}, {0.0, 0}, {1.0, 255}};
+    for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
+        LightSourceRec& light = ObjectTable[NewObject(OBJ_LIGHTSOURCE)]->light;
+        light.center = addPoint(window(), double(i), 0, 0);
+        const double color[3] = {cases[i].part, cases[i].part, cases[i].part};
+        memcpy(light.color, color, sizeof color);
+    }
+    save(path("lamps.sce"));
+    EXPECT_TRUE(boxes.boxes().empty()) << boxTexts();
+    const std::string bytes = qntest::ReadWholeFile(path("lamps.sce"));
+    const size_t lamps = bytes.find("LAMP");
+    ASSERT_NE(lamps, std::string::npos);
+    fileNew();
+    load(path("lamps.sce"));
+    ASSERT_EQ(LastObject + 1, int32_t(sizeof cases / sizeof cases[0]));
+    for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
+        SCOPED_TRACE(cases[i].part);
+        EXPECT_EQ(uint8_t(bytes[lamps + 8 + 20 * i + 16]), cases[i].byte);
+        double color[3];
+        memcpy(color, ObjectTable[i]->light.color, sizeof color);
+        for (double part : color)
+            EXPECT_EQ(part, cases[i].byte / 255.0);
+    }
+}
+
+// One record of every kind: the points, the triangle, the parallelogram
+// (two triangles over its fourth corner) and the light source come back;
+// the sphere, the annulus, the superquadric and the wave source are
+// counted (their centres still come back as points).
+TEST_F(SculptFormat, EveryKindComesBackOrIsCounted)
+{
+    const qntest::OneKindEach f = qntest::BuildOneKindEach(window());
+    const qntest::Corner* g = f.parallelogram;
+    const std::vector<qntest::Fate> fates = {
+        {"lone point", {}, 0},
+        {"triangle", {qntest::DescribeObject(OBJ_POLYGON, {f.triangle[0], f.triangle[1], f.triangle[2]})}, 0},
+        {"sphere", {}, 1},
+        {"annulus", {}, 1},
+        {"superquadric", {}, 1},
+        {"parallelogram",
+         {qntest::DescribeObject(OBJ_POLYGON, {g[0], g[1], g[2]}),
+          qntest::DescribeObject(OBJ_POLYGON, {g[1], f.fourth(), g[2]})},
+         0},
+        {"wave source", {}, 1},
+        {"light source", {qntest::DescribeObject(OBJ_LIGHTSOURCE, {f.light})}, 0},
+    };
+    save(path("kinds.sce"));
+    expectBoxes({{"Warning", qntest::UnwritableText(qntest::CountedIn(fates)).c_str()}});
+
+    fileNew();
+    boxes.clear();
+    load(path("kinds.sce"));
+    EXPECT_TRUE(boxes.boxes().empty()) << boxTexts();
+    EXPECT_EQ(qntest::DescribeSceneObjects(), qntest::BackIn(fates));
+    EXPECT_EQ(LastPoint, 12);  // the twelve points and the fourth corner
+    for (const qntest::Corner& c : {f.lone, f.sphere, f.annulus, f.superquadric, f.wave, f.light, f.fourth()})
+        EXPECT_TRUE(qntest::ScenePointAt(c)) << qntest::DescribeCorner(c);
 }
 
 // The file's numbers are 32-bit integers: both ends of their range reach

@@ -7,6 +7,7 @@
 #include <string.h>
 
 #include <array>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "scene/util.h"
 #include "shell/plugbind.h"
 #include "tests/support/filetest.h"
+#include "tests/support/onekindeach.h"
 #include "tests/support/testsupport.h"
 
 namespace {
@@ -300,8 +302,8 @@ TEST_F(SculpturaFormat, ValuesThatAreNotFiniteAreLeftOut)
 }
 
 // A refused point or triangle ends its object with the format's own box;
-// the next object of a scene is still read. A refused attribute leaves the
-// current one alone and says so.
+// the next object of a scene is still read. A refused attribute: the
+// current one is named and coloured after the object instead, silently.
 TEST_F(SculpturaFormat, RefusedRecordsEndTheirObject)
 {
     Object o;
@@ -317,7 +319,7 @@ TEST_F(SculpturaFormat, RefusedRecordsEndTheirObject)
     } cases[] = {
         {"points", {3 + 4, 100, 100}, 3, 1, 1, {{"Error load File", "Failed during Allocation of Point!"}}},
         {"triangles", {100, 2 + 3, 100}, 5, 2, 1, {{"Error load File", "Failed during Allocation of Polygon Object!"}}},
-        {"attributes", {100, 100, 1 + 0}, 5, 3, 0, {{"Error", "Unable to Allocate memory qnsclptu"}}},
+        {"attributes", {100, 100, 1 + 0}, 5, 3, 0, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -330,6 +332,61 @@ TEST_F(SculpturaFormat, RefusedRecordsEndTheirObject)
         EXPECT_EQ(LastAttribute, c.lastAttribute);
         for (int32_t i = 0; i <= LastObject; ++i)
             EXPECT_EQ(ObjectTable[i]->polygon.attribute, i < 2 ? 0 : c.lastAttribute) << i;
+        qntest::ExpectReferencesValid();
+    }
+}
+
+// Once the attribute table is full, each further object names and colours
+// the current attribute (the last one made, or the one the user chose) and
+// its faces take it; no box is shown, and every object still loads.
+TEST_F(SculpturaFormat, AFullAttributeTableNamesTheCurrentAttribute)
+{
+    const char* names[] = {"first", "second", "third", "fourth"};
+    std::vector<Object> objects;
+    for (int n = 0; n < 4; ++n) {
+        Object o;
+        o.name = names[n];
+        o.color = {10 * n, 20 * n, 30 * n};
+        o.points = {A, B, C};
+        o.faces = {{0, 1, 2}};
+        objects.push_back(o);
+    }
+    const std::string file = scene(A, B, objects);
+    const struct {
+        const char* name;
+        int16_t limit;
+        bool sceneHasObjects;  // and a second attribute, with attribute 0 chosen again
+        std::vector<std::pair<const char*, int>> attributes;  // name and colour step of each, from 0
+        std::vector<int16_t> faceAttributes;                   // of the four loaded faces
+    } cases[] = {
+        {"fresh scene, room for two", 2, false, {{"first", 0}, {"fourth", 3}}, {0, 1, 1, 1}},
+        {"a scene that has its two already", 2, true, {{"fourth", 3}, {"Chrome", -1}}, {0, 0, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Restart({100, 100, c.limit});
+        int32_t first = 0;
+        if (c.sceneHasObjects) {
+            ObjectTable[NewObject(OBJ_SPHERE)]->sphere.center = NewPoint(window());
+            const int16_t chrome = NewAttribute();
+            snprintf(AttributeTable[chrome]->name, sizeof AttributeTable[chrome]->name, "%s", "Chrome");
+            CurrentAttribute = 0;
+            first = 1;
+        }
+        boxes.clear();
+        loadBytes(file);
+        EXPECT_TRUE(boxes.boxes().empty()) << boxTexts();
+        ASSERT_EQ(LastAttribute + 1, int32_t(c.attributes.size()));
+        for (size_t a = 0; a < c.attributes.size(); ++a) {
+            SCOPED_TRACE(a);
+            EXPECT_STREQ(AttributeTable[a]->name, c.attributes[a].first);
+            const int step = c.attributes[a].second;
+            if (step >= 0)
+                expectDiffuse(int16_t(a), {10 * step, 20 * step, 30 * step});
+        }
+        ASSERT_EQ(LastObject, first + 3);
+        for (int32_t i = 0; i < 4; ++i)
+            EXPECT_EQ(ObjectTable[first + i]->polygon.attribute, c.faceAttributes[size_t(i)]) << i;
         qntest::ExpectReferencesValid();
     }
 }
@@ -379,6 +436,88 @@ TEST_F(SculpturaFormat, WrittenSceneReadsBack)
     expectDiffuse(1, {255, 128, 51});
     EXPECT_EQ(GlobalSettings->fromZ, 7.0);
     EXPECT_EQ(GlobalSettings->atY, 0.5);
+}
+
+// Only faces carry points: a point that no face uses is counted, a
+// primitive's centre with its primitive; one that a written face uses goes
+// with it, and one that only a left-out face uses is counted with that face.
+TEST_F(SculpturaFormat, PointsThatNoFaceUsesAreCounted)
+{
+    const struct {
+        const char* name;
+        std::function<void(HWND)> add;  // to the triangle A, B, C on points 0, 1, 2
+        long leftOut;
+        std::vector<Vertex> back;
+    } cases[] = {
+        {"nothing more", [](HWND) {}, 0, {A, B, C}},
+        {"a point of nothing", [](HWND w) { addPoint(w, D); }, 1, {A, B, C}},
+        {"five points of nothing",
+         [](HWND w) {
+             for (int i = 0; i < 5; ++i)
+                 addPoint(w, {double(i), 9, 9});
+         },
+         5, {A, B, C}},
+        {"a sphere on a point of its own",
+         [](HWND w) { ObjectTable[NewObject(OBJ_SPHERE)]->sphere.center = addPoint(w, D); }, 2, {A, B, C}},
+        {"a light on a corner of the triangle", [](HWND) { ObjectTable[NewObject(OBJ_LIGHTSOURCE)]->light.center = 1; },
+         1, {A, B, C}},
+        {"a face on a point beyond single precision",
+         [](HWND w) {
+             PolygonRec& t = ObjectTable[NewObject(OBJ_POLYGON)]->polygon;
+             t.pointA = 0, t.pointB = addPoint(w, D), t.pointC = addPoint(w, {1e300, 0, 0});
+         },
+         1, {A, B, C}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fileNew();
+        boxes.clear();
+        for (const Vertex& v : {A, B, C})
+            addPoint(window(), v);
+        PolygonRec& t = ObjectTable[NewObject(OBJ_POLYGON)]->polygon;
+        t.pointA = 0, t.pointB = 1, t.pointC = 2;
+        c.add(window());
+        save(path("points.scn"));
+        if (c.leftOut == 0)
+            EXPECT_TRUE(boxes.boxes().empty()) << boxTexts();
+        else
+            qntest::ExpectBoxes(boxes, {{"Warning", qntest::UnwritableText(c.leftOut).c_str()}});
+        fileNew();
+        boxes.clear();
+        load(path("points.scn"));
+        EXPECT_EQ(scenePoints(), c.back);
+    }
+}
+
+// One record of every kind: the triangle and the parallelogram (two
+// triangles over its fourth corner) come back with their points; every
+// other object is counted with its centre, and so is the point of nothing.
+TEST_F(SculpturaFormat, EveryKindComesBackOrIsCounted)
+{
+    const qntest::OneKindEach f = qntest::BuildOneKindEach(window());
+    const qntest::Corner* g = f.parallelogram;
+    const std::vector<qntest::Fate> fates = {
+        {"lone point", {}, 1},
+        {"triangle", {qntest::DescribeObject(OBJ_POLYGON, {f.triangle[0], f.triangle[1], f.triangle[2]})}, 0},
+        {"sphere", {}, 2},
+        {"annulus", {}, 2},
+        {"superquadric", {}, 2},
+        {"parallelogram",
+         {qntest::DescribeObject(OBJ_POLYGON, {g[0], g[1], g[2]}),
+          qntest::DescribeObject(OBJ_POLYGON, {g[1], f.fourth(), g[2]})},
+         0},
+        {"wave source", {}, 2},
+        {"light source", {}, 2},
+    };
+    save(path("kinds.scn"));
+    qntest::ExpectBoxes(boxes, {{"Warning", qntest::UnwritableText(qntest::CountedIn(fates)).c_str()}});
+
+    fileNew();
+    boxes.clear();
+    load(path("kinds.scn"));
+    EXPECT_TRUE(boxes.boxes().empty()) << boxTexts();
+    EXPECT_EQ(qntest::DescribeSceneObjects(), qntest::BackIn(fates));
+    EXPECT_EQ(LastPoint, 6);  // the triangle's, the parallelogram's and its fourth corner
 }
 
 struct UnwritableCase {

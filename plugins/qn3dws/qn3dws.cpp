@@ -507,62 +507,101 @@ bool buildScene(Loader& load)
 
 // ---------------------------------------------------------------- writing
 
-// One object of the written file: its vertices as scene point indices (a
-// run of consecutive points, or a list) and its faces in vertex numbers.
+// One object of the written file: its vertices as file positions (a run of
+// consecutive ones, or a list) and its faces.
 struct OutObject {
-    int32_t firstPoint;            // with pointCount: points firstPoint.. in order
+    int32_t firstPoint;             // with pointCount: positions firstPoint.. in order
     int32_t pointCount;
-    std::vector<int32_t> points;   // otherwise: these points
-    std::vector<int32_t> triangles;     // scene objects, for a run
-    std::vector<uint16_t> corners;      // three vertex numbers per face, for a list
+    std::vector<int32_t> points;    // otherwise: these positions
+    std::vector<int32_t> triangles; // three positions per face, for a run
+    std::vector<uint16_t> corners;  // three vertex numbers per face, for a list
 };
 
 int32_t vertexCountOf(const OutObject& o) { return o.points.empty() ? o.pointCount : int32_t(o.points.size()); }
 int32_t faceCountOf(const OutObject& o)
 {
-    return o.points.empty() ? int32_t(o.triangles.size()) : int32_t(o.corners.size() / 3);
+    return o.points.empty() ? int32_t(o.triangles.size() / 3) : int32_t(o.corners.size() / 3);
 }
 
-bool triangleToWrite(const PluginBlock& block, int32_t index, int32_t points, int32_t corners[3])
-{
-    const ObjectRec* object = block.objects[index];
-    if (!object || object->header.kind != OBJ_POLYGON)
-        return false;
-    corners[0] = object->polygon.pointA;
-    corners[1] = object->polygon.pointB;
-    corners[2] = object->polygon.pointC;
-    for (int k = 0; k < 3; ++k)
-        if (corners[k] < 0 || corners[k] >= points)
-            return false;
-    return true;
-}
+struct Vertex {
+    double x, y, z;
+};
 
-// The points that go out, and where each scene point goes: a point holding a
-// value that is not finite is left out, and so is every triangle on one.
+// What goes out: every point whose values are finite, in scene order, then
+// the fourth corner of each parallelogram; the triangles over them (a
+// parallelogram as two). Everything else is counted as left out: points
+// that are not finite, the faces on them or on nothing, and every object
+// of a kind that has no faces.
 struct SavePlan {
-    std::vector<int32_t> kept;      // file position -> scene point
+    std::vector<Vertex> vertices;   // file position -> coordinates
     std::vector<int32_t> position;  // scene point -> file position, -1: left out
+    std::vector<int32_t> triangles; // three file positions per face
     std::vector<OutObject> out;
     long leftOut = 0;
 };
 
-// Points go out in runs of WS_MAX_OBJECT_VERTICES, each a plain object with
-// the triangles that lie wholly in it; a triangle that spans two runs goes
-// into further objects that carry copies of its points. Corners and run
-// points are file positions.
-void planObjects(const PluginBlock& block, int32_t scenePoints, int32_t objects, SavePlan& plan)
+// The file positions of a face's three corners; false when one names a
+// point that is not there or was left out.
+bool cornersOf(const SavePlan& plan, const PolygonRec& face, int32_t corners[3])
+{
+    const int32_t refs[3] = {face.pointA, face.pointB, face.pointC};
+    for (int k = 0; k < 3; ++k) {
+        if (refs[k] < 0 || size_t(refs[k]) >= plan.position.size() || plan.position[size_t(refs[k])] < 0)
+            return false;
+        corners[k] = plan.position[size_t(refs[k])];
+    }
+    return true;
+}
+
+void planFaces(const PluginBlock& block, int32_t scenePoints, int32_t objects, SavePlan& plan)
 {
     plan.position.assign(size_t(scenePoints), -1);
     for (int32_t i = 0; i < scenePoints; ++i) {
         const PointRec* p = block.points[i];
-        if (AllFinite(p->x, p->y, p->z)) {
-            plan.position[size_t(i)] = int32_t(plan.kept.size());
-            plan.kept.push_back(i);
+        if (p && AllFinite(p->x, p->y, p->z)) {
+            plan.position[size_t(i)] = int32_t(plan.vertices.size());
+            plan.vertices.push_back({p->x, p->y, p->z});
         } else {
             ++plan.leftOut;
         }
     }
-    const int32_t points = int32_t(plan.kept.size());
+    for (int32_t i = 0; i < objects; ++i) {
+        const ObjectRec* object = block.objects[i];
+        if (!object)
+            continue;
+        const int16_t kind = object->header.kind;
+        int32_t c[3];
+        if ((kind != OBJ_POLYGON && kind != OBJ_PARALLELOGRAM) || !cornersOf(plan, object->polygon, c)) {
+            ++plan.leftOut;
+            continue;
+        }
+        if (kind == OBJ_POLYGON) {
+            plan.triangles.insert(plan.triangles.end(), {c[0], c[1], c[2]});
+            continue;
+        }
+        // The fourth corner lies opposite A: B + C - A.
+        const Vertex& a = plan.vertices[size_t(c[0])];
+        const Vertex& b = plan.vertices[size_t(c[1])];
+        const Vertex& d = plan.vertices[size_t(c[2])];
+        const Vertex fourth = {b.x + d.x - a.x, b.y + d.y - a.y, b.z + d.z - a.z};
+        if (!AllFinite(fourth.x, fourth.y, fourth.z) || plan.vertices.size() >= size_t(INT32_MAX)) {
+            ++plan.leftOut;
+            continue;
+        }
+        const int32_t f = int32_t(plan.vertices.size());
+        plan.vertices.push_back(fourth);
+        // A, B, the fourth corner, C: two triangles turning the same way.
+        plan.triangles.insert(plan.triangles.end(), {c[0], c[1], f, c[0], f, c[2]});
+    }
+}
+
+// Vertices go out in runs of WS_MAX_OBJECT_VERTICES, each a plain object with
+// the triangles that lie wholly in it; a triangle that spans two runs goes
+// into further objects that carry copies of its vertices.
+void planObjects(const PluginBlock& block, int32_t scenePoints, int32_t objects, SavePlan& plan)
+{
+    planFaces(block, scenePoints, objects, plan);
+    const int32_t points = int32_t(plan.vertices.size());
     std::vector<OutObject>& out = plan.out;
     const int32_t runs = points > 0 ? (points - 1) / WS_MAX_OBJECT_VERTICES + 1 : 1;
     out.resize(size_t(runs));
@@ -571,24 +610,13 @@ void planObjects(const PluginBlock& block, int32_t scenePoints, int32_t objects,
         const int32_t left = points - out[size_t(r)].firstPoint;
         out[size_t(r)].pointCount = left < WS_MAX_OBJECT_VERTICES ? left : WS_MAX_OBJECT_VERTICES;
     }
-    std::unordered_map<int32_t, uint16_t> copies;  // scene point -> vertex of the open spill object
+    std::unordered_map<int32_t, uint16_t> copies;  // file position -> vertex of the open spill object
     size_t spill = 0;
-    for (int32_t i = 0; i < objects; ++i) {
-        int32_t corners[3];
-        if (!triangleToWrite(block, i, scenePoints, corners))
-            continue;
-        bool finite = true;
-        for (int32_t& corner : corners) {
-            corner = plan.position[size_t(corner)];
-            finite = finite && corner >= 0;
-        }
-        if (!finite) {
-            ++plan.leftOut;
-            continue;
-        }
+    for (size_t t = 0; t < plan.triangles.size(); t += 3) {
+        const int32_t* corners = &plan.triangles[t];
         const int32_t run = corners[0] / WS_MAX_OBJECT_VERTICES;
         if (corners[1] / WS_MAX_OBJECT_VERTICES == run && corners[2] / WS_MAX_OBJECT_VERTICES == run) {
-            out[size_t(run)].triangles.push_back(i);
+            out[size_t(run)].triangles.insert(out[size_t(run)].triangles.end(), corners, corners + 3);
             continue;
         }
         if (spill == 0 || out[spill].points.size() + 3 > size_t(WS_MAX_OBJECT_VERTICES)) {
@@ -630,13 +658,13 @@ struct Writer {
     }
 };
 
-void writeVertex(Writer& w, const PointRec* point)
+void writeVertex(Writer& w, const Vertex& point)
 {
     // The reader's double-vertex rule negates y and z and scales by 300.
     uint8_t record[FP_VERTEX_BYTES];
-    PutF64LE(record, point->x / SCENE_SCALE);
-    PutF64LE(record + 8, -(point->y / SCENE_SCALE));
-    PutF64LE(record + 16, -(point->z / SCENE_SCALE));
+    PutF64LE(record, point.x / SCENE_SCALE);
+    PutF64LE(record + 8, -(point.y / SCENE_SCALE));
+    PutF64LE(record + 16, -(point.z / SCENE_SCALE));
     w.bytes(record, sizeof record);
 }
 
@@ -651,7 +679,7 @@ void writeFace(Writer& w, uint16_t a, uint16_t b, uint16_t c)
 }
 
 // False when the plan does not fit the format's 16- and 32-bit fields.
-bool writeScene(Writer& w, const PluginBlock& block, const SavePlan& plan)
+bool writeScene(Writer& w, const SavePlan& plan)
 {
     const std::vector<OutObject>& out = plan.out;
     if (out.size() > 0xFFFF)
@@ -699,7 +727,7 @@ bool writeScene(Writer& w, const PluginBlock& block, const SavePlan& plan)
             w.u32(uint32_t(2 + uint64_t(vertices) * FP_VERTEX_BYTES));
             w.u16(number);
             for (int32_t v = 0; v < vertices && !w.file.failed; ++v)
-                writeVertex(w, block.points[plan.kept[size_t(o.points.empty() ? o.firstPoint + v : o.points[size_t(v)])]]);
+                writeVertex(w, plan.vertices[size_t(o.points.empty() ? o.firstPoint + v : o.points[size_t(v)])]);
         }
         const int32_t faces = faceCountOf(o);
         if (faces > 0) {
@@ -708,11 +736,9 @@ bool writeScene(Writer& w, const PluginBlock& block, const SavePlan& plan)
             w.u16(number);
             for (int32_t f = 0; f < faces && !w.file.failed; ++f) {
                 if (o.points.empty()) {
-                    const PolygonRec& t = block.objects[o.triangles[size_t(f)]]->polygon;
-                    const auto vertex = [&](int32_t point) {
-                        return uint16_t(plan.position[size_t(point)] - o.firstPoint);
-                    };
-                    writeFace(w, vertex(t.pointA), vertex(t.pointB), vertex(t.pointC));
+                    const int32_t* t = &o.triangles[3 * size_t(f)];
+                    writeFace(w, uint16_t(t[0] - o.firstPoint), uint16_t(t[1] - o.firstPoint),
+                              uint16_t(t[2] - o.firstPoint));
                 } else {
                     const uint16_t* c = &o.corners[3 * size_t(f)];
                     writeFace(w, c[0], c[1], c[2]);
@@ -806,7 +832,7 @@ void Save3DWSScene(const PluginHost* host, const PluginState* state, const char*
         ShowCantCreate(host, path);
         return;
     }
-    if (!writeScene(w, block, plan))
+    if (!writeScene(w, plan))
         w.file.failed = true;
     if (!CommitSafeFile(&w.file))
         ShowWriteFailed(host, path);

@@ -7,9 +7,10 @@
 // Adds the file's objects to the scene: every vertex becomes a point, every
 // face of a plain object a triangle.
 void Load3DWSScene(const PluginHost* host, const PluginState* state, const char* path);
-// Writes the points and triangles of the scene as plain objects of at most
-// WS_MAX_OBJECT_VERTICES vertices each; the old file stays unless the new one
-// is complete.
+// Writes the points and triangles of the scene, a parallelogram as two
+// triangles over its fourth corner, as plain objects of at most
+// WS_MAX_OBJECT_VERTICES vertices each, and counts every other object in the
+// one box after the save; the old file stays unless the new one is complete.
 void Save3DWSScene(const PluginHost* host, const PluginState* state, const char* path);
 
 // Vertex numbers in a face record are 16 bits wide.

@@ -1,5 +1,8 @@
 #include "plugins/qnqn3d/qnqn3d.h"
 
+#include <new>
+#include <vector>
+
 // Attributes, the global settings, the image map and the texture slots are
 // copied byte for byte as they lie in memory, which is the file's byte order.
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "records are stored as they lie in memory");
@@ -7,6 +10,7 @@ static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "records are stored as 
 namespace {
 
 constexpr const char* MODULE = "qnqn3d";
+constexpr const char* FORMAT = "Quarnel3d";  // as the file dialogs name it
 constexpr const char* FORM_TYPE = "QN3D";  // the reader accepts any
 
 constexpr uint32_t TEXTURE_CHUNK_SIZE = 3088;
@@ -102,21 +106,42 @@ struct Loader {
     // mapped once the whole file is read.
     IndexMap pendingObjects;
     IndexMap pendingAttributes;
+    // Objects read before the points they name (chunks come in any order),
+    // kind and body as the file holds them, made once the whole file is
+    // read; once one waits, every later one waits too, so that objects keep
+    // the file's order.
+    std::vector<uint8_t> waiting;
     bool replaceFirst;     // the file's first attribute goes over attribute 0
     bool attributesFull;   // the program refused an attribute: make no more
     long orphanObjects;    // objects not made for want of their points
     long notFinite;        // records left out for a value that is not finite
+    const char* damage;    // why the reading ended before the end of the file
+    bool refused;          // the program refused a point or an object: its box said so
     bool stop;
 };
 
+constexpr const char* ENDS_EARLY = "ends early";
+
+// A short read or an impossible value: nothing after it can be trusted, so
+// the reading ends and what came before stays.
+void damaged(Loader& load, const char* cause)
+{
+    if (!load.damage)
+        load.damage = cause;
+    load.stop = true;
+}
+
 void progress(Loader& load, const char* text) { ReportProgress(load.host, load.state, STATUS_LINE_1, text); }
 
+// False (the damage noted) when the count is cut off or below zero.
 bool readCount(Loader& load, int32_t* count)
 {
     uint8_t bytes[4];
     if (!ReadBytes(&load.reader, bytes, sizeof bytes))
-        return false;
+        return damaged(load, ENDS_EARLY), false;
     *count = GetI32LE(bytes);
+    if (*count < 0)
+        return damaged(load, "holds a count below zero"), false;
     return true;
 }
 
@@ -125,7 +150,7 @@ void readTextures(Loader& load)
     progress(load, "Loading Texture");
     uint8_t record[sizeof(ImageMapRec)];
     if (!ReadBytes(&load.reader, record, sizeof record)) {
-        load.stop = true;
+        damaged(load, ENDS_EARLY);
         return;
     }
     // A record holding a value that is not finite keeps what it held.
@@ -139,7 +164,7 @@ void readTextures(Loader& load)
 
     forEachTextureSlot(*load.block, [&](uint8_t* slot, uint32_t size) {
         if (!ReadBytes(&load.reader, record, size)) {
-            load.stop = true;
+            damaged(load, ENDS_EARLY);
             return false;
         }
         if (!DoublesFinite(record, size / sizeof(double)))
@@ -160,15 +185,13 @@ void readAttributes(Loader& load)
 {
     progress(load, "Loading Attributes");
     int32_t count;
-    if (!readCount(load, &count)) {
-        load.stop = true;
+    if (!readCount(load, &count))
         return;
-    }
     AttributeRec** table = load.block->attributes;
     for (int32_t i = 0; i < count; ++i) {
         uint8_t record[sizeof(AttributeRec)];
         if (!ReadBytes(&load.reader, record, sizeof record)) {
-            load.stop = true;
+            damaged(load, ENDS_EARLY);
             return;
         }
         int32_t index = -1;
@@ -196,7 +219,7 @@ void readGlobals(Loader& load)
     progress(load, "Loading Globals");
     uint8_t record[sizeof(GlobalRec)];
     if (!ReadBytes(&load.reader, record, sizeof record)) {
-        load.stop = true;
+        damaged(load, ENDS_EARLY);
         return;
     }
     // Each setting that is not finite keeps its value; the target and the
@@ -226,14 +249,12 @@ void readPoints(Loader& load)
 {
     progress(load, "Loading Points       ");
     int32_t count;
-    if (!readCount(load, &count)) {
-        load.stop = true;
+    if (!readCount(load, &count))
         return;
-    }
     for (int32_t i = 0; i < count; ++i) {
         uint8_t record[POINT_FILE_SIZE];
         if (!ReadBytes(&load.reader, record, sizeof record)) {
-            load.stop = true;
+            damaged(load, ENDS_EARLY);
             return;
         }
         int32_t index = -1;
@@ -243,7 +264,7 @@ void readPoints(Loader& load)
             index = load.host->newPoint(load.host->context);
             if (index == -1) {
                 ShowPluginAllocError(load.host, MODULE, QN3D_LINE_POINT);
-                load.stop = true;
+                load.refused = load.stop = true;
                 return;
             }
             PointRec* point = load.block->points[index];
@@ -253,7 +274,7 @@ void readPoints(Loader& load)
         }
         if (!AppendIndex(&load.points, index)) {
             ShowPluginAllocError(load.host, MODULE, QN3D_LINE_POINT);
-            load.stop = true;
+            load.refused = load.stop = true;
             return;
         }
     }
@@ -261,8 +282,9 @@ void readPoints(Loader& load)
 
 // Makes one object from a whole record read from the file; an object whose
 // points this load did not make, or that holds or uses a value that is not
-// finite, is left out.
-void makeObject(Loader& load, int32_t kind, const uint8_t* body)
+// finite, is left out. False when the program refused the object: the
+// load ends there.
+bool makeObject(Loader& load, int32_t kind, const uint8_t* body)
 {
     uint32_t offsets[3];
     const int refs = pointRefOffsets(kind, offsets);
@@ -272,7 +294,7 @@ void makeObject(Loader& load, int32_t kind, const uint8_t* body)
         const int64_t filePoint = GetI32LE(body + offsets[r]);
         if (filePoint < 0 || filePoint >= load.points.count) {
             ++load.orphanObjects;
-            return;
+            return true;
         }
         scenePoints[r] = load.points.entries[filePoint];
         finite = finite && scenePoints[r] >= 0;
@@ -281,13 +303,13 @@ void makeObject(Loader& load, int32_t kind, const uint8_t* body)
     memcpy(memory + HEADER_SIZE, body, memoryBody(kind));
     if (!finite || !ObjectValuesFinite(memory, kind)) {
         ++load.notFinite;
-        return;
+        return true;
     }
     const int32_t index = load.host->newObject(load.host->context, kind);
     if (index == -1) {
         ShowPluginAllocError(load.host, MODULE, QN3D_LINE_FACE);
-        load.stop = true;
-        return;
+        load.refused = load.stop = true;
+        return false;
     }
     uint8_t* record = reinterpret_cast<uint8_t*>(load.block->objects[index]);
     PutU16LE(record, uint16_t(kind));
@@ -303,6 +325,7 @@ void makeObject(Loader& load, int32_t kind, const uint8_t* body)
                 --load.pendingObjects.count;
         }
     }
+    return true;
 }
 
 // Gives each object made ahead of its attribute the one its number names,
@@ -316,18 +339,54 @@ void mapPendingAttributes(Loader& load)
     }
 }
 
+// True when every point the record names lies among the points read so far.
+bool pointsRead(const Loader& load, int32_t kind, const uint8_t* body)
+{
+    uint32_t offsets[3];
+    const int refs = pointRefOffsets(kind, offsets);
+    for (int r = 0; r < refs; ++r) {
+        const int32_t filePoint = GetI32LE(body + offsets[r]);
+        if (filePoint < 0 || filePoint >= load.points.count)
+            return false;
+    }
+    return true;
+}
+
+// Keeps a record until the whole file is read; false when there is no memory.
+bool wait(Loader& load, const uint8_t* kindBytes, const uint8_t* body, uint32_t bodySize)
+{
+    try {
+        load.waiting.insert(load.waiting.end(), kindBytes, kindBytes + KIND_SIZE);
+        load.waiting.insert(load.waiting.end(), body, body + bodySize);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
+}
+
+// The objects that waited for their points, in file order; an object that
+// names a point the file did not hold is left out and counted.
+void makeWaitingObjects(Loader& load)
+{
+    for (size_t at = 0; at < load.waiting.size();) {
+        const int32_t kind = GetI16LE(&load.waiting[at]);
+        if (!makeObject(load, kind, &load.waiting[at + KIND_SIZE]))
+            break;
+        at += fileRecord(kind);
+    }
+    std::vector<uint8_t>().swap(load.waiting);
+}
+
 void readFaces(Loader& load)
 {
     progress(load, "Loading Faces           ");
     int32_t count;
-    if (!readCount(load, &count)) {
-        load.stop = true;
+    if (!readCount(load, &count))
         return;
-    }
     for (int32_t i = 0; i < count && !load.stop; ++i) {
         uint8_t kindBytes[KIND_SIZE];
         if (!ReadBytes(&load.reader, kindBytes, sizeof kindBytes)) {
-            load.stop = true;
+            damaged(load, ENDS_EARLY);
             return;
         }
         const int32_t kind = GetI16LE(kindBytes);
@@ -335,15 +394,20 @@ void readFaces(Loader& load)
             // The program makes no object of an unknown kind, and the rest of
             // the chunk cannot be found without its size.
             ShowPluginAllocError(load.host, MODULE, QN3D_LINE_FACE);
-            load.stop = true;
+            load.refused = load.stop = true;
             return;
         }
         uint8_t body[MAX_FILE_BODY];
         if (!ReadBytes(&load.reader, body, fileBody(kind))) {
-            load.stop = true;
+            damaged(load, ENDS_EARLY);
             return;
         }
-        makeObject(load, kind, body);
+        if (load.waiting.empty() && pointsRead(load, kind, body)) {
+            makeObject(load, kind, body);
+        } else if (!wait(load, kindBytes, body, fileBody(kind))) {
+            ShowPluginAllocError(load.host, MODULE, QN3D_LINE_FACE);
+            load.refused = load.stop = true;
+        }
     }
 }
 
@@ -511,14 +575,17 @@ void LoadQN3DScene(const PluginHost* host, const PluginState* state, const char*
         fclose(file);
         return;
     }
-    // The form size and type are not used: the chunks run to the end of the file.
-    if (!ReadBytes(&load.reader, header + 4, 8)) {
-        fclose(file);
-        return;
-    }
-
     load.pointBase = *load.block->lastPoint + 1;
+    const int32_t objectBase = *load.block->lastObject + 1;
     load.replaceFirst = *load.block->lastObject == -1 && *load.block->lastAttribute >= 0;
+
+    // The chunks are read to the end of the file; the form size only tells
+    // a file that was cut short between two chunks.
+    uint64_t formEnd = 0;
+    if (!ReadBytes(&load.reader, header + 4, 8))
+        damaged(load, ENDS_EARLY);
+    else
+        formEnd = 8 + uint64_t(GetU32BE(header + 4));
 
     Chunk chunk;
     while (!load.stop && NextChunk(&load.reader, load.reader.size, SIZE_LITTLE_ENDIAN, &chunk)) {
@@ -535,16 +602,26 @@ void LoadQN3DScene(const PluginHost* host, const PluginState* state, const char*
         else if (ChunkIs(&chunk, "FACE"))
             readFaces(load);
         else if (!SkipChunk(&load.reader, &chunk, load.reader.size))
-            break;  // a size past the end of the file: nothing after it can be found
+            damaged(load, "holds a chunk longer than the file");  // nothing after it can be found
     }
+    // A few bytes that are not a whole chunk header, or a file shorter
+    // than its header says.
+    if (!load.stop && (BytesLeft(&load.reader) > 0 || load.reader.size < formEnd))
+        damaged(load, ENDS_EARLY);
     fclose(file);
+    makeWaitingObjects(load);
     mapPendingAttributes(load);
     FreeIndexMap(&load.attributes);
     FreeIndexMap(&load.pendingObjects);
     FreeIndexMap(&load.pendingAttributes);
     FreeIndexMap(&load.points);
 
-    if (load.orphanObjects > 0) {
+    // One box: a refused record has said why the load ended, and damage
+    // explains the objects whose points never came.
+    if (load.damage && !load.refused) {
+        ShowStoppedEarly(host, FORMAT, path, load.damage, long(*load.block->lastPoint + 1 - load.pointBase),
+                         long(*load.block->lastObject + 1 - objectBase));
+    } else if (load.orphanObjects > 0) {
         char text[SAFE_PATH_SIZE + 128];
         snprintf(text, sizeof text, "%ld objects in %s refer to points that the file does not hold; they were not loaded.",
                  load.orphanObjects, path);

@@ -81,9 +81,10 @@ void errorBox(const Loader& load, const char* text)
     load.host->message(load.host->context, true, text, "Error load File", BOX_OK | BOX_ICONINFORMATION);
 }
 
-// The attribute an object's faces get: attribute 0 of a fresh scene (still
-// the only one, under its own name), else a new one; when no new one can be
-// made, the current one, unchanged.
+// The attribute an object's faces get, named and coloured after the object:
+// attribute 0 of a fresh scene (still the only one, under its own name),
+// else a new one; when the table is full, the current one (the last one
+// made, as a rule), so that a large scene still loads whole.
 int16_t objectAttribute(const Loader& load, const FileObject& object)
 {
     const PluginBlock& block = load.state->block;
@@ -94,8 +95,9 @@ int16_t objectAttribute(const Loader& load, const FileObject& object)
     if (!fresh) {
         index = load.host->newAttribute(load.host->context);
         if (index < 0) {
-            ShowPluginAllocError(load.host, MODULE, __LINE__);
-            return *block.currentAttribute;
+            index = *block.currentAttribute;
+            if (index < 0 || index > *block.lastAttribute || !load.state->attributes[index])
+                index = 0;
         }
     }
     AttributeRec* attribute = load.state->attributes[index];
@@ -290,6 +292,21 @@ void writeScene(const PluginHost* host, const PluginState* state, const char* pa
     const int32_t lastAttribute = *block.lastAttribute;
     long leftOut = 0;
     std::vector<OutObject> objects;
+
+    // Only faces carry points here: a point that no face uses is left out.
+    // One that a face uses goes with it, or is counted with it.
+    const int32_t pointCount = *block.lastPoint + 1 > 0 ? *block.lastPoint + 1 : 0;
+    std::vector<bool> onFace(size_t(pointCount), false);
+    for (int32_t i = 0; i <= *block.lastObject; ++i) {
+        const ObjectRec* object = block.objects[i];
+        if (!object || (object->header.kind != OBJ_POLYGON && object->header.kind != OBJ_PARALLELOGRAM))
+            continue;
+        for (int32_t r : {object->polygon.pointA, object->polygon.pointB, object->polygon.pointC})
+            if (r >= 0 && r < pointCount)
+                onFace[size_t(r)] = true;
+    }
+    for (int32_t i = 0; i < pointCount; ++i)
+        leftOut += block.points[i] && !onFace[size_t(i)] ? 1 : 0;
 
     // The faces of each attribute, in scene order; a face whose attribute is
     // not in the scene goes with attribute 0.
