@@ -185,7 +185,7 @@ TEST_P(RenderWriters, LeavesOutObjectsThatAreNotFinite)
     tri.attribute = LastAttribute, tri.pointA = 1, tri.pointB = 2, tri.pointC = 3;
     save(path(outputName().c_str()));
     ASSERT_EQ(boxes.boxes().size(), 1u);
-    EXPECT_NE(boxes.boxes()[0].text.find("3 objects"), std::string::npos) << boxes.boxes()[0].text;
+    EXPECT_NE(boxes.boxes()[0].text.find("3 records of the scene were left out"), std::string::npos) << boxes.boxes()[0].text;
     const std::string text = qntest::ReadWholeFile(path(outputName().c_str()));
     EXPECT_EQ(text.find("nan"), std::string::npos);
     EXPECT_EQ(text.find("inf"), std::string::npos);

@@ -352,11 +352,11 @@ TEST_F(VideoScapeFormat, WriterLeavesOutWhatSinglePrecisionCannotHold)
     const double nan = std::nan("");
     const UnwritableCase cases[] = {
         {"a point that fits", {4, 5, 6}, false, OBJ_POLYGON, "5", nullptr},
-        {"a lone point that is not a number", {0, nan, 0}, false, OBJ_POLYGON, "4", "1 objects"},
-        {"a lone point just beyond single", {0, 0, 3.4028236e38}, false, OBJ_POLYGON, "4", "1 objects"},
-        {"a point beyond single under a face", {-1e39, 0, 0}, true, OBJ_POLYGON, "4", "2 objects"},
+        {"a lone point that is not a number", {0, nan, 0}, false, OBJ_POLYGON, "4", "1 record of the scene was left out"},
+        {"a lone point just beyond single", {0, 0, 3.4028236e38}, false, OBJ_POLYGON, "4", "1 record of the scene was left out"},
+        {"a point beyond single under a face", {-1e39, 0, 0}, true, OBJ_POLYGON, "4", "2 records of the scene were left out"},
         {"a parallelogram whose fourth corner passes single", {3e38, 0, 0}, true, OBJ_PARALLELOGRAM, "5",
-         "1 objects"},
+         "1 record of the scene was left out"},
     };
     for (const UnwritableCase& c : cases) {
         SCOPED_TRACE(c.name);

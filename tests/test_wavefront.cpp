@@ -172,7 +172,7 @@ TEST_F(WavefrontFormat, ReadsFacesAndGroups)
         {"empty file", "", {"QuarnelAtt0"}, {}, 0, {}},
         {"only blanks and line ends", " \n\t\r\n\n", {"QuarnelAtt0"}, {}, 0, {}},
         {"file cut inside a vertex line", vertices(1, 3) + "f 1 2 3\nv 4 5", {"default"}, {{0, 1, 2, 3}}, 3,
-         {LeftOut}},
+         {"1 record of the file was left out"}},
         {"binary bytes", std::string(Binary, sizeof Binary - 1), {"default"}, {}, 0, {BadNumbers}},
     };
     for (const ReadCase& c : cases) {
