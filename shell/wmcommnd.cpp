@@ -135,7 +135,7 @@ void newScene(HWND hwnd)
 {
     if (ShowThinkDialog(hwnd) != 1)
         return;
-    EndArmedTool(hwnd);
+    DiscardArmedTool(hwnd);
     if (PerspectiveView)
         LeaveCameraView();
     SetFrontView();

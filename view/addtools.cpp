@@ -949,11 +949,19 @@ void CancelAddTool(DrawContext*, HWND hwnd)
     if (AddParallelogramTool)
         cancelParallelogram();
     if (AddAnnulusTool && RingStep != 0) {
-        // The unfinished annulus and its centre are the newest records.
-        if (objectAt(CurrentObject, OBJ_ANNULUS) && CurrentObject == LastObject)
-            FreeObject(CurrentObject);
-        if (NewPointIndex >= 0 && NewPointIndex == LastPoint)
-            FreePoint(NewPointIndex);
+        // The unfinished annulus and its centre, which nothing else uses;
+        // records a load added since lie above them and move down.
+        if (ObjectRec* o = objectAt(NewObjectIndex, OBJ_ANNULUS); o && o->annulus.center == NewPointIndex) {
+            if (NewObjectIndex == LastObject)
+                FreeObject(NewObjectIndex);
+            else
+                DeleteObjectRange(nullptr, nullptr, NewObjectIndex, NewObjectIndex);
+            if (NewPointIndex == LastPoint)
+                FreePoint(NewPointIndex);
+            else if (pointAt(NewPointIndex))
+                RemovePointRange(NewPointIndex, NewPointIndex);
+        }
+        NewObjectIndex = NewPointIndex = -1;
         RingStep = 0;
     }
     AddPointTool = AddSphereTool = AddLampTool = AddPolygonTool = AddAnnulusTool = AddSuperQuadricTool = 0;
@@ -962,6 +970,23 @@ void CancelAddTool(DrawContext*, HWND hwnd)
     discardOutline();
     PostMessageA(hwnd, PM_REDRAW, 0, 0);
     refreshTitle(hwnd);
+}
+
+void EndAddToolByCommand(DrawContext* ctx, HWND hwnd)
+{
+    if (!AddAnnulusTool && !AddParallelogramTool) {
+        AddToolRightClick(ctx, hwnd);
+        return;
+    }
+    // Only what the user has clicked is worth a word.
+    const char* removed = nullptr;
+    if (AddAnnulusTool && RingStep != 0)
+        removed = "The unfinished Annulus was removed";
+    else if (AddParallelogramTool && PointListCount > 0)
+        removed = "The unfinished Parallelogram was removed; its corner points stay";
+    CancelAddTool(ctx, hwnd);
+    if (removed)
+        showInfo(hwnd, removed);
 }
 
 bool StartParallelogram(HWND hwnd)

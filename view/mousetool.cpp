@@ -581,9 +581,16 @@ void endTwist(HWND hwnd)
     PostMessageA(hwnd, PM_REDRAW, 0, 0);
 }
 
+// How a command ends the Add tools: as the right button does (an outline is
+// built), the same but leaving an outline tool armed, or cancelling every
+// one without building anything.
+enum class AddEnding { RightButton, KeepOutline, Discard };
+
 // The right-button ends of every armed tool but the preview, in the order
-// the right button checks them; `all` runs on past Twist and Pointmerge.
-void endTools(DrawContext* ctx, HWND hwnd, bool all)
+// the right button checks them; `all` runs on past Twist and Pointmerge, and
+// then Annulus and Parallelogram, which the right button leaves alone, are
+// cancelled with a word.
+void endTools(DrawContext* ctx, HWND hwnd, bool all, AddEnding adding = AddEnding::RightButton)
 {
     if (SetViewerTool)
         endViewerPlacement(ctx, hwnd);
@@ -591,10 +598,12 @@ void endTools(DrawContext* ctx, HWND hwnd, bool all)
         endTargetPlacement(ctx, hwnd);
     if (SetCursorTool)
         endCursorPlacement(ctx, hwnd);
-    if (all)
-        CancelAddTool(ctx, hwnd);
-    else if (AddToolArmed())
+    if (!all)
         AddToolRightClick(ctx, hwnd);
+    else if (adding == AddEnding::Discard)
+        CancelAddTool(ctx, hwnd);
+    else if (adding == AddEnding::RightButton || !(AddPolygonTool || AddSpinTool || AddExtrudeTool))
+        EndAddToolByCommand(ctx, hwnd);
     if (ActivateTool)
         endActivator(ctx, hwnd, ActivateTool);
     if (DeactivateTool)
@@ -791,6 +800,10 @@ void CancelPointDrag(DrawContext* ctx, HWND hwnd)
 }
 
 void EndArmedTool(HWND hwnd) { endTools(&MainDrawContext, hwnd, true); }
+
+void EndArmedToolKeepingOutline(HWND hwnd) { endTools(&MainDrawContext, hwnd, true, AddEnding::KeepOutline); }
+
+void DiscardArmedTool(HWND hwnd) { endTools(&MainDrawContext, hwnd, true, AddEnding::Discard); }
 
 void EndCameraPlacement(HWND hwnd)
 {

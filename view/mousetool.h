@@ -99,12 +99,19 @@ int32_t PickOrCreatePoint(HWND hwnd, int16_t x, int16_t y);
 void CancelPointDrag(struct DrawContext* ctx, HWND hwnd);
 
 // Ends whatever tool is armed the way its right button would (a drag goes
-// back to its start), and cancels a tool whose right button does nothing,
-// removing its unfinished records. Every command that frees, renumbers or
-// moves records, or crosses between camera and orthographic space, calls
-// this first so no tool outlives the records it holds. Zoom Window and the
-// camera preview hold no records and stay.
+// back to its start, an outline is built), and cancels a tool whose right
+// button does nothing, removing its unfinished records with a box that says
+// so. Every command that frees, renumbers or moves records, or crosses
+// between camera and orthographic space, calls this first so no tool
+// outlives the records it holds. Zoom Window and the camera preview hold no
+// records and stay.
 void EndArmedTool(HWND hwnd);
+// The same, but an outline tool (Polygon, Spin, Extrude) stays armed: for a
+// save from the camera view, which leaves every record as it was.
+void EndArmedToolKeepingOutline(HWND hwnd);
+// Ends every armed tool without building anything, for File New, whose
+// question has already told the user that the scene goes.
+void DiscardArmedTool(HWND hwnd);
 // Ends Camera Position and Camera Target as the right button does: the
 // camera and target cannot be placed from camera space.
 void EndCameraPlacement(HWND hwnd);
