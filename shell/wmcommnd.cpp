@@ -328,6 +328,11 @@ LRESULT OnCommand(DrawContext*, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
             ToggleCoordinatesWindow();
             break;
         case CMD_ENVIRONMENT_SET_GLOBAL:
+            // In the camera view the dialog rebuilds the view from the
+            // camera it sets, so the positions a drag or the Mover started
+            // from would no longer be where they were.
+            if (CameraSpace)
+                EndToolsHoldingPositions(hwnd);
             // The dialog repaints by itself when the camera moved; the view
             // may have left the camera for good.
             if (ShowGlobalDialog(hwnd))

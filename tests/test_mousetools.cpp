@@ -514,6 +514,63 @@ TEST_F(DragTest, TheDraggedPointIsNotTheCurrentPoint)
     ExpectAt(other, -100.0, -100.0, 0.0);
 }
 
+// Set Global in the camera view builds the view again from the camera it
+// sets: a drag ends first, the point back where it began, and the Mover
+// ends keeping its move, before their positions lose their meaning.
+class SetGlobalOverToolTest : public MouseToolTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(SetGlobalOverToolTest, TheToolEndsBeforeTheCameraMoves)
+{
+    const bool mover = GetParam();
+    PlaceCamera();
+    const int32_t p = AddPoint(10.0, 10.0, 0.0);
+    EnterCameraView();
+    ASSERT_EQ(CameraSpace, 1);
+    const int sx = PointTable[p]->screenX, sy = PointTable[p]->screenY;
+    if (mover) {
+        PointTable[p]->active = 1;
+        command(CMD_TOOLS_MOVER);
+        ASSERT_EQ(MoverTool, 1);
+    } else {
+        move(sx, sy);
+        leftClick(sx, sy);
+        ASSERT_EQ(DragPointTool, 1);
+    }
+    move(sx + 30, sy - 20);
+
+    dialogs.passThrough(true);
+    {
+        qntest::DialogDriver driver([](HWND dialog) {
+            SetDlgItemTextA(dialog, IDC_GLOBAL_AT_X, "50");
+            qntest::PressButton(dialog, IDC_GLOBAL_OK);
+            return true;
+        });
+        command(CMD_ENVIRONMENT_SET_GLOBAL);
+        EXPECT_TRUE(driver.done());
+    }
+    dialogs.passThrough(false);
+    ASSERT_EQ(GlobalSettings->atX, 50.0);
+    ASSERT_EQ(CameraSpace, 1);
+    EXPECT_EQ(DragPointTool, 0);
+    EXPECT_EQ(MoverTool, 0);
+    EXPECT_EQ(AddBusy, 0);
+    EXPECT_EQ(CommandBusy, 0);
+
+    escape();
+    rightClick(0, 0);
+    LeaveCameraView();
+    if (mover) {
+        EXPECT_GT(PointTable[p]->x, 10.0 + 1.0) << "the move is kept";
+    } else {
+        EXPECT_NEAR(PointTable[p]->x, 10.0, 1e-9);
+        EXPECT_NEAR(PointTable[p]->y, 10.0, 1e-9);
+        EXPECT_NEAR(PointTable[p]->z, 0.0, 1e-9);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Tools, SetGlobalOverToolTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "mover" : "drag"; });
+
 // ---- Twist --------------------------------------------------------------------------
 
 TEST_F(MouseToolTest, TwistTurnsOneDegreePerPixelAboutTheCursorAndBack)

@@ -801,6 +801,13 @@ void CancelPointDrag(DrawContext* ctx, HWND hwnd)
 
 void EndArmedTool(HWND hwnd) { endTools(&MainDrawContext, hwnd, true); }
 
+void EndToolsHoldingPositions(HWND hwnd)
+{
+    CancelPointDrag(&MainDrawContext, hwnd);
+    if (MoverTool)
+        endMover(hwnd);
+}
+
 void EndArmedToolKeepingOutline(HWND hwnd) { endTools(&MainDrawContext, hwnd, true, AddEnding::KeepOutline); }
 
 void DiscardArmedTool(HWND hwnd) { endTools(&MainDrawContext, hwnd, true, AddEnding::Discard); }

@@ -109,6 +109,10 @@ void EndArmedTool(HWND hwnd);
 // The same, but an outline tool (Polygon, Spin, Extrude) stays armed: for a
 // save from the camera view, which leaves every record as it was.
 void EndArmedToolKeepingOutline(HWND hwnd);
+// Ends the two tools that hold positions in the view's space, as the right
+// button does: the point drag (the point back where it began) and the Mover
+// (the move kept). For commands that move the camera under them.
+void EndToolsHoldingPositions(HWND hwnd);
 // Ends every armed tool without building anything, for File New, whose
 // question has already told the user that the scene goes.
 void DiscardArmedTool(HWND hwnd);
