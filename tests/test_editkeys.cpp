@@ -228,12 +228,11 @@ TEST_F(KeyTest, F8LeavesTheCameraViewAndEndsAPointDrag)
     character('\t');
     ASSERT_EQ(CameraSpace, 1);
     // A drag holds the point in camera coordinates.
-    DragPointTool = 1;
-    AddBusy = 1;
-    CurrentPoint = DragPoint = p;
-    MoveStartPos[0] = PointTable[p]->x;
-    MoveStartPos[1] = PointTable[p]->y;
-    MoveStartPos[2] = PointTable[p]->z;
+    const int sx = PointTable[p]->screenX, sy = PointTable[p]->screenY;
+    SendMessageA(window(), WM_MOUSEMOVE, 0, MAKELPARAM(sx, sy));
+    SendMessageA(window(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(sx, sy));
+    ASSERT_EQ(DragPointTool, 1);
+    SendMessageA(window(), WM_MOUSEMOVE, 0, MAKELPARAM(sx + 20, sy));
     key(VK_F8);
     EXPECT_EQ(DragPointTool, 0);
     EXPECT_EQ(AddBusy, 0);

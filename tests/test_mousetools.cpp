@@ -514,6 +514,51 @@ TEST_F(DragTest, TheDraggedPointIsNotTheCurrentPoint)
     ExpectAt(other, -100.0, -100.0, 0.0);
 }
 
+// Arming any command tool ends a running drag first, the point back where
+// the drag began; the Mover's own start is not the drag's.
+struct ArmOverDragCase {
+    const char* name;
+    unsigned arm;
+    uint8_t* flag;
+};
+
+class ArmOverDragTest : public DragTest, public ::testing::WithParamInterface<ArmOverDragCase> {};
+
+TEST_P(ArmOverDragTest, TheDragEndsWhereItBegan)
+{
+    const ArmOverDragCase& c = GetParam();
+    const int32_t selected = AddPoint(-50.0, -40.0, 0.0);
+    PointTable[selected]->active = 1;
+    dialogs.setAnswer(1);  // the Twist's axis
+    startDrag();
+
+    command(c.arm);
+    EXPECT_EQ(*c.flag, 1);
+    EXPECT_EQ(DragPointTool, 0);
+    ExpectAt(point, 20.0, 30.0, 5.0);
+    EXPECT_EQ(PointTable[point]->active, 0);
+
+    rightClick(0, 0);
+    escape();
+    ExpectAt(point, 20.0, 30.0, 5.0);
+    EXPECT_EQ(CommandBusy, 0);
+    EXPECT_EQ(AddBusy, 0);
+    EXPECT_TRUE(boxes.boxes().empty()) << boxes.boxes()[0].text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tools, ArmOverDragTest,
+    ::testing::Values(ArmOverDragCase{"mover", CMD_TOOLS_MOVER, &MoverTool},
+                      ArmOverDragCase{"duplicate", CMD_OBJECTS_DUPLICATE, &MoverTool},
+                      ArmOverDragCase{"twist", CMD_TOOLS_TWIST, &TwistTool},
+                      ArmOverDragCase{"activator", CMD_TOOLS_ACTIVATOR, &ActivateTool},
+                      ArmOverDragCase{"deactivator", CMD_TOOLS_DEACTIVATOR, &DeactivateTool},
+                      ArmOverDragCase{"positionCursor", CMD_TOOLS_POSITION_CURSOR, &SetCursorTool},
+                      ArmOverDragCase{"cameraPosition", CMD_ENVIRONMENT_CAMERA_POSITION, &SetViewerTool},
+                      ArmOverDragCase{"cameraTarget", CMD_ENVIRONMENT_CAMERA_TARGET, &SetTargetTool},
+                      ArmOverDragCase{"zoomWindow", CMD_VIEW_ZOOM_WINDOW, &ZoomTool}),
+    [](const ::testing::TestParamInfo<ArmOverDragCase>& info) { return std::string(info.param.name); });
+
 // Set Global in the camera view builds the view again from the camera it
 // sets: a drag ends first, the point back where it began, and the Mover
 // ends keeping its move, before their positions lose their meaning.

@@ -60,6 +60,12 @@ int32_t DragPoint = -1;
 int (*ToolTitleRefresh)(HWND hwnd);
 
 namespace {
+// Where the dragged point was when its drag began: the drag's own, so the
+// Mover's start (MoveStartPos) cannot take its place.
+double DragStartPos[3];
+}  // namespace
+
+namespace {
 
 constexpr double MAX_VIEW_SCALE = 200.0;
 constexpr double MIN_VIEW_SCALE = 0.05;
@@ -516,9 +522,9 @@ void dragStep(DrawContext* ctx, HWND hwnd)
         DrawPointMarker(hdc, p, SELECTEDPOINTCOLOR);
     SavedPoint = CurrentPoint;
     MarkObjectsUsingCurrentPoint();
-    MoveStartPos[0] = MoveLastPos[0] = p->x;
-    MoveStartPos[1] = MoveLastPos[1] = p->y;
-    MoveStartPos[2] = MoveLastPos[2] = p->z;
+    DragStartPos[0] = MoveLastPos[0] = p->x;
+    DragStartPos[1] = MoveLastPos[1] = p->y;
+    DragStartPos[2] = MoveLastPos[2] = p->z;
     MouseScenePos[MOUSE_DEPTH] = PointAxis(*p, DepthAxis);
 }
 
@@ -786,7 +792,7 @@ void CancelPointDrag(DrawContext* ctx, HWND hwnd)
     DragPointTool = 0;
     AddBusy = 0;
     if (PointRec* p = pointAt(DragPoint)) {
-        setPosition(p, MoveStartPos);
+        setPosition(p, DragStartPos);
         ProjectPoint(p);
         p->active = 0;
         if (ctx->windowDC)

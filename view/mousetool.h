@@ -95,7 +95,8 @@ void PickPoint();
 int32_t PickOrCreatePoint(HWND hwnd, int16_t x, int16_t y);
 
 // Ends a point drag as the right button does: the point goes back to where
-// the drag began. Does nothing while no drag runs.
+// the drag began. Does nothing while no drag runs. Arming any command tool
+// calls it first, so no tool starts over a drag.
 void CancelPointDrag(struct DrawContext* ctx, HWND hwnd);
 
 // Ends whatever tool is armed the way its right button would (a drag goes
