@@ -168,6 +168,23 @@ void startRubberCircle(DrawContext* ctx, bool intoMemory)
         draw(ctx->memoryDC);
 }
 
+// A zoom or a pan since the centre was placed has moved it on the screen:
+// the circle is centred where the picture now shows the centre point, so the
+// radius is measured from there. The repaint that came with the view's
+// change has already taken the old circle away. True when it moved.
+bool recentreRubberCircle()
+{
+    PointRec* centre = pointAt(NewPointIndex);
+    if (!centre)
+        return false;
+    ProjectPoint(centre);
+    if (centre->screenX == RubberCenterX && centre->screenY == RubberCenterY)
+        return false;
+    RubberCenterX = centre->screenX;
+    RubberCenterY = centre->screenY;
+    return true;
+}
+
 // Moves the rubber circle to a radius given in pixels.
 void rubberToRadius(HDC hdc, double pixels)
 {
@@ -865,8 +882,10 @@ void buildExtrude(HWND hwnd)
 
 double TrackRubberCircle(HDC hdc, int16_t x, int16_t y)
 {
+    const bool recentred = recentreRubberCircle();
     SetROP2(hdc, R2_NOT);
-    DrawCircle2D(hdc, RubberCenterX, RubberCenterY, RubberRadius, RUBBER_COLOUR);
+    if (!recentred)
+        DrawCircle2D(hdc, RubberCenterX, RubberCenterY, RubberRadius, RUBBER_COLOUR);
     const int16_t dx = static_cast<int16_t>(x - RubberCenterX);
     const int16_t dy = static_cast<int16_t>(y - RubberCenterY);
     const double dv = dy * AspectRatio;
@@ -902,6 +921,21 @@ void AddToolLeftClick(DrawContext* ctx, HWND hwnd, int16_t x, int16_t y)
 {
     if (!PointTable || !ObjectTable)
         return;
+    // A click right after a zoom, with no mouse move between, takes its
+    // radius from the centre as the picture now shows it.
+    if (AddToolTracksCircle() && !TypedClick) {
+        PointRec* centre = pointAt(NewPointIndex);
+        if (centre)
+            ProjectPoint(centre);
+        if (centre && (centre->screenX != RubberCenterX || centre->screenY != RubberCenterY)) {
+            if (ctx->windowDC) {
+                TrackRubberCircle(ctx->windowDC, x, y);
+            } else {
+                recentreRubberCircle();
+                rubberToRadius(nullptr, hypot(static_cast<double>(x - RubberCenterX), (y - RubberCenterY) * AspectRatio));
+            }
+        }
+    }
     if (AddPointTool)
         pointClick(ctx, hwnd);
     else if (AddSphereTool)
