@@ -31,14 +31,14 @@ void copyClient(HDC to, HDC from, int width, int height)
 
 void DeleteCurrentPointCommand(HWND hwnd)
 {
-    EndArmedTool(hwnd);
+    EndArmedToolKeepingPick(hwnd);
     if (CurrentPoint >= 0)
         DeletePointRange(MainDrawContext.windowDC, MainDrawContext.memoryDC, CurrentPoint, CurrentPoint);
 }
 
 void DeleteActivePointsCommand(HWND hwnd)
 {
-    EndArmedTool(hwnd);
+    EndArmedToolKeepingPick(hwnd);
     DeleteActivePoints(MainDrawContext.windowDC, MainDrawContext.memoryDC);
 }
 

@@ -545,6 +545,53 @@ TEST_F(KeyTest, DeleteCurrentPointAndFaceNeedOne)
     EXPECT_EQ(LastObject, -1) << "the face on the point goes with it";
 }
 
+// A left click on a point makes it the current, active point and starts its
+// drag; deleting then takes that point, wherever the drag had moved it.
+struct DeletePickedCase {
+    const char* name;
+    bool key;  // X, else the menu command
+    unsigned command;
+    bool moved;
+};
+
+class DeletePickedTest : public KeyTest, public ::testing::WithParamInterface<DeletePickedCase> {};
+
+TEST_P(DeletePickedTest, DeletesThePointJustClicked)
+{
+    const DeletePickedCase& c = GetParam();
+    const int32_t kept = AddPoint(-40.0, 20.0, 0.0);
+    const int32_t picked = AddPoint(30.0, -10.0, 0.0);
+    const int32_t other = AddPoint(60.0, 40.0, 0.0);
+    AddFace(OBJ_POLYGON, kept, picked, other);
+    const LPARAM on = MAKELPARAM(PointTable[picked]->screenX, PointTable[picked]->screenY);
+    SendMessageA(window(), WM_MOUSEMOVE, 0, on);
+    SendMessageA(window(), WM_LBUTTONDOWN, MK_LBUTTON, on);
+    ASSERT_EQ(DragPointTool, 1);
+    if (c.moved)
+        SendMessageA(window(), WM_MOUSEMOVE, 0, MAKELPARAM(PointTable[picked]->screenX + 25, PointTable[picked]->screenY));
+
+    if (c.key)
+        character('X');
+    else
+        command(c.command);
+
+    EXPECT_EQ(DragPointTool, 0);
+    EXPECT_EQ(AddBusy, 0);
+    ASSERT_EQ(LastPoint, 1);
+    EXPECT_EQ(PointTable[0]->x, -40.0);
+    EXPECT_EQ(PointTable[1]->x, 60.0);
+    EXPECT_EQ(LastObject, -1) << "the face on the point goes with it";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Deletes, DeletePickedTest,
+    ::testing::Values(DeletePickedCase{"currentPoint", false, CMD_DELETE_CURRENT_POINT, false},
+                      DeletePickedCase{"currentPointAfterAMove", false, CMD_DELETE_CURRENT_POINT, true},
+                      DeletePickedCase{"activatedPoints", false, CMD_DELETE_ACTIVATED_POINTS, false},
+                      DeletePickedCase{"activatedPointsAfterAMove", false, CMD_DELETE_ACTIVATED_POINTS, true},
+                      DeletePickedCase{"keyX", true, 0, false}),
+    [](const ::testing::TestParamInfo<DeletePickedCase>& info) { return std::string(info.param.name); });
+
 TEST_F(KeyTest, DeleteActivatedEndsTheMoverFirst)
 {
     for (int i = 0; i < 3; ++i)

@@ -807,6 +807,16 @@ void CancelPointDrag(DrawContext* ctx, HWND hwnd)
 
 void EndArmedTool(HWND hwnd) { endTools(&MainDrawContext, hwnd, true); }
 
+void EndArmedToolKeepingPick(HWND hwnd)
+{
+    const int32_t picked = DragPointTool ? DragPoint : -1;
+    EndArmedTool(hwnd);
+    if (PointRec* p = picked >= 0 ? pointAt(picked) : nullptr) {
+        CurrentPoint = picked;
+        p->active = 1;
+    }
+}
+
 void EndToolsHoldingPositions(HWND hwnd)
 {
     CancelPointDrag(&MainDrawContext, hwnd);

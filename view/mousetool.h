@@ -110,6 +110,10 @@ void EndArmedTool(HWND hwnd);
 // The same, but an outline tool (Polygon, Spin, Extrude) stays armed: for a
 // save from the camera view, which leaves every record as it was.
 void EndArmedToolKeepingOutline(HWND hwnd);
+// EndArmedTool for the delete commands: a point picked by the click that
+// started a drag goes back where it was and stays the current, active point,
+// so the delete takes the point the user has just picked.
+void EndArmedToolKeepingPick(HWND hwnd);
 // Ends the two tools that hold positions in the view's space, as the right
 // button does: the point drag (the point back where it began) and the Mover
 // (the move kept). For commands that move the camera under them.
