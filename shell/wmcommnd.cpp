@@ -145,6 +145,8 @@ void newScene(HWND hwnd)
         PostMessageA(hwnd, WM_COMMAND, CMD_QUIT, 0);
         return;
     }
+    // The new scene starts in Point Mode.
+    ShowModeInMenu(hwnd);
     SendMessageA(hwnd, PM_REDRAW, 0, 0);
     UpdateTitle(hwnd);
 }

@@ -410,4 +410,27 @@ TEST_F(DuplicateTest, ModeToggleClearsTheSelectionAndGreysTheOtherModesItems)
     }
 }
 
+// File New starts the scene in Point Mode, and the menu with it.
+TEST_F(DuplicateTest, NewInObjectModeGivesThePointModeMenuBack)
+{
+    const HMENU menu = GetMenu(window());
+    ASSERT_NE(menu, nullptr);
+    ToggleMode(window());
+    ASSERT_EQ(PointMode, 0);
+    ASSERT_TRUE(Greyed(menu, CMD_TOOLS_MOVER));
+    dialogs.setAnswer(1);  // "Are You Sure?"
+
+    SendMessageA(window(), WM_COMMAND, CMD_FILE_NEW, 0);
+
+    EXPECT_EQ(PointMode, 1);
+    for (UINT id : {CMD_DELETE_CURRENT_POINT, CMD_DELETE_ACTIVATED_POINTS, CMD_TOOLS_ROTATOR, CMD_TOOLS_SCALER,
+                    CMD_TOOLS_MOVER, CMD_TOOLS_TWIST, CMD_TOOLS_CENTER_CURSOR, CMD_OBJECTS_DUPLICATE})
+        EXPECT_FALSE(Greyed(menu, id)) << "item " << id;
+    for (UINT id : {CMD_DELETE_CURRENT_FACE, CMD_DELETE_ACTIVATED_FACES})
+        EXPECT_TRUE(Greyed(menu, id)) << "item " << id;
+    char title[256] = {};
+    GetWindowTextA(window(), title, sizeof title);
+    EXPECT_NE(strstr(title, " - Point Mode"), nullptr) << title;
+}
+
 }  // namespace
