@@ -592,6 +592,62 @@ INSTANTIATE_TEST_SUITE_P(
                       DeletePickedCase{"keyX", true, 0, false}),
     [](const ::testing::TestParamInfo<DeletePickedCase>& info) { return std::string(info.param.name); });
 
+// A delete of the active points over an outline: a Polygon is built as the
+// right button builds it (its faces touch no flag); a Spin or an Extrude,
+// whose surface would become the selection the delete takes, ends unbuilt
+// with a word. The outline points stay either way.
+struct DeleteOverOutlineCase {
+    const char* name;
+    unsigned arm;
+    bool key;  // X, else Delete > Activated Points
+    int32_t faces;
+    const char* box;
+};
+
+class DeleteOverOutlineTest : public KeyTest, public ::testing::WithParamInterface<DeleteOverOutlineCase> {};
+
+TEST_P(DeleteOverOutlineTest, TheOutlineIsNotLost)
+{
+    const DeleteOverOutlineCase& c = GetParam();
+    const int32_t selected = AddPoint(-70.0, -70.0, 0.0);
+    PointTable[selected]->active = 1;
+    command(c.arm);
+    const int clicks[3][2] = {{CenterX - 60, CenterY - 40}, {CenterX + 50, CenterY - 30}, {CenterX, CenterY + 60}};
+    for (const auto& xy : clicks) {
+        SendMessageA(window(), WM_MOUSEMOVE, 0, MAKELPARAM(xy[0], xy[1]));
+        SendMessageA(window(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(xy[0], xy[1]));
+    }
+    ASSERT_EQ(LastPoint, selected + 3);
+    dialogs.clear();
+
+    if (c.key)
+        character('X');
+    else
+        command(CMD_DELETE_ACTIVATED_POINTS);
+
+    EXPECT_EQ(AddPolygonTool + AddSpinTool + AddExtrudeTool, 0);
+    EXPECT_EQ(AddBusy, 0);
+    EXPECT_EQ(LastPoint, 2) << "the selected point went, the outline's three stay";
+    EXPECT_EQ(LastObject, c.faces - 1);
+    EXPECT_TRUE(dialogs.shown().empty());
+    if (!c.box) {
+        EXPECT_TRUE(boxes.boxes().empty());
+        return;
+    }
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(boxes.boxes()[0].text, c.box);
+    EXPECT_EQ(boxes.boxes()[0].caption, "INFO");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outlines, DeleteOverOutlineTest,
+    ::testing::Values(DeleteOverOutlineCase{"polygonByKey", CMD_OBJECTS_POLYGON, true, 1, nullptr},
+                      DeleteOverOutlineCase{"spinByKey", CMD_OBJECTS_SPIN, true, 0,
+                                            "The Spin was not built; its outline points stay"},
+                      DeleteOverOutlineCase{"extrudeByMenu", CMD_OBJECTS_EXTRUDE, false, 0,
+                                            "The Extrude was not built; its outline points stay"}),
+    [](const ::testing::TestParamInfo<DeleteOverOutlineCase>& info) { return std::string(info.param.name); });
+
 TEST_F(KeyTest, DeleteActivatedEndsTheMoverFirst)
 {
     for (int i = 0; i < 3; ++i)

@@ -587,10 +587,22 @@ void endTwist(HWND hwnd)
     PostMessageA(hwnd, PM_REDRAW, 0, 0);
 }
 
+// A Spin or Extrude outline ended without building: its points stay.
+void endUnbuilt(DrawContext* ctx, HWND hwnd)
+{
+    const char* text = AddSpinTool ? "The Spin was not built; its outline points stay"
+                                   : "The Extrude was not built; its outline points stay";
+    const bool clicked = PointListCount > 0;
+    CancelAddTool(ctx, hwnd);
+    if (clicked)
+        AppMessageBox(hwnd, text, "INFO", MB_OK | MB_ICONINFORMATION);
+}
+
 // How a command ends the Add tools: as the right button does (an outline is
-// built), the same but leaving an outline tool armed, or cancelling every
-// one without building anything.
-enum class AddEnding { RightButton, KeepOutline, Discard };
+// built), the same but leaving an outline tool armed, the same but not
+// building a Spin or an Extrude (their surface would become the selection a
+// delete is about to take), or cancelling every one without building.
+enum class AddEnding { RightButton, KeepOutline, KeepSelection, Discard };
 
 // The right-button ends of every armed tool but the preview, in the order
 // the right button checks them; `all` runs on past Twist and Pointmerge, and
@@ -608,7 +620,9 @@ void endTools(DrawContext* ctx, HWND hwnd, bool all, AddEnding adding = AddEndin
         AddToolRightClick(ctx, hwnd);
     else if (adding == AddEnding::Discard)
         CancelAddTool(ctx, hwnd);
-    else if (adding == AddEnding::RightButton || !(AddPolygonTool || AddSpinTool || AddExtrudeTool))
+    else if (adding == AddEnding::KeepSelection && (AddSpinTool || AddExtrudeTool))
+        endUnbuilt(ctx, hwnd);
+    else if (adding != AddEnding::KeepOutline || !(AddPolygonTool || AddSpinTool || AddExtrudeTool))
         EndAddToolByCommand(ctx, hwnd);
     if (ActivateTool)
         endActivator(ctx, hwnd, ActivateTool);
@@ -810,7 +824,7 @@ void EndArmedTool(HWND hwnd) { endTools(&MainDrawContext, hwnd, true); }
 void EndArmedToolKeepingPick(HWND hwnd)
 {
     const int32_t picked = DragPointTool ? DragPoint : -1;
-    EndArmedTool(hwnd);
+    endTools(&MainDrawContext, hwnd, true, AddEnding::KeepSelection);
     if (PointRec* p = picked >= 0 ? pointAt(picked) : nullptr) {
         CurrentPoint = picked;
         p->active = 1;

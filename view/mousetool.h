@@ -112,7 +112,9 @@ void EndArmedTool(HWND hwnd);
 void EndArmedToolKeepingOutline(HWND hwnd);
 // EndArmedTool for the delete commands: a point picked by the click that
 // started a drag goes back where it was and stays the current, active point,
-// so the delete takes the point the user has just picked.
+// so the delete takes the point the user has just picked; and a Spin or
+// Extrude outline ends unbuilt with a box, as building would make its
+// surface the selection the delete takes.
 void EndArmedToolKeepingPick(HWND hwnd);
 // Ends the two tools that hold positions in the view's space, as the right
 // button does: the point drag (the point back where it began) and the Mover
