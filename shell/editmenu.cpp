@@ -31,14 +31,14 @@ void copyClient(HDC to, HDC from, int width, int height)
 
 void DeleteCurrentPointCommand(HWND hwnd)
 {
-    EndArmedTool(hwnd);
+    EndArmedToolKeepingPick(hwnd);
     if (CurrentPoint >= 0)
         DeletePointRange(MainDrawContext.windowDC, MainDrawContext.memoryDC, CurrentPoint, CurrentPoint);
 }
 
 void DeleteActivePointsCommand(HWND hwnd)
 {
-    EndArmedTool(hwnd);
+    EndArmedToolKeepingPick(hwnd);
     DeleteActivePoints(MainDrawContext.windowDC, MainDrawContext.memoryDC);
 }
 
@@ -114,6 +114,9 @@ void TransformActiveCommand(HWND hwnd, bool rotate)
 
 void ArmTwist(HWND hwnd)
 {
+    // A running drag has made its point active for the drag only: it ends
+    // first, the point back where it was, so Twist turns the selection.
+    CancelPointDrag(&MainDrawContext, hwnd);
     RECT client = {0, 0, 0, 0};
     GetClientRect(hwnd, &client);
     const int width = client.right - client.left;

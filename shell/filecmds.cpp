@@ -221,9 +221,13 @@ bool RunFileCommand(HWND hwnd, unsigned id)
                                          : AskOpenFile(hwnd, command->filter, command->title);
     if (chosen != 1)
         return true;
-    // A load adds records, and any call from the camera view crosses into
-    // scene space and back.
-    if (!command->save || CameraSpace)
+    // A load only adds records, so the indices an armed tool holds stay good
+    // and it goes on. From the camera view every call crosses into scene
+    // space and back, and a load may move the camera itself; a save comes
+    // back to the same view, so an outline's points and its anchor stay good.
+    if (CameraSpace && command->save)
+        EndArmedToolKeepingOutline(hwnd);
+    else if (CameraSpace)
         EndArmedTool(hwnd);
     const PluginEntries& entries = PluginTable[command->library];
     RunPluginCall(hwnd, entries.init, command->save ? entries.save : entries.load, FileNameBuffer, command->popup);
@@ -236,6 +240,6 @@ void SaveNativeScene(HWND hwnd, const char* path)
 {
     const PluginEntries& native = PluginTable[LIB_QNQN3D];
     if (CameraSpace)
-        EndArmedTool(hwnd);
+        EndArmedToolKeepingOutline(hwnd);
     RunPluginCall(hwnd, native.init, native.save, path, false);
 }

@@ -97,7 +97,7 @@ void centreOnCursor(HWND hwnd)
 
 void deleteSelection(DrawContext* ctx, HWND hwnd)
 {
-    EndArmedTool(hwnd);
+    EndArmedToolKeepingPick(hwnd);
     HDC windowDC = ctx ? ctx->windowDC : nullptr;
     HDC memoryDC = ctx ? ctx->memoryDC : nullptr;
     if (PointMode)

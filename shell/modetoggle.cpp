@@ -24,10 +24,8 @@ void SetItems(HMENU menu, const UINT* ids, size_t count, UINT state)
 
 }  // namespace
 
-void ToggleMode(HWND hwnd)
+void ShowModeInMenu(HWND hwnd)
 {
-    EndArmedTool(hwnd);
-    SwitchPointMode(hwnd);
     const HMENU menu = GetMenu(hwnd);
     const UINT pointState = PointMode ? MF_ENABLED : MF_GRAYED;
     const UINT faceState = PointMode ? MF_GRAYED : MF_ENABLED;
@@ -35,6 +33,13 @@ void ToggleMode(HWND hwnd)
         SetItems(menu, kPointItems, sizeof(kPointItems) / sizeof(kPointItems[0]), pointState);
         SetItems(menu, kFaceItems, sizeof(kFaceItems) / sizeof(kFaceItems[0]), faceState);
     }
+}
+
+void ToggleMode(HWND hwnd)
+{
+    EndArmedTool(hwnd);
+    SwitchPointMode(hwnd);
+    ShowModeInMenu(hwnd);
     CurrentPoint = -1;
     CurrentObject = -1;
     PostMessageA(hwnd, PM_REDRAW, 0, 0);

@@ -7,3 +7,6 @@
 // enables the menu items of the new mode, greys those of the other, and
 // brings the title, status bar and picture up to date.
 void ToggleMode(HWND hwnd);
+// Enables the menu items of the mode PointMode names and greys those of
+// the other; for every change of the mode, File New's too.
+void ShowModeInMenu(HWND hwnd);

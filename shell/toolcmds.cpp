@@ -75,6 +75,7 @@ namespace {
 // off the picture (a fresh duplicate has none).
 void startMover(HWND hwnd, bool erase)
 {
+    CancelPointDrag(&MainDrawContext, hwnd);
     HDC hdc = MainDrawContext.windowDC;
     if (!BeginMove(hdc)) {
         AppMessageBox(hwnd, "You must select at least one POINT.", "INFO", MB_OK | MB_ICONINFORMATION);
@@ -104,6 +105,8 @@ void ArmMover(HWND hwnd) { startMover(hwnd, true); }
 
 void ArmDuplicate(HWND hwnd)
 {
+    // A running drag has made its point active for the drag only.
+    CancelPointDrag(&MainDrawContext, hwnd);
     bool anyActive = false;
     for (int32_t i = 0; PointTable && i <= LastPoint && !anyActive; ++i)
         anyActive = PointTable[i] && PointTable[i]->active;
@@ -131,6 +134,7 @@ void ArmPreview(HWND hwnd)
 
 void ArmPickBox(HWND hwnd, bool activate)
 {
+    CancelPointDrag(&MainDrawContext, hwnd);
     if (activate) {
         ActivateSense = 1;
         ActivateTool = 1;
@@ -155,6 +159,7 @@ void ArmPickBox(HWND hwnd, bool activate)
 
 void ArmPositionCursor(HWND hwnd)
 {
+    CancelPointDrag(&MainDrawContext, hwnd);
     SetCursorTool = 1;
     CommandBusy = 1;
     if (MainDrawContext.windowDC)
@@ -183,6 +188,7 @@ void ArmCameraPlacement(HWND hwnd, bool target)
     }
     if (!PointTable)
         return;
+    CancelPointDrag(&MainDrawContext, hwnd);
     const PointRec& camera = *PointTable[PT_CAMERA];
     const PointRec& targetPoint = *PointTable[PT_TARGET];
     const PointRec& moved = target ? targetPoint : camera;
@@ -217,6 +223,7 @@ void ArmCameraPlacement(HWND hwnd, bool target)
 
 void ArmZoomWindow(HWND hwnd)
 {
+    CancelPointDrag(&MainDrawContext, hwnd);
     ZoomTool = 1;
     const POINT at = clientMouse(hwnd);
     ZoomMouseX = clampToShort(at.x);

@@ -135,7 +135,7 @@ void newScene(HWND hwnd)
 {
     if (ShowThinkDialog(hwnd) != 1)
         return;
-    EndArmedTool(hwnd);
+    DiscardArmedTool(hwnd);
     if (PerspectiveView)
         LeaveCameraView();
     SetFrontView();
@@ -145,6 +145,8 @@ void newScene(HWND hwnd)
         PostMessageA(hwnd, WM_COMMAND, CMD_QUIT, 0);
         return;
     }
+    // The new scene starts in Point Mode.
+    ShowModeInMenu(hwnd);
     SendMessageA(hwnd, PM_REDRAW, 0, 0);
     UpdateTitle(hwnd);
 }
@@ -328,6 +330,11 @@ LRESULT OnCommand(DrawContext*, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
             ToggleCoordinatesWindow();
             break;
         case CMD_ENVIRONMENT_SET_GLOBAL:
+            // In the camera view the dialog rebuilds the view from the
+            // camera it sets, so the positions a drag or the Mover started
+            // from would no longer be where they were.
+            if (CameraSpace)
+                EndToolsHoldingPositions(hwnd);
             // The dialog repaints by itself when the camera moved; the view
             // may have left the camera for good.
             if (ShowGlobalDialog(hwnd))

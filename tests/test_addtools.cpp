@@ -147,6 +147,51 @@ INSTANTIATE_TEST_SUITE_P(Offsets, SphereRadiusTest,
                          ::testing::Values(RadiusCase{50, 0, 40.0}, RadiusCase{0, 100, 100 * 1.2062726176115803 * 0.8},
                                            RadiusCase{-30, 0, 24.0}));
 
+// A zoom between the centre click and the radius click moves the centre on
+// the screen: the radius is measured from where the picture now shows it,
+// whether the mouse moves after the zoom or not.
+struct ZoomBetweenCase {
+    const char* name;
+    unsigned arm;
+    double (*radius)(const ObjectRec&);
+    bool moveAfterZoom;
+};
+
+class ZoomBetweenClicksTest : public AddToolTest, public ::testing::WithParamInterface<ZoomBetweenCase> {};
+
+TEST_P(ZoomBetweenClicksTest, TheRadiusFollowsTheNewScale)
+{
+    const ZoomBetweenCase& c = GetParam();
+    dialogs.setAnswer(0);
+    command(c.arm);
+    moveAndClick(CenterX + 85, CenterY);  // the centre at x = 85
+    move(CenterX + 125, CenterY);         // 40 pixels out
+    SendMessageA(window(), WM_KEYDOWN, VK_NEXT, 0);
+    qntest::PumpUntilIdle();
+    ASSERT_NEAR(ViewScale, 0.85, 1e-12);
+    ASSERT_NEAR(PointTable[LastPoint]->screenX, CenterX + 100, 1) << "the picture shows the centre here now";
+
+    // 50 pixels from the centre as now shown.
+    if (c.moveAfterZoom)
+        move(CenterX + 150, CenterY);
+    leftClick(CenterX + 150, CenterY);
+    ASSERT_EQ(LastObject, 0);
+    EXPECT_NEAR(c.radius(*ObjectTable[0]), 50 * 0.85, 0.85);
+    EXPECT_TRUE(boxes.boxes().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tools, ZoomBetweenClicksTest,
+    ::testing::Values(
+        ZoomBetweenCase{"sphereAfterAMove", CMD_OBJECTS_SPHERE, [](const ObjectRec& o) { return o.sphere.radius; }, true},
+        ZoomBetweenCase{"sphereWithoutAMove", CMD_OBJECTS_SPHERE, [](const ObjectRec& o) { return o.sphere.radius; }, false},
+        ZoomBetweenCase{"annulusAfterAMove", CMD_OBJECTS_ANNULUS, [](const ObjectRec& o) { return o.annulus.radius1; }, true},
+        ZoomBetweenCase{"annulusWithoutAMove", CMD_OBJECTS_ANNULUS, [](const ObjectRec& o) { return o.annulus.radius1; }, false},
+        ZoomBetweenCase{"lampAfterAMove", CMD_OBJECTS_LIGHT_SOURCE, [](const ObjectRec& o) { return o.light.fallOff; }, true},
+        ZoomBetweenCase{"waveWithoutAMove", CMD_OBJECTS_WAVE_SOURCE,
+                        [](const ObjectRec& o) { return o.wave.crestDistance; }, false}),
+    [](const ::testing::TestParamInfo<ZoomBetweenCase>& info) { return std::string(info.param.name); });
+
 TEST_F(AddToolTest, SphereRightClickAfterTheCentreKeepsPointAndSphere)
 {
     command(CMD_OBJECTS_SPHERE);

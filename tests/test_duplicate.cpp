@@ -176,7 +176,48 @@ TEST_F(DuplicateTest, PointLimitStopsTheCopyWithOneBox)
     EXPECT_EQ(ActivePoints(), (std::vector<int32_t>{3}));
     ASSERT_EQ(boxes.boxes().size(), 1u);
     EXPECT_EQ(boxes.boxes()[0].text, "Maximum Points Reached!");
+    EXPECT_EQ(boxes.boxes()[0].caption, "INFO");
 }
+
+// The Duplicate command at the point limit: one box either way; with no
+// room for a single copy nothing is copied, the selection stays and there
+// is nothing to move.
+struct DuplicateFullCase {
+    const char* name;
+    int32_t room;
+    std::vector<int32_t> activeAfter;
+    uint8_t moving;
+};
+
+class DuplicateAtTheLimitTest : public DuplicateTest, public ::testing::WithParamInterface<DuplicateFullCase> {};
+
+TEST_P(DuplicateAtTheLimitTest, SaysSoOnceAndKeepsWhatWasNotCopied)
+{
+    const DuplicateFullCase& c = GetParam();
+    qntest::Limits limits;
+    limits.points = RESERVED_POINTS + 3 + c.room;
+    Restart(limits);
+    ResetView(kSize, kSize);
+    AddPoints(3);
+    Activate({0, 2});
+
+    SendMessageA(window(), WM_COMMAND, CMD_OBJECTS_DUPLICATE, 0);
+
+    EXPECT_EQ(LastPoint, 2 + c.room);
+    EXPECT_EQ(ActivePoints(), c.activeAfter);
+    EXPECT_EQ(MoverTool, c.moving);
+    EXPECT_EQ(CommandBusy, c.moving);
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(boxes.boxes()[0].text, "Maximum Points Reached!");
+    EXPECT_EQ(boxes.boxes()[0].caption, "INFO");
+    EXPECT_EQ(boxes.boxes()[0].owner, window());
+    if (MoverTool)
+        SendMessageA(window(), WM_RBUTTONDOWN, MK_RBUTTON, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Room, DuplicateAtTheLimitTest,
+                         ::testing::Values(DuplicateFullCase{"none", 0, {0, 2}, 0}, DuplicateFullCase{"one", 1, {3}, 1}),
+                         [](const ::testing::TestParamInfo<DuplicateFullCase>& info) { return std::string(info.param.name); });
 
 TEST_F(DuplicateTest, ObjectLimitStopsTheCopyWithOneBox)
 {
@@ -408,6 +449,29 @@ TEST_F(DuplicateTest, ModeToggleClearsTheSelectionAndGreysTheOtherModesItems)
         GetWindowTextA(window(), title, sizeof title);
         EXPECT_NE(strstr(title, s.mode ? " - Point Mode" : " - Object Mode"), nullptr) << title;
     }
+}
+
+// File New starts the scene in Point Mode, and the menu with it.
+TEST_F(DuplicateTest, NewInObjectModeGivesThePointModeMenuBack)
+{
+    const HMENU menu = GetMenu(window());
+    ASSERT_NE(menu, nullptr);
+    ToggleMode(window());
+    ASSERT_EQ(PointMode, 0);
+    ASSERT_TRUE(Greyed(menu, CMD_TOOLS_MOVER));
+    dialogs.setAnswer(1);  // "Are You Sure?"
+
+    SendMessageA(window(), WM_COMMAND, CMD_FILE_NEW, 0);
+
+    EXPECT_EQ(PointMode, 1);
+    for (UINT id : {CMD_DELETE_CURRENT_POINT, CMD_DELETE_ACTIVATED_POINTS, CMD_TOOLS_ROTATOR, CMD_TOOLS_SCALER,
+                    CMD_TOOLS_MOVER, CMD_TOOLS_TWIST, CMD_TOOLS_CENTER_CURSOR, CMD_OBJECTS_DUPLICATE})
+        EXPECT_FALSE(Greyed(menu, id)) << "item " << id;
+    for (UINT id : {CMD_DELETE_CURRENT_FACE, CMD_DELETE_ACTIVATED_FACES})
+        EXPECT_TRUE(Greyed(menu, id)) << "item " << id;
+    char title[256] = {};
+    GetWindowTextA(window(), title, sizeof title);
+    EXPECT_NE(strstr(title, " - Point Mode"), nullptr) << title;
 }
 
 }  // namespace

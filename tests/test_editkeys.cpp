@@ -228,12 +228,11 @@ TEST_F(KeyTest, F8LeavesTheCameraViewAndEndsAPointDrag)
     character('\t');
     ASSERT_EQ(CameraSpace, 1);
     // A drag holds the point in camera coordinates.
-    DragPointTool = 1;
-    AddBusy = 1;
-    CurrentPoint = DragPoint = p;
-    MoveStartPos[0] = PointTable[p]->x;
-    MoveStartPos[1] = PointTable[p]->y;
-    MoveStartPos[2] = PointTable[p]->z;
+    const int sx = PointTable[p]->screenX, sy = PointTable[p]->screenY;
+    SendMessageA(window(), WM_MOUSEMOVE, 0, MAKELPARAM(sx, sy));
+    SendMessageA(window(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(sx, sy));
+    ASSERT_EQ(DragPointTool, 1);
+    SendMessageA(window(), WM_MOUSEMOVE, 0, MAKELPARAM(sx + 20, sy));
     key(VK_F8);
     EXPECT_EQ(DragPointTool, 0);
     EXPECT_EQ(AddBusy, 0);
@@ -545,6 +544,109 @@ TEST_F(KeyTest, DeleteCurrentPointAndFaceNeedOne)
     EXPECT_EQ(LastPoint, 2);
     EXPECT_EQ(LastObject, -1) << "the face on the point goes with it";
 }
+
+// A left click on a point makes it the current, active point and starts its
+// drag; deleting then takes that point, wherever the drag had moved it.
+struct DeletePickedCase {
+    const char* name;
+    bool key;  // X, else the menu command
+    unsigned command;
+    bool moved;
+};
+
+class DeletePickedTest : public KeyTest, public ::testing::WithParamInterface<DeletePickedCase> {};
+
+TEST_P(DeletePickedTest, DeletesThePointJustClicked)
+{
+    const DeletePickedCase& c = GetParam();
+    const int32_t kept = AddPoint(-40.0, 20.0, 0.0);
+    const int32_t picked = AddPoint(30.0, -10.0, 0.0);
+    const int32_t other = AddPoint(60.0, 40.0, 0.0);
+    AddFace(OBJ_POLYGON, kept, picked, other);
+    const LPARAM on = MAKELPARAM(PointTable[picked]->screenX, PointTable[picked]->screenY);
+    SendMessageA(window(), WM_MOUSEMOVE, 0, on);
+    SendMessageA(window(), WM_LBUTTONDOWN, MK_LBUTTON, on);
+    ASSERT_EQ(DragPointTool, 1);
+    if (c.moved)
+        SendMessageA(window(), WM_MOUSEMOVE, 0, MAKELPARAM(PointTable[picked]->screenX + 25, PointTable[picked]->screenY));
+
+    if (c.key)
+        character('X');
+    else
+        command(c.command);
+
+    EXPECT_EQ(DragPointTool, 0);
+    EXPECT_EQ(AddBusy, 0);
+    ASSERT_EQ(LastPoint, 1);
+    EXPECT_EQ(PointTable[0]->x, -40.0);
+    EXPECT_EQ(PointTable[1]->x, 60.0);
+    EXPECT_EQ(LastObject, -1) << "the face on the point goes with it";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Deletes, DeletePickedTest,
+    ::testing::Values(DeletePickedCase{"currentPoint", false, CMD_DELETE_CURRENT_POINT, false},
+                      DeletePickedCase{"currentPointAfterAMove", false, CMD_DELETE_CURRENT_POINT, true},
+                      DeletePickedCase{"activatedPoints", false, CMD_DELETE_ACTIVATED_POINTS, false},
+                      DeletePickedCase{"activatedPointsAfterAMove", false, CMD_DELETE_ACTIVATED_POINTS, true},
+                      DeletePickedCase{"keyX", true, 0, false}),
+    [](const ::testing::TestParamInfo<DeletePickedCase>& info) { return std::string(info.param.name); });
+
+// A delete of the active points over an outline: a Polygon is built as the
+// right button builds it (its faces touch no flag); a Spin or an Extrude,
+// whose surface would become the selection the delete takes, ends unbuilt
+// with a word. The outline points stay either way.
+struct DeleteOverOutlineCase {
+    const char* name;
+    unsigned arm;
+    bool key;  // X, else Delete > Activated Points
+    int32_t faces;
+    const char* box;
+};
+
+class DeleteOverOutlineTest : public KeyTest, public ::testing::WithParamInterface<DeleteOverOutlineCase> {};
+
+TEST_P(DeleteOverOutlineTest, TheOutlineIsNotLost)
+{
+    const DeleteOverOutlineCase& c = GetParam();
+    const int32_t selected = AddPoint(-70.0, -70.0, 0.0);
+    PointTable[selected]->active = 1;
+    command(c.arm);
+    const int clicks[3][2] = {{CenterX - 60, CenterY - 40}, {CenterX + 50, CenterY - 30}, {CenterX, CenterY + 60}};
+    for (const auto& xy : clicks) {
+        SendMessageA(window(), WM_MOUSEMOVE, 0, MAKELPARAM(xy[0], xy[1]));
+        SendMessageA(window(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(xy[0], xy[1]));
+    }
+    ASSERT_EQ(LastPoint, selected + 3);
+    dialogs.clear();
+
+    if (c.key)
+        character('X');
+    else
+        command(CMD_DELETE_ACTIVATED_POINTS);
+
+    EXPECT_EQ(AddPolygonTool + AddSpinTool + AddExtrudeTool, 0);
+    EXPECT_EQ(AddBusy, 0);
+    EXPECT_EQ(LastPoint, 2) << "the selected point went, the outline's three stay";
+    EXPECT_EQ(LastObject, c.faces - 1);
+    EXPECT_TRUE(dialogs.shown().empty());
+    if (!c.box) {
+        EXPECT_TRUE(boxes.boxes().empty());
+        return;
+    }
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(boxes.boxes()[0].text, c.box);
+    EXPECT_EQ(boxes.boxes()[0].caption, "INFO");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outlines, DeleteOverOutlineTest,
+    ::testing::Values(DeleteOverOutlineCase{"polygonByKey", CMD_OBJECTS_POLYGON, true, 1, nullptr},
+                      DeleteOverOutlineCase{"spinByKey", CMD_OBJECTS_SPIN, true, 0,
+                                            "The Spin was not built; its outline points stay"},
+                      DeleteOverOutlineCase{"extrudeByMenu", CMD_OBJECTS_EXTRUDE, false, 0,
+                                            "The Extrude was not built; its outline points stay"}),
+    [](const ::testing::TestParamInfo<DeleteOverOutlineCase>& info) { return std::string(info.param.name); });
 
 TEST_F(KeyTest, DeleteActivatedEndsTheMoverFirst)
 {

@@ -374,9 +374,9 @@ void startDrag(HWND window, int32_t p)
 uint8_t dragSeenByLibrary;
 void seeDrag() { dragSeenByLibrary = DragPointTool; }
 
-// A load adds records: a point drag ends, the point back at its start,
-// before the library runs. A save outside the camera view leaves it running.
-TEST_F(FileCommands, LoadEndsAPointDragFirst)
+// Outside the camera view neither a load, which only adds records, nor a
+// save ends a point drag: the library sees it running and it goes on.
+TEST_F(FileCommands, LoadAndSaveKeepAPointDragOutsideTheCameraView)
 {
     const int32_t p = NewPoint(window());
     PointTable[p]->x = 4.0;
@@ -394,13 +394,79 @@ TEST_F(FileCommands, LoadEndsAPointDragFirst)
 
     dialogs.choose("C:\\a.qnd");
     RunFileCommand(window(), CMD_OPEN_QUARNEL);
-    EXPECT_EQ(dragSeenByLibrary, 0);
-    EXPECT_EQ(DragPointTool, 0);
-    EXPECT_EQ(AddBusy, 0);
+    EXPECT_EQ(dragSeenByLibrary, 1);
+    EXPECT_EQ(DragPointTool, 1);
+    EXPECT_EQ(AddBusy, 1);
+    SendMessageA(window(), WM_CHAR, 27, 0);
     EXPECT_EQ(PointTable[p]->x, 4.0);
     EXPECT_EQ(PointTable[p]->y, 5.0);
     EXPECT_EQ(PointTable[p]->z, 6.0);
 }
+
+// A load outside the camera view adds records behind an armed tool: the
+// tool stays armed with the records it holds and ends as it would have.
+struct KeptToolCase {
+    const char* name;
+    unsigned arm;  // the command that arms it
+    int picks;     // points picked before the load
+    uint8_t* flag;
+    uint8_t* busy;
+};
+
+class LoadKeepsTheTool : public FileCommands, public ::testing::WithParamInterface<KeptToolCase> {};
+
+TEST_P(LoadKeepsTheTool, AndTheToolEndsAsItWouldHave)
+{
+    const KeptToolCase& c = GetParam();
+    int32_t points[3];
+    const double places[3][3] = {{10.0, 10.0, 0.0}, {-20.0, 5.0, 0.0}, {0.0, -30.0, 0.0}};
+    for (int i = 0; i < 3; ++i) {
+        points[i] = NewPoint(window());
+        PointTable[points[i]]->x = places[i][0];
+        PointTable[points[i]]->y = places[i][1];
+        PointTable[points[i]]->z = places[i][2];
+        ProjectPoint(PointTable[points[i]]);
+    }
+    auto click = [&](int32_t p, UINT message) {
+        const LPARAM at = MAKELPARAM(PointTable[p]->screenX, PointTable[p]->screenY);
+        SendMessageA(window(), WM_MOUSEMOVE, 0, at);
+        SendMessageA(window(), message, message == WM_LBUTTONDOWN ? MK_LBUTTON : MK_RBUTTON, at);
+    };
+    SendMessageA(window(), WM_COMMAND, c.arm, 0);
+    ASSERT_EQ(*c.flag, 1);
+    for (int i = 0; i < c.picks; ++i)
+        click(points[i], WM_LBUTTONDOWN);
+    const int32_t pickedBefore = PointListCount;
+    duringLoad = [] { NewPoint(MainWindow); };
+
+    dialogs.choose("C:\\a.qnd");
+    SendMessageA(window(), WM_COMMAND, CMD_OPEN_QUARNEL, 0);
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(LastPoint, points[2] + 1) << "the load added its point";
+    EXPECT_EQ(*c.flag, 1) << "still armed";
+    EXPECT_EQ(*c.busy, 1);
+    EXPECT_EQ(PointListCount, pickedBefore);
+
+    // The third outline point makes the polygon; the second pick merges.
+    click(points[c.picks], WM_LBUTTONDOWN);
+    if (c.arm == CMD_OBJECTS_POLYGON) {
+        click(points[0], WM_RBUTTONDOWN);
+        ASSERT_EQ(LastObject, 0);
+        EXPECT_EQ(ObjectTable[0]->polygon.pointA, points[0]);
+        EXPECT_EQ(ObjectTable[0]->polygon.pointB, points[1]);
+        EXPECT_EQ(ObjectTable[0]->polygon.pointC, points[2]);
+    }
+    EXPECT_EQ(*c.flag, 0);
+    EXPECT_EQ(*c.busy, 0);
+    EXPECT_TRUE(boxes.boxes().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Tools, LoadKeepsTheTool,
+                         ::testing::Values(KeptToolCase{"polygon", CMD_OBJECTS_POLYGON, 2, &AddPolygonTool, &AddBusy},
+                                           KeptToolCase{"pointmerge", CMD_TOOLS_POINTMERGE, 1, &PointMergeTool, &AddBusy},
+                                           KeptToolCase{"positionCursor", CMD_TOOLS_POSITION_CURSOR, 0, &SetCursorTool,
+                                                        &CommandBusy}),
+                         [](const ::testing::TestParamInfo<KeptToolCase>& info) { return std::string(info.param.name); });
 
 class CameraWrap : public FileCommands {
 protected:

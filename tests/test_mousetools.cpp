@@ -9,6 +9,8 @@
 
 #include "plugins/qnmsgs.h"
 #include "resources/ids.h"
+#include "shell/filecmds.h"
+#include "tests/support/filetest.h"
 #include "tests/support/viewfixture.h"
 #include "view/selection.h"
 #include "view/statusbar.h"
@@ -512,6 +514,108 @@ TEST_F(DragTest, TheDraggedPointIsNotTheCurrentPoint)
     ExpectAt(other, -100.0, -100.0, 0.0);
 }
 
+// Arming any command tool ends a running drag first, the point back where
+// the drag began; the Mover's own start is not the drag's.
+struct ArmOverDragCase {
+    const char* name;
+    unsigned arm;
+    uint8_t* flag;
+};
+
+class ArmOverDragTest : public DragTest, public ::testing::WithParamInterface<ArmOverDragCase> {};
+
+TEST_P(ArmOverDragTest, TheDragEndsWhereItBegan)
+{
+    const ArmOverDragCase& c = GetParam();
+    const int32_t selected = AddPoint(-50.0, -40.0, 0.0);
+    PointTable[selected]->active = 1;
+    dialogs.setAnswer(1);  // the Twist's axis
+    startDrag();
+
+    command(c.arm);
+    EXPECT_EQ(*c.flag, 1);
+    EXPECT_EQ(DragPointTool, 0);
+    ExpectAt(point, 20.0, 30.0, 5.0);
+    EXPECT_EQ(PointTable[point]->active, 0);
+
+    rightClick(0, 0);
+    escape();
+    ExpectAt(point, 20.0, 30.0, 5.0);
+    EXPECT_EQ(CommandBusy, 0);
+    EXPECT_EQ(AddBusy, 0);
+    EXPECT_TRUE(boxes.boxes().empty()) << boxes.boxes()[0].text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tools, ArmOverDragTest,
+    ::testing::Values(ArmOverDragCase{"mover", CMD_TOOLS_MOVER, &MoverTool},
+                      ArmOverDragCase{"duplicate", CMD_OBJECTS_DUPLICATE, &MoverTool},
+                      ArmOverDragCase{"twist", CMD_TOOLS_TWIST, &TwistTool},
+                      ArmOverDragCase{"activator", CMD_TOOLS_ACTIVATOR, &ActivateTool},
+                      ArmOverDragCase{"deactivator", CMD_TOOLS_DEACTIVATOR, &DeactivateTool},
+                      ArmOverDragCase{"positionCursor", CMD_TOOLS_POSITION_CURSOR, &SetCursorTool},
+                      ArmOverDragCase{"cameraPosition", CMD_ENVIRONMENT_CAMERA_POSITION, &SetViewerTool},
+                      ArmOverDragCase{"cameraTarget", CMD_ENVIRONMENT_CAMERA_TARGET, &SetTargetTool},
+                      ArmOverDragCase{"zoomWindow", CMD_VIEW_ZOOM_WINDOW, &ZoomTool}),
+    [](const ::testing::TestParamInfo<ArmOverDragCase>& info) { return std::string(info.param.name); });
+
+// Set Global in the camera view builds the view again from the camera it
+// sets: a drag ends first, the point back where it began, and the Mover
+// ends keeping its move, before their positions lose their meaning.
+class SetGlobalOverToolTest : public MouseToolTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(SetGlobalOverToolTest, TheToolEndsBeforeTheCameraMoves)
+{
+    const bool mover = GetParam();
+    PlaceCamera();
+    const int32_t p = AddPoint(10.0, 10.0, 0.0);
+    EnterCameraView();
+    ASSERT_EQ(CameraSpace, 1);
+    const int sx = PointTable[p]->screenX, sy = PointTable[p]->screenY;
+    if (mover) {
+        PointTable[p]->active = 1;
+        command(CMD_TOOLS_MOVER);
+        ASSERT_EQ(MoverTool, 1);
+    } else {
+        move(sx, sy);
+        leftClick(sx, sy);
+        ASSERT_EQ(DragPointTool, 1);
+    }
+    move(sx + 30, sy - 20);
+
+    dialogs.passThrough(true);
+    {
+        qntest::DialogDriver driver([](HWND dialog) {
+            SetDlgItemTextA(dialog, IDC_GLOBAL_AT_X, "50");
+            qntest::PressButton(dialog, IDC_GLOBAL_OK);
+            return true;
+        });
+        command(CMD_ENVIRONMENT_SET_GLOBAL);
+        EXPECT_TRUE(driver.done());
+    }
+    dialogs.passThrough(false);
+    ASSERT_EQ(GlobalSettings->atX, 50.0);
+    ASSERT_EQ(CameraSpace, 1);
+    EXPECT_EQ(DragPointTool, 0);
+    EXPECT_EQ(MoverTool, 0);
+    EXPECT_EQ(AddBusy, 0);
+    EXPECT_EQ(CommandBusy, 0);
+
+    escape();
+    rightClick(0, 0);
+    LeaveCameraView();
+    if (mover) {
+        EXPECT_GT(PointTable[p]->x, 10.0 + 1.0) << "the move is kept";
+    } else {
+        EXPECT_NEAR(PointTable[p]->x, 10.0, 1e-9);
+        EXPECT_NEAR(PointTable[p]->y, 10.0, 1e-9);
+        EXPECT_NEAR(PointTable[p]->z, 0.0, 1e-9);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Tools, SetGlobalOverToolTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "mover" : "drag"; });
+
 // ---- Twist --------------------------------------------------------------------------
 
 TEST_F(MouseToolTest, TwistTurnsOneDegreePerPixelAboutTheCursorAndBack)
@@ -770,5 +874,189 @@ INSTANTIATE_TEST_SUITE_P(
                       EndCase{"pointMergeThenNew", Armed::PointMerge, Command::New},
                       EndCase{"pointMergeThenModeToggle", Armed::PointMerge, Command::ModeToggle}),
     [](const ::testing::TestParamInfo<EndCase>& info) { return std::string(info.param.name); });
+
+// ---- commands that meet an Add tool --------------------------------------------------------
+
+// The native library's Init and Save, doing nothing, in place of the real
+// ones while a test saves.
+class NativeLibraryStub {
+public:
+    NativeLibraryStub() : kept_(PluginTable[LIB_QNQN3D])
+    {
+        PluginTable[LIB_QNQN3D].init = [](PluginBlock) {};
+        PluginTable[LIB_QNQN3D].save = [](HWND, const char*) {};
+        // A load adds one point and one sphere on it.
+        PluginTable[LIB_QNQN3D].load = [](HWND, const char*) {
+            const int32_t point = NewPoint(MainWindow);
+            const int32_t sphere = NewObject(OBJ_SPHERE);
+            ObjectTable[sphere]->sphere.kind = OBJ_SPHERE;
+            ObjectTable[sphere]->sphere.center = point;
+        };
+    }
+    ~NativeLibraryStub() { PluginTable[LIB_QNQN3D] = kept_; }
+
+private:
+    PluginEntries kept_;
+};
+
+enum class Ender { Tab, F5, Rotator, Scaler, QuickSave, MenuSave };
+
+struct OutlineEndCase {
+    const char* name;
+    Ender ender;
+    bool inCameraView;
+    bool keepsTheTool;  // else the command builds the outline at once
+};
+
+class OutlineEndTest : public MouseToolTest, public ::testing::WithParamInterface<OutlineEndCase> {
+protected:
+    void end(Ender ender)
+    {
+        switch (ender) {
+        case Ender::Tab:
+            SendMessageA(window(), WM_CHAR, '\t', 0);
+            break;
+        case Ender::F5:
+            SendMessageA(window(), WM_KEYDOWN, VK_F5, 0);
+            break;
+        case Ender::Rotator:
+            command(CMD_TOOLS_ROTATOR);
+            break;
+        case Ender::Scaler:
+            command(CMD_TOOLS_SCALER);
+            break;
+        case Ender::QuickSave:
+            SendMessageA(window(), WM_CHAR, 19, 0);
+            break;
+        case Ender::MenuSave:
+            files.choose("C:\\a.qnd");
+            command(CMD_SAVE_QUARNEL);
+            break;
+        }
+    }
+    NativeLibraryStub library;
+    qntest::FileDialogStub files;
+};
+
+// A command that ends a Polygon outline builds it as the right button does;
+// a save, which changes no record, leaves the tool armed.
+TEST_P(OutlineEndTest, TheOutlineBecomesItsFaces)
+{
+    const OutlineEndCase& c = GetParam();
+    dialogs.setAnswer(1);
+    PlaceCamera();
+    if (c.inCameraView) {
+        EnterCameraView();
+        ASSERT_EQ(CameraSpace, 1);
+    }
+    command(CMD_OBJECTS_POLYGON);
+    ASSERT_EQ(AddPolygonTool, 1);
+    const int clicks[3][2] = {{CenterX - 60, CenterY - 40}, {CenterX + 50, CenterY - 30}, {CenterX, CenterY + 60}};
+    for (const auto& xy : clicks) {
+        move(xy[0], xy[1]);
+        leftClick(xy[0], xy[1]);
+    }
+    ASSERT_EQ(LastPoint, 2);
+    ASSERT_EQ(LastObject, -1);
+
+    end(c.ender);
+    EXPECT_EQ(AddPolygonTool, c.keepsTheTool ? 1 : 0);
+    EXPECT_EQ(LastObject, c.keepsTheTool ? -1 : 0);
+    rightClick(0, 0);
+
+    EXPECT_EQ(AddPolygonTool, 0);
+    EXPECT_EQ(AddBusy, 0);
+    EXPECT_EQ(PointList, nullptr);
+    EXPECT_EQ(LastPoint, 2);
+    ASSERT_EQ(LastObject, 0);
+    EXPECT_EQ(ObjectTable[0]->header.kind, OBJ_POLYGON);
+    EXPECT_EQ(ObjectTable[0]->polygon.pointA, 0);
+    EXPECT_EQ(ObjectTable[0]->polygon.pointB, 1);
+    EXPECT_EQ(ObjectTable[0]->polygon.pointC, 2);
+    EXPECT_TRUE(boxes.boxes().empty()) << boxes.boxes()[0].text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, OutlineEndTest,
+    ::testing::Values(OutlineEndCase{"tabIntoTheCameraView", Ender::Tab, false, false},
+                      OutlineEndCase{"tabOutOfTheCameraView", Ender::Tab, true, false},
+                      OutlineEndCase{"modeToggle", Ender::F5, false, false},
+                      OutlineEndCase{"rotator", Ender::Rotator, false, false},
+                      OutlineEndCase{"scalerInTheCameraView", Ender::Scaler, true, false},
+                      OutlineEndCase{"quickSave", Ender::QuickSave, false, true},
+                      OutlineEndCase{"quickSaveInTheCameraView", Ender::QuickSave, true, true},
+                      OutlineEndCase{"menuSaveInTheCameraView", Ender::MenuSave, true, true}),
+    [](const ::testing::TestParamInfo<OutlineEndCase>& info) { return std::string(info.param.name); });
+
+// Annulus and Parallelogram do not end on the right button: a command that
+// must end them removes what is unfinished and says so. Nothing clicked,
+// nothing to say.
+struct UnfinishedCase {
+    const char* name;
+    unsigned arm;
+    int clicks;
+    bool loadBetween;  // records come after the tool's own
+    const char* box;
+    int32_t pointsLeft;  // beyond any a load added
+};
+
+class UnfinishedShapeTest : public MouseToolTest, public ::testing::WithParamInterface<UnfinishedCase> {
+protected:
+    NativeLibraryStub library;
+    qntest::FileDialogStub files;
+};
+
+TEST_P(UnfinishedShapeTest, TabRemovesItWithAWord)
+{
+    const UnfinishedCase& c = GetParam();
+    PlaceCamera();
+    const int32_t kept = AddPoint(-30.0, -30.0, 0.0);
+    command(c.arm);
+    for (int i = 0; i < c.clicks; ++i) {
+        move(CenterX + 40 + 30 * i, CenterY + 20);
+        leftClick(CenterX + 40 + 30 * i, CenterY + 20);
+    }
+    int32_t loaded = 0;
+    if (c.loadBetween) {
+        files.choose("C:\\a.qnd");
+        command(CMD_OPEN_QUARNEL);
+        loaded = 1;
+    }
+
+    SendMessageA(window(), WM_CHAR, '\t', 0);
+    ASSERT_EQ(CameraSpace, 1);
+    EXPECT_EQ(AddAnnulusTool, 0);
+    EXPECT_EQ(AddParallelogramTool, 0);
+    EXPECT_EQ(AddBusy, 0);
+    EXPECT_EQ(LastObject, loaded - 1);
+    EXPECT_EQ(LastPoint, kept + c.pointsLeft + loaded);
+    if (loaded) {
+        EXPECT_EQ(ObjectTable[0]->sphere.center, LastPoint) << "the loaded sphere keeps its point";
+    }
+    if (!c.box) {
+        EXPECT_TRUE(boxes.boxes().empty());
+        return;
+    }
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(boxes.boxes()[0].text, c.box);
+    EXPECT_EQ(boxes.boxes()[0].caption, "INFO");
+    EXPECT_EQ(boxes.boxes()[0].owner, window());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, UnfinishedShapeTest,
+    ::testing::Values(UnfinishedCase{"annulusBeforeItsCentre", CMD_OBJECTS_ANNULUS, 0, false, nullptr, 0},
+                      UnfinishedCase{"annulusAfterItsCentre", CMD_OBJECTS_ANNULUS, 1, false,
+                                     "The unfinished Annulus was removed", 0},
+                      UnfinishedCase{"annulusAfterItsFirstRadius", CMD_OBJECTS_ANNULUS, 2, false,
+                                     "The unfinished Annulus was removed", 0},
+                      UnfinishedCase{"annulusBelowALoad", CMD_OBJECTS_ANNULUS, 1, true,
+                                     "The unfinished Annulus was removed", 0},
+                      UnfinishedCase{"parallelogramBeforeItsCorners", CMD_OBJECTS_PARALLELOGRAM, 0, false, nullptr, 0},
+                      UnfinishedCase{"parallelogramAfterTwoCorners", CMD_OBJECTS_PARALLELOGRAM, 2, false,
+                                     "The unfinished Parallelogram was removed; its corner points stay", 2},
+                      UnfinishedCase{"parallelogramBelowALoad", CMD_OBJECTS_PARALLELOGRAM, 1, true,
+                                     "The unfinished Parallelogram was removed; its corner points stay", 1}),
+    [](const ::testing::TestParamInfo<UnfinishedCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -168,6 +168,23 @@ void startRubberCircle(DrawContext* ctx, bool intoMemory)
         draw(ctx->memoryDC);
 }
 
+// A zoom or a pan since the centre was placed has moved it on the screen:
+// the circle is centred where the picture now shows the centre point, so the
+// radius is measured from there. The repaint that came with the view's
+// change has already taken the old circle away. True when it moved.
+bool recentreRubberCircle()
+{
+    PointRec* centre = pointAt(NewPointIndex);
+    if (!centre)
+        return false;
+    ProjectPoint(centre);
+    if (centre->screenX == RubberCenterX && centre->screenY == RubberCenterY)
+        return false;
+    RubberCenterX = centre->screenX;
+    RubberCenterY = centre->screenY;
+    return true;
+}
+
 // Moves the rubber circle to a radius given in pixels.
 void rubberToRadius(HDC hdc, double pixels)
 {
@@ -865,8 +882,10 @@ void buildExtrude(HWND hwnd)
 
 double TrackRubberCircle(HDC hdc, int16_t x, int16_t y)
 {
+    const bool recentred = recentreRubberCircle();
     SetROP2(hdc, R2_NOT);
-    DrawCircle2D(hdc, RubberCenterX, RubberCenterY, RubberRadius, RUBBER_COLOUR);
+    if (!recentred)
+        DrawCircle2D(hdc, RubberCenterX, RubberCenterY, RubberRadius, RUBBER_COLOUR);
     const int16_t dx = static_cast<int16_t>(x - RubberCenterX);
     const int16_t dy = static_cast<int16_t>(y - RubberCenterY);
     const double dv = dy * AspectRatio;
@@ -902,6 +921,21 @@ void AddToolLeftClick(DrawContext* ctx, HWND hwnd, int16_t x, int16_t y)
 {
     if (!PointTable || !ObjectTable)
         return;
+    // A click right after a zoom, with no mouse move between, takes its
+    // radius from the centre as the picture now shows it.
+    if (AddToolTracksCircle() && !TypedClick) {
+        PointRec* centre = pointAt(NewPointIndex);
+        if (centre)
+            ProjectPoint(centre);
+        if (centre && (centre->screenX != RubberCenterX || centre->screenY != RubberCenterY)) {
+            if (ctx->windowDC) {
+                TrackRubberCircle(ctx->windowDC, x, y);
+            } else {
+                recentreRubberCircle();
+                rubberToRadius(nullptr, hypot(static_cast<double>(x - RubberCenterX), (y - RubberCenterY) * AspectRatio));
+            }
+        }
+    }
     if (AddPointTool)
         pointClick(ctx, hwnd);
     else if (AddSphereTool)
@@ -949,11 +983,19 @@ void CancelAddTool(DrawContext*, HWND hwnd)
     if (AddParallelogramTool)
         cancelParallelogram();
     if (AddAnnulusTool && RingStep != 0) {
-        // The unfinished annulus and its centre are the newest records.
-        if (objectAt(CurrentObject, OBJ_ANNULUS) && CurrentObject == LastObject)
-            FreeObject(CurrentObject);
-        if (NewPointIndex >= 0 && NewPointIndex == LastPoint)
-            FreePoint(NewPointIndex);
+        // The unfinished annulus and its centre, which nothing else uses;
+        // records a load added since lie above them and move down.
+        if (ObjectRec* o = objectAt(NewObjectIndex, OBJ_ANNULUS); o && o->annulus.center == NewPointIndex) {
+            if (NewObjectIndex == LastObject)
+                FreeObject(NewObjectIndex);
+            else
+                DeleteObjectRange(nullptr, nullptr, NewObjectIndex, NewObjectIndex);
+            if (NewPointIndex == LastPoint)
+                FreePoint(NewPointIndex);
+            else if (pointAt(NewPointIndex))
+                RemovePointRange(NewPointIndex, NewPointIndex);
+        }
+        NewObjectIndex = NewPointIndex = -1;
         RingStep = 0;
     }
     AddPointTool = AddSphereTool = AddLampTool = AddPolygonTool = AddAnnulusTool = AddSuperQuadricTool = 0;
@@ -962,6 +1004,23 @@ void CancelAddTool(DrawContext*, HWND hwnd)
     discardOutline();
     PostMessageA(hwnd, PM_REDRAW, 0, 0);
     refreshTitle(hwnd);
+}
+
+void EndAddToolByCommand(DrawContext* ctx, HWND hwnd)
+{
+    if (!AddAnnulusTool && !AddParallelogramTool) {
+        AddToolRightClick(ctx, hwnd);
+        return;
+    }
+    // Only what the user has clicked is worth a word.
+    const char* removed = nullptr;
+    if (AddAnnulusTool && RingStep != 0)
+        removed = "The unfinished Annulus was removed";
+    else if (AddParallelogramTool && PointListCount > 0)
+        removed = "The unfinished Parallelogram was removed; its corner points stay";
+    CancelAddTool(ctx, hwnd);
+    if (removed)
+        showInfo(hwnd, removed);
 }
 
 bool StartParallelogram(HWND hwnd)

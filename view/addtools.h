@@ -50,6 +50,10 @@ void AddToolRightClick(DrawContext* ctx, HWND hwnd);
 // and Parallelogram included, and removes the records they have not
 // finished.
 void CancelAddTool(DrawContext* ctx, HWND hwnd);
+// A command ends the armed Add tool: the way the right button does, and
+// Annulus and Parallelogram, which the right button does not end, are
+// cancelled with a box naming what was removed.
+void EndAddToolByCommand(DrawContext* ctx, HWND hwnd);
 
 // Makes the parallelogram at once, all three corners on one new point at the
 // mouse's scene position. False, after the allocation box and with nothing

@@ -60,6 +60,12 @@ int32_t DragPoint = -1;
 int (*ToolTitleRefresh)(HWND hwnd);
 
 namespace {
+// Where the dragged point was when its drag began: the drag's own, so the
+// Mover's start (MoveStartPos) cannot take its place.
+double DragStartPos[3];
+}  // namespace
+
+namespace {
 
 constexpr double MAX_VIEW_SCALE = 200.0;
 constexpr double MIN_VIEW_SCALE = 0.05;
@@ -516,9 +522,9 @@ void dragStep(DrawContext* ctx, HWND hwnd)
         DrawPointMarker(hdc, p, SELECTEDPOINTCOLOR);
     SavedPoint = CurrentPoint;
     MarkObjectsUsingCurrentPoint();
-    MoveStartPos[0] = MoveLastPos[0] = p->x;
-    MoveStartPos[1] = MoveLastPos[1] = p->y;
-    MoveStartPos[2] = MoveLastPos[2] = p->z;
+    DragStartPos[0] = MoveLastPos[0] = p->x;
+    DragStartPos[1] = MoveLastPos[1] = p->y;
+    DragStartPos[2] = MoveLastPos[2] = p->z;
     MouseScenePos[MOUSE_DEPTH] = PointAxis(*p, DepthAxis);
 }
 
@@ -581,9 +587,28 @@ void endTwist(HWND hwnd)
     PostMessageA(hwnd, PM_REDRAW, 0, 0);
 }
 
+// A Spin or Extrude outline ended without building: its points stay.
+void endUnbuilt(DrawContext* ctx, HWND hwnd)
+{
+    const char* text = AddSpinTool ? "The Spin was not built; its outline points stay"
+                                   : "The Extrude was not built; its outline points stay";
+    const bool clicked = PointListCount > 0;
+    CancelAddTool(ctx, hwnd);
+    if (clicked)
+        AppMessageBox(hwnd, text, "INFO", MB_OK | MB_ICONINFORMATION);
+}
+
+// How a command ends the Add tools: as the right button does (an outline is
+// built), the same but leaving an outline tool armed, the same but not
+// building a Spin or an Extrude (their surface would become the selection a
+// delete is about to take), or cancelling every one without building.
+enum class AddEnding { RightButton, KeepOutline, KeepSelection, Discard };
+
 // The right-button ends of every armed tool but the preview, in the order
-// the right button checks them; `all` runs on past Twist and Pointmerge.
-void endTools(DrawContext* ctx, HWND hwnd, bool all)
+// the right button checks them; `all` runs on past Twist and Pointmerge, and
+// then Annulus and Parallelogram, which the right button leaves alone, are
+// cancelled with a word.
+void endTools(DrawContext* ctx, HWND hwnd, bool all, AddEnding adding = AddEnding::RightButton)
 {
     if (SetViewerTool)
         endViewerPlacement(ctx, hwnd);
@@ -591,10 +616,14 @@ void endTools(DrawContext* ctx, HWND hwnd, bool all)
         endTargetPlacement(ctx, hwnd);
     if (SetCursorTool)
         endCursorPlacement(ctx, hwnd);
-    if (all)
-        CancelAddTool(ctx, hwnd);
-    else if (AddToolArmed())
+    if (!all)
         AddToolRightClick(ctx, hwnd);
+    else if (adding == AddEnding::Discard)
+        CancelAddTool(ctx, hwnd);
+    else if (adding == AddEnding::KeepSelection && (AddSpinTool || AddExtrudeTool))
+        endUnbuilt(ctx, hwnd);
+    else if (adding != AddEnding::KeepOutline || !(AddPolygonTool || AddSpinTool || AddExtrudeTool))
+        EndAddToolByCommand(ctx, hwnd);
     if (ActivateTool)
         endActivator(ctx, hwnd, ActivateTool);
     if (DeactivateTool)
@@ -777,7 +806,7 @@ void CancelPointDrag(DrawContext* ctx, HWND hwnd)
     DragPointTool = 0;
     AddBusy = 0;
     if (PointRec* p = pointAt(DragPoint)) {
-        setPosition(p, MoveStartPos);
+        setPosition(p, DragStartPos);
         ProjectPoint(p);
         p->active = 0;
         if (ctx->windowDC)
@@ -791,6 +820,27 @@ void CancelPointDrag(DrawContext* ctx, HWND hwnd)
 }
 
 void EndArmedTool(HWND hwnd) { endTools(&MainDrawContext, hwnd, true); }
+
+void EndArmedToolKeepingPick(HWND hwnd)
+{
+    const int32_t picked = DragPointTool ? DragPoint : -1;
+    endTools(&MainDrawContext, hwnd, true, AddEnding::KeepSelection);
+    if (PointRec* p = picked >= 0 ? pointAt(picked) : nullptr) {
+        CurrentPoint = picked;
+        p->active = 1;
+    }
+}
+
+void EndToolsHoldingPositions(HWND hwnd)
+{
+    CancelPointDrag(&MainDrawContext, hwnd);
+    if (MoverTool)
+        endMover(hwnd);
+}
+
+void EndArmedToolKeepingOutline(HWND hwnd) { endTools(&MainDrawContext, hwnd, true, AddEnding::KeepOutline); }
+
+void DiscardArmedTool(HWND hwnd) { endTools(&MainDrawContext, hwnd, true, AddEnding::Discard); }
 
 void EndCameraPlacement(HWND hwnd)
 {

@@ -95,16 +95,34 @@ void PickPoint();
 int32_t PickOrCreatePoint(HWND hwnd, int16_t x, int16_t y);
 
 // Ends a point drag as the right button does: the point goes back to where
-// the drag began. Does nothing while no drag runs.
+// the drag began. Does nothing while no drag runs. Arming any command tool
+// calls it first, so no tool starts over a drag.
 void CancelPointDrag(struct DrawContext* ctx, HWND hwnd);
 
 // Ends whatever tool is armed the way its right button would (a drag goes
-// back to its start), and cancels a tool whose right button does nothing,
-// removing its unfinished records. Every command that frees, renumbers or
-// moves records, or crosses between camera and orthographic space, calls
-// this first so no tool outlives the records it holds. Zoom Window and the
-// camera preview hold no records and stay.
+// back to its start, an outline is built), and cancels a tool whose right
+// button does nothing, removing its unfinished records with a box that says
+// so. Every command that frees, renumbers or moves records, or crosses
+// between camera and orthographic space, calls this first so no tool
+// outlives the records it holds. Zoom Window and the camera preview hold no
+// records and stay.
 void EndArmedTool(HWND hwnd);
+// The same, but an outline tool (Polygon, Spin, Extrude) stays armed: for a
+// save from the camera view, which leaves every record as it was.
+void EndArmedToolKeepingOutline(HWND hwnd);
+// EndArmedTool for the delete commands: a point picked by the click that
+// started a drag goes back where it was and stays the current, active point,
+// so the delete takes the point the user has just picked; and a Spin or
+// Extrude outline ends unbuilt with a box, as building would make its
+// surface the selection the delete takes.
+void EndArmedToolKeepingPick(HWND hwnd);
+// Ends the two tools that hold positions in the view's space, as the right
+// button does: the point drag (the point back where it began) and the Mover
+// (the move kept). For commands that move the camera under them.
+void EndToolsHoldingPositions(HWND hwnd);
+// Ends every armed tool without building anything, for File New, whose
+// question has already told the user that the scene goes.
+void DiscardArmedTool(HWND hwnd);
 // Ends Camera Position and Camera Target as the right button does: the
 // camera and target cannot be placed from camera space.
 void EndCameraPlacement(HWND hwnd);

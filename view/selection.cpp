@@ -117,7 +117,14 @@ int16_t DuplicateActive(HWND hwnd)
         PointCopyMap[PointCopyCount++] = PointCopy{i, copy};
     }
     if (pointsRefused)
-        AppMessageBox(hwnd, "Maximum Points Reached!", "ERROR", MB_OK | MB_ICONINFORMATION);
+        AppMessageBox(hwnd, "Maximum Points Reached!", "INFO", MB_OK | MB_ICONINFORMATION);
+    if (PointCopyCount == 0) {
+        // Nothing was copied: the selection stays as it was, and there is
+        // nothing for the Mover to move.
+        free(PointCopyMap);
+        PointCopyMap = nullptr;
+        return -1;
+    }
 
     if (!CopyObjects(lastObject))
         AppMessageBox(hwnd, "Maximum Objects Reached!", "ERROR", MB_OK | MB_ICONINFORMATION);

@@ -19,8 +19,9 @@ extern double TypedCoords[3];
 
 // Copies the active points and every object all of whose points are among
 // them; the copies become the selection. 0 after copying, -1 when there is
-// no point, no active point, or the copy map cannot be allocated (nothing is
-// copied then). Copying stops at the first point or object the store
+// no point, no active point, the copy map cannot be allocated, or the point
+// table has no room for even one copy (nothing is copied then and the
+// selection stays). Copying stops at the first point or object the store
 // refuses, after one box.
 int16_t DuplicateActive(HWND hwnd);
 
