@@ -168,6 +168,34 @@ TEST_F(LightWaveFormat, SurfaceNumbersLandOnTheAttributesOfTheirSurfaces)
     }
 }
 
+// The first surface takes over attribute 0 only while it is as File New
+// left it: the user's own attribute 0 keeps its name and colour, and
+// surface 1 is the first attribute that the load makes.
+TEST_F(LightWaveFormat, FirstSurfaceTakesOverOnlyAnUntouchedAttributeZero)
+{
+    const std::string file = lwob(square + pols({3, 0, 1, 2, 1}) + surf("Red", sub("COLR", bytes({255, 0, 0, 0}))));
+    for (const char* name : {"QuarnelAtt0", "Blue glass", "QuarnelAtt0 "}) {
+        SCOPED_TRACE(name);
+        fileNew();
+        boxes.clear();
+        strcpy(AttributeTable[0]->name, name);
+        AttributeTable[0]->diffuse[2] = 1.0;
+        loadBytes(file);
+        EXPECT_EQ(boxTexts(), "");
+        const bool untouched = strcmp(name, "QuarnelAtt0") == 0;
+        const int16_t red = untouched ? 0 : 1;
+        ASSERT_EQ(LastAttribute, red);
+        EXPECT_EQ(sceneTriangles(), (std::vector<Triangle>{{0, 1, 2, red}}));
+        EXPECT_STREQ(AttributeTable[red]->name, "Red");
+        EXPECT_EQ(AttributeTable[red]->diffuse[0], 1.0);
+        if (!untouched) {
+            EXPECT_STREQ(AttributeTable[0]->name, name);
+            EXPECT_EQ(AttributeTable[0]->diffuse[0], 0.0);
+            EXPECT_EQ(AttributeTable[0]->diffuse[2], 1.0);
+        }
+    }
+}
+
 // A file without surfaces loaded into a scene with objects: its triangles go
 // to the current attribute, since the load made none.
 TEST_F(LightWaveFormat, TrianglesWithoutAnySurfaceGoToTheCurrentAttribute)
@@ -210,7 +238,6 @@ TEST_F(LightWaveFormat, SurfaceSubChunksFillTheAttribute)
     // A COLR whose size word says 6 still ends 4 bytes after it.
     const std::string shortColour =
         std::string("COLR") + BE16(6) + bytes({255, 255, 255, 0}) + sub("REFL", BE16(255));
-    strcpy(AttributeTable[0]->name, "old name");
     loadBytes(lwob(square + pols({3, 0, 1, 2, 1}) + surf("A surface name longer than nineteen", subs) +
                    surf("", shortColour)));
     EXPECT_EQ(boxTexts(), "");

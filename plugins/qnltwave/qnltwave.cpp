@@ -11,6 +11,8 @@
 namespace {
 
 constexpr const char* MODULE = "qnltwave";
+// The name File New gives attribute 0.
+constexpr const char* FIRST_ATTRIBUTE_NAME = "QuarnelAtt0";
 constexpr size_t POINT_BYTES = 12;
 
 void errorBox(const PluginHost* host, const char* text)
@@ -404,9 +406,12 @@ void LoadLightWaveObject(const PluginHost* host, const PluginState* state, const
 
     const PluginBlock& block = state->block;
     const int32_t firstPoint = *block.lastPoint + 1, firstObject = *block.lastObject + 1;
-    // Attribute 0 of a fresh scene is given to the first surface; otherwise
-    // surfaces get new attributes from LastAttribute + 1 on.
-    load.takesOverAttribute0 = *block.lastObject == -1 && *block.lastAttribute == 0;
+    // Attribute 0 of a fresh scene, as File New left it, is given to the
+    // first surface; otherwise surfaces get new attributes from
+    // LastAttribute + 1 on, and the user's own attribute 0 stays his.
+    const AttributeRec* first = block.attributes[0];
+    load.takesOverAttribute0 = *block.lastObject == -1 && *block.lastAttribute == 0 && first &&
+                               strncmp(first->name, FIRST_ATTRIBUTE_NAME, sizeof first->name) == 0;
     load.attributeBase = load.takesOverAttribute0 ? 0 : *block.lastAttribute + 1;
 
     Chunk chunk = {};
