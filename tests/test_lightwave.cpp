@@ -305,6 +305,7 @@ TEST_F(LightWaveFormat, HostileFilesAreReadUpToTheirDamage)
     std::string nan = lwob(pnts({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {std::numeric_limits<float>::quiet_NaN(), 0, 0}}) + quad);
     std::string inf = lwob(pnts({{std::numeric_limits<float>::infinity(), 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}) + quad);
     const char* const longer = " holds a chunk longer than the file.\n";
+    const char* const nameless = " holds a chunk whose name is not text.\n";
     const HostileCase cases[] = {
         {"empty file", "", -1, -1, {{"Error", "This file is incorrect in format"}}},
         {"not an IFF file", std::string("FROM\0\0\0\4LWOB", 12), -1, -1, {{"Error", "This file is incorrect in format"}}},
@@ -326,7 +327,9 @@ TEST_F(LightWaveFormat, HostileFilesAreReadUpToTheirDamage)
         {"negative surface at the very end", lwob(square + pols({3, 0, 1, 2, -1})), 3, 0, {}},
         {"odd polygon chunk size", lwob(square + chunk("POLS", words({3, 0, 1, 2, 1}) + "x")), 3, 0, {}},
         {"odd-size chunk with a pad byte, read without it", lwob(chunk("ABCD", "odd", 3) + std::string(1, '\0') + square + quad), -1,
-         -1, {{"Warning", longer}}},
+         -1, {{"Warning", nameless}}},
+        {"zeros where the chunks should be", lwob(square + std::string(4096, '\0') + quad), 3, -1, {{"Warning", nameless}}},
+        {"a chunk name of control characters", lwob(square + chunk("PN\tS", "") + quad), 3, -1, {{"Warning", nameless}}},
         {"surface larger than the file", lwob(square + quad + chunk("SURF", std::string("Big\0", 4), 0xFFFFFFFFu)), 3, 1,
          {{"Warning", longer}}},
         {"surface sub-chunk larger than its surface", lwob(square + quad + surf("S", std::string("REFL") + BE16(4000) + "ab")), 3,

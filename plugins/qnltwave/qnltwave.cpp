@@ -35,6 +35,14 @@ float getF32BE(const uint8_t* p)
 
 // ---------------------------------------------------------------- reading
 
+// A progress text, kept as what it says until it is sent.
+enum SaidWhat { SAY_FORM, SAY_POINTS, SAY_POLYGONS, SAY_SURFACE, SAY_CHUNK };
+struct Said {
+    SaidWhat what;
+    long number;
+    char id[4];
+};
+
 struct Loader {
     const PluginHost* host;
     const PluginState* state;
@@ -50,26 +58,42 @@ struct Loader {
     long badTriangles;
     bool stopped;               // the program refused a record
     uint64_t limit;             // the end of the walk: the form's end, or the file's when sooner
-    bool damaged;               // a chunk runs past that end
-    char owedText[128];         // the last progress text, when it was passed over
+    const char* damage;         // why the walk ended before that end, or null
+    Said owedText;              // the last progress text, when it was passed over
     bool owed;
 };
 
+void sendText(const Loader& load, const Said& said)
+{
+    char text[128];
+    switch (said.what) {
+    case SAY_FORM: snprintf(text, sizeof text, "FORM                 "); break;
+    case SAY_POINTS: snprintf(text, sizeof text, "PNTS %ld                    ", said.number); break;
+    case SAY_POLYGONS: snprintf(text, sizeof text, "POLS %ld                    ", said.number); break;
+    case SAY_SURFACE: snprintf(text, sizeof text, "SURFS                  "); break;
+    default:
+        snprintf(text, sizeof text, "%c%c%c%c%123s", said.id[0] ? said.id[0] : ' ', said.id[1] ? said.id[1] : ' ',
+                 said.id[2] ? said.id[2] : ' ', said.id[3] ? said.id[3] : ' ', "");
+        break;
+    }
+    ReportProgress(load.host, load.state, STATUS_LINE_1, text);
+}
+
 // Every chunk names itself, so a file of many small chunks would spend its
-// time drawing: a text goes out only when the popup would show it, and the
-// last one passed over is sent when the load ends.
-void progress(Loader& load, const char* text)
+// time drawing: a text is made and sent only when the popup would show it,
+// and the last one passed over is sent when the load ends.
+void progress(Loader& load, const Said& said)
 {
     if (ProgressWanted(load.host, load.state, &load.owed))
-        ReportProgress(load.host, load.state, STATUS_LINE_1, text);
+        sendText(load, said);
     else
-        snprintf(load.owedText, sizeof load.owedText, "%s", text);
+        load.owedText = said;
 }
 
 void settleProgress(Loader& load)
 {
     if (load.owed)
-        ReportProgress(load.host, load.state, STATUS_LINE_1, load.owedText);
+        sendText(load, load.owedText);
     load.owed = false;
 }
 
@@ -82,9 +106,7 @@ uint64_t bodyBytes(const Loader& load, const Chunk& chunk)
 
 void readPoints(Loader& load, const Chunk& chunk)
 {
-    char text[64];
-    snprintf(text, sizeof text, "PNTS %ld                    ", long(chunk.size / POINT_BYTES));
-    progress(load, text);
+    progress(load, {SAY_POINTS, long(chunk.size / POINT_BYTES), {}});
     const PluginHost* host = load.host;
     const PluginBlock& block = load.state->block;
     uint64_t left = chunk.size / POINT_BYTES;
@@ -161,9 +183,7 @@ bool makeTriangle(Loader& load, int32_t a, int32_t b, int32_t c, uint16_t surfac
 
 void readPolygons(Loader& load, const Chunk& chunk)
 {
-    char text[64];
-    snprintf(text, sizeof text, "POLS %ld                    ", long(chunk.size / 2));
-    progress(load, text);
+    progress(load, {SAY_POLYGONS, long(chunk.size / 2), {}});
     const size_t count = size_t(bodyBytes(load, chunk) / 2);
     uint8_t* raw = static_cast<uint8_t*>(malloc(count ? count * 2 : 1));
     if (!raw) {
@@ -233,7 +253,7 @@ void readSurface(Loader& load, const Chunk& chunk)
         }
     }
     ++load.surfacesMade;
-    progress(load, "SURFS                  ");
+    progress(load, {SAY_SURFACE, 0, {}});
 
     const size_t size = size_t(bodyBytes(load, chunk));
     uint8_t* body = static_cast<uint8_t*>(malloc(size ? size : 1));
@@ -390,7 +410,7 @@ void LoadLightWaveObject(const PluginHost* host, const PluginState* state, const
     }
     uint8_t size[4];
     const bool sized = ReadBytes(&load.reader, size, 4);
-    progress(load, "FORM                 ");
+    progress(load, {SAY_FORM, 0, {}});
     if (!sized || !ReadBytes(&load.reader, header, 4) || memcmp(header, "LWOB", 4) != 0) {
         settleProgress(load);
         errorBox(host, "Could not locate LWOB");
@@ -414,8 +434,17 @@ void LoadLightWaveObject(const PluginHost* host, const PluginState* state, const
                                strncmp(first->name, FIRST_ATTRIBUTE_NAME, sizeof first->name) == 0;
     load.attributeBase = load.takesOverAttribute0 ? 0 : *block.lastAttribute + 1;
 
-    Chunk chunk = {};
+    Chunk chunk;
     while (!load.stopped && NextChunk(&load.reader, load.limit, SIZE_BIG_ENDIAN, &chunk)) {
+        // A chunk's name is four printable characters; anything else is no
+        // chunk (a file of zeros would otherwise be walked 8 bytes at a time).
+        bool named = true;
+        for (char c : chunk.id)
+            named = named && c >= 0x20 && c <= 0x7E;
+        if (!named) {
+            load.damage = "holds a chunk whose name is not text";
+            break;
+        }
         if (ChunkIs(&chunk, "PNTS")) {
             readPoints(load, chunk);
         } else if (ChunkIs(&chunk, "POLS")) {
@@ -423,15 +452,12 @@ void LoadLightWaveObject(const PluginHost* host, const PluginState* state, const
         } else if (ChunkIs(&chunk, "SURF") && chunk.size != 0) {
             readSurface(load, chunk);
         } else {
-            char text[128];
-            snprintf(text, sizeof text, "%c%c%c%c%123s", chunk.id[0] ? chunk.id[0] : ' ',
-                     chunk.id[1] ? chunk.id[1] : ' ', chunk.id[2] ? chunk.id[2] : ' ', chunk.id[3] ? chunk.id[3] : ' ',
-                     "");
-            progress(load, text);
+            progress(load, {SAY_CHUNK, 0, {chunk.id[0], chunk.id[1], chunk.id[2], chunk.id[3]}});
         }
         // The next chunk follows the size as given; a size past the end ends the walk.
         if (chunk.end > load.limit) {
-            load.damaged = true;
+            load.damage = chunk.end > load.reader.size ? "holds a chunk longer than the file"
+                                                       : "holds a chunk longer than its form";
             break;
         }
         if (load.reader.position < chunk.end && !SkipTo(&load.reader, chunk.end))
@@ -442,10 +468,8 @@ void LoadLightWaveObject(const PluginHost* host, const PluginState* state, const
 
     assignAttributes(load);
     FreeIndexMap(&load.points);
-    if (!load.stopped && (cut || load.damaged))
-        ShowStoppedEarly(host, "LightWave", path,
-                         cut ? "ends early" : chunk.end > load.reader.size ? "holds a chunk longer than the file"
-                                                                           : "holds a chunk longer than its form",
+    if (!load.stopped && (cut || load.damage))
+        ShowStoppedEarly(host, "LightWave", path, cut ? "ends early" : load.damage,
                          long(*block.lastPoint + 1 - firstPoint), long(*block.lastObject + 1 - firstObject));
     ShowNotFiniteLeftOut(host, load.notFinite);
     if (load.badTriangles > 0) {
