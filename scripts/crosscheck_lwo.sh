@@ -13,6 +13,10 @@
 #   sphere    a LWOB file made by LightWave, read and written back by us:
 #             osgconv finds as many triangles and the same bounding box in
 #             ours as in the original
+#   names     RAW triangles under surface names of odd and even length
+#             (the even ones need a pad byte after their zero byte),
+#             converted to LWOB: osgconv finds every triangle on its
+#             source's corners
 set -uo pipefail
 
 if [ $# -ne 2 ]; then
@@ -73,35 +77,59 @@ bounds() {
     END { printf "%.6f %.6f %.6f / %.6f %.6f %.6f\n", lo[2], lo[3], lo[4], hi[2], hi[3], hi[4] }' "$1"
 }
 
-# wuson: RAW triangles through our writer, read by osgconv.
-raw=$SOURCE/tests/data/Wuson.raw
-if ! convert QNRAW "$raw" QNLTWAVE "$WORK/wuson.lw"; then
-  fail wuson "qnconvert: $(tr '\n' ' ' <"$WORK/wuson.lw.log")"
-elif ! osg_obj "$WORK/wuson.lw" "$WORK/wuson.obj"; then
-  fail wuson "osgconv cannot read our output: $(tr '\n' ' ' <"$WORK/wuson.obj.log")"
-else
-  osg_triangles "$WORK/wuson.obj" >"$WORK/wuson.theirs" || fail wuson "$(tail -1 "$WORK/wuson.theirs")"
-  grep -E '^ *-?[0-9]' "$raw" >"$WORK/wuson.source"
-  ours=$(wc -l <"$WORK/wuson.theirs")
-  want=$(wc -l <"$WORK/wuson.source")
-  if [ "$ours" != "$want" ]; then
-    fail wuson "osgconv finds $ours triangles, the source has $want"
-  else
-    mismatch=$(paste -d' ' "$WORK/wuson.source" "$WORK/wuson.theirs" | awk '
-      function abs(v) { return v < 0 ? -v : v }
-      NF != 18 { print "line " NR ": " NF " numbers"; exit }
-      { for (i = 1; i <= 9; ++i) {
-          a = $i + 0; b = $(i + 9) + 0
-          scale = abs(a) > abs(b) ? abs(a) : abs(b); if (scale < 1) scale = 1
-          if (abs(a - b) > 1e-6 * scale) { print "triangle " NR ": " $0; exit }
-      } }')
-    if [ -n "$mismatch" ]; then
-      fail wuson "$mismatch"
-    else
-      echo "ok   wuson: Wuson.raw -> .lw, osgconv reads $ours triangles on the source's corners"
-    fi
+# RAW triangles through our writer, read by osgconv: every triangle on the
+# source's corners, in the source's order.
+#   raw_case NAME RAW
+raw_case() {
+  local name=$1 raw=$2
+  if ! convert QNRAW "$raw" QNLTWAVE "$WORK/$name.lw"; then
+    fail "$name" "qnconvert: $(tr '\n' ' ' <"$WORK/$name.lw.log")"
+    return
   fi
-fi
+  if ! osg_obj "$WORK/$name.lw" "$WORK/$name.obj"; then
+    fail "$name" "osgconv cannot read our output: $(tr '\n' ' ' <"$WORK/$name.obj.log")"
+    return
+  fi
+  osg_triangles "$WORK/$name.obj" >"$WORK/$name.theirs" || fail "$name" "$(tail -1 "$WORK/$name.theirs")"
+  grep -E '^ *-?[0-9]' "$raw" >"$WORK/$name.source"
+  ours=$(wc -l <"$WORK/$name.theirs")
+  want=$(wc -l <"$WORK/$name.source")
+  if [ "$ours" != "$want" ]; then
+    fail "$name" "osgconv finds $ours triangles, the source has $want"
+    return
+  fi
+  mismatch=$(paste -d' ' "$WORK/$name.source" "$WORK/$name.theirs" | awk '
+    function abs(v) { return v < 0 ? -v : v }
+    NF != 18 { print "line " NR ": " NF " numbers"; exit }
+    { for (i = 1; i <= 9; ++i) {
+        a = $i + 0; b = $(i + 9) + 0
+        scale = abs(a) > abs(b) ? abs(a) : abs(b); if (scale < 1) scale = 1
+        if (abs(a - b) > 1e-6 * scale) { print "triangle " NR ": " $0; exit }
+    } }')
+  if [ -n "$mismatch" ]; then
+    fail "$name" "$mismatch"
+  else
+    echo "ok   $name: $(basename "$raw") -> .lw, osgconv reads $ours triangles on the source's corners"
+  fi
+}
+
+# wuson: a RAW file made elsewhere.
+raw_case wuson "$SOURCE/tests/data/Wuson.raw"
+
+# names: surface names of 3, 4, 7 and 10 characters; the names of even
+# length are followed by a pad byte, without which every chunk after the
+# surface list would be read one byte off.
+cat >"$WORK/names.raw" <<'RAW'
+Red
+0 0 0 1 0 0 0 1 0
+Blue
+1 0 0 1 1 0 0 1 0
+Glass_a
+0 0 1 1 0 1 0 1 1
+Hans_Peter
+0 0 2 2 0 2 0 2 2
+RAW
+raw_case names "$WORK/names.raw"
 
 # sphere: a file made by LightWave, read and written back by us.
 lw=$SOURCE/tests/data/lwo/sphere_with_mat_gloss_10pc.lwo
@@ -121,5 +149,5 @@ else
   fi
 fi
 
-echo "crosscheck_lwo: 2 cases, $failures failed"
+echo "crosscheck_lwo: 3 cases, $failures failed"
 [ $failures -eq 0 ]

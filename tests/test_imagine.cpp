@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "plugins/qnimagin/qnimagin.h"
 #include "scene/util.h"
 #include "plugins/qnmsgs.h"
 #include "shell/plugbind.h"
@@ -200,17 +201,21 @@ TEST_F(ImagineFormat, HostileFilesAreReadUpToTheirDamage)
     std::string deep = triangle;
     for (int i = 0; i < 200; ++i)
         deep = desc(deep);
-    const char* larger = "a chunk is larger than the chunk that holds it";
+    const char* larger = " holds a chunk larger than the chunk that holds it.\n";
+    const char* early = " ends early.\n";
+    const char* other = "Not an Imagine file";
     const HostileCase cases[] = {
-        {"empty file", "", -1, -1, {}},
-        {"not an IFF file", "FROM" + BE32(8) + "TDDD" + obj(triangle), -1, -1, {}},
-        {"another form type", "FORM" + BE32(4) + "LWOB" + obj(triangle), -1, -1, {}},
-        {"cut inside the points", whole.substr(0, whole.size() - 60), 0, -1, {}},
-        {"cut inside the faces", whole.substr(0, whole.size() - 3), 2, -1, {}},
+        {"empty file", "", -1, -1, {{"Warning", early}}},
+        {"not an IFF file", "FROM" + BE32(8) + "TDDD" + obj(triangle), -1, -1, {{"Error", other}}},
+        {"another form type", "FORM" + BE32(4) + "LWOB" + obj(triangle), -1, -1, {{"Error", other}}},
+        {"a form that ends before its type", "FORM" + BE32(2) + "TDDD" + obj(triangle), -1, -1,
+         {{"Warning", " holds a form shorter than its own type.\n"}}},
+        {"cut inside the points", whole.substr(0, whole.size() - 60), 0, -1, {{"Warning", early}}},
+        {"cut inside the faces", whole.substr(0, whole.size() - 3), 2, -1, {{"Warning", early}}},
         {"cut between two chunks", tddd(obj(triangle)).substr(0, 12) + obj(triangle).substr(0, 8) +
                                         desc(name("N")).substr(0, 8 + 26),
-         -1, -1, {{"Error", "EOF"}}},
-        {"form longer than the file", "FORM" + BE32(1000) + "TDDD" + obj(triangle), 2, 0, {{"Error", "EOF"}}},
+         -1, -1, {{"Warning", early}}},
+        {"form longer than the file", "FORM" + BE32(1000) + "TDDD" + obj(triangle), 2, 0, {{"Warning", early}}},
         {"chunk larger than its parent", tddd(obj(chunk("DESC", row(3), 4000))), -1, -1, {{"Warning", larger}}},
         {"point count larger than the chunk", tddd(obj(desc(chunk("PNTS", BE16(60000) + fract(1, 0) + fract(2, 0) +
                                                                               fract(3, 0) + "abc")))),
@@ -228,7 +233,7 @@ TEST_F(ImagineFormat, HostileFilesAreReadUpToTheirDamage)
         {"edges refer to the points of an earlier description",
          tddd(obj(triangle + desc(edge({{0, 1}, {1, 2}, {2, 0}}) + face({{0, 1, 2}})))), 2, 0,
          {{"Warning", "1 faces refer to edges or points"}}},
-        {"descriptions nested too deeply", tddd(obj(deep)), -1, -1, {{"Warning", "nested too deeply"}}},
+        {"descriptions nested too deeply", tddd(obj(deep)), -1, -1, {{"Warning", " nests its objects too deeply.\n"}}},
         {"unknown chunks, many of them",
          tddd(chunk("JUNK", "12345") + obj(chunk("WHAT", "") + desc(chunk("ODD?", "1") + row(1)) + chunk("MORE", ""))) +
              chunk("LAST", ""),
@@ -321,8 +326,8 @@ void addTriangle(int32_t a, int32_t b, int32_t c, int16_t attribute)
 
 // What the writer puts out comes back: the points, every triangle with its
 // corners in order (degenerate ones too), the name and colours of the
-// triangles' attribute; a sphere and a triangle that refers to nothing are
-// not written.
+// triangles' attribute; a sphere is left out and counted, a triangle that
+// refers to nothing is not written.
 TEST_F(ImagineFormat, WrittenSceneReadsBack)
 {
     const std::vector<Vertex> points = {{0, 0, 0}, {1.5, -2.25, 3}, {0.125, 12345.5, -0.1875}, {-7, 8, 9}, {4, 4, 4}};
@@ -341,7 +346,10 @@ TEST_F(ImagineFormat, WrittenSceneReadsBack)
     addTriangle(1, 1, 1, 0);
     addTriangle(0, 1, 99, 0);  // refers to nothing: not written
     save(path("scene.iob"));
-    EXPECT_EQ(boxTexts(), "");
+    ASSERT_EQ(boxes.boxes().size(), 1u) << boxTexts();
+    EXPECT_EQ(boxes.boxes()[0].caption, "Warning");
+    EXPECT_EQ(boxes.boxes()[0].text, qntest::UnwritableText(1));
+    boxes.clear();
     const std::string written = qntest::ReadWholeFile(path("scene.iob"));
     ASSERT_GE(written.size(), 12u);
     EXPECT_EQ(written.substr(0, 4), "FORM");
@@ -368,7 +376,9 @@ TEST_F(ImagineFormat, WrittenSceneReadsBack)
 // What a FRACT (16.16 fixed point, once rounded) or a colour byte cannot
 // hold is not written: a point outside the range is left out with the
 // triangles on it, a triangle whose attribute's colours lie beyond a byte is
-// left out, one box counts them, and the rest comes back.
+// left out, one box counts them, and the rest comes back, each triangle on
+// its own attribute (the second's in a description of its own, with copies
+// of its points).
 TEST_F(ImagineFormat, WriterLeavesOutWhatTheFileCannotHold)
 {
     const double top = 32767.0 + 65535.0 / 65536.0;
@@ -380,16 +390,18 @@ TEST_F(ImagineFormat, WriterLeavesOutWhatTheFileCannotHold)
         std::vector<Vertex> points;
         std::vector<Triangle> triangles;
     };
-    const std::vector<Triangle> both = {{0, 1, 2, 0}, {2, 1, 0, 0}};
+    const std::vector<Triangle> both = {{0, 1, 2, 0}, {3, 4, 5, 1}};
+    const Vertex topB = {top, 0.5, 6}, bottomC = {7, -8, -32768};
     const Case cases[] = {
-        {"nothing", [] {}, 0, {a, b, c}, both},
+        {"nothing", [] {}, 0, {a, b, c, c, b, a}, both},
         {"a corner at the top of the range", [] { PointTable[1]->x = 32767.0 + 65535.0 / 65536.0; }, 0,
-         {a, {top, 0.5, 6}, c}, both},
+         {a, topB, c, c, topB, a}, both},
         {"a corner that rounds past the top", [] { PointTable[1]->x = 32767.999995; }, 3, {a, c}, {}},
-        {"a corner at the bottom", [] { PointTable[2]->z = -32768; }, 0, {a, b, {7, -8, -32768}}, both},
+        {"a corner at the bottom", [] { PointTable[2]->z = -32768; }, 0, {a, b, bottomC, bottomC, b, a}, both},
         {"a corner just below it", [] { PointTable[2]->y = -32768.00001; }, 3, {a, b}, {}},
         {"a corner that is not a number", [] { PointTable[0]->z = NAN; }, 3, {b, c}, {}},
-        {"a point of nothing outside the range", [this] { addPoint(window(), 40000, 0, 0); }, 1, {a, b, c}, both},
+        {"a point of nothing outside the range", [this] { addPoint(window(), 40000, 0, 0); }, 1, {a, b, c, c, b, a},
+         both},
         {"a colour beyond a byte", [] { AttributeTable[1]->diffuse[2] = 256.0 / 255.0; }, 1, {a, b, c},
          {{0, 1, 2, 0}}},
         {"a transparency below a byte", [] { AttributeTable[0]->transparency[1] = -0.01; }, 1, {a, b, c},
@@ -476,6 +488,328 @@ TEST_F(ImagineFormat, LargeSceneIsWrittenAsSeveralDescriptions)
     std::sort(got.begin(), got.end());
     EXPECT_TRUE(want == got);
     qntest::ExpectReferencesValid();
+}
+
+// The one box of a load that stopped at damage.
+std::string stoppedText(const std::string& file, const char* cause, long points, long objects)
+{
+    return "Damaged Imagine file: " + file + " " + cause + ".\nWhat was read before the damage was kept: " +
+           std::to_string(points) + (points == 1 ? " point" : " points") + " and " + std::to_string(objects) +
+           (objects == 1 ? " object." : " objects.");
+}
+
+// A file cut at any byte keeps the whole points and faces before the cut,
+// names and colours nothing with a chunk cut short, and one box says that
+// the file ends early and how much was kept.
+TEST_F(ImagineFormat, FileCutAtEveryByteKeepsWhatCameBeforeAndSaysSo)
+{
+    const std::string head = name("Tri") + row(3) + edge({{0, 1}, {1, 2}, {2, 0}});
+    const std::string body = head + face({{0, 1, 2}, {2, 1, 0}}) + chunk("COLR", bytes({0, 255, 0, 0}));
+    const std::string whole = tddd(obj(desc(body) + chunk("TOBJ", "")));
+    const size_t descAt = 12 + 8 + 8;  // the description's body
+    const size_t nameEnd = descAt + 8 + 18;
+    const size_t pointsAt = nameEnd + 8 + 2;
+    const size_t facesAt = descAt + head.size() + 8 + 2;
+    const size_t colourEnd = descAt + body.size();
+    for (size_t cut = 0; cut < whole.size(); ++cut) {
+        SCOPED_TRACE(cut);
+        fileNew();
+        boxes.clear();
+        loadBytes(whole.substr(0, cut));
+        const long points = cut < pointsAt ? 0 : long(std::min<size_t>(3, (cut - pointsAt) / 12));
+        const long faces = cut < facesAt ? 0 : long(std::min<size_t>(2, (cut - facesAt) / 6));
+        EXPECT_EQ(LastPoint + 1, points);
+        EXPECT_EQ(LastObject + 1, faces);
+        EXPECT_EQ(LastAttribute, 0);
+        EXPECT_STREQ(AttributeTable[0]->name, cut >= nameEnd ? "Tri" : "QuarnelAtt0");
+        EXPECT_EQ(AttributeTable[0]->diffuse[0], cut >= colourEnd ? 1.0 : 0.0);
+        ASSERT_EQ(boxes.boxes().size(), 1u) << boxTexts();
+        const auto& box = boxes.boxes()[0];
+        EXPECT_EQ(box.caption, "Warning");
+        EXPECT_EQ(box.style, UINT(MB_OK | MB_ICONEXCLAMATION));
+        EXPECT_EQ(box.text, stoppedText(path("case.iob"), "ends early", points, faces));
+    }
+    fileNew();
+    boxes.clear();
+    loadBytes(whole);
+    EXPECT_EQ(boxTexts(), "");
+    EXPECT_EQ(LastObject, 1);
+}
+
+// A file of another kind opened as an Imagine object adds nothing and says
+// so in one box owned by the main window.
+TEST_F(ImagineFormat, AnotherKindOfFileSaysSo)
+{
+    const std::string others[] = {
+        "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n",
+        "FORM" + BE32(4) + "LWOB",
+        "FORM" + BE32(4 + 8 + 26) + "TDDX" + obj(desc(name("N"))),
+        "FORX",
+        std::string(1, '\0'),
+    };
+    for (const std::string& other : others) {
+        SCOPED_TRACE(other);
+        fileNew();
+        boxes.clear();
+        loadBytes(other);
+        EXPECT_EQ(LastPoint, -1);
+        EXPECT_EQ(LastObject, -1);
+        EXPECT_STREQ(AttributeTable[0]->name, "QuarnelAtt0");
+        ASSERT_EQ(boxes.boxes().size(), 1u) << boxTexts();
+        EXPECT_EQ(boxes.boxes()[0].text, "Not an Imagine file");
+        EXPECT_EQ(boxes.boxes()[0].caption, "Error");
+        EXPECT_EQ(boxes.boxes()[0].owner, window());
+        EXPECT_EQ(boxes.boxes()[0].style, UINT(MB_OK | MB_ICONINFORMATION));
+    }
+}
+
+// The first name takes over attribute 0 only while it is as File New left
+// it and nothing uses it; the user's own attribute keeps its name and
+// colour, even where a colour chunk stands before the first name.
+TEST_F(ImagineFormat, FirstNameTakesOverOnlyAnUntouchedAttributeZero)
+{
+    const std::string file = tddd(obj(desc(chunk("COLR", bytes({0, 255, 0, 0})) + name("thing") +
+                                           chunk("COLR", bytes({0, 255, 0, 0})) + row(3) +
+                                           edge({{0, 1}, {1, 2}, {2, 0}}) + face({{0, 1, 2}}))));
+    const struct {
+        const char* name;
+        std::function<void()> prepare;
+        int16_t thing;  // the attribute that the name makes or takes
+    } cases[] = {
+        {"fresh scene", [] {}, 0},
+        {"attribute 0 renamed by the user",
+         [] {
+             strcpy(AttributeTable[0]->name, "Blue glass");
+             AttributeTable[0]->diffuse[2] = 1.0;
+         },
+         1},
+        {"a second attribute made and current",
+         [] {
+             const int16_t made = NewAttribute();
+             strcpy(AttributeTable[made]->name, "Blue glass");
+             AttributeTable[made]->diffuse[2] = 1.0;
+         },
+         2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fileNew();
+        boxes.clear();
+        c.prepare();
+        std::vector<std::pair<std::string, std::array<double, 3>>> before;
+        for (int16_t a = 0; a <= LastAttribute; ++a)
+            before.push_back({AttributeTable[a]->name,
+                              {AttributeTable[a]->diffuse[0], AttributeTable[a]->diffuse[1], AttributeTable[a]->diffuse[2]}});
+        loadBytes(file);
+        EXPECT_EQ(boxTexts(), "");
+        ASSERT_EQ(LastAttribute, c.thing);
+        for (int16_t a = 0; a < c.thing; ++a) {
+            EXPECT_EQ(AttributeTable[a]->name, before[size_t(a)].first) << a;
+            for (int k = 0; k < 3; ++k)
+                EXPECT_EQ(AttributeTable[a]->diffuse[k], before[size_t(a)].second[size_t(k)]) << a;
+        }
+        EXPECT_STREQ(AttributeTable[c.thing]->name, "thing");
+        EXPECT_EQ(AttributeTable[c.thing]->diffuse[0], 1.0);
+        EXPECT_EQ(sceneTriangles(), (std::vector<Triangle>{{0, 1, 2, c.thing}}));
+    }
+}
+
+// A host that answers "due" only on chosen questions and keeps the texts
+// it is sent, for the reader's logic run without the library.
+struct CountingHost {
+    std::vector<int> dueOn;  // the questions (from 1) that answer due
+    int asked = 0;
+    std::vector<std::string> sent;
+    std::vector<std::string> boxes;
+
+    PluginHost host()
+    {
+        PluginHost h = {};
+        h.context = this;
+        h.newPoint = [](void*) { return NewPoint(nullptr); };
+        h.newObject = [](void*, int32_t kind) { return NewObject(kind); };
+        h.newAttribute = [](void*) { return int32_t(NewAttribute()); };
+        h.progress = [](void* context, void*, unsigned, const char* text) {
+            static_cast<CountingHost*>(context)->sent.push_back(text);
+        };
+        h.message = [](void* context, bool, const char* text, const char*, unsigned) {
+            static_cast<CountingHost*>(context)->boxes.push_back(text);
+        };
+        h.progressDue = [](void* context, void*) {
+            auto* self = static_cast<CountingHost*>(context);
+            ++self->asked;
+            return std::find(self->dueOn.begin(), self->dueOn.end(), self->asked) != self->dueOn.end();
+        };
+        return h;
+    }
+};
+
+// Every object's name goes through the popup's throttle: one question per
+// name, a text sent only when due, and the last one passed over sent when
+// the load ends.
+TEST_F(ImagineFormat, ProgressIsSentOnlyWhenDue)
+{
+    std::string descs;
+    for (int i = 0; i < 90; ++i)  // the program holds 100 attributes
+        descs += desc(name("N" + std::to_string(i)));
+    const std::string file = tddd(obj(descs));
+    const auto text = [](int i) { return "Load Obj: N" + std::to_string(i) + "                 "; };
+    const struct {
+        const char* name;
+        std::vector<int> dueOn;
+        std::vector<std::string> sent;
+    } cases[] = {
+        {"never due", {}, {text(89)}},
+        {"due on the first and the 51st", {1, 51}, {text(0), text(50), text(89)}},
+        {"due on the last", {90}, {text(89)}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fileNew();
+        dir.write("throttle.iob", file);
+        StatusPopup = reinterpret_cast<HWND>(1);  // never drawn into: the host records
+        PluginState state = {};
+        TakePluginBlock(&state, &HostBlock, PLUGIN_CACHES);
+        StatusPopup = nullptr;
+        CountingHost counting;
+        counting.dueOn = c.dueOn;
+        const PluginHost host = counting.host();
+        LoadImagineObject(&host, &state, path("throttle.iob").c_str());
+        EXPECT_EQ(counting.asked, 90);
+        EXPECT_EQ(counting.sent, c.sent);
+        EXPECT_TRUE(counting.boxes.empty()) << counting.boxes.front();
+        EXPECT_EQ(LastAttribute, 89);
+    }
+}
+
+// A coordinate goes out as the nearest 65536th, above and below zero, and
+// comes back as exactly that.
+TEST_F(ImagineFormat, CoordinatesAreWrittenAsTheNearestFract)
+{
+    const struct {
+        double value;
+        int32_t sixtyFiveThousandths;  // the nearest
+    } table[] = {
+        {0.1, 6554},                   // 6553.6
+        {-0.1, -6554},                 // -6553.6
+        {6553.4 / 65536, 6553},
+        {-6553.4 / 65536, -6553},
+        {2.0 / 3, 43691},              // 43690.67
+        {-2.0 / 3, -43691},
+        {-1.0 / 3, -21845},            // -21845.33
+        {100.00001, 6553601},          // 6553600.66
+        {-100.00001, -6553601},
+        {-32767.99999, -2147483647},   // -2147483647.34, next to the bottom of the range
+    };
+    for (const auto& c : table) {
+        SCOPED_TRACE(c.value);
+        fileNew();
+        boxes.clear();
+        addPoint(window(), c.value, -c.value / 2, c.value);
+        save(path("fract.iob"));
+        EXPECT_EQ(boxTexts(), "");
+        fileNew();
+        load(path("fract.iob"));
+        ASSERT_EQ(LastPoint, 0);
+        const double back = c.sixtyFiveThousandths / 65536.0;
+        EXPECT_EQ(PointTable[0]->x, back);
+        EXPECT_EQ(PointTable[0]->z, back);
+        EXPECT_EQ(PointTable[0]->y, nearbyint(-c.value / 2 * 65536) / 65536);
+    }
+}
+
+// Triangles on three attributes, sharing their points: each comes back on
+// its corners with its own attribute's name and colours.
+TEST_F(ImagineFormat, EveryTriangleKeepsItsOwnAttribute)
+{
+    for (const Vertex& v : std::vector<Vertex>{{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0.5, 0.5, 1}})
+        addPoint(window(), v[0], v[1], v[2]);
+    const struct {
+        const char* name;
+        std::array<double, 3> diffuse, transparency;
+    } looks[] = {
+        {"Red", {1, 0, 0}, {0, 0, 0}},
+        {"Green", {0, 1, 0}, {0, 0.2, 0}},
+        {"Blue glass", {0, 0, 1}, {0.4, 0.4, 0.4}},
+    };
+    for (int16_t a = 0; a < 3; ++a) {
+        const int16_t index = a == 0 ? int16_t(0) : NewAttribute();
+        AttributeRec* attribute = AttributeTable[index];
+        strcpy(attribute->name, looks[a].name);
+        memcpy(attribute->diffuse, looks[a].diffuse.data(), sizeof attribute->diffuse);
+        memcpy(attribute->transparency, looks[a].transparency.data(), sizeof attribute->transparency);
+    }
+    addTriangle(0, 1, 4, 0);
+    addTriangle(1, 2, 4, 1);
+    addTriangle(2, 3, 4, 2);
+    addTriangle(3, 0, 4, 1);
+    addTriangle(0, 2, 1, 0);
+    // Each triangle as its corners, its attribute's name and colours.
+    const auto looksOfScene = [] {
+        std::vector<std::string> list;
+        for (int32_t i = 0; i <= LastObject; ++i) {
+            const PolygonRec& t = ObjectTable[i]->polygon;
+            const AttributeRec* a = AttributeTable[t.attribute];
+            char text[200];
+            snprintf(text, sizeof text, "%g %g %g / %g %g %g / %g %g %g: %s %g %g %g %g %g %g", PointTable[t.pointA]->x,
+                     PointTable[t.pointA]->y, PointTable[t.pointA]->z, PointTable[t.pointB]->x, PointTable[t.pointB]->y,
+                     PointTable[t.pointB]->z, PointTable[t.pointC]->x, PointTable[t.pointC]->y, PointTable[t.pointC]->z,
+                     a->name, a->diffuse[0], a->diffuse[1], a->diffuse[2], a->transparency[0], a->transparency[1],
+                     a->transparency[2]);
+            list.push_back(text);
+        }
+        std::sort(list.begin(), list.end());
+        return list;
+    };
+    const std::vector<std::string> written = looksOfScene();
+    save(path("three.iob"));
+    EXPECT_EQ(boxTexts(), "");
+    fileNew();
+    load(path("three.iob"));
+    EXPECT_EQ(boxTexts(), "");
+    EXPECT_EQ(looksOfScene(), written);
+    std::vector<std::string> names;
+    for (int16_t a = 0; a <= LastAttribute; ++a)
+        names.push_back(AttributeTable[a]->name);
+    EXPECT_EQ(names, (std::vector<std::string>{"Red", "Green", "Blue glass"}));
+}
+
+// A scene of one object of every kind and a point that no object uses: the
+// point and every object the format has faces for come back (a
+// parallelogram as two triangles over its fourth corner, which follows the
+// points), and every other object is counted in the one box.
+TEST_F(ImagineFormat, EveryObjectKindComesBackOrIsCounted)
+{
+    const std::vector<Vertex> points = {{0, 0, 0}, {2, 0, 0}, {0, 3, 0}, {1, 1, 1}, {5, 5, 5}, {-1, 2, -3}, {7, 7, 7}};
+    for (const Vertex& v : points)
+        addPoint(window(), v[0], v[1], v[2]);
+    strcpy(AttributeTable[0]->name, "Skin");
+    addTriangle(0, 1, 2, 0);
+    SphereRec& sphere = ObjectTable[NewObject(OBJ_SPHERE)]->sphere;
+    sphere.center = 3, sphere.radius = 1;
+    AnnulusRec& annulus = ObjectTable[NewObject(OBJ_ANNULUS)]->annulus;
+    annulus.center = 3, annulus.radius1 = 1, annulus.radius2 = 2;
+    SuperQuadricRec& superq = ObjectTable[NewObject(OBJ_SUPERQUADRIC)]->superq;
+    superq.center = 4, superq.eps0 = superq.eps1 = superq.scaleX = superq.scaleY = superq.scaleZ = 1;
+    ParallelogramRec& parallelogram = ObjectTable[NewObject(OBJ_PARALLELOGRAM)]->parallelogram;
+    parallelogram.pointA = 1, parallelogram.pointB = 3, parallelogram.pointC = 5;
+    ObjectTable[NewObject(OBJ_WAVESOURCE)]->wave.center = 4;
+    LightSourceRec& light = ObjectTable[NewObject(OBJ_LIGHTSOURCE)]->light;
+    light.center = 5, light.spherical = 1;
+    save(path("kinds.iob"));
+    ASSERT_EQ(boxes.boxes().size(), 1u) << boxTexts();
+    EXPECT_EQ(boxes.boxes()[0].caption, "Warning");
+    EXPECT_EQ(boxes.boxes()[0].text, qntest::UnwritableText(5));  // sphere, annulus, superquadric, wave, light
+
+    boxes.clear();
+    fileNew();
+    load(path("kinds.iob"));
+    EXPECT_EQ(boxTexts(), "");
+    std::vector<Vertex> expected = points;
+    expected.push_back({1 + -1 - 2, 1 + 2 - 0, 1 + -3 - 0});  // B + C - A
+    EXPECT_EQ(scenePoints(), expected);
+    EXPECT_EQ(sceneTriangles(), (std::vector<Triangle>{{0, 1, 2, 0}, {1, 3, 7, 0}, {1, 7, 5, 0}}));
+    EXPECT_STREQ(AttributeTable[0]->name, "Skin");
 }
 
 }  // namespace

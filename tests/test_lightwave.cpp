@@ -6,12 +6,14 @@
 #include <math.h>
 #include <string.h>
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <limits>
 #include <string>
 #include <vector>
 
+#include "plugins/qnltwave/qnltwave.h"
 #include "scene/util.h"
 #include "plugins/qnmsgs.h"
 #include "shell/plugbind.h"
@@ -166,6 +168,34 @@ TEST_F(LightWaveFormat, SurfaceNumbersLandOnTheAttributesOfTheirSurfaces)
     }
 }
 
+// The first surface takes over attribute 0 only while it is as File New
+// left it: the user's own attribute 0 keeps its name and colour, and
+// surface 1 is the first attribute that the load makes.
+TEST_F(LightWaveFormat, FirstSurfaceTakesOverOnlyAnUntouchedAttributeZero)
+{
+    const std::string file = lwob(square + pols({3, 0, 1, 2, 1}) + surf("Red", sub("COLR", bytes({255, 0, 0, 0}))));
+    for (const char* name : {"QuarnelAtt0", "Blue glass", "QuarnelAtt0 "}) {
+        SCOPED_TRACE(name);
+        fileNew();
+        boxes.clear();
+        strcpy(AttributeTable[0]->name, name);
+        AttributeTable[0]->diffuse[2] = 1.0;
+        loadBytes(file);
+        EXPECT_EQ(boxTexts(), "");
+        const bool untouched = strcmp(name, "QuarnelAtt0") == 0;
+        const int16_t red = untouched ? 0 : 1;
+        ASSERT_EQ(LastAttribute, red);
+        EXPECT_EQ(sceneTriangles(), (std::vector<Triangle>{{0, 1, 2, red}}));
+        EXPECT_STREQ(AttributeTable[red]->name, "Red");
+        EXPECT_EQ(AttributeTable[red]->diffuse[0], 1.0);
+        if (!untouched) {
+            EXPECT_STREQ(AttributeTable[0]->name, name);
+            EXPECT_EQ(AttributeTable[0]->diffuse[0], 0.0);
+            EXPECT_EQ(AttributeTable[0]->diffuse[2], 1.0);
+        }
+    }
+}
+
 // A file without surfaces loaded into a scene with objects: its triangles go
 // to the current attribute, since the load made none.
 TEST_F(LightWaveFormat, TrianglesWithoutAnySurfaceGoToTheCurrentAttribute)
@@ -208,7 +238,6 @@ TEST_F(LightWaveFormat, SurfaceSubChunksFillTheAttribute)
     // A COLR whose size word says 6 still ends 4 bytes after it.
     const std::string shortColour =
         std::string("COLR") + BE16(6) + bytes({255, 255, 255, 0}) + sub("REFL", BE16(255));
-    strcpy(AttributeTable[0]->name, "old name");
     loadBytes(lwob(square + pols({3, 0, 1, 2, 1}) + surf("A surface name longer than nineteen", subs) +
                    surf("", shortColour)));
     EXPECT_EQ(boxTexts(), "");
@@ -275,14 +304,17 @@ TEST_F(LightWaveFormat, HostileFilesAreReadUpToTheirDamage)
     const std::string whole = lwob(square + quad);
     std::string nan = lwob(pnts({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {std::numeric_limits<float>::quiet_NaN(), 0, 0}}) + quad);
     std::string inf = lwob(pnts({{std::numeric_limits<float>::infinity(), 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}) + quad);
+    const char* const longer = " holds a chunk longer than the file.\n";
+    const char* const nameless = " holds a chunk whose name is not text.\n";
     const HostileCase cases[] = {
         {"empty file", "", -1, -1, {{"Error", "This file is incorrect in format"}}},
         {"not an IFF file", std::string("FROM\0\0\0\4LWOB", 12), -1, -1, {{"Error", "This file is incorrect in format"}}},
         {"FORM alone", "FORM", -1, -1, {{"Error", "Could not locate LWOB"}}},
         {"another form type", "FORM" + BE32(4) + "LWO2" + square, -1, -1, {{"Error", "Could not locate LWOB"}}},
-        {"cut inside the points", whole.substr(0, 12 + 8 + 30), 1, -1, {}},
-        {"cut inside the polygons", whole.substr(0, whole.size() - 3), 3, -1, {}},
-        {"points chunk claims more than the file", lwob(chunk("PNTS", F32(1) + F32(2) + F32(3), 0xFFFFFFF0u)), 0, -1, {}},
+        {"cut inside the points", whole.substr(0, 12 + 8 + 30), 1, -1, {{"Warning", " ends early.\n"}}},
+        {"cut inside the polygons", whole.substr(0, whole.size() - 3), 3, -1, {{"Warning", " ends early.\n"}}},
+        {"points chunk claims more than the file", lwob(chunk("PNTS", F32(1) + F32(2) + F32(3), 0xFFFFFFF0u)), 0, -1,
+         {{"Warning", longer}}},
         {"points size not a multiple of 12", lwob(chunk("PNTS", F32(1) + F32(2) + F32(3) + "xy") + quad), 0, -1,
          {{"Warning", "2 triangles refer to points that the file does not have"}}},
         {"polygon count runs past the chunk", lwob(square + pols({65535, 0, 1, 2, 1})), 3, -1, {}},
@@ -295,12 +327,19 @@ TEST_F(LightWaveFormat, HostileFilesAreReadUpToTheirDamage)
         {"negative surface at the very end", lwob(square + pols({3, 0, 1, 2, -1})), 3, 0, {}},
         {"odd polygon chunk size", lwob(square + chunk("POLS", words({3, 0, 1, 2, 1}) + "x")), 3, 0, {}},
         {"odd-size chunk with a pad byte, read without it", lwob(chunk("ABCD", "odd", 3) + std::string(1, '\0') + square + quad), -1,
-         -1, {}},
-        {"surface larger than the file", lwob(square + quad + chunk("SURF", std::string("Big\0", 4), 0xFFFFFFFFu)), 3, 1, {}},
+         -1, {{"Warning", nameless}}},
+        {"zeros where the chunks should be", lwob(square + std::string(4096, '\0') + quad), 3, -1, {{"Warning", nameless}}},
+        {"a chunk name of control characters", lwob(square + chunk("PN\tS", "") + quad), 3, -1, {{"Warning", nameless}}},
+        {"surface larger than the file", lwob(square + quad + chunk("SURF", std::string("Big\0", 4), 0xFFFFFFFFu)), 3, 1,
+         {{"Warning", longer}}},
         {"surface sub-chunk larger than its surface", lwob(square + quad + surf("S", std::string("REFL") + BE16(4000) + "ab")), 3,
          1, {}},
         {"surface name without its zero byte", lwob(square + quad + chunk("SURF", std::string(40, 'n'))), 3, 1, {}},
-        {"unknown chunk larger than the file", lwob(square + chunk("JUNK", "abc", 0x7FFFFFFFu) + quad), 3, -1, {}},
+        {"unknown chunk larger than the file", lwob(square + chunk("JUNK", "abc", 0x7FFFFFFFu) + quad), 3, -1,
+         {{"Warning", longer}}},
+        {"chunk past the end of its form", "FORM" + BE32(4 + 8 + 12) + "LWOB" + square + quad, 0, -1,
+         {{"Warning", " holds a chunk longer than its form.\n"}}},
+        {"chunks after the end of the form are not the object's", lwob(square) + quad, 3, -1, {}},
         {"a point that is not a number", nan, 2, 0,
          {{"Warning", "2 records of the file were left out: they hold values that are not finite numbers."}}},
         {"a point that is infinite", inf, 2, -1,
@@ -384,8 +423,8 @@ void addTriangle(int32_t a, int32_t b, int32_t c, int16_t attribute)
 }
 
 // What the writer puts out comes back: the points, every triangle on its
-// attribute, the attributes' names, colours and factors; a sphere and a
-// triangle that refers to nothing are not written.
+// attribute, the attributes' names, colours and factors; a sphere is left
+// out and counted, a triangle that refers to nothing is not written.
 TEST_F(LightWaveFormat, WrittenSceneReadsBack)
 {
     const std::vector<Vertex> points = {{0, 0, 0}, {1.5, -2.25, 3}, {0.125, 12345.5, -0.1875}, {-7, 8, 9}, {4, 4, 4}};
@@ -406,7 +445,10 @@ TEST_F(LightWaveFormat, WrittenSceneReadsBack)
     addTriangle(4, 4, 0, second);
     addTriangle(0, 1, 99, 0);  // refers to nothing: not written
     save(path("scene.lw"));
-    EXPECT_EQ(boxTexts(), "");
+    ASSERT_EQ(boxes.boxes().size(), 1u) << boxTexts();
+    EXPECT_EQ(boxes.boxes()[0].caption, "Warning");
+    EXPECT_EQ(boxes.boxes()[0].text, qntest::UnwritableText(1));
+    boxes.clear();
     const std::string written = qntest::ReadWholeFile(path("scene.lw"));
     ASSERT_GE(written.size(), 12u);
     EXPECT_EQ(written.substr(0, 4), "FORM");
@@ -542,6 +584,208 @@ TEST_F(LightWaveFormat, WriterLeavesOutTrianglesOfAttributesTheFileCannotHold)
         EXPECT_DOUBLE_EQ(AttributeTable[1]->mirror, c.mirror);
         EXPECT_EQ(AttributeTable[1]->diffuse[0], c.leftOut ? 0.0 : 1.0);
     }
+}
+
+// The one box of a load that stopped at damage.
+std::string stoppedText(const std::string& file, const char* cause, long points, long objects)
+{
+    return "Damaged LightWave file: " + file + " " + cause + ".\nWhat was read before the damage was kept: " +
+           std::to_string(points) + (points == 1 ? " point" : " points") + " and " + std::to_string(objects) +
+           (objects == 1 ? " object." : " objects.");
+}
+
+// A file cut at any byte keeps the whole points and polygons before the cut
+// and never a surface cut short, and one box says that the file ends early
+// and how much was kept; a cut inside the header gets the header's boxes.
+TEST_F(LightWaveFormat, FileCutAtEveryByteKeepsWhatCameBeforeAndSaysSo)
+{
+    const std::string srfs = chunk("SRFS", std::string("Red\0", 4));
+    const std::string polygons = pols({3, 0, 1, 2, 1, 4, 0, 1, 2, 3, 1});
+    const std::string whole = lwob(srfs + square + polygons + surf("Red", sub("COLR", bytes({255, 0, 0, 0}))));
+    const size_t pointsAt = 12 + srfs.size() + 8;
+    const size_t polygonsAt = pointsAt + 4 * 12 + 8;
+    for (size_t cut = 0; cut < whole.size(); ++cut) {
+        SCOPED_TRACE(cut);
+        fileNew();
+        boxes.clear();
+        loadBytes(whole.substr(0, cut));
+        ASSERT_EQ(boxes.boxes().size(), 1u) << boxTexts();
+        const auto& box = boxes.boxes()[0];
+        if (cut < 12) {
+            EXPECT_EQ(box.text, cut < 4 ? "This file is incorrect in format" : "Could not locate LWOB");
+            EXPECT_EQ(LastPoint, -1);
+            continue;
+        }
+        const long points = cut < pointsAt ? 0 : long(std::min<size_t>(4, (cut - pointsAt) / 12));
+        // The triangle's words end 10 bytes into the polygons, the quadrangle's 22.
+        const long triangles = (cut >= polygonsAt + 10 ? 1 : 0) + (cut >= polygonsAt + 22 ? 2 : 0);
+        EXPECT_EQ(LastPoint + 1, points);
+        EXPECT_EQ(LastObject + 1, triangles);
+        EXPECT_EQ(LastAttribute, 0);
+        EXPECT_STREQ(AttributeTable[0]->name, "QuarnelAtt0");
+        EXPECT_EQ(box.caption, "Warning");
+        EXPECT_EQ(box.style, UINT(MB_OK | MB_ICONEXCLAMATION));
+        EXPECT_EQ(box.text, stoppedText(path("case.lw"), "ends early", points, triangles));
+    }
+    fileNew();
+    boxes.clear();
+    loadBytes(whole);
+    EXPECT_EQ(boxTexts(), "");
+    EXPECT_EQ(LastObject, 2);
+    EXPECT_STREQ(AttributeTable[0]->name, "Red");
+}
+
+// A host that answers "due" only on chosen questions and keeps the texts
+// it is sent, for the reader's logic run without the library.
+struct CountingHost {
+    std::vector<int> dueOn;  // the questions (from 1) that answer due
+    int asked = 0;
+    std::vector<std::string> sent;
+    std::vector<std::string> boxes;
+
+    PluginHost host()
+    {
+        PluginHost h = {};
+        h.context = this;
+        h.newPoint = [](void*) { return NewPoint(nullptr); };
+        h.newObject = [](void*, int32_t kind) { return NewObject(kind); };
+        h.newAttribute = [](void*) { return int32_t(NewAttribute()); };
+        h.progress = [](void* context, void*, unsigned, const char* text) {
+            static_cast<CountingHost*>(context)->sent.push_back(text);
+        };
+        h.message = [](void* context, bool, const char* text, const char*, unsigned) {
+            static_cast<CountingHost*>(context)->boxes.push_back(text);
+        };
+        h.progressDue = [](void* context, void*) {
+            auto* self = static_cast<CountingHost*>(context);
+            ++self->asked;
+            return std::find(self->dueOn.begin(), self->dueOn.end(), self->asked) != self->dueOn.end();
+        };
+        return h;
+    }
+};
+
+// The padded text of a chunk that the reader skips.
+std::string skipped(const std::string& id) { return id + std::string(123, ' '); }
+
+// A chunk id of its own for each number.
+std::string numberedId(int i)
+{
+    char id[16];
+    snprintf(id, sizeof id, "%c%03d", 'A' + i / 1000 % 26, i % 1000);
+    return id;
+}
+
+// Every progress text goes through the popup's throttle: one question per
+// text, a text sent only when due, and the last one passed over sent when
+// the load ends. The walk ends where the form does, however long the file.
+TEST_F(LightWaveFormat, ProgressIsSentOnlyWhenDueAndTheWalkEndsWithTheForm)
+{
+    std::string empties;
+    for (int i = 0; i < 3000; ++i)
+        empties += chunk(numberedId(i).c_str(), "");
+    const std::string tenOfThem = empties.substr(0, 10 * 8);
+    const struct {
+        const char* name;
+        std::string file;
+        std::vector<int> dueOn;
+        int asked;
+        std::vector<std::string> sent;
+    } cases[] = {
+        {"never due", lwob(empties), {}, 3001, {skipped("C999")}},
+        {"due on the first and the 1001st", lwob(empties), {1, 1001}, 3001,
+         {"FORM                 ", skipped("A999"), skipped("C999")}},
+        {"due on the last", lwob(empties), {3001}, 3001, {skipped("C999")}},
+        {"a form of ten chunks in a long file", lwob(tenOfThem) + empties, {}, 11, {skipped("A009")}},
+        {"records and surfaces", lwob(square + pols({3, 0, 1, 2, 1}) + surf("S", "")), {2}, 4,
+         {"PNTS 4                    ", "SURFS                  "}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fileNew();
+        dir.write("throttle.lw", c.file);
+        StatusPopup = reinterpret_cast<HWND>(1);  // never drawn into: the host records
+        PluginState state = {};
+        TakePluginBlock(&state, &HostBlock, PLUGIN_CACHES);
+        StatusPopup = nullptr;
+        CountingHost counting;
+        counting.dueOn = c.dueOn;
+        const PluginHost host = counting.host();
+        LoadLightWaveObject(&host, &state, path("throttle.lw").c_str());
+        EXPECT_EQ(counting.asked, c.asked);
+        EXPECT_EQ(counting.sent, c.sent);
+        EXPECT_TRUE(counting.boxes.empty()) << counting.boxes.front();
+    }
+}
+
+// A name goes out with its zero byte, and one zero byte more where that
+// leaves an odd count, in the surface list and in its surface; every length
+// reads back whole.
+TEST_F(LightWaveFormat, SurfaceNamesArePaddedToAnEvenLength)
+{
+    for (const std::string name : {"", "R", "Re", "Red", "Blue", "Eighteen_chars_abc", "Nineteen_chars_abcd"}) {
+        SCOPED_TRACE(name);
+        fileNew();
+        boxes.clear();
+        for (const Vertex& v : std::vector<Vertex>{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}})
+            addPoint(window(), v[0], v[1], v[2]);
+        snprintf(AttributeTable[0]->name, ATTRIBUTE_NAME_SIZE, "%s", name.c_str());
+        addTriangle(0, 1, 2, 0);
+        save(path("named.lw"));
+        EXPECT_EQ(boxTexts(), "");
+        const std::string written = qntest::ReadWholeFile(path("named.lw"));
+        const std::string padded = name + std::string(name.size() % 2 ? 1 : 2, '\0');
+        EXPECT_EQ(written.substr(4, 4), BE32(uint32_t(written.size() - 8)));
+        EXPECT_EQ(written.substr(12, 8 + padded.size() + 4), "SRFS" + BE32(uint32_t(padded.size())) + padded + "PNTS");
+        const size_t surface = written.rfind("SURF");
+        ASSERT_NE(surface, std::string::npos);
+        EXPECT_EQ(written.substr(surface), "SURF" + BE32(uint32_t(padded.size() + 26)) + padded + "COLR" + BE16(4) +
+                                               std::string(4, '\0') + "REFL" + BE16(2) + BE16(0) + "TRAN" + BE16(2) +
+                                               BE16(0));
+        fileNew();
+        load(path("named.lw"));
+        EXPECT_EQ(boxTexts(), "");
+        EXPECT_EQ(AttributeTable[0]->name, name);
+        EXPECT_EQ(sceneTriangles(), (std::vector<Triangle>{{0, 1, 2, 0}}));
+    }
+}
+
+// A scene of one object of every kind and a point that no object uses: the
+// point and every object the format has faces for come back (a
+// parallelogram as two triangles over its fourth corner, which follows the
+// points), and every other object is counted in the one box.
+TEST_F(LightWaveFormat, EveryObjectKindComesBackOrIsCounted)
+{
+    const std::vector<Vertex> points = {{0, 0, 0}, {2, 0, 0}, {0, 3, 0}, {1, 1, 1}, {5, 5, 5}, {-1, 2, -3}, {7, 7, 7}};
+    for (const Vertex& v : points)
+        addPoint(window(), v[0], v[1], v[2]);
+    strcpy(AttributeTable[0]->name, "Skin");
+    addTriangle(0, 1, 2, 0);
+    SphereRec& sphere = ObjectTable[NewObject(OBJ_SPHERE)]->sphere;
+    sphere.center = 3, sphere.radius = 1;
+    AnnulusRec& annulus = ObjectTable[NewObject(OBJ_ANNULUS)]->annulus;
+    annulus.center = 3, annulus.radius1 = 1, annulus.radius2 = 2;
+    SuperQuadricRec& superq = ObjectTable[NewObject(OBJ_SUPERQUADRIC)]->superq;
+    superq.center = 4, superq.eps0 = superq.eps1 = superq.scaleX = superq.scaleY = superq.scaleZ = 1;
+    ParallelogramRec& parallelogram = ObjectTable[NewObject(OBJ_PARALLELOGRAM)]->parallelogram;
+    parallelogram.pointA = 1, parallelogram.pointB = 3, parallelogram.pointC = 5;
+    ObjectTable[NewObject(OBJ_WAVESOURCE)]->wave.center = 4;
+    LightSourceRec& light = ObjectTable[NewObject(OBJ_LIGHTSOURCE)]->light;
+    light.center = 5, light.spherical = 1;
+    save(path("kinds.lw"));
+    ASSERT_EQ(boxes.boxes().size(), 1u) << boxTexts();
+    EXPECT_EQ(boxes.boxes()[0].caption, "Warning");
+    EXPECT_EQ(boxes.boxes()[0].text, qntest::UnwritableText(5));  // sphere, annulus, superquadric, wave, light
+
+    boxes.clear();
+    fileNew();
+    load(path("kinds.lw"));
+    EXPECT_EQ(boxTexts(), "");
+    std::vector<Vertex> expected = points;
+    expected.push_back({1 + -1 - 2, 1 + 2 - 0, 1 + -3 - 0});  // B + C - A
+    EXPECT_EQ(scenePoints(), expected);
+    EXPECT_EQ(sceneTriangles(), (std::vector<Triangle>{{0, 1, 2, 0}, {1, 3, 7, 0}, {1, 7, 5, 0}}));
+    EXPECT_STREQ(AttributeTable[0]->name, "Skin");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <stdlib.h>
 
+#include <array>
 #include <new>
 #include <unordered_map>
 #include <vector>
@@ -11,6 +12,8 @@
 namespace {
 
 constexpr const char* MODULE = "qnimagin";
+// The name File New gives attribute 0.
+constexpr const char* FIRST_ATTRIBUTE_NAME = "QuarnelAtt0";
 constexpr size_t NAME_BYTES = 18;
 constexpr size_t FRACT_BYTES = 4;
 
@@ -24,9 +27,32 @@ struct Loader {
     FileReader reader;
     int32_t pointBase;
     int32_t firstNameMarker;
+    int32_t firstAttribute;     // the first attribute this load may make
+    bool attribute0Untouched;   // the scene's attribute 0 is as File New left it
     bool unknownShown;
     long badFaces;
+    const char* damage;         // why the load stopped short, or null
+    bool stopped;               // the program refused a record: its box is shown
+    char owedText[64];          // the last progress text, when it was passed over
+    bool owed;
 };
+
+// A text goes out only when the popup would show it; the last one passed
+// over is sent when the load ends.
+void progress(Loader& load, const char* text)
+{
+    if (ProgressWanted(load.host, load.state, &load.owed))
+        ReportProgress(load.host, load.state, STATUS_LINE_1, text);
+    else
+        snprintf(load.owedText, sizeof load.owedText, "%s", text);
+}
+
+void settleProgress(Loader& load)
+{
+    if (load.owed)
+        ReportProgress(load.host, load.state, STATUS_LINE_1, load.owedText);
+    load.owed = false;
+}
 
 enum Outcome { GO_ON, END_LOAD };
 
@@ -42,15 +68,32 @@ void showUnknown(Loader& load, const Chunk& chunk)
     load.host->message(load.host->context, true, text, "Error load File", BOX_OK | BOX_ICONINFORMATION);
 }
 
-void showDamage(Loader& load, const char* reason)
+// Ends the load for damage, which is told once when the load is over.
+Outcome damaged(Loader& load, const char* cause)
 {
-    char text[200];
-    snprintf(text, sizeof text, "Damaged Imagine file: %s.\nWhat was read before the damage was loaded.", reason);
-    load.host->message(load.host->context, false, text, "Warning", BOX_OK | BOX_ICONEXCLAMATION);
+    if (!load.damage)
+        load.damage = cause;
+    return END_LOAD;
+}
+
+constexpr const char* ENDS_EARLY = "ends early";
+
+// A record the program could not make: its box is the load's last word.
+Outcome refused(Loader& load, int line)
+{
+    ShowPluginAllocError(load.host, MODULE, line);
+    load.stopped = true;
+    return END_LOAD;
 }
 
 // Reads `count` bytes of a chunk body; false when the file ends first.
-bool readBody(Loader& load, void* buffer, size_t count) { return ReadBytes(&load.reader, buffer, count); }
+bool readBody(Loader& load, void* buffer, size_t count)
+{
+    if (ReadBytes(&load.reader, buffer, count))
+        return true;
+    damaged(load, ENDS_EARLY);
+    return false;
+}
 
 // The count word at the start of a PNTS, EDGE or FACE body, bounded by what
 // the body holds of records of `record` bytes; -1 when the file ends.
@@ -66,11 +109,15 @@ int32_t readCount(Loader& load, const Chunk& chunk, size_t record)
     return int32_t(count < fits ? count : fits);
 }
 
+// The current attribute when this load may change it: one the load made,
+// or attribute 0 while it is as File New left it; else null.
 AttributeRec* currentAttribute(const Loader& load)
 {
     const PluginBlock& block = load.state->block;
     const int16_t current = *block.currentAttribute;
     if (current < 0 || current > *block.lastAttribute)
+        return nullptr;
+    if (current < load.firstAttribute && !(current == 0 && load.attribute0Untouched))
         return nullptr;
     return block.attributes[current];
 }
@@ -83,13 +130,11 @@ Outcome readName(Loader& load, const Chunk& chunk)
         return END_LOAD;
     char text[64];
     snprintf(text, sizeof text, "Load Obj: %s                 ", name);
-    ReportProgress(load.host, load.state, STATUS_LINE_1, text);
+    progress(load, text);
     const PluginBlock& block = load.state->block;
     if (*block.lastAttribute != load.firstNameMarker) {
-        if (load.host->newAttribute(load.host->context) == -1) {
-            ShowPluginAllocError(load.host, MODULE, IM_LINE_ATTRIBUTE);
-            return END_LOAD;
-        }
+        if (load.host->newAttribute(load.host->context) == -1)
+            return refused(load, IM_LINE_ATTRIBUTE);
     }
     load.firstNameMarker = -1;
     if (AttributeRec* attribute = currentAttribute(load))
@@ -108,10 +153,8 @@ Outcome readPoints(Loader& load, const Chunk& chunk)
         if (!readBody(load, r, sizeof r))
             return END_LOAD;
         const int32_t index = load.host->newPoint(load.host->context);
-        if (index == -1) {
-            ShowPluginAllocError(load.host, MODULE, IM_LINE_POINT);
-            return END_LOAD;
-        }
+        if (index == -1)
+            return refused(load, IM_LINE_POINT);
         PointRec* point = block.points[index];
         point->x = getFract(r);
         point->y = getFract(r + 2 * FRACT_BYTES);
@@ -132,8 +175,7 @@ Outcome readEdges(Loader& load, const Chunk& chunk, std::vector<int32_t>& edges)
         std::vector<int32_t>().swap(edges);
         edges.resize(size_t(count) * 2);
     } catch (const std::bad_alloc&) {
-        ShowPluginAllocError(load.host, MODULE, IM_LINE_EDGES);
-        return END_LOAD;
+        return refused(load, IM_LINE_EDGES);
     }
     const PluginBlock& block = load.state->block;
     const IndexGuard made = {load.pointBase, *block.lastPoint + 1 - load.pointBase};
@@ -176,10 +218,8 @@ Outcome readFaces(Loader& load, const Chunk& chunk, const std::vector<int32_t>& 
             continue;
         }
         const int32_t index = load.host->newObject(load.host->context, OBJ_POLYGON);
-        if (index == -1) {
-            ShowPluginAllocError(load.host, MODULE, IM_LINE_TRIANGLE);
-            return END_LOAD;
-        }
+        if (index == -1)
+            return refused(load, IM_LINE_TRIANGLE);
         PolygonRec& triangle = block.objects[index]->polygon;
         triangle.kind = OBJ_POLYGON;
         const int16_t current = *block.currentAttribute;
@@ -265,46 +305,59 @@ Outcome readChunk(Loader& load, Level level, const Chunk& chunk, std::vector<int
 // when its size is odd.
 Outcome readBody(Loader& load, Level level, uint64_t end, int depth)
 {
-    if (depth > IM_MAX_DEPTH) {
-        showDamage(load, "its objects are nested too deeply");
-        return END_LOAD;
-    }
+    if (depth > IM_MAX_DEPTH)
+        return damaged(load, "nests its objects too deeply");
     std::vector<int32_t> edges;  // the description's own
     FileReader& reader = load.reader;
     while (reader.position < end) {
         if (end - reader.position < 8)
             return GO_ON;  // a few stray bytes close the body
-        if (BytesLeft(&reader) < 8) {
-            load.host->message(load.host->context, false, "EOF", "Error", BOX_OK | BOX_ICONSTOP);
-            return END_LOAD;
-        }
         Chunk chunk;
-        if (!NextChunk(&reader, reader.size, SIZE_BIG_ENDIAN, &chunk))
-            return END_LOAD;
-        if (chunk.end > end) {
-            showDamage(load, "a chunk is larger than the chunk that holds it");
-            return END_LOAD;
-        }
+        if (BytesLeft(&reader) < 8 || !NextChunk(&reader, reader.size, SIZE_BIG_ENDIAN, &chunk))
+            return damaged(load, ENDS_EARLY);
+        if (chunk.end > end)
+            return damaged(load, "holds a chunk larger than the chunk that holds it");
         if (readChunk(load, level, chunk, edges, depth) == END_LOAD)
             return END_LOAD;
         uint64_t next = chunk.end + (chunk.size & 1);
         if (next > end)
             next = end;
         if (reader.position > next || !SkipTo(&reader, next))
-            return END_LOAD;  // the file ends inside the chunk
+            return damaged(load, ENDS_EARLY);
     }
     return GO_ON;
 }
 
 // ---------------------------------------------------------------- writing
 
-// One description of the written file: its points as scene indices (a run
-// of the scene's points, or copies for triangles that span two runs) and
-// its triangles as scene objects.
+// Where the writer's points come from: numbers below the scene's point
+// count are scene points, the rest the fourth corners of parallelograms.
+struct OutPoints {
+    const PluginBlock* block;
+    int32_t scene;
+    std::vector<std::array<double, 3>> extra;
+    std::array<double, 3> at(int32_t key) const
+    {
+        if (key < scene) {
+            const PointRec* p = block->points[key];
+            return {p->x, p->y, p->z};
+        }
+        return extra[size_t(key - scene)];
+    }
+};
+
+constexpr int32_t CURRENT_ATTRIBUTE = -2;  // a description of points alone
+constexpr int32_t NO_ATTRIBUTE = -1;       // faces whose attribute the scene lacks
+
+// One description of the written file: its points (a run of the scene's
+// points, or copies for faces that span two runs or have another attribute
+// than the run's faces), its faces as three of those points each, and the
+// one attribute that its NAME gives all of them.
 struct OutDesc {
+    int32_t attribute = CURRENT_ATTRIBUTE;
     std::vector<int32_t> points;
-    std::vector<int32_t> triangles;
-    std::unordered_map<int32_t, int32_t> local;  // scene point -> number in this description
+    std::vector<std::array<int32_t, 3>> faces;
+    std::unordered_map<int32_t, int32_t> local;  // point -> number in this description
 };
 
 using Writer = BigEndianWriter;
@@ -339,17 +392,15 @@ bool writableAttribute(const AttributeRec* a)
 
 uint32_t descBytes(const OutDesc& d)
 {
-    const uint64_t faces = d.triangles.size();
+    const uint64_t faces = d.faces.size();
     return uint32_t((8 + NAME_BYTES) + (8 + 2 + 12 * d.points.size()) + (8 + 2 + 12 * faces) + (8 + 2 + 6 * faces) +
                     (8 + 4) + (8 + 4));
 }
 
-void writeDesc(Writer& w, const PluginBlock& block, const OutDesc& d)
+void writeDesc(Writer& w, const PluginBlock& block, const OutPoints& source, const OutDesc& d)
 {
     const int32_t attributes = *block.lastAttribute + 1;
-    int32_t attributeIndex = *block.currentAttribute;
-    if (!d.triangles.empty())
-        attributeIndex = block.objects[d.triangles[0]]->polygon.attribute;
+    const int32_t attributeIndex = d.attribute == CURRENT_ATTRIBUTE ? *block.currentAttribute : d.attribute;
     const AttributeRec* attribute =
         attributeIndex >= 0 && attributeIndex < attributes ? block.attributes[attributeIndex] : nullptr;
     // A description of points alone carries the current attribute only when it fits.
@@ -368,24 +419,22 @@ void writeDesc(Writer& w, const PluginBlock& block, const OutDesc& d)
     w.id("PNTS");
     w.u32(uint32_t(2 + 12 * d.points.size()));
     w.u16(uint16_t(d.points.size()));
-    for (int32_t index : d.points) {
-        const PointRec* point = block.points[index];
-        writeFract(w, point->x);
-        writeFract(w, point->z);
-        writeFract(w, point->y);
+    for (int32_t key : d.points) {
+        const std::array<double, 3> point = source.at(key);
+        writeFract(w, point[0]);
+        writeFract(w, point[2]);
+        writeFract(w, point[1]);
     }
 
     // Three edges per face: (A, B), (B, C), (C, A); the reader takes A and B
     // from the first and C as the first end of the third, or as its second
     // end when the first is A or B, so a degenerate third edge is (C, C).
-    const size_t faces = d.triangles.size();
+    const size_t faces = d.faces.size();
     w.id("EDGE");
     w.u32(uint32_t(2 + 12 * faces));
     w.u16(uint16_t(3 * faces));
-    for (int32_t index : d.triangles) {
-        const PolygonRec& t = block.objects[index]->polygon;
-        const uint16_t a = uint16_t(d.local.at(t.pointA)), b = uint16_t(d.local.at(t.pointB)),
-                       c = uint16_t(d.local.at(t.pointC));
+    for (const std::array<int32_t, 3>& f : d.faces) {
+        const uint16_t a = uint16_t(d.local.at(f[0])), b = uint16_t(d.local.at(f[1])), c = uint16_t(d.local.at(f[2]));
         w.u16(a), w.u16(b);
         w.u16(b), w.u16(c);
         if (c == a || c == b)
@@ -415,16 +464,79 @@ void writeDesc(Writer& w, const PluginBlock& block, const OutDesc& d)
 
 bool writablePoint(const PointRec* point) { return fitsFract(point->x) && fitsFract(point->y) && fitsFract(point->z); }
 
-// Points go out in runs, each a description with the triangles that lie
-// wholly in it; triangles that span runs, or that a full run has no room
-// for, go into further descriptions that carry copies of their points.
-std::vector<OutDesc> planDescs(const PluginBlock& block, int32_t points, int32_t objects, long* leftOut)
+// A face to write: three points and its attribute.
+struct OutFace {
+    int32_t corners[3];
+    int32_t attribute;
+};
+
+// The faces of the scene's triangles and parallelograms (a parallelogram
+// A, B, C is the triangles A, B, D and A, D, C over its fourth corner D,
+// which joins the points); everything that cannot be written is counted.
+std::vector<OutFace> planFaces(const PluginBlock& block, int32_t points, int32_t objects, OutPoints& source,
+                               long* leftOut)
 {
     const int32_t attributes = *block.lastAttribute + 1;
+    std::vector<OutFace> faces;
+    for (int32_t i = 0; i < objects; ++i) {
+        const ObjectRec* object = block.objects[i];
+        if (!object)
+            continue;
+        const int16_t kind = object->header.kind;
+        if (kind != OBJ_POLYGON && kind != OBJ_PARALLELOGRAM) {
+            ++*leftOut;  // a primitive without faces: this format has no form for it
+            continue;
+        }
+        const PolygonRec& face = object->polygon;  // a parallelogram has the same layout
+        const int32_t corners[3] = {face.pointA, face.pointB, face.pointC};
+        bool valid = true, finite = true;
+        for (int32_t c : corners) {
+            if (c < 0 || c >= points)
+                valid = false;
+            else if (!writablePoint(block.points[c]))
+                finite = false;
+        }
+        if (!valid)
+            continue;
+        const int32_t attribute = face.attribute >= 0 && face.attribute < attributes ? face.attribute : NO_ATTRIBUTE;
+        if (attribute != NO_ATTRIBUTE && !writableAttribute(block.attributes[attribute]))
+            finite = false;
+        std::array<double, 3> fourth = {};
+        if (finite && kind == OBJ_PARALLELOGRAM) {
+            const std::array<double, 3> a = source.at(corners[0]), b = source.at(corners[1]), c = source.at(corners[2]);
+            for (int k = 0; k < 3; ++k)
+                fourth[size_t(k)] = b[size_t(k)] + c[size_t(k)] - a[size_t(k)];
+            finite = fitsFract(fourth[0]) && fitsFract(fourth[1]) && fitsFract(fourth[2]) &&
+                     source.extra.size() < size_t(INT32_MAX - points);
+        }
+        if (!finite) {
+            ++*leftOut;
+            continue;
+        }
+        if (kind == OBJ_POLYGON) {
+            faces.push_back({{corners[0], corners[1], corners[2]}, attribute});
+            continue;
+        }
+        const int32_t d = points + int32_t(source.extra.size());
+        source.extra.push_back(fourth);
+        faces.push_back({{corners[0], corners[1], d}, attribute});
+        faces.push_back({{corners[0], d, corners[2]}, attribute});
+    }
+    return faces;
+}
+
+// Points go out in runs, each a description with the faces that lie wholly
+// in it and share the attribute of its first face; other faces, or those
+// that a full run has no room for, go into further descriptions, one per
+// attribute at a time, that carry copies of their points.
+std::vector<OutDesc> planDescs(const PluginBlock& block, int32_t points, const OutPoints& source,
+                               const std::vector<OutFace>& faces, long* leftOut)
+{
+    const int32_t keys = points + int32_t(source.extra.size());
     std::vector<OutDesc> out;
-    std::vector<int32_t> runOf(size_t(points), -1);
-    for (int32_t i = 0; i < points; ++i) {
-        if (!writablePoint(block.points[i])) {
+    std::vector<int32_t> runOf(size_t(keys), -1);
+    for (int32_t i = 0; i < keys; ++i) {
+        if (i < points && !writablePoint(block.points[i])) {
             ++*leftOut;
             continue;
         }
@@ -437,44 +549,29 @@ std::vector<OutDesc> planDescs(const PluginBlock& block, int32_t points, int32_t
     }
     if (out.empty())
         out.emplace_back();
-    size_t spill = 0;
-    for (int32_t i = 0; i < objects; ++i) {
-        const ObjectRec* object = block.objects[i];
-        if (!object || object->header.kind != OBJ_POLYGON)
-            continue;
-        const int32_t corners[3] = {object->polygon.pointA, object->polygon.pointB, object->polygon.pointC};
-        bool valid = true, finite = true;
-        for (int32_t c : corners) {
-            if (c < 0 || c >= points)
-                valid = false;
-            else if (runOf[size_t(c)] < 0)
-                finite = false;
-        }
-        if (!valid)
-            continue;
-        const int32_t attribute = object->polygon.attribute;
-        if (attribute >= 0 && attribute < attributes && !writableAttribute(block.attributes[attribute]))
-            finite = false;
-        if (!finite) {
-            ++*leftOut;
+    std::unordered_map<int32_t, size_t> spillOf;  // attribute -> its open description of copies
+    for (const OutFace& f : faces) {
+        const int32_t run = runOf[size_t(f.corners[0])];
+        OutDesc& own = out[size_t(run)];
+        if (runOf[size_t(f.corners[1])] == run && runOf[size_t(f.corners[2])] == run &&
+            own.faces.size() < size_t(IM_MAX_DESC_FACES) &&
+            (own.faces.empty() || own.attribute == f.attribute)) {
+            own.attribute = f.attribute;
+            own.faces.push_back({f.corners[0], f.corners[1], f.corners[2]});
             continue;
         }
-        const int32_t run = runOf[size_t(corners[0])];
-        if (runOf[size_t(corners[1])] == run && runOf[size_t(corners[2])] == run &&
-            out[size_t(run)].triangles.size() < size_t(IM_MAX_DESC_FACES)) {
-            out[size_t(run)].triangles.push_back(i);
-            continue;
-        }
-        if (spill == 0 || out[spill].points.size() + 3 > size_t(IM_MAX_DESC_POINTS) ||
-            out[spill].triangles.size() == size_t(IM_MAX_DESC_FACES)) {
+        auto open = spillOf.find(f.attribute);
+        if (open == spillOf.end() || out[open->second].points.size() + 3 > size_t(IM_MAX_DESC_POINTS) ||
+            out[open->second].faces.size() == size_t(IM_MAX_DESC_FACES)) {
             out.emplace_back();
-            spill = out.size() - 1;
+            out.back().attribute = f.attribute;
+            open = spillOf.insert_or_assign(f.attribute, out.size() - 1).first;
         }
-        OutDesc& d = out[spill];
-        for (int32_t c : corners)
+        OutDesc& d = out[open->second];
+        for (int32_t c : f.corners)
             if (d.local.emplace(c, int32_t(d.points.size())).second)
                 d.points.push_back(c);
-        d.triangles.push_back(i);
+        d.faces.push_back({f.corners[0], f.corners[1], f.corners[2]});
     }
     return out;
 }
@@ -496,21 +593,52 @@ void LoadImagineObject(const PluginHost* host, const PluginState* state, const c
         ShowCantOpen(host, OPEN_FAILURE_STANDARD, path);
         return;
     }
-    uint8_t header[12];
-    if (!ReadBytes(&load.reader, header, sizeof header) || memcmp(header, "FORM", 4) != 0 ||
-        memcmp(header + 8, "TDDD", 4) != 0) {
+    // A file that starts as an Imagine object does but ends within its
+    // header was cut short; any other start is another kind of file.
+    uint8_t header[12] = {};
+    const size_t got = load.reader.size - load.reader.position < sizeof header
+                           ? size_t(load.reader.size - load.reader.position)
+                           : sizeof header;
+    const bool read = ReadBytes(&load.reader, header, got);
+    const char* const expected = "FORM\0\0\0\0TDDD";
+    bool imagine = read;
+    for (size_t i = 0; i < got && imagine; ++i)
+        imagine = (i >= 4 && i < 8) || header[i] == uint8_t(expected[i]);
+    if (!imagine) {
         fclose(file);
+        host->message(host->context, true, "Not an Imagine file", "Error", BOX_OK | BOX_ICONINFORMATION);
+        return;
+    }
+    if (got < sizeof header) {
+        fclose(file);
+        ShowStoppedEarly(host, "Imagine", path, ENDS_EARLY, 0, 0);
         return;
     }
     const uint32_t formSize = GetU32BE(header + 4);
-    const uint64_t end = formSize < 4 ? load.reader.position : load.reader.position + (formSize - 4);
+    if (formSize < 4) {
+        fclose(file);
+        ShowStoppedEarly(host, "Imagine", path, "holds a form shorter than its own type", 0, 0);
+        return;
+    }
+    const uint64_t end = load.reader.position + (formSize - 4);
 
     const PluginBlock& block = state->block;
-    load.pointBase = *block.lastPoint + 1;
-    load.firstNameMarker = *block.lastObject == -1 ? *block.lastAttribute : *block.lastAttribute + 1;
+    const int32_t firstPoint = *block.lastPoint + 1, firstObject = *block.lastObject + 1;
+    load.pointBase = firstPoint;
+    load.firstAttribute = *block.lastAttribute + 1;
+    // The first name may name attribute 0 only while it is the scene's one
+    // attribute, unused and as File New named it: the user's own stays his.
+    const AttributeRec* first = block.attributes[0];
+    load.attribute0Untouched = *block.lastObject == -1 && *block.lastAttribute == 0 && first &&
+                               strncmp(first->name, FIRST_ATTRIBUTE_NAME, sizeof first->name) == 0;
+    load.firstNameMarker = load.attribute0Untouched ? 0 : *block.lastAttribute + 1;
     readBody(load, TOP, end, 0);
     fclose(file);
+    settleProgress(load);
 
+    if (load.damage && !load.stopped)
+        ShowStoppedEarly(host, "Imagine", path, load.damage, long(*block.lastPoint + 1 - firstPoint),
+                         long(*block.lastObject + 1 - firstObject));
     if (load.badFaces > 0) {
         char text[160];
         snprintf(text, sizeof text, "%ld faces refer to edges or points that their object does not have; they were not loaded.",
@@ -528,9 +656,11 @@ void SaveImagineObject(const PluginHost* host, const PluginState* state, const c
     const int32_t objects = *block.lastObject + 1 > 0 ? *block.lastObject + 1 : 0;
 
     long leftOut = 0;
+    OutPoints source = {&block, points, {}};
     std::vector<OutDesc> descs;
     try {
-        descs = planDescs(block, points, objects, &leftOut);
+        const std::vector<OutFace> faces = planFaces(block, points, objects, source, &leftOut);
+        descs = planDescs(block, points, source, faces, &leftOut);
     } catch (const std::bad_alloc&) {
         ShowWriteFailed(host, path);
         return;
@@ -554,7 +684,7 @@ void SaveImagineObject(const PluginHost* host, const PluginState* state, const c
     w.id("OBJ ");
     w.u32(uint32_t(objBytes));
     for (const OutDesc& d : descs) {
-        writeDesc(w, block, d);
+        writeDesc(w, block, source, d);
         w.id("TOBJ");
         w.u32(0);
     }

@@ -11,6 +11,8 @@
 namespace {
 
 constexpr const char* MODULE = "qnltwave";
+// The name File New gives attribute 0.
+constexpr const char* FIRST_ATTRIBUTE_NAME = "QuarnelAtt0";
 constexpr size_t POINT_BYTES = 12;
 
 void errorBox(const PluginHost* host, const char* text)
@@ -33,6 +35,14 @@ float getF32BE(const uint8_t* p)
 
 // ---------------------------------------------------------------- reading
 
+// A progress text, kept as what it says until it is sent.
+enum SaidWhat { SAY_FORM, SAY_POINTS, SAY_POLYGONS, SAY_SURFACE, SAY_CHUNK };
+struct Said {
+    SaidWhat what;
+    long number;
+    char id[4];
+};
+
 struct Loader {
     const PluginHost* host;
     const PluginState* state;
@@ -47,23 +57,64 @@ struct Loader {
     long notFinite;
     long badTriangles;
     bool stopped;               // the program refused a record
+    uint64_t limit;             // the end of the walk: the form's end, or the file's when sooner
+    const char* damage;         // why the walk ended before that end, or null
+    Said owedText;              // the last progress text, when it was passed over
+    bool owed;
 };
 
-void progress(Loader& load, const char* text) { ReportProgress(load.host, load.state, STATUS_LINE_1, text); }
+void sendText(const Loader& load, const Said& said)
+{
+    char text[128];
+    switch (said.what) {
+    case SAY_FORM: snprintf(text, sizeof text, "FORM                 "); break;
+    case SAY_POINTS: snprintf(text, sizeof text, "PNTS %ld                    ", said.number); break;
+    case SAY_POLYGONS: snprintf(text, sizeof text, "POLS %ld                    ", said.number); break;
+    case SAY_SURFACE: snprintf(text, sizeof text, "SURFS                  "); break;
+    default:
+        snprintf(text, sizeof text, "%c%c%c%c%123s", said.id[0] ? said.id[0] : ' ', said.id[1] ? said.id[1] : ' ',
+                 said.id[2] ? said.id[2] : ' ', said.id[3] ? said.id[3] : ' ', "");
+        break;
+    }
+    ReportProgress(load.host, load.state, STATUS_LINE_1, text);
+}
+
+// Every chunk names itself, so a file of many small chunks would spend its
+// time drawing: a text is made and sent only when the popup would show it,
+// and the last one passed over is sent when the load ends.
+void progress(Loader& load, const Said& said)
+{
+    if (ProgressWanted(load.host, load.state, &load.owed))
+        sendText(load, said);
+    else
+        load.owedText = said;
+}
+
+void settleProgress(Loader& load)
+{
+    if (load.owed)
+        sendText(load, load.owedText);
+    load.owed = false;
+}
+
+// The bytes of a chunk's body that lie before the end of the walk.
+uint64_t bodyBytes(const Loader& load, const Chunk& chunk)
+{
+    const uint64_t end = chunk.end < load.limit ? chunk.end : load.limit;
+    return end > load.reader.position ? end - load.reader.position : 0;
+}
 
 void readPoints(Loader& load, const Chunk& chunk)
 {
-    char text[64];
-    snprintf(text, sizeof text, "PNTS %ld                    ", long(chunk.size / POINT_BYTES));
-    progress(load, text);
+    progress(load, {SAY_POINTS, long(chunk.size / POINT_BYTES), {}});
     const PluginHost* host = load.host;
     const PluginBlock& block = load.state->block;
     uint64_t left = chunk.size / POINT_BYTES;
     uint8_t buffer[POINT_BYTES * 1024];
     while (left > 0) {
         uint64_t n = left < 1024 ? left : 1024;
-        if (n > BytesLeft(&load.reader) / POINT_BYTES)
-            n = BytesLeft(&load.reader) / POINT_BYTES;
+        if (n > bodyBytes(load, chunk) / POINT_BYTES)
+            n = bodyBytes(load, chunk) / POINT_BYTES;
         if (n == 0 || !ReadBytes(&load.reader, buffer, size_t(n * POINT_BYTES)))
             return;
         for (uint64_t i = 0; i < n; ++i) {
@@ -132,13 +183,8 @@ bool makeTriangle(Loader& load, int32_t a, int32_t b, int32_t c, uint16_t surfac
 
 void readPolygons(Loader& load, const Chunk& chunk)
 {
-    char text[64];
-    snprintf(text, sizeof text, "POLS %ld                    ", long(chunk.size / 2));
-    progress(load, text);
-    uint64_t bytes = chunk.size;
-    if (bytes > BytesLeft(&load.reader))
-        bytes = BytesLeft(&load.reader);
-    const size_t count = size_t(bytes / 2);
+    progress(load, {SAY_POLYGONS, long(chunk.size / 2), {}});
+    const size_t count = size_t(bodyBytes(load, chunk) / 2);
     uint8_t* raw = static_cast<uint8_t*>(malloc(count ? count * 2 : 1));
     if (!raw) {
         ShowPluginAllocError(load.host, MODULE, LW_LINE_POLYGONS);
@@ -188,6 +234,10 @@ void readPolygons(Loader& load, const Chunk& chunk)
 
 void readSurface(Loader& load, const Chunk& chunk)
 {
+    // A surface cut short by the end of the file is not made: its name and
+    // values would be whatever the cut left.
+    if (chunk.end > load.limit)
+        return;
     const PluginHost* host = load.host;
     const PluginBlock& block = load.state->block;
     int32_t index;
@@ -203,12 +253,9 @@ void readSurface(Loader& load, const Chunk& chunk)
         }
     }
     ++load.surfacesMade;
-    progress(load, "SURFS                  ");
+    progress(load, {SAY_SURFACE, 0, {}});
 
-    uint64_t bytes = chunk.size;
-    if (bytes > BytesLeft(&load.reader))
-        bytes = BytesLeft(&load.reader);
-    const size_t size = size_t(bytes);
+    const size_t size = size_t(bodyBytes(load, chunk));
     uint8_t* body = static_cast<uint8_t*>(malloc(size ? size : 1));
     if (!body) {
         ShowPluginAllocError(host, MODULE, LW_LINE_SURFACE);
@@ -323,6 +370,15 @@ bool writableAttribute(const AttributeRec* a)
 
 constexpr uint64_t SURFACE_VALUE_BYTES = (6 + 4) + (6 + 2) + (6 + 2);
 
+// A triangle as written: three file vertices and its surface number.
+struct Face {
+    int32_t vertices[3];
+    uint16_t surface;
+};
+struct Corner {
+    double x, y, z;
+};
+
 bool carriable(const PointRec* point)
 {
     return FitsSingle(point->x) && FitsSingle(point->y) && FitsSingle(point->z);
@@ -354,21 +410,41 @@ void LoadLightWaveObject(const PluginHost* host, const PluginState* state, const
     }
     uint8_t size[4];
     const bool sized = ReadBytes(&load.reader, size, 4);
-    progress(load, "FORM                 ");
+    progress(load, {SAY_FORM, 0, {}});
     if (!sized || !ReadBytes(&load.reader, header, 4) || memcmp(header, "LWOB", 4) != 0) {
+        settleProgress(load);
         errorBox(host, "Could not locate LWOB");
         fclose(file);
         return;
     }
+    // The chunks end where the form says; a form that says less than its
+    // own type holds nothing to go by, and the file's end is taken.
+    const uint64_t formSize = GetU32BE(size);
+    const uint64_t formEnd = formSize < 4 ? load.reader.size : 8 + formSize;
+    const bool cut = formEnd > load.reader.size;
+    load.limit = cut ? load.reader.size : formEnd;
 
     const PluginBlock& block = state->block;
-    // Attribute 0 of a fresh scene is given to the first surface; otherwise
-    // surfaces get new attributes from LastAttribute + 1 on.
-    load.takesOverAttribute0 = *block.lastObject == -1 && *block.lastAttribute == 0;
+    const int32_t firstPoint = *block.lastPoint + 1, firstObject = *block.lastObject + 1;
+    // Attribute 0 of a fresh scene, as File New left it, is given to the
+    // first surface; otherwise surfaces get new attributes from
+    // LastAttribute + 1 on, and the user's own attribute 0 stays his.
+    const AttributeRec* first = block.attributes[0];
+    load.takesOverAttribute0 = *block.lastObject == -1 && *block.lastAttribute == 0 && first &&
+                               strncmp(first->name, FIRST_ATTRIBUTE_NAME, sizeof first->name) == 0;
     load.attributeBase = load.takesOverAttribute0 ? 0 : *block.lastAttribute + 1;
 
     Chunk chunk;
-    while (!load.stopped && NextChunk(&load.reader, load.reader.size, SIZE_BIG_ENDIAN, &chunk)) {
+    while (!load.stopped && NextChunk(&load.reader, load.limit, SIZE_BIG_ENDIAN, &chunk)) {
+        // A chunk's name is four printable characters; anything else is no
+        // chunk (a file of zeros would otherwise be walked 8 bytes at a time).
+        bool named = true;
+        for (char c : chunk.id)
+            named = named && c >= 0x20 && c <= 0x7E;
+        if (!named) {
+            load.damage = "holds a chunk whose name is not text";
+            break;
+        }
         if (ChunkIs(&chunk, "PNTS")) {
             readPoints(load, chunk);
         } else if (ChunkIs(&chunk, "POLS")) {
@@ -376,20 +452,25 @@ void LoadLightWaveObject(const PluginHost* host, const PluginState* state, const
         } else if (ChunkIs(&chunk, "SURF") && chunk.size != 0) {
             readSurface(load, chunk);
         } else {
-            char text[128];
-            snprintf(text, sizeof text, "%c%c%c%c%123s", chunk.id[0] ? chunk.id[0] : ' ',
-                     chunk.id[1] ? chunk.id[1] : ' ', chunk.id[2] ? chunk.id[2] : ' ', chunk.id[3] ? chunk.id[3] : ' ',
-                     "");
-            progress(load, text);
+            progress(load, {SAY_CHUNK, 0, {chunk.id[0], chunk.id[1], chunk.id[2], chunk.id[3]}});
         }
-        // The next chunk follows the size as given; a size past the end ends the file.
-        if (load.reader.position < chunk.end && !SkipChunk(&load.reader, &chunk, load.reader.size))
+        // The next chunk follows the size as given; a size past the end ends the walk.
+        if (chunk.end > load.limit) {
+            load.damage = chunk.end > load.reader.size ? "holds a chunk longer than the file"
+                                                       : "holds a chunk longer than its form";
+            break;
+        }
+        if (load.reader.position < chunk.end && !SkipTo(&load.reader, chunk.end))
             break;
     }
     fclose(file);
+    settleProgress(load);
 
     assignAttributes(load);
     FreeIndexMap(&load.points);
+    if (!load.stopped && (cut || load.damage))
+        ShowStoppedEarly(host, "LightWave", path, cut ? "ends early" : load.damage,
+                         long(*block.lastPoint + 1 - firstPoint), long(*block.lastObject + 1 - firstObject));
     ShowNotFiniteLeftOut(host, load.notFinite);
     if (load.badTriangles > 0) {
         char text[160];
@@ -409,7 +490,8 @@ void SaveLightWaveObject(const PluginHost* host, const PluginState* state, const
     const int32_t attributes = *block.lastAttribute + 1 > 0 ? *block.lastAttribute + 1 : 0;
 
     std::vector<int32_t> vertexOf;  // scene point -> file vertex, -1 when left out
-    std::vector<int32_t> triangles;
+    std::vector<Face> faces;
+    std::vector<Corner> extra;      // the fourth corners of parallelograms, after the points
     long leftOut = 0;
     try {
         vertexOf.assign(size_t(points), -1);
@@ -430,9 +512,15 @@ void SaveLightWaveObject(const PluginHost* host, const PluginState* state, const
         }
         for (int32_t i = 0; i < objects; ++i) {
             const ObjectRec* object = block.objects[i];
-            if (!object || object->header.kind != OBJ_POLYGON)
+            if (!object)
                 continue;
-            const int32_t corners[3] = {object->polygon.pointA, object->polygon.pointB, object->polygon.pointC};
+            const int16_t kind = object->header.kind;
+            if (kind != OBJ_POLYGON && kind != OBJ_PARALLELOGRAM) {
+                ++leftOut;  // a primitive without faces: this format has no form for it
+                continue;
+            }
+            const PolygonRec& face = object->polygon;  // a parallelogram has the same layout
+            const int32_t corners[3] = {face.pointA, face.pointB, face.pointC};
             bool valid = true, finite = true;
             for (int32_t corner : corners) {
                 if (corner < 0 || corner >= points)
@@ -442,20 +530,41 @@ void SaveLightWaveObject(const PluginHost* host, const PluginState* state, const
             }
             if (!valid)
                 continue;
-            const int32_t attribute = object->polygon.attribute;
-            if (attribute >= 0 && attribute < attributes && !writableAttribute(block.attributes[attribute]))
+            const bool known = face.attribute >= 0 && face.attribute < attributes;
+            if (known && !writableAttribute(block.attributes[face.attribute]))
                 finite = false;
+            const int32_t attribute = known ? face.attribute : 0;
+            Corner fourth = {};
+            if (finite && kind == OBJ_PARALLELOGRAM) {
+                const PointRec* a = block.points[corners[0]];
+                const PointRec* b = block.points[corners[1]];
+                const PointRec* c = block.points[corners[2]];
+                fourth = {b->x + c->x - a->x, b->y + c->y - a->y, b->z + c->z - a->z};
+                finite = FitsSingle(fourth.x) && FitsSingle(fourth.y) && FitsSingle(fourth.z) &&
+                         written + int32_t(extra.size()) < LW_MAX_POINTS;
+            }
             if (!finite) {
                 ++leftOut;
                 continue;
             }
-            triangles.push_back(i);
+            const uint16_t surface = uint16_t(attribute + 1);
+            const int32_t a = vertexOf[size_t(corners[0])], b = vertexOf[size_t(corners[1])],
+                          c = vertexOf[size_t(corners[2])];
+            if (kind == OBJ_POLYGON) {
+                faces.push_back({{a, b, c}, surface});
+                continue;
+            }
+            // The parallelogram A, B, D, C as two triangles turning the same way.
+            const int32_t d = written + int32_t(extra.size());
+            extra.push_back(fourth);
+            faces.push_back({{a, b, d}, surface});
+            faces.push_back({{a, d, c}, surface});
         }
     } catch (const std::bad_alloc&) {
         ShowWriteFailed(host, path);
         return;
     }
-    uint32_t vertices = 0;
+    uint32_t vertices = uint32_t(extra.size());
     for (int32_t v : vertexOf)
         vertices += v >= 0;
     uint64_t srfsBytes = 0, surfBytes = 0;
@@ -465,7 +574,7 @@ void SaveLightWaveObject(const PluginHost* host, const PluginState* state, const
         surfBytes += 8 + name + (writableAttribute(block.attributes[a]) ? SURFACE_VALUE_BYTES : 0);
     }
     const uint64_t pntsBytes = uint64_t(vertices) * POINT_BYTES;
-    const uint64_t polsBytes = uint64_t(triangles.size()) * 10;
+    const uint64_t polsBytes = uint64_t(faces.size()) * 10;
     const uint64_t formBytes = 4 + (attributes ? 8 + srfsBytes : 0) + 8 + pntsBytes + 8 + polsBytes + surfBytes;
     if (formBytes > UINT32_MAX) {
         ShowWriteFailed(host, path);
@@ -496,16 +605,18 @@ void SaveLightWaveObject(const PluginHost* host, const PluginState* state, const
         w.f32(float(point->y));
         w.f32(float(point->z));
     }
+    for (const Corner& corner : extra) {
+        w.f32(float(corner.x));
+        w.f32(float(corner.y));
+        w.f32(float(corner.z));
+    }
     w.id("POLS");
     w.u32(uint32_t(polsBytes));
-    for (int32_t index : triangles) {
-        const PolygonRec& t = block.objects[index]->polygon;
-        const int32_t attribute = t.attribute >= 0 && t.attribute < attributes ? t.attribute : 0;
+    for (const Face& face : faces) {
         w.u16(3);
-        w.u16(uint16_t(vertexOf[size_t(t.pointA)]));
-        w.u16(uint16_t(vertexOf[size_t(t.pointB)]));
-        w.u16(uint16_t(vertexOf[size_t(t.pointC)]));
-        w.u16(uint16_t(attribute + 1));
+        for (int32_t vertex : face.vertices)
+            w.u16(uint16_t(vertex));
+        w.u16(face.surface);
     }
     for (int32_t a = 0; a < attributes; ++a) {
         const AttributeRec* attribute = block.attributes[a];
