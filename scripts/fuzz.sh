@@ -54,6 +54,8 @@ fi
 
 build() {
   local dir=$1; shift
+  # The build prints nothing while clang works; say what the wait is for.
+  echo "Building the fuzz targets with clang in $dir (about a minute when sources changed)..."
   cmake -S "$ROOT/fuzz" -B "$dir" -DCMAKE_CXX_COMPILER=clang++ "$@" >/dev/null
   cmake --build "$dir" -j3 >/dev/null
 }
