@@ -9,6 +9,7 @@
 #include "plugins/qnenvi/qnenvi.h"
 #include "plugins/qnnff/qnnff.h"
 #include "plugins/qnraw/qnraw.h"
+#include "plugins/qnwavefr/qnwavefr.h"
 #include "scene/util.h"
 #include "tests/support/filetest.h"
 #include "tests/support/testsupport.h"
@@ -281,6 +282,41 @@ TEST_F(ProgressDue, EnvisageSendsOnlyDueChunksAndEndsOnTheLast)
         load(LoadENVISAGEScene, envisageChunks(400), recording);
         EXPECT_EQ(recording.asked, 400);
         EXPECT_EQ(recording.events, c.sent);
+    }
+}
+
+// The first line counts the vertex lines and names each point made, the
+// third the group being made, the second each triangle; the popup ends on
+// the last of each, also when the last vertex line makes no point.
+TEST_F(ProgressDue, WavefrontSendsOnlyDueTextsAndEndsOnTheLast)
+{
+    const std::string file = "v 0 0 0\nv 1 0 0\nv 0 1 0\ng a\nf 1 2 3\nf 3 2 1\ng b\n";
+    const struct {
+        const char* name;
+        std::string text;
+        std::vector<int> dueOn;
+        int asked;
+        std::vector<std::string> sent;
+    } cases[] = {
+        {"never due", file, {}, 10,
+         {"1:Pnt#: 2    ", "3:Working on b                  ", "2:Tri#: 1"}},
+        {"the first count and the first group due", file, {1, 7}, 10,
+         {"1:Pnt#: 1  ", "1:Pnt#: 2    ", "3:Working on a                  ", "3:Working on b                  ",
+          "2:Tri#: 1"}},
+        {"the count last", file + "v x 0 0\n", {}, 11,
+         {"1:Pnt#: 4  ", "3:Working on b                  ", "2:Tri#: 1",
+          "box:1 record of the file was left out: it holds values that are not finite numbers."}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClearDatabase();
+        InitDatabase(window());
+        RecordingHost recording;
+        recording.dueOn = c.dueOn;
+        load(LoadWavefrontScene, c.text, recording);
+        EXPECT_EQ(recording.asked, c.asked);
+        EXPECT_EQ(recording.events, c.sent);
+        EXPECT_EQ(LastObject, 1);
     }
 }
 
