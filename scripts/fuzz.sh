@@ -12,7 +12,8 @@
 #   QN3D_FUZZ_JOBS=N                     targets run at a time (default 3)
 #
 # New inputs that a long run finds go to fuzz/corpus/<format>/ (merged, so
-# only those adding coverage stay). An input that fails (crash, sanitizer
+# only those adding coverage stay), or to fuzz/corpus/<target>/ for a target
+# that has a corpus of its own. An input that fails (crash, sanitizer
 # report, leak, time-out, out of memory, integrity fault) is copied into its
 # format's corpus as "regress-..." and the script fails: fix the cause, keep
 # the input.
@@ -54,8 +55,15 @@ fi
 
 build() {
   local dir=$1; shift
+  # The build prints nothing while clang works; say what the wait is for.
+  echo "Building the fuzz targets with clang in $dir (about a minute when sources changed)..."
   cmake -S "$ROOT/fuzz" -B "$dir" -DCMAKE_CXX_COMPILER=clang++ "$@" >/dev/null
   cmake --build "$dir" -j3 >/dev/null
+}
+
+# A target's own corpus if it has one, else its format's.
+corpus_of() {
+  if [ -d "$CORPUS/$1" ]; then echo "$CORPUS/$1"; else echo "$CORPUS/$2"; fi
 }
 
 # Work files live in memory: every input is written to a file and read back.
@@ -69,7 +77,7 @@ if [ "$mode" = coverage ]; then
   echo "Lines of each format's source (plugins/<folder>/<folder>.cpp, reader and writer) that its corpus runs:"
   while read -r target format folder; do
     [ ${#names[@]} -gt 0 ] && [[ ! " ${names[*]} " =~ " $target " ]] && continue
-    LLVM_PROFILE_FILE=$WORK/$target.profraw "$COVER/$target" -runs=0 "${LIMITS[@]}" "$CORPUS/$format" >/dev/null 2>&1 || true
+    LLVM_PROFILE_FILE=$WORK/$target.profraw "$COVER/$target" -runs=0 "${LIMITS[@]}" "$(corpus_of "$target" "$format")" >/dev/null 2>&1 || true
     llvm-profdata merge -sparse "$WORK/$target.profraw" -o "$WORK/$target.profdata"
     llvm-cov report "$COVER/$target" -instr-profile="$WORK/$target.profdata" \
       "$ROOT/plugins/$folder/$folder.cpp" 2>/dev/null |
@@ -93,7 +101,8 @@ timeout_confirmed() {
 # One target: its corpus, its dictionary, and what to do with what it finds.
 run_one() {
   local target=$1 format=$2
-  local out=$WORK/$target
+  local out=$WORK/$target corpus
+  corpus=$(corpus_of "$target" "$format")
   mkdir -p "$out/new" "$out/art"
   local args=("${LIMITS[@]}" -artifact_prefix="$out/art/" -print_final_stats=1)
   [ -f "$DICT/$format.dict" ] && args+=(-dict="$DICT/$format.dict")
@@ -109,7 +118,7 @@ run_one() {
     fi
     status=0
     # New inputs go to a scratch folder first; the committed corpus is read only.
-    "$NATIVE/$target" "${args[@]}" "${budget[@]}" "$out/new" "$CORPUS/$format" >"$out/part" 2>&1 || status=$?
+    "$NATIVE/$target" "${args[@]}" "${budget[@]}" "$out/new" "$corpus" >"$out/part" 2>&1 || status=$?
     cat "$out/part" >>"$out/log"
     execs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$out/part" | grep -o '[0-9]*$' || echo 0)
     total=$((total + execs))
@@ -133,20 +142,20 @@ run_one() {
   if [ $status -ne 0 ]; then
     for found in "$out"/art/*; do
       [ -f "$found" ] || continue
-      cp "$found" "$CORPUS/$format/regress-$(basename "$found")"
+      cp "$found" "$corpus/regress-$(basename "$found")"
     done
-    echo "FAIL $target after $total executions; the failing input is now in fuzz/corpus/$format/:"
+    echo "FAIL $target after $total executions; the failing input is now in ${corpus#$ROOT/}/:"
     grep -E '==qnfuzz==|ERROR:|runtime error|SUMMARY' "$out/log" | head -5 | sed 's/^/  /'
     return 1
   fi
   if [ "$mode" = long ] && [ -n "$(ls -A "$out/new")" ]; then
     # Keeps only what adds coverage to the committed corpus.
-    "$NATIVE/$target" -merge=1 "${LIMITS[@]}" "$CORPUS/$format" "$out/new" >>"$out/log" 2>&1 || true
+    "$NATIVE/$target" -merge=1 "${LIMITS[@]}" "$corpus" "$out/new" >>"$out/log" 2>&1 || true
   fi
   echo "ok   $target: $total executions"
 }
-export -f run_one timeout_confirmed
-export NATIVE CORPUS DICT WORK mode runs seconds
+export -f run_one timeout_confirmed corpus_of
+export ROOT NATIVE CORPUS DICT WORK mode runs seconds
 export LIMITS_TEXT="${LIMITS[*]}"
 
 selected=()

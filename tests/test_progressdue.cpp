@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "plugins/qnenvi/qnenvi.h"
 #include "plugins/qnnff/qnnff.h"
 #include "plugins/qnraw/qnraw.h"
+#include "plugins/qnwavefr/qnwavefr.h"
 #include "scene/util.h"
 #include "tests/support/filetest.h"
 #include "tests/support/testsupport.h"
@@ -215,6 +217,106 @@ TEST_F(ProgressDue, RunningNumberSentWhenDueAndSettledOnTheLast)
         SettleRecordProgress(&host, &state, &running);  // once only
         EXPECT_EQ(recording.asked, 7);
         EXPECT_EQ(recording.events, c.sent);
+    }
+}
+
+// A text shown once per chunk or group: sent only when due, and settling
+// sends the last one once when it was passed over.
+TEST_F(ProgressDue, TextSentWhenDueAndSettledOnTheLast)
+{
+    struct Case {
+        const char* name;
+        std::vector<int> dueOn;
+        std::vector<std::string> sent;
+    };
+    const std::vector<Case> cases = {
+        {"never due", {}, {"2:Chunk 6 "}},
+        {"third due", {3}, {"2:Chunk 2 ", "2:Chunk 6 "}},
+        {"last due: nothing owed", {7}, {"2:Chunk 6 "}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingHost recording;
+        recording.dueOn = c.dueOn;
+        const PluginHost host = recording.host();
+        StatusPopup = reinterpret_cast<HWND>(1);
+        PluginState state = {};
+        TakePluginBlock(&state, &HostBlock, PLUGIN_CACHES);
+        StatusPopup = nullptr;
+        TextProgress text = {STATUS_LINE_2, false, {}};
+        for (int i = 0; i < 7; ++i)
+            ReportText(&host, &state, &text, ("Chunk " + std::to_string(i) + " ").c_str());
+        SettleTextProgress(&host, &state, &text);
+        SettleTextProgress(&host, &state, &text);  // once only
+        EXPECT_EQ(recording.asked, 7);
+        EXPECT_EQ(recording.events, c.sent);
+    }
+}
+
+// An Envisage form of `chunks` empty chunks that are stepped over.
+std::string envisageChunks(int chunks)
+{
+    auto u32 = [](uint32_t v) {
+        return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+    };
+    std::string body = "SCPO";
+    for (int i = 0; i < chunks; ++i)
+        body += (i % 2 ? "ABIS" : "ABTL") + u32(0);
+    return "FORM" + u32(uint32_t(body.size())) + body;
+}
+
+// Every chunk's name is asked for, not sent: a file of many empty chunks
+// sends only the due ones and ends on the last.
+TEST_F(ProgressDue, EnvisageSendsOnlyDueChunksAndEndsOnTheLast)
+{
+    const std::vector<DueCase> cases = {
+        {"never due", {}, {"1:Found Chunk: ABIS          "}},
+        {"second due", {2}, {"1:Found Chunk: ABIS          ", "1:Found Chunk: ABIS          "}},
+        {"first due", {1}, {"1:Found Chunk: ABTL          ", "1:Found Chunk: ABIS          "}},
+        {"last due: sent once", {400}, {"1:Found Chunk: ABIS          "}},
+    };
+    for (const DueCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingHost recording;
+        recording.dueOn = c.dueOn;
+        load(LoadENVISAGEScene, envisageChunks(400), recording);
+        EXPECT_EQ(recording.asked, 400);
+        EXPECT_EQ(recording.events, c.sent);
+    }
+}
+
+// The first line counts the vertex lines and names each point made, the
+// third the group being made, the second each triangle; the popup ends on
+// the last of each, also when the last vertex line makes no point.
+TEST_F(ProgressDue, WavefrontSendsOnlyDueTextsAndEndsOnTheLast)
+{
+    const std::string file = "v 0 0 0\nv 1 0 0\nv 0 1 0\ng a\nf 1 2 3\nf 3 2 1\ng b\n";
+    const struct {
+        const char* name;
+        std::string text;
+        std::vector<int> dueOn;
+        int asked;
+        std::vector<std::string> sent;
+    } cases[] = {
+        {"never due", file, {}, 10,
+         {"1:Pnt#: 2    ", "3:Working on b                  ", "2:Tri#: 1"}},
+        {"the first count and the first group due", file, {1, 7}, 10,
+         {"1:Pnt#: 1  ", "1:Pnt#: 2    ", "3:Working on a                  ", "3:Working on b                  ",
+          "2:Tri#: 1"}},
+        {"the count last", file + "v x 0 0\n", {}, 11,
+         {"1:Pnt#: 4  ", "3:Working on b                  ", "2:Tri#: 1",
+          "box:1 record of the file was left out: it holds values that are not finite numbers."}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClearDatabase();
+        InitDatabase(window());
+        RecordingHost recording;
+        recording.dueOn = c.dueOn;
+        load(LoadWavefrontScene, c.text, recording);
+        EXPECT_EQ(recording.asked, c.asked);
+        EXPECT_EQ(recording.events, c.sent);
+        EXPECT_EQ(LastObject, 1);
     }
 }
 

@@ -65,7 +65,7 @@ struct ReadCase {
 };
 
 const char* const BadNumbers = "1 faces of";
-const char* const LeftOut = "records of the file were left out";
+const char* const LeftOut = "1 record of the file was left out";
 const char Binary[] = "v\x01\x02\x00\x7f\xff\nf\xff\x00 1 2\ng\x00x\n";
 
 std::vector<Triangle> fan(int attribute, int corners)
@@ -379,8 +379,8 @@ TEST_F(WavefrontFormat, HostileFiles)
     }
 }
 
-// Progress lines go to the popup taken at Init: each point, the group being
-// made and each triangle.
+// Progress lines go to the popup taken at Init: the count of vertex lines
+// and each point made, the group being made and each triangle.
 TEST_F(WavefrontFormat, ProgressToThePopupTakenAtInit)
 {
     qntest::ProgressRecorder recorder;
@@ -389,8 +389,11 @@ TEST_F(WavefrontFormat, ProgressToThePopupTakenAtInit)
     load(path("two.obj"));
     StatusPopup = nullptr;
     const std::vector<std::pair<WPARAM, std::string>> expected = {
+        {STATUS_LINE_1, "Pnt#: 1  "},
         {STATUS_LINE_1, "Pnt#: 0    "},
+        {STATUS_LINE_1, "Pnt#: 2  "},
         {STATUS_LINE_1, "Pnt#: 1    "},
+        {STATUS_LINE_1, "Pnt#: 3  "},
         {STATUS_LINE_1, "Pnt#: 2    "},
         {STATUS_LINE_3, "Working on a                  "},
         {STATUS_LINE_2, "Tri#: 0"},
@@ -403,6 +406,65 @@ TEST_F(WavefrontFormat, ProgressToThePopupTakenAtInit)
     PluginTable[LIB_QNWAVEFR].load(window(), path("two.obj").c_str());
     StatusPopup = nullptr;
     EXPECT_TRUE(recorder.lines.empty());
+}
+
+// A line longer than 1 MiB ends the load at that line: the points and faces
+// before it are made, and one box says where the file was damaged. A line
+// of the limit itself, carriage return or not, is read like any other.
+TEST_F(WavefrontFormat, LongLineEndsTheLoad)
+{
+    const size_t limit = size_t(1) << 20;
+    const std::string face = "f 1 2 3";
+    const std::string padded = face + std::string(limit - face.size(), ' ');
+    const std::string tooLong = "# " + std::string(limit - 1, 'x');
+    const std::string stopped = "holds a line longer than 1048576 characters.\nWhat was read before the damage was kept: ";
+    const struct {
+        const char* name;
+        std::string text;
+        int32_t points, triangles;
+        std::string box;  // the end of the one box's text; empty: no box
+    } cases[] = {
+        {"a line of the limit", vertices(1, 3) + padded + "\n" + padded + "\r\n" + padded, 3, 3, ""},
+        {"one character more", vertices(1, 4) + "g a\nf 1 2 3\n" + tooLong + "\nf 2 3 4\n" + vertices(5, 6), 4, 1,
+         stopped + "4 points and 1 object."},
+        {"one more at the end of the file", vertices(1, 3) + padded + "\n" + padded + "x", 3, 1,
+         stopped + "3 points and 1 object."},
+        {"a file without line ends", std::string(limit + 5000, 'v'), 0, 0, stopped + "0 points and 0 objects."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fileNew();
+        boxes.clear();
+        loadText(c.text);
+        EXPECT_EQ(LastPoint + 1, c.points);
+        EXPECT_EQ(LastObject + 1, c.triangles);
+        if (c.box.empty()) {
+            EXPECT_TRUE(boxes.boxes().empty()) << qntest::BoxTexts(boxes);
+            continue;
+        }
+        ASSERT_EQ(boxes.boxes().size(), 1u) << qntest::BoxTexts(boxes);
+        const qntest::RecordedBox& box = boxes.boxes()[0];
+        EXPECT_EQ(box.text, "Damaged Wavefront file: " + path("case.obj") + " " + c.box);
+        EXPECT_EQ(box.caption, "Warning");
+        EXPECT_EQ(box.owner, window());
+        EXPECT_EQ(box.style, UINT(MB_OK | MB_ICONEXCLAMATION));
+    }
+}
+
+// A material file with a line longer than 1 MiB: the materials before it are
+// listed, one box says why the listing ends, and the object file is read.
+TEST_F(WavefrontFormat, LongMaterialLineEndsTheListing)
+{
+    dir.write("case.mtl", "newmtl red\n" + std::string((size_t(1) << 20) + 1, 'k') + "\nnewmtl blue\n");
+    loadText(vertices(1, 3) + "f 1 2 3\n");
+    ASSERT_EQ(boxes.boxes().size(), 2u) << qntest::BoxTexts(boxes);
+    EXPECT_EQ(boxes.boxes()[0].text, "red");
+    EXPECT_EQ(boxes.boxes()[1].text, "Damaged Wavefront material file: " + path("case.mtl") +
+                                         " holds a line longer than 1048576 characters.\nThe materials named before "
+                                         "it were listed; the rest of the file was not read.");
+    EXPECT_EQ(boxes.boxes()[1].caption, "Warning");
+    EXPECT_EQ(boxes.boxes()[1].owner, window());
+    EXPECT_EQ(LastObject, 0);
 }
 
 // Files written by other programs, with the counts and bounds that another

@@ -1,7 +1,14 @@
 // One writer under fuzz: a fuzzed input is loaded, saved, loaded into a fresh
 // scene and saved again. The two files must be equal, the reloaded scene must
-// pass the integrity check, and when the first save left nothing out the two
-// scenes must agree within the format's precision (QN_PRECISION, relative).
+// pass the integrity check, and the scenes must agree within the format's
+// precision (QN_PRECISION, relative). A format that carries every object
+// (QN_FACES_ONLY 0) is compared whole when the first save left nothing out.
+// A format that carries only faces is compared on its faces whatever the box
+// said: every triangle and parallelogram of the first scene comes back as
+// triangles on the same corners in the same winding, with its attribute's
+// name (QN_NAMES_BACK) and diffuse colour (within QN_COLOUR_PRECISION, when
+// not 0); points that no face uses do not come back, and any other object
+// must be counted in the box.
 #include QN_FORMAT_HEADER
 
 #include <algorithm>
@@ -9,6 +16,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <string>
 #include <vector>
 
 #include "fuzz/host/nativehost.h"
@@ -155,6 +163,126 @@ void compareScenes(const SceneView& firstScene, const SceneView& secondScene)
     }
 }
 
+// ---------------------------------------------------------------- faces only
+
+// A triangle as a faces-only format carries it: its corners' coordinates,
+// turned so that the least corner comes first (the winding stays), and its
+// attribute's name and diffuse colour.
+struct FaceView {
+    double corners[9];
+    std::string name;
+    double colour[3];
+};
+
+void addFace(std::vector<FaceView>& faces, const double* a, const double* b, const double* c, int16_t attribute)
+{
+    const double* corner[3] = {a, b, c};
+    int first = 0;
+    for (int k = 1; k < 3; ++k)
+        if (std::lexicographical_compare(corner[k], corner[k] + 3, corner[first], corner[first] + 3))
+            first = k;
+    FaceView face = {};
+    for (int k = 0; k < 3; ++k)
+        memcpy(face.corners + 3 * k, corner[(first + k) % 3], 3 * sizeof(double));
+    if (attribute >= 0 && attribute <= LastAttribute && AttributeTable[attribute]) {
+        const AttributeRec* a = AttributeTable[attribute];
+        face.name.assign(a->name, strnlen(a->name, sizeof a->name));
+        memcpy(face.colour, a->diffuse, sizeof face.colour);
+    }
+    faces.push_back(face);
+}
+
+// The scene's faces in a fixed order (a writer may group and reorder them);
+// `others` counts the objects that are no faces.
+std::vector<FaceView> viewFaces(long* others)
+{
+    std::vector<FaceView> faces;
+    *others = 0;
+    auto xyz = [](int32_t index, double* out) {
+        const PointRec* p = PointTable[index];
+        out[0] = p->x, out[1] = p->y, out[2] = p->z;
+    };
+    for (int32_t i = 0; i <= LastObject; ++i) {
+        const ObjectRec* o = ObjectTable[i];
+        if (o->header.kind != OBJ_POLYGON && o->header.kind != OBJ_PARALLELOGRAM) {
+            ++*others;
+            continue;
+        }
+        const PolygonRec& f = o->polygon;  // a parallelogram has the same layout
+        double a[3], b[3], c[3];
+        xyz(f.pointA, a), xyz(f.pointB, b), xyz(f.pointC, c);
+        if (o->header.kind == OBJ_POLYGON) {
+            addFace(faces, a, b, c, f.attribute);
+            continue;
+        }
+        // A, B, the corner opposite A, C: either diagonal may split it.
+        double d[3];
+        for (int k = 0; k < 3; ++k)
+            d[k] = b[k] + c[k] - a[k];
+        addFace(faces, a, b, d, f.attribute);
+        addFace(faces, a, d, c, f.attribute);
+    }
+    // By corners only: names and colours are matched among the faces on the
+    // same corners, which a writer may order as it likes.
+    std::stable_sort(faces.begin(), faces.end(), [](const FaceView& x, const FaceView& y) {
+        return std::lexicographical_compare(x.corners, x.corners + 9, y.corners, y.corners + 9);
+    });
+    return faces;
+}
+
+// Whether the format brings a face's attribute name back: never, always, or
+// only a printable name (a text format may write a name that is empty or
+// holds control characters in a form of its own).
+bool nameComesBack(const std::string& name)
+{
+    if (QN_NAMES_BACK != 2)
+        return QN_NAMES_BACK == 1;
+    if (name.empty())
+        return false;
+    for (char c : name)
+        if (static_cast<unsigned char>(c) < ' ' || c == 0x7F)
+            return false;
+    return true;
+}
+
+// The same attribute as far as the format carries it.
+bool sameAttribute(const FaceView& a, const FaceView& b)
+{
+    if (nameComesBack(a.name) && a.name != b.name)
+        return false;
+    if (QN_COLOUR_PRECISION > 0)
+        for (int k = 0; k < 3; ++k)
+            if (!(fabs(a.colour[k] - b.colour[k]) <= QN_COLOUR_PRECISION))
+                return false;
+    return true;
+}
+
+void compareFaces(const std::vector<FaceView>& first, const std::vector<FaceView>& second)
+{
+    if (first.size() != second.size())
+        differ("face count", long(first.size()), long(second.size()));
+    for (size_t i = 0; i < first.size(); ++i)
+        for (int k = 0; k < 9; ++k)
+            if (!close(first[i].corners[k], second[i].corners[k]))
+                differ("corner", long(i), k);
+    // Each run of faces on the same corners: every face of the first scene
+    // finds one of its own attribute in the second.
+    for (size_t start = 0, end; start < first.size(); start = end) {
+        end = start + 1;
+        while (end < first.size() && std::equal(first[start].corners, first[start].corners + 9, first[end].corners))
+            ++end;
+        std::vector<bool> taken(end - start, false);
+        for (size_t i = start; i < end; ++i) {
+            size_t k = 0;
+            while (k < taken.size() && (taken[k] || !sameAttribute(first[i], second[start + k])))
+                ++k;
+            if (k == taken.size())
+                differ("attribute name or colour", long(i), 0);
+            taken[k] = true;
+        }
+    }
+}
+
 void load(const std::string& path, const char* stage)
 {
     StartNativeScene();
@@ -186,15 +314,21 @@ void roundTrip(const uint8_t* data, size_t size)
 
     load(input, "fuzzed input");
     const SceneView first = viewScene();
+    long others = 0;
+    const std::vector<FaceView> firstFaces = QN_FACES_ONLY ? viewFaces(&others) : std::vector<FaceView>();
     ForgetBoxes();
     save(saved);
     const bool leftOut = !NativeBoxes().empty();
+    if (others > 0 && !leftOut)
+        differ("objects that are no faces left out without a word", others, 0);
     std::string firstFile;
     if (!ReadScratch(saved, &firstFile))
         return;  // nothing to save, and said so
 
     load(saved, "first save");
     const SceneView second = viewScene();
+    if (QN_FACES_ONLY)
+        compareFaces(firstFaces, viewFaces(&others));
     save(saved);
     std::string secondFile;
     if (!ReadScratch(saved, &secondFile) || secondFile != firstFile) {
@@ -205,7 +339,7 @@ void roundTrip(const uint8_t* data, size_t size)
                 firstFile.size(), secondFile.size());
         abort();
     }
-    if (!leftOut)
+    if (!QN_FACES_ONLY && !leftOut)
         compareScenes(first, second);
 }
 

@@ -23,12 +23,8 @@ struct Loader {
     bool unknownShown;
     long badFaces;
     RecordProgress count;  // the record number on the second line
+    TextProgress chunk;    // the chunk found last, on the first line
 };
-
-void progress(const Loader& load, unsigned line, const char* text)
-{
-    ReportProgress(load.host, load.state, line, text);
-}
 
 void count(Loader& load, uint64_t i)
 {
@@ -120,6 +116,7 @@ void LoadENVISAGEScene(const PluginHost* host, const PluginState* state, const c
     load.state = state;
     load.vertices.base = *state->block.lastPoint + 1;
     load.count.line = STATUS_LINE_2;
+    load.chunk.line = STATUS_LINE_1;
 
     Chunk form;
     uint8_t type[4];
@@ -142,11 +139,12 @@ void LoadENVISAGEScene(const PluginHost* host, const PluginState* state, const c
         if (vertices || faces || knownOther(chunk)) {
             char text[48];
             snprintf(text, sizeof text, "Found Chunk: %s          ", NameOfChunk(chunk.id).text);
-            progress(load, STATUS_LINE_1, text);
+            ReportText(host, state, &load.chunk, text);
         } else if (!load.unknownShown) {
             // One box per load: a file of many strange chunks cannot bury
             // the user in boxes.
             load.unknownShown = true;
+            SettleTextProgress(host, state, &load.chunk);
             char text[48];
             snprintf(text, sizeof text, "Unknown Chunk: %s", NameOfChunk(chunk.id).text);
             host->message(host->context, true, text, "Error load File", BOX_OK | BOX_ICONINFORMATION);
@@ -160,6 +158,7 @@ void LoadENVISAGEScene(const PluginHost* host, const PluginState* state, const c
             break;
         }
     }
+    SettleTextProgress(host, state, &load.chunk);
     SettleRecordProgress(host, state, &load.count);
     fclose(file);
 

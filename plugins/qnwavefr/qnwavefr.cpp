@@ -23,30 +23,36 @@ constexpr size_t MATERIAL_TEXT_LENGTH = 254;
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
+enum LineRead { LINE_READ, LINE_NONE, LINE_TOO_LONG };
+
 // Reads the next line whole, without its line end (and a carriage return
-// before it); false at the end of the text.
-bool readLine(TextScanner* scan, std::string& line)
+// before it): LINE_NONE at the end of the text. A line longer than
+// WAVEFRONT_LINE_LIMIT is not kept: LINE_TOO_LONG as soon as it is seen to
+// be, so that a file without line ends costs no more than the limit.
+LineRead readLine(TextScanner* scan, std::string& line)
 {
     line.clear();
     if (PeekChar(scan) == TEXT_END)
-        return false;
+        return LINE_NONE;
+    // Room for a carriage return before the line end.
+    constexpr size_t most = WAVEFRONT_LINE_LIMIT + 1;
     for (;;) {
         if (scan->position == scan->length && !RefillTextScanner(scan))
             break;
         const char* start = reinterpret_cast<const char*>(scan->buffer + scan->position);
         const size_t available = scan->length - scan->position;
         const char* end = static_cast<const char*>(memchr(start, '\n', available));
-        if (end) {
-            line.append(start, size_t(end - start));
-            scan->position += size_t(end - start) + 1;
+        const size_t length = end ? size_t(end - start) : available;
+        if (length > most - line.size())
+            return LINE_TOO_LONG;
+        line.append(start, length);
+        scan->position += end ? length + 1 : length;
+        if (end)
             break;
-        }
-        line.append(start, available);
-        scan->position = scan->length;
     }
     if (!line.empty() && line.back() == '\r')
         line.pop_back();
-    return true;
+    return line.size() > WAVEFRONT_LINE_LIMIT ? LINE_TOO_LONG : LINE_READ;
 }
 
 // ---------------------------------------------------------------- materials
@@ -62,7 +68,18 @@ void listMaterials(const PluginHost* host, const char* path)
     TextScanner scan;
     StartTextScanner(&scan, file);
     std::string line;
-    while (readLine(&scan, line)) {
+    LineRead read;
+    while ((read = readLine(&scan, line)) != LINE_NONE) {
+        if (read == LINE_TOO_LONG) {
+            // Only a listing: the object file is read all the same.
+            char text[WAVEFRONT_MATERIAL_PATH_SIZE + 200];
+            snprintf(text, sizeof text,
+                     "Damaged Wavefront material file: %s holds a line longer than %ld characters.\nThe materials "
+                     "named before it were listed; the rest of the file was not read.",
+                     sidePath, long(WAVEFRONT_LINE_LIMIT));
+            host->message(host->context, true, text, "Warning", BOX_OK | BOX_ICONEXCLAMATION);
+            break;
+        }
         const char* word = strstr(line.c_str(), "newmtl");
         if (!word)
             continue;
@@ -110,9 +127,13 @@ struct Loader {
     long notFinite = 0;      // points and faces left out for their values
     long badFaces = 0;       // faces that name vertices the file does not have
     bool stopped = false;    // a record could not be made: the box has been shown
+    bool tooLong = false;    // reading ended at a line longer than any a face needs
+    long vertexLines = 0;    // the vertex lines read, made into points or not
     bool noAttribute = false;  // an attribute could not be made
-    RecordProgress pointCount = {STATUS_LINE_1, nullptr, 0, false};     // the last point made
+    // The count of vertex lines and the last point made, on the same line.
+    RecordProgress pointCount = {STATUS_LINE_1, nullptr, 0, false};
     RecordProgress triangleCount = {STATUS_LINE_2, nullptr, 0, false};  // the last triangle made
+    TextProgress groupText = {STATUS_LINE_3, false, {}};                 // the group being made
 };
 
 bool freshFirstAttribute(const Loader& load)
@@ -183,6 +204,8 @@ void readGroupLine(Loader& load, const std::string& line)
 
 void readVertex(Loader& load, std::string& line)
 {
+    ++load.vertexLines;
+    ReportRecord(load.host, load.state, &load.pointCount, "Pnt#: %ld  ", load.vertexLines);
     char* text = &line[2];
     float xyz[3];
     bool finite = true;
@@ -294,7 +317,7 @@ void makeFaces(Loader& load)
         const Group& group = load.groups[size_t(id)];
         char progress[64];
         snprintf(progress, sizeof progress, "Working on %s                  ", group.name.c_str());
-        ReportProgress(load.host, load.state, STATUS_LINE_3, progress);
+        ReportText(load.host, load.state, &load.groupText, progress);
         auto sameName = attributeOf.find(group.name);
         const int16_t attribute = sameName == attributeOf.end() ? 0 : sameName->second;
 
@@ -343,7 +366,13 @@ void makeFaces(Loader& load)
 void readObjectFile(Loader& load)
 {
     std::string line;
-    while (!load.stopped && readLine(&load.scan, line)) {
+    LineRead read;
+    while (!load.stopped && (read = readLine(&load.scan, line)) != LINE_NONE) {
+        if (read == LINE_TOO_LONG) {
+            // What was read before it is made, faces included.
+            load.tooLong = true;
+            break;
+        }
         if (line.empty())
             continue;
         switch (line[0]) {
@@ -364,6 +393,7 @@ void readObjectFile(Loader& load)
     SettleRecordProgress(load.host, load.state, &load.pointCount);
     if (!load.stopped)
         makeFaces(load);
+    SettleTextProgress(load.host, load.state, &load.groupText);
     SettleRecordProgress(load.host, load.state, &load.triangleCount);
 }
 
@@ -573,6 +603,7 @@ void LoadWavefrontScene(const PluginHost* host, const PluginState* state, const 
     load->host = host;
     load->state = state;
     load->block = &state->block;
+    const long firstPoint = *state->block.lastPoint + 1, firstObject = *state->block.lastObject + 1;
     StartTextScanner(&load->scan, file);
     try {
         readObjectFile(*load);
@@ -595,6 +626,12 @@ void LoadWavefrontScene(const PluginHost* host, const PluginState* state, const 
         snprintf(text, sizeof text, "%ld faces of %s were left out: they name vertices that the file does not have.",
                  load->badFaces, path);
         host->message(host->context, true, text, "Warning", BOX_OK | BOX_ICONEXCLAMATION);
+    }
+    if (load->tooLong) {
+        char cause[64];
+        snprintf(cause, sizeof cause, "holds a line longer than %ld characters", long(WAVEFRONT_LINE_LIMIT));
+        ShowStoppedEarly(host, "Wavefront", path, cause, *state->block.lastPoint + 1 - firstPoint,
+                         *state->block.lastObject + 1 - firstObject);
     }
     delete load;
 }

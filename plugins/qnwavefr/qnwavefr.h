@@ -25,6 +25,11 @@ constexpr int WAVEFRONT_LINE_POINT = 431;
 constexpr int WAVEFRONT_LINE_FACE = 462;
 constexpr int WAVEFRONT_LINE_BUFFER = 385;
 
+// The longest line read, line end left out. A face of 50,000 corners written
+// as "vertex/texture/normal" with seven-digit numbers fits; a longer line
+// ends the load (or the material listing) with a box.
+constexpr size_t WAVEFRONT_LINE_LIMIT = size_t(1) << 20;
+
 // Group names are cut to this many characters.
 constexpr size_t WAVEFRONT_NAME_LENGTH = 19;
 // The size of the buffer that the material file's path is made in.

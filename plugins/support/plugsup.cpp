@@ -124,6 +124,21 @@ void SettleRecordProgress(const PluginHost* host, const PluginState* state, Reco
     progress->owed = false;
 }
 
+void ReportText(const PluginHost* host, const PluginState* state, TextProgress* progress, const char* text)
+{
+    if (ProgressWanted(host, state, &progress->owed))
+        ReportProgress(host, state, progress->line, text);
+    else if (progress->owed)
+        snprintf(progress->text, sizeof progress->text, "%s", text);
+}
+
+void SettleTextProgress(const PluginHost* host, const PluginState* state, TextProgress* progress)
+{
+    if (progress->owed)
+        ReportProgress(host, state, progress->line, progress->text);
+    progress->owed = false;
+}
+
 bool StartReader(FileReader* reader, FILE* file)
 {
     reader->file = file;

@@ -90,6 +90,19 @@ void ReportRecord(const PluginHost* host, const PluginState* state, RecordProgre
 // At the end of a load: sends the last number's text if it was passed over.
 void SettleRecordProgress(const PluginHost* host, const PluginState* state, RecordProgress* progress);
 
+// A text that a reader shows once per chunk, group or other record that a
+// file may hold any number of: sent only when the host would show it, the
+// last one passed over kept (cut to the buffer) until a later one is sent.
+struct TextProgress {
+    unsigned line;
+    bool owed;  // `text` has not been sent
+    char text[96];
+};
+void ReportText(const PluginHost* host, const PluginState* state, TextProgress* progress, const char* text);
+// At the end of a load, or before a box: sends the last text if it was
+// passed over, so that the line ends on it.
+void SettleTextProgress(const PluginHost* host, const PluginState* state, TextProgress* progress);
+
 // Little- and big-endian fields.
 inline uint16_t GetU16LE(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
 inline int16_t GetI16LE(const uint8_t* p) { return int16_t(GetU16LE(p)); }
