@@ -678,8 +678,13 @@ void writeMaterial(Bytes& out, const AttributeRec* attribute, const std::string&
     const size_t named = out.open(CHUNK_MATERIAL_NAME);
     out.text(name.c_str());
     out.close(named);
-    writeColor(out, CHUNK_AMBIENT, attribute->ambience);
-    writeColor(out, CHUNK_DIFFUSE, attribute->diffuse);
+    // The record is packed: its colours are copied out before they are read
+    // as doubles.
+    double ambience[3], diffuse[3];
+    memcpy(ambience, attribute->ambience, sizeof ambience);
+    memcpy(diffuse, attribute->diffuse, sizeof diffuse);
+    writeColor(out, CHUNK_AMBIENT, ambience);
+    writeColor(out, CHUNK_DIFFUSE, diffuse);
     writePercent(out, CHUNK_SHININESS, attribute->mirror);
     writePercent(out, CHUNK_TRANSPARENCY, meanTransparency(attribute));
     out.close(chunk);
