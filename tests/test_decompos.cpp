@@ -215,6 +215,222 @@ TEST_F(DecompositionTest, AnnulusTurnsAboutEachAxis)
     EXPECT_NEAR(z.y, 1, 1e-9);
 }
 
+// Maps every vertex to the first vertex at the same place (within 1e-6), so
+// that a seam kept twice, such as the sphere's equator, joins its surface.
+std::vector<int32_t> weld(const DecompEntry& entry)
+{
+    std::vector<int32_t> to(entry.vertexCount);
+    for (int32_t i = 0; i < entry.vertexCount; ++i) {
+        to[i] = i;
+        const DecompVertex& v = entry.vertices[i];
+        for (int32_t j = 0; j < i; ++j) {
+            const DecompVertex& w = entry.vertices[j];
+            if (fabs(v.x - w.x) < 1e-6 && fabs(v.y - w.y) < 1e-6 && fabs(v.z - w.z) < 1e-6) {
+                to[i] = to[j];
+                break;
+            }
+        }
+    }
+    return to;
+}
+
+// How often each edge occurs in triangles first..last-1: undirected (lower
+// index first) and directed (as the triangle runs).
+struct EdgeCount {
+    std::map<std::pair<int32_t, int32_t>, int> undirected, directed;
+};
+
+EdgeCount countEdges(const DecompEntry& entry, const std::vector<int32_t>& to, int32_t first, int32_t last)
+{
+    EdgeCount count;
+    for (int32_t t = first; t < last; ++t) {
+        const DecompTriangle& tri = entry.triangles[t];
+        const int32_t v[3] = {to[tri.vertexA], to[tri.vertexB], to[tri.vertexC]};
+        for (int k = 0; k < 3; ++k) {
+            const int32_t a = v[k], b = v[(k + 1) % 3];
+            ++count.undirected[{a < b ? a : b, a < b ? b : a}];
+            ++count.directed[{a, b}];
+        }
+    }
+    return count;
+}
+
+// The sphere (its equator joined) and the superquadric are closed: every
+// edge lies in exactly two triangles. Their triangles turn the same way
+// round, each edge run once in each direction, except one cap that is
+// wound the other way (the sphere's south cap, the superquadric's top cap),
+// so no edge is run twice in one direction outside that cap.
+TEST_F(DecompositionTest, SpheresAndSuperquadricsAreClosedAndWoundAlike)
+{
+    const int32_t c = point(1, 2, 3);
+    sphere(c, 2, 1);
+    ObjectRec* q = superquadric(c, 0.5, 2, 1.5, 0.1, 0.2, 0.3);
+    q->superq.scaleY = 2, q->superq.scaleZ = 3;
+    for (int16_t segments = 4; segments <= 40; ++segments) {
+        SCOPED_TRACE(segments);
+        SphereSegments = SuperQSegments = segments;
+        ASSERT_EQ(decompose(), 0);
+        ASSERT_EQ(count, 2);
+        for (int32_t e = 0; e < 2; ++e) {
+            const DecompEntry& entry = table[e];
+            SCOPED_TRACE(entry.kind == OBJ_SPHERE ? "sphere" : "superquadric");
+            ASSERT_GT(entry.triangleCount, 0);
+            std::vector<int32_t> to(entry.vertexCount);
+            for (int32_t i = 0; i < entry.vertexCount; ++i)
+                to[i] = i;
+            if (entry.kind == OBJ_SPHERE)
+                to = weld(entry);
+            for (const auto& edge : countEdges(entry, to, 0, entry.triangleCount).undirected)
+                EXPECT_EQ(edge.second, 2) << edge.first.first << "-" << edge.first.second;
+
+            // The cap wound the other way: the sphere's third group of s
+            // triangles, after the 4 s (p - 1) of the two hemispheres; the
+            // superquadric's last n.
+            int32_t capFirst, capLast;
+            if (entry.kind == OBJ_SPHERE) {
+                const int32_t p = segments / 4, s = 4 * p;
+                capFirst = 4 * s * (p - 1), capLast = capFirst + s;
+            } else {
+                capFirst = entry.triangleCount - segments, capLast = entry.triangleCount;
+            }
+            EdgeCount rest = countEdges(entry, to, 0, capFirst);
+            const EdgeCount after = countEdges(entry, to, capLast, entry.triangleCount);
+            for (const auto& edge : after.directed)
+                rest.directed[edge.first] += edge.second;
+            for (const auto& edge : rest.directed)
+                EXPECT_EQ(edge.second, 1) << edge.first.first << "->" << edge.first.second;
+            for (const auto& edge : countEdges(entry, to, capFirst, capLast).directed)
+                EXPECT_EQ(edge.second, 1) << "cap " << edge.first.first << "->" << edge.first.second;
+        }
+    }
+}
+
+// An annulus is a flat ring: each edge from the inner to the outer ring lies
+// in two triangles, each edge along a ring in one, and those edges close the
+// inner ring 0, 1, ..., n-1, 0 and the outer ring n, ..., 2n-1, n. All its
+// triangles turn the same way round.
+TEST_F(DecompositionTest, AnnulusIsAClosedBandBetweenItsRings)
+{
+    ring(point(1, 2, 3), 1, 2, 0.3, 0.2, 0.1);
+    for (int16_t n = 3; n <= 40; ++n) {
+        SCOPED_TRACE(n);
+        RingSegments = n;
+        ASSERT_EQ(decompose(), 0);
+        ASSERT_EQ(count, 1);
+        const DecompEntry& entry = table[0];
+        ASSERT_EQ(entry.vertexCount, 2 * n);
+        std::vector<int32_t> same(entry.vertexCount);
+        for (int32_t i = 0; i < entry.vertexCount; ++i)
+            same[i] = i;
+        const EdgeCount edges = countEdges(entry, same, 0, entry.triangleCount);
+        std::set<std::pair<int32_t, int32_t>> boundary, expectedBoundary;
+        for (int32_t j = 0; j < n; ++j) {
+            const int32_t next = (j + 1) % n;
+            expectedBoundary.insert({j < next ? j : next, j < next ? next : j});
+            expectedBoundary.insert({n + (j < next ? j : next), n + (j < next ? next : j)});
+        }
+        for (const auto& edge : edges.undirected) {
+            const bool across = (edge.first.first < n) != (edge.first.second < n);
+            EXPECT_EQ(edge.second, across ? 2 : 1) << edge.first.first << "-" << edge.first.second;
+            if (!across)
+                boundary.insert(edge.first);
+        }
+        EXPECT_EQ(boundary, expectedBoundary);
+        for (const auto& edge : edges.directed)
+            EXPECT_EQ(edge.second, 1) << edge.first.first << "->" << edge.first.second;
+    }
+}
+
+// Vertices worked out by hand. Sphere of radius 3 about (10, -20, 5) with 8
+// segments: p = 2, s = 8, a step of 45 degrees; vertex h*16 + i*2 + k.
+TEST_F(DecompositionTest, SphereVerticesAndPolesLieWhereTheAnglesPutThem)
+{
+    sphere(point(10, -20, 5), 3);
+    SphereSegments = 8;
+    ASSERT_EQ(decompose(), 0);
+    ASSERT_EQ(table[0].vertexCount, 34);
+    const double r45 = 3 * 0.70710678118654752;  // 3 sin 45 = 3 cos 45
+    const struct {
+        int32_t index;
+        double x, y, z;
+    } cases[] = {
+        {0, 10 + r45, -20 - r45, 5},         // lower half, meridian 0, first ring (45 degrees from the pole)
+        {5, 10, -20, 5 + 3},                 // lower half, meridian 2 (90 degrees), equator
+        {12, 10, -20 - r45, 5 - r45},        // lower half, meridian 6 (270 degrees), first ring
+        {18, 10 + 1.5, -20 + r45, 5 + 1.5},  // upper half, meridian 1 (45 degrees), first ring
+        {23, 10 - r45, -20, 5 + r45},        // upper half, meridian 3 (135 degrees), equator
+        {32, 10, -23, 5},                    // south pole
+        {33, 10, -17, 5},                    // north pole
+    };
+    for (const auto& k : cases) {
+        const DecompVertex& v = table[0].vertices[k.index];
+        EXPECT_NEAR(v.x, k.x, 1e-9) << k.index;
+        EXPECT_NEAR(v.y, k.y, 1e-9) << k.index;
+        EXPECT_NEAR(v.z, k.z, 1e-9) << k.index;
+    }
+}
+
+// A superquadric with exponents 2 and 3, scales 2, 3, 5 and the turns
+// x +90, y 180, z -90 degrees, which together take (x, y, z) to (z, x, y).
+// With 8 segments the step is 45 degrees: rings at eta -45, 0, 45 degrees,
+// omega from -180 degrees; vertex ring * 8 + k, the poles 24 and 25.
+TEST_F(DecompositionTest, SuperquadricVerticesFollowExponentsTurnsAndScales)
+{
+    const double quarter = 1.5707963267948966;
+    ObjectRec* o = superquadric(point(10, -20, 5), 2, 3, 1, quarter, 2 * quarter, -quarter);
+    o->superq.scaleX = 2, o->superq.scaleY = 3, o->superq.scaleZ = 5;
+    SuperQSegments = 8;
+    ASSERT_EQ(decompose(), 0);
+    ASSERT_EQ(table[0].vertexCount, 26);
+    // Before turning: cos^2 45 = sin^2 45 = 0.5 and cos^3 45 = 0.35355339.
+    const double c3 = 0.5 * 0.35355339059327376;
+    const struct {
+        int32_t index;
+        double x, y, z;
+    } cases[] = {
+        // eta -45, omega -180: (-0.5, 0, -0.5) turned (-0.5, -0.5, 0)
+        {0, 10 - 1.0, -20 - 1.5, 5},
+        // eta 45, omega -90: (0, -0.5, 0.5) turned (0.5, 0, -0.5)
+        {18, 10 + 1.0, -20, 5 - 2.5},
+        // eta 45, omega -45: (c3, -c3, 0.5) turned (0.5, c3, -c3)
+        {19, 10 + 1.0, -20 + 3 * c3, 5 - 5 * c3},
+        // eta 0, omega 90: (0, 1, 0) turned (0, 0, 1)
+        {14, 10, -20, 5 + 5},
+        // the poles (0, 0, -1) and (0, 0, 1) turned (-1, 0, 0) and (1, 0, 0)
+        {24, 10 - 2, -20, 5},
+        {25, 10 + 2, -20, 5},
+    };
+    for (const auto& k : cases) {
+        const DecompVertex& v = table[0].vertices[k.index];
+        EXPECT_NEAR(v.x, k.x, 1e-6) << k.index;
+        EXPECT_NEAR(v.y, k.y, 1e-6) << k.index;
+        EXPECT_NEAR(v.z, k.z, 1e-6) << k.index;
+    }
+}
+
+// All three turns: x by +90, then y by 180, then z by -90 degrees take
+// (x, y, z) to (z, x, y); so the ring (cos, sin, 0) stands up as
+// (0, cos, sin) around the centre. The other order of the y and z turns
+// would give (0, -cos, sin).
+TEST_F(DecompositionTest, AnnulusTurnsAboutXThenYThenZ)
+{
+    const double quarter = 1.5707963267948966;
+    ring(point(1, 2, 3), 1, 2, quarter, 2 * quarter, -quarter);
+    RingSegments = 4;
+    ASSERT_EQ(decompose(), 0);
+    const double expected[8][3] = {
+        {1, 3, 3}, {1, 2, 4}, {1, 1, 3}, {1, 2, 2},  // inner ring, radius 1
+        {1, 4, 3}, {1, 2, 5}, {1, 0, 3}, {1, 2, 1},  // outer ring, radius 2
+    };
+    // The ring's angles step by a degree factor a little over pi / 180.
+    for (int i = 0; i < 8; ++i) {
+        const DecompVertex& v = table[0].vertices[i];
+        EXPECT_NEAR(v.x, expected[i][0], 1e-6) << i;
+        EXPECT_NEAR(v.y, expected[i][1], 1e-6) << i;
+        EXPECT_NEAR(v.z, expected[i][2], 1e-6) << i;
+    }
+}
+
 TEST_F(DecompositionTest, ParallelogramIsTwoTrianglesOverItsFourthCorner)
 {
     const int32_t a = point(0, 0, 0), b = point(1, 0, 0), c = point(0, 1, 0);

@@ -365,6 +365,30 @@ TEST_F(RenderTest, TheNearerOfTwoOverlappingFacesWins)
     }
 }
 
+// One sphere of radius 100 at the origin, drawn through its decomposition:
+// in the front view at scale 1 a scene unit is one pixel across and
+// 1 / 1.2062726 pixel up, so the sphere covers the ellipse of half axes 100
+// and 82.9 pixels about the window's middle (320, 240). Its 12-segment mesh reaches at
+// least cos 15 degrees of the way out in every direction.
+TEST_F(RenderTest, QuickRenderOfASphereCoversItsOutline)
+{
+    const int16_t keptSegments = SphereSegments;
+    SphereSegments = 12;
+    AddSphere(AddPoint(0, 0, 0), 100);
+    render(true);
+    SphereSegments = keptSegments;
+    const COLORREF background = ColorTable[BLUE];
+    EXPECT_NE(dib.pixel(320, 240), background);
+    for (int step = 0; step < 24; ++step) {
+        const double angle = step * 3.14159265358979 / 12;
+        const double across = 100 * cos(angle), up = 100 * sin(angle) / 1.2062726176115803;
+        const int insideX = 320 + int(lround(0.9 * across)), insideY = 240 - int(lround(0.9 * up));
+        const int outsideX = 320 + int(lround(1.1 * across)), outsideY = 240 - int(lround(1.1 * up));
+        EXPECT_NE(dib.pixel(insideX, insideY), background) << "inside at " << step * 15 << " degrees";
+        EXPECT_EQ(dib.pixel(outsideX, outsideY), background) << "outside at " << step * 15 << " degrees";
+    }
+}
+
 // --- The scene afterwards --------------------------------------------------
 
 class RenderSceneTest : public RenderTest {
