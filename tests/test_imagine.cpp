@@ -326,8 +326,8 @@ void addTriangle(int32_t a, int32_t b, int32_t c, int16_t attribute)
 
 // What the writer puts out comes back: the points, every triangle with its
 // corners in order (degenerate ones too), the name and colours of the
-// triangles' attribute; a sphere is left out and counted, a triangle that
-// refers to nothing is not written.
+// triangles' attribute; a sphere and a triangle that refers to nothing
+// are left out and counted.
 TEST_F(ImagineFormat, WrittenSceneReadsBack)
 {
     const std::vector<Vertex> points = {{0, 0, 0}, {1.5, -2.25, 3}, {0.125, 12345.5, -0.1875}, {-7, 8, 9}, {4, 4, 4}};
@@ -344,11 +344,11 @@ TEST_F(ImagineFormat, WrittenSceneReadsBack)
     addTriangle(4, 4, 0, 0);
     addTriangle(3, 2, 2, 0);
     addTriangle(1, 1, 1, 0);
-    addTriangle(0, 1, 99, 0);  // refers to nothing: not written
+    addTriangle(0, 1, 99, 0);  // refers to nothing: counted, not written
     save(path("scene.iob"));
     ASSERT_EQ(boxes.boxes().size(), 1u) << boxTexts();
     EXPECT_EQ(boxes.boxes()[0].caption, "Warning");
-    EXPECT_EQ(boxes.boxes()[0].text, qntest::UnwritableText(1));
+    EXPECT_EQ(boxes.boxes()[0].text, qntest::UnwritableText(2));
     boxes.clear();
     const std::string written = qntest::ReadWholeFile(path("scene.iob"));
     ASSERT_GE(written.size(), 12u);

@@ -423,8 +423,8 @@ void addTriangle(int32_t a, int32_t b, int32_t c, int16_t attribute)
 }
 
 // What the writer puts out comes back: the points, every triangle on its
-// attribute, the attributes' names, colours and factors; a sphere is left
-// out and counted, a triangle that refers to nothing is not written.
+// attribute, the attributes' names, colours and factors; a sphere and a
+// triangle that refers to nothing are left out and counted.
 TEST_F(LightWaveFormat, WrittenSceneReadsBack)
 {
     const std::vector<Vertex> points = {{0, 0, 0}, {1.5, -2.25, 3}, {0.125, 12345.5, -0.1875}, {-7, 8, 9}, {4, 4, 4}};
@@ -443,11 +443,11 @@ TEST_F(LightWaveFormat, WrittenSceneReadsBack)
     addTriangle(0, 1, 2, 0);
     addTriangle(3, 2, 1, second);
     addTriangle(4, 4, 0, second);
-    addTriangle(0, 1, 99, 0);  // refers to nothing: not written
+    addTriangle(0, 1, 99, 0);  // refers to nothing: counted, not written
     save(path("scene.lw"));
     ASSERT_EQ(boxes.boxes().size(), 1u) << boxTexts();
     EXPECT_EQ(boxes.boxes()[0].caption, "Warning");
-    EXPECT_EQ(boxes.boxes()[0].text, qntest::UnwritableText(1));
+    EXPECT_EQ(boxes.boxes()[0].text, qntest::UnwritableText(2));
     boxes.clear();
     const std::string written = qntest::ReadWholeFile(path("scene.lw"));
     ASSERT_GE(written.size(), 12u);

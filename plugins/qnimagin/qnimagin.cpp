@@ -496,8 +496,10 @@ std::vector<OutFace> planFaces(const PluginBlock& block, int32_t points, int32_t
             else if (!writablePoint(block.points[c]))
                 finite = false;
         }
-        if (!valid)
+        if (!valid) {
+            ++*leftOut;  // a face on points the scene does not have
             continue;
+        }
         const int32_t attribute = face.attribute >= 0 && face.attribute < attributes ? face.attribute : NO_ATTRIBUTE;
         if (attribute != NO_ATTRIBUTE && !writableAttribute(block.attributes[attribute]))
             finite = false;

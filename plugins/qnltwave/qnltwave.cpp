@@ -528,8 +528,10 @@ void SaveLightWaveObject(const PluginHost* host, const PluginState* state, const
                 else if (vertexOf[size_t(corner)] < 0)
                     finite = false;
             }
-            if (!valid)
+            if (!valid) {
+                ++leftOut;  // a face on points the scene does not have
                 continue;
+            }
             const bool known = face.attribute >= 0 && face.attribute < attributes;
             if (known && !writableAttribute(block.attributes[face.attribute]))
                 finite = false;
