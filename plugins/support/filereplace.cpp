@@ -316,7 +316,9 @@ bool keepUnixMode(const char* from, const char* to)
     bool kept = false;
     if (unixFrom && unixTo && unixDone && shell) {
         std::wstring line = L"sh -c";
-        addArgument(line, L"if chmod --reference=\"$1\" \"$2\"; then echo 0; else echo 1; fi >\"$3\"");
+        // The mode as GNU stat, else BSD stat, tells it.
+        addArgument(line, L"if m=$(stat -c %a \"$1\" 2>/dev/null || stat -f %Lp \"$1\") && chmod \"$m\" \"$2\"; "
+                          L"then echo 0; else echo 1; fi >\"$3\"");
         addArgument(line, L"sh");
         for (const char* path : {unixFrom, unixTo, unixDone})
             addArgument(line, wideText(path, CP_UTF8));
