@@ -181,7 +181,7 @@ TEST_F(PictureTest, CopyToAFolderThatDoesNotExistWarnsAndWritesNothing)
     command(CMD_EDIT_COPY_TO);
 
     ASSERT_EQ(boxes.boxes().size(), 1u);
-    EXPECT_EQ(boxes.boxes()[0].text, "Can't open file");
+    EXPECT_EQ(boxes.boxes()[0].text, "Can't open file\nThe folder does not exist.");
     EXPECT_EQ(boxes.boxes()[0].caption, "Warning");
     EXPECT_TRUE(folder.files().empty());
     EXPECT_EQ(SaveWindowBmp(window(), (folder.path() + "\\missing\\again.bmp").c_str()), 0);

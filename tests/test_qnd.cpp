@@ -619,7 +619,7 @@ TEST_F(NativeFormat, FailedSaveLeavesTheOldFile)
     const std::string nowhere = path("missing\\new.qnd");
     save(nowhere);
     ASSERT_EQ(boxes.boxes().size(), 1u);
-    EXPECT_EQ(boxes.boxes()[0].text, "Can't create file: " + nowhere);
+    EXPECT_EQ(boxes.boxes()[0].text, "Can't create file: " + nowhere + "\nThe folder does not exist.");
 
     // The new file cannot take the old one's place.
     boxes.clear();
@@ -628,7 +628,8 @@ TEST_F(NativeFormat, FailedSaveLeavesTheOldFile)
     save(target);
     CloseHandle(held);
     ASSERT_EQ(boxes.boxes().size(), 1u);
-    EXPECT_EQ(boxes.boxes()[0].text, "Error writing file: " + target + "\nThe file was not changed.");
+    EXPECT_EQ(boxes.boxes()[0].text,
+              "Error writing file: " + target + "\nAnother program is using the file.\nThe file was not changed.");
     EXPECT_EQ(qntest::ReadWholeFile(target), "old scene");
     EXPECT_EQ(dir.files(), std::vector<std::string>{"old.qnd"});  // no temporary file left
 

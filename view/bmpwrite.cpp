@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/seams.h"
+#include "plugins/support/safefile.h"
 
 namespace {
 
@@ -21,15 +22,13 @@ void put32(uint8_t* at, uint32_t value)
         at[k] = uint8_t(value >> (8 * k));
 }
 
-// Keeps the first failure of a run of writes.
+// Keeps the first failure of a run of writes, which go to the temporary
+// file that takes the target's place only when all of them succeeded.
 struct BmpFile {
-    FILE* file;
-    bool failed;
-    void write(const void* data, size_t count)
-    {
-        if (!failed && count && fwrite(data, 1, count, file) != count)
-            failed = true;
-    }
+    SafeFile* safe;
+    bool failed() const { return safe->failed; }
+    void fail() { safe->failed = true; }
+    void write(const void* data, size_t count) { WriteSafe(safe, data, count); }
 };
 
 // Reads the rows through a one-row bitmap as the palette display keeps
@@ -44,10 +43,10 @@ bool writePaletteRows(BmpFile& out, HDC windowDC, const BmpLayout& layout)
     bool made = rowDC && row;
     if (made) {
         HGDIOBJ old = SelectObject(rowDC, row);
-        for (int32_t y = layout.height - 1; y >= 0 && !out.failed; --y) {
+        for (int32_t y = layout.height - 1; y >= 0 && !out.failed(); --y) {
             BitBlt(rowDC, 0, 0, layout.width, 1, windowDC, 0, y, SRCCOPY);
             if (GetBitmapBits(row, LONG(bits.size()), bits.data()) == 0) {
-                out.failed = true;
+                out.fail();
                 break;
             }
             memcpy(stored.data(), bits.data(), size_t(layout.width));
@@ -80,7 +79,7 @@ bool writeColourRows(BmpFile& out, HDC windowDC, const BmpLayout& layout)
     if (made) {
         HGDIOBJ old = SelectObject(copyDC, copy);
         if (!BitBlt(copyDC, 0, 0, layout.width, layout.height, windowDC, 0, 0, SRCCOPY))
-            out.failed = true;
+            out.fail();
         GdiFlush();
         // The section's rows are already padded to four bytes, bottom row first.
         out.write(pixels, size_t(layout.rowSize) * size_t(layout.height));
@@ -160,14 +159,15 @@ int ShowWarning(const char* text)
 int16_t SaveWindowBmp(HWND window, const char* path)
 {
     HCURSOR previous = SetCursor(LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_WAIT)));
+    ForgetSaveFailure();
     HDC dc = GetDC(window);
     BmpLayout layout;
     std::vector<PALETTEENTRY> palette;
     const char* failure = nullptr;
     if (!dc || !describeWindow(window, dc, &layout, &palette)) {
         failure = "The window has no picture to save";
-    } else if (FILE* file = fopen(path, "wb")) {
-        BmpFile out = {file, false};
+    } else if (SafeFile safe; OpenSafeFile(&safe, path)) {
+        BmpFile out = {&safe};
         uint8_t headers[BMP_HEADERS_SIZE];
         FillBmpHeaders(layout, headers);
         out.write(headers, sizeof headers);
@@ -184,12 +184,11 @@ int16_t SaveWindowBmp(HWND window, const char* path)
         } else {
             rows = writeColourRows(out, dc, layout);
         }
-        const bool closed = fclose(file) == 0;
-        if (!rows || out.failed || !closed) {
-            // Half a picture is worse than none.
-            remove(path);
+        if (!rows)
+            out.fail();
+        // Half a picture is worse than none: the old file stays.
+        if (!CommitSafeFile(&safe))
             failure = "Can't write file";
-        }
     } else {
         failure = "Can't open file";
     }
@@ -197,7 +196,12 @@ int16_t SaveWindowBmp(HWND window, const char* path)
         ReleaseDC(window, dc);
     SetCursor(previous);
     if (failure) {
-        ShowWarning(failure);
+        char cause[256];
+        const bool told = SaveFailureCause(cause, sizeof cause);
+        ForgetSaveFailure();
+        char text[320];
+        snprintf(text, sizeof text, "%s%s%s", failure, told ? "\n" : "", told ? cause : "");
+        ShowWarning(text);
         return 0;
     }
     return 1;

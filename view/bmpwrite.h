@@ -26,8 +26,10 @@ bool ComputeBmpLayout(int32_t width, int32_t height, uint16_t bitsPerPixel, uint
 // The 14-byte file header and the 40-byte information header.
 void FillBmpHeaders(const BmpLayout& layout, uint8_t headers[BMP_HEADERS_SIZE]);
 
-// Writes the client area of `window` to `path`: 1 when the file was written,
-// 0 when not (a warning says why and no file is left behind).
+// Writes the client area of `window` to `path` through a temporary file that
+// replaces the old one only when the whole picture is written: 1 when the
+// file was written, 0 when not (a warning says why, with the system's cause
+// where it gave one, and the old file, if any, stays).
 int16_t SaveWindowBmp(HWND window, const char* path);
 
 // An information beep, then `text` in a "Warning" box owned by the window

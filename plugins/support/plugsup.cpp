@@ -260,15 +260,22 @@ void ShowPluginAllocError(const PluginHost* host, const char* module, int line)
 
 void ShowCantCreate(const PluginHost* host, const char* path)
 {
-    char text[SAFE_PATH_SIZE + 64];
-    snprintf(text, sizeof text, "Can't create file: %s", path ? path : "");
+    char cause[256];
+    const bool told = SaveFailureCause(cause, sizeof cause);
+    ForgetSaveFailure();
+    char text[SAFE_PATH_SIZE + 320];
+    snprintf(text, sizeof text, "Can't create file: %s%s%s", path ? path : "", told ? "\n" : "", told ? cause : "");
     showBox(host, true, text, "Error save File", BOX_OK | BOX_ICONSTOP);
 }
 
 void ShowWriteFailed(const PluginHost* host, const char* path)
 {
-    char text[SAFE_PATH_SIZE + 96];
-    snprintf(text, sizeof text, "Error writing file: %s\nThe file was not changed.", path ? path : "");
+    char cause[256];
+    const bool told = SaveFailureCause(cause, sizeof cause);
+    ForgetSaveFailure();
+    char text[SAFE_PATH_SIZE + 352];
+    snprintf(text, sizeof text, "Error writing file: %s\n%s%sThe file was not changed.", path ? path : "",
+             told ? cause : "", told ? "\n" : "");
     showBox(host, true, text, "Error save File", BOX_OK | BOX_ICONSTOP);
 }
 
@@ -352,50 +359,6 @@ void ProbeSceneFile(const PluginHost* host, const char* path, const char* mode, 
     FILE* file = OpenSceneFile(host, path, mode, wording);
     if (file)
         fclose(file);
-}
-
-bool OpenSafeFile(SafeFile* safe, const char* target)
-{
-    safe->file = nullptr;
-    safe->failed = false;
-    safe->temp[0] = '\0';
-    safe->target[0] = '\0';
-    if (!target || !*target)
-        return false;
-    const int targetLength = snprintf(safe->target, sizeof safe->target, "%s", target);
-    if (targetLength < 0 || size_t(targetLength) >= sizeof safe->target)
-        return false;
-    // A read-only file is the user's word that it must not change.
-    if (IsReadOnlyFile(target))
-        return false;
-    safe->file = CreateTempBeside(target, safe->temp, sizeof safe->temp);
-    if (!safe->file)
-        return false;
-    setvbuf(safe->file, nullptr, _IOFBF, 1 << 16);
-    return true;
-}
-
-bool WriteSafe(SafeFile* safe, const void* data, size_t count)
-{
-    if (safe->failed || !safe->file)
-        return false;
-    if (count && fwrite(data, 1, count, safe->file) != count)
-        safe->failed = true;
-    return !safe->failed;
-}
-
-bool CommitSafeFile(SafeFile* safe)
-{
-    if (!safe->file)
-        return false;
-    bool ok = !safe->failed && fflush(safe->file) == 0 && !ferror(safe->file);
-    ok = fclose(safe->file) == 0 && ok;
-    safe->file = nullptr;
-    if (ok)
-        ok = ReplaceFileWith(safe->temp, safe->target);
-    if (!ok)
-        remove(safe->temp);
-    return ok;
 }
 
 bool SaveWholeFile(const PluginHost* host, const char* path, const void* data, size_t size)

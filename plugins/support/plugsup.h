@@ -14,6 +14,7 @@
 #include <string.h>
 
 #include "plugins/qnplugin.h"
+#include "plugins/support/safefile.h"
 
 // Message box styles, with the values of the Win32 flags they stand for.
 enum : unsigned {
@@ -224,7 +225,8 @@ void ShowCantOpen(const PluginHost* host, OpenFailureWording wording, const char
 // A record the program could not make: "Unable to Allocate memory %s %d".
 void ShowPluginAllocError(const PluginHost* host, const char* module, int line);
 // A save that could not create its file or could not finish it; the old
-// file, if any, is left as it was.
+// file, if any, is left as it was. Each box adds the cause where the system
+// gave one (SaveFailureCause).
 void ShowCantCreate(const PluginHost* host, const char* path);
 void ShowWriteFailed(const PluginHost* host, const char* path);
 
@@ -273,34 +275,7 @@ FILE* OpenSceneFile(const PluginHost* host, const char* path, const char* mode, 
 // checked for being readable.
 void ProbeSceneFile(const PluginHost* host, const char* path, const char* mode, OpenFailureWording wording);
 
-// A save goes to a new, uniquely named temporary file beside its target,
-// which replaces the target only when every write and the close succeeded. A
-// read-only target is never replaced.
-constexpr size_t SAFE_PATH_SIZE = 300;
-struct SafeFile {
-    FILE* file;
-    bool failed;
-    char temp[SAFE_PATH_SIZE];
-    char target[SAFE_PATH_SIZE];
-};
-// Opens the temporary file; false (with nothing created) when it cannot or
-// when the target is read-only.
-bool OpenSafeFile(SafeFile* safe, const char* target);
-// Writes, remembering the first failure.
-bool WriteSafe(SafeFile* safe, const void* data, size_t count);
-// Closes and, when all went well, puts the new file in place of the target.
-// False when anything failed: the temporary file is gone and the target is
-// as it was.
-bool CommitSafeFile(SafeFile* safe);
 // A file built whole in memory, saved through the safe file; the box for a
 // file that cannot be made or finished is shown here. True when it is in
 // place.
 bool SaveWholeFile(const PluginHost* host, const char* path, const void* data, size_t size);
-// Replaces `target` by `temp` in one step; false when it cannot.
-bool ReplaceFileWith(const char* temp, const char* target);
-// True when `path` names an existing file marked read-only.
-bool IsReadOnlyFile(const char* path);
-// Creates a new file under a name no other file has, in the folder of
-// `target`, and opens it for writing; its name goes to `temp`. Null (with
-// nothing created) when it cannot.
-FILE* CreateTempBeside(const char* target, char* temp, size_t size);

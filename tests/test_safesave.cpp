@@ -1,0 +1,326 @@
+// Saves that keep what the user had: every path that writes a file (Copy To,
+// the quick save through the native library, a library that builds its file
+// in memory) replaces the old file only through a new one beside it, keeps
+// the old file's permissions and the link that led to it, clears what its
+// own interrupted saves left, and says why it failed where the system says.
+#include <stdio.h>
+#include <string.h>
+#include <windows.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "plugins/support/safefile.h"
+#include "scene/util.h"
+#include "shell/filecmds.h"
+#include "shell/plugbind.h"
+#include "tests/support/filetest.h"
+#include "tests/support/testsupport.h"
+#include "view/bmpwrite.h"
+
+using qntest::MainWindowTest;
+using qntest::ScratchDir;
+
+namespace {
+
+// Wine's own calls, found at run time; missing on Windows.
+using UnixNameProc = char*(CDECL*)(LPCWSTR);
+using DosNameProc = WCHAR*(CDECL*)(LPCSTR);
+template <typename Proc>
+Proc wineCall(const char* name)
+{
+    return reinterpret_cast<Proc>(reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), name)));
+}
+
+bool underWine() { return wineCall<UnixNameProc>("wine_get_unix_file_name") != nullptr; }
+
+std::wstring widen(const std::string& text, UINT codePage)
+{
+    std::wstring wide(text.size() + 1, L'\0');
+    const int length = MultiByteToWideChar(codePage, 0, text.c_str(), -1, &wide[0], int(wide.size()));
+    wide.resize(length > 0 ? size_t(length - 1) : 0);
+    return wide;
+}
+
+// The Unix name of a Windows path, quoted for the shell.
+std::string unixPath(const std::string& path)
+{
+    char* name = wineCall<UnixNameProc>("wine_get_unix_file_name")(widen(path, CP_ACP).c_str());
+    std::string quoted = "'";
+    for (const char* at = name; at && *at; ++at)
+        quoted += *at == '\'' ? std::string("'\\''") : std::string(1, *at);
+    HeapFree(GetProcessHeap(), 0, name);
+    return quoted + "'";
+}
+
+// Runs `script` in the Unix shell beside Wine and answers what it printed.
+// Wine starts a Unix program without a handle to wait on, so the script ends
+// by making a file that is awaited.
+std::string unixShell(const std::string& script)
+{
+    ScratchDir scratch;
+    const std::string output = scratch.path() + "\\output";
+    const std::string done = scratch.path() + "\\done";
+    const std::string whole = "(" + script + ") >" + unixPath(output) + " 2>&1; echo >" + unixPath(done);
+    WCHAR* shell = wineCall<DosNameProc>("wine_get_dos_file_name")("/bin/sh");
+    // Quoted as the command line's parser expects: backslashes are doubled
+    // only before a quote.
+    std::wstring line = L"sh -c \"";
+    size_t slashes = 0;
+    for (wchar_t c : widen(whole, CP_ACP)) {
+        if (c == L'"')
+            line.append(slashes + 1, L'\\');
+        slashes = c == L'\\' ? slashes + 1 : 0;
+        line += c;
+    }
+    line.append(slashes, L'\\');
+    line += L'"';
+    STARTUPINFOW start = {};
+    start.cb = sizeof start;
+    PROCESS_INFORMATION process = {};
+    const bool started =
+        CreateProcessW(shell, &line[0], nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr, &start, &process);
+    HeapFree(GetProcessHeap(), 0, shell);
+    EXPECT_TRUE(started);
+    if (process.hThread)
+        CloseHandle(process.hThread);
+    if (process.hProcess)
+        CloseHandle(process.hProcess);
+    for (DWORD begun = GetTickCount(); started && !qntest::FileExists(done) && GetTickCount() - begun < 10000;)
+        Sleep(2);
+    EXPECT_TRUE(qntest::FileExists(done)) << script;
+    std::string text = qntest::ReadWholeFile(output);
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+        text.pop_back();
+    DeleteFileA(output.c_str());
+    DeleteFileA(done.c_str());
+    return text;
+}
+
+std::string modeOf(const std::string& path) { return unixShell("stat -c %a " + unixPath(path)); }
+
+// One path that writes a file, as the program takes it.
+struct Writer {
+    const char* name;
+    std::function<void(HWND window, const std::string& path)> save;
+    // The box of a file that could not be made, and of one that could not
+    // take the old file's place, before the cause.
+    std::function<std::string(const std::string& path, const std::string& cause)> cantCreate, cantReplace;
+};
+
+const Writer kWriters[] = {
+    {"Copy To", [](HWND window, const std::string& path) { SaveWindowBmp(window, path.c_str()); },
+     [](const std::string&, const std::string& cause) { return "Can't open file\n" + cause; },
+     [](const std::string&, const std::string& cause) { return "Can't write file\n" + cause; }},
+    {"quick save", [](HWND window, const std::string& path) { SaveNativeScene(window, path.c_str()); },
+     [](const std::string& path, const std::string& cause) { return "Can't create file: " + path + "\n" + cause; },
+     [](const std::string& path, const std::string& cause) {
+         return "Error writing file: " + path + "\n" + cause + "\nThe file was not changed.";
+     }},
+    {"Sculptura", [](HWND window, const std::string& path) {
+         PluginTable[LIB_QNSCLPTU].init(HostBlock);
+         PluginTable[LIB_QNSCLPTU].save(window, path.c_str());
+     },
+     [](const std::string& path, const std::string& cause) { return "Can't create file: " + path + "\n" + cause; },
+     [](const std::string& path, const std::string& cause) {
+         return "Error writing file: " + path + "\n" + cause + "\nThe file was not changed.";
+     }},
+};
+
+class SafeSave : public MainWindowTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        // One triangle, which every format carries.
+        const int32_t first = LastPoint + 1;
+        for (int i = 0; i < 3; ++i) {
+            PointRec* point = PointTable[NewPoint(window())];
+            point->x = i == 1 ? 1.0 : 0.0;
+            point->y = i == 2 ? 1.0 : 0.0;
+        }
+        PolygonRec& face = ObjectTable[NewObject(OBJ_POLYGON)]->polygon;
+        face.kind = OBJ_POLYGON, face.pointA = first, face.pointB = first + 1, face.pointC = first + 2;
+    }
+    std::string path(const std::string& name) const { return dir.path() + "\\" + name; }
+    void expectNoBoxes()
+    {
+        for (const qntest::RecordedBox& box : boxes.boxes())
+            ADD_FAILURE() << box.caption << ": " << box.text;
+        boxes.clear();
+    }
+    // Leaves what a save stopped half-way leaves: its temporary file.
+    std::string interruptedSave(const std::string& target)
+    {
+        SafeFile safe;
+        EXPECT_TRUE(OpenSafeFile(&safe, target.c_str()));
+        if (safe.file) {
+            fputs("half a file", safe.file);
+            fclose(safe.file);
+        }
+        return safe.temp;
+    }
+
+    ScratchDir dir;
+};
+
+// The saved file has the old file's mode, whatever mode a new file would
+// get.
+TEST_F(SafeSave, EveryWriterKeepsTheOldFilesPermissions)
+{
+    if (!underWine())
+        GTEST_SKIP() << "Unix modes are Wine's";
+    for (const Writer& writer : kWriters) {
+        for (const char* mode : {"600", "640", "755", "604"}) {
+            SCOPED_TRACE(std::string(writer.name) + " over mode " + mode);
+            dir.write("old.file", "old contents");
+            ASSERT_EQ(unixShell(std::string("chmod ") + mode + " " + unixPath(path("old.file")) + " && echo ok"), "ok");
+            writer.save(window(), path("old.file"));
+            expectNoBoxes();
+            EXPECT_NE(qntest::ReadWholeFile(path("old.file")), "old contents");
+            EXPECT_EQ(modeOf(path("old.file")), mode);
+            EXPECT_EQ(dir.files(), std::vector<std::string>{"old.file"});
+        }
+    }
+}
+
+// A save through a symbolic link writes the file the link leads to, in that
+// file's folder, and the link stays a link.
+TEST_F(SafeSave, EveryWriterWritesTheFileALinkLeadsTo)
+{
+    if (!underWine())
+        GTEST_SKIP() << "the links are made by Wine's Unix side";
+    ScratchDir elsewhere;
+    const std::string real = elsewhere.path() + "\\real.file";
+    for (const Writer& writer : kWriters) {
+        SCOPED_TRACE(writer.name);
+        elsewhere.write("real.file", "old contents");
+        // Wine's DeleteFile would remove the file that a link leads to.
+        ASSERT_EQ(unixShell("rm -f " + unixPath(path("link.file")) + " && chmod 600 " + unixPath(real) + " && ln -s " +
+                            unixPath(real) + " " + unixPath(path("link.file")) + " && echo ok"),
+                  "ok");
+        writer.save(window(), path("link.file"));
+        expectNoBoxes();
+        EXPECT_EQ(unixShell("test -L " + unixPath(path("link.file")) + " && readlink " + unixPath(path("link.file"))),
+                  unixPath(real).substr(1, unixPath(real).size() - 2));
+        const std::string written = qntest::ReadWholeFile(real);
+        EXPECT_FALSE(written.empty());
+        EXPECT_NE(written, "old contents");
+        EXPECT_EQ(modeOf(real), "600");
+        EXPECT_EQ(dir.files(), std::vector<std::string>{"link.file"});
+        EXPECT_EQ(elsewhere.files(), std::vector<std::string>{"real.file"});
+    }
+    unixShell("rm -f " + unixPath(path("link.file")));
+}
+
+// A temporary file is named after its target and lies beside it; the next
+// save of that target that succeeds removes what interrupted saves of the
+// same target left, and nothing else: not the files of other targets, even
+// one whose long name starts the same way, nor files that only look alike.
+TEST_F(SafeSave, ASaveClearsWhatInterruptedSavesOfItsTargetLeft)
+{
+    // Names that fit a path but leave no room for the temporary file's mark.
+    const std::string longName(MAX_PATH - 1 - (dir.path().size() + 1) - 8, 'n');
+    const struct {
+        std::string target;
+        std::string neighbour;  // another target whose temporary file stays
+    } cases[] = {
+        {"scene.qnd", "scene.qnd.bak"},
+        {"$$$.qnd", "$$.qnd"},
+        {"a[1].bmp", "a1.bmp"},
+        {longName + ".qnd", longName + ".qne"},
+        {longName + "a.qnd", longName + "b.qnd"},
+    };
+    for (const Writer& writer : kWriters) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(writer.name) + " to " + c.target.substr(0, 20) + "... of length " +
+                         std::to_string(c.target.size()));
+            const std::string left = interruptedSave(path(c.target));
+            const std::string alsoLeft = interruptedSave(path(c.target));
+            const std::string other = interruptedSave(path(c.neighbour));
+            if (c.target.size() < 200) {
+                // Recognisably this target's: its name, then the mark.
+                EXPECT_EQ(left.compare(0, path(c.target).size() + 4, path(c.target) + ".~qn"), 0) << left;
+                EXPECT_EQ(left.substr(left.size() - 4), ".tmp");
+            }
+            // Files that only look alike (no room for them beside a long name).
+            std::vector<std::string> lookalikes;
+            if (c.target.size() < 200)
+                lookalikes = {c.target + ".~qn0123ABCD.tmp", c.target + ".~qn0123abc.tmp",
+                              c.target + ".~qn0123abcd.tmp.bak", c.target + ".~qn0123abcd.tm",
+                              "x" + c.target + ".~qn0123abcd.tmp"};
+            for (const std::string& name : lookalikes)
+                dir.write(name, "the user's own file");
+            writer.save(window(), path(c.target));
+            expectNoBoxes();
+            EXPECT_FALSE(qntest::FileExists(left)) << left;
+            EXPECT_FALSE(qntest::FileExists(alsoLeft)) << alsoLeft;
+            EXPECT_TRUE(qntest::FileExists(other)) << other;
+            for (const std::string& name : lookalikes)
+                EXPECT_EQ(qntest::ReadWholeFile(path(name)), "the user's own file") << name;
+            std::vector<std::string> expected = lookalikes;
+            expected.push_back(c.target);
+            expected.push_back(other.substr(dir.path().size() + 1));
+            std::sort(expected.begin(), expected.end());
+            EXPECT_EQ(dir.files(), expected);
+            for (const std::string& name : dir.files())
+                DeleteFileA(path(name).c_str());
+        }
+    }
+}
+
+// A save that fails says why, where the system says: another program holds
+// the file, or the name holds a character that no file name may hold (what
+// a name the code page cannot hold becomes). The old file stays and nothing
+// is left beside it.
+TEST_F(SafeSave, AFailedSaveSaysWhy)
+{
+    const std::string held = path("held.file");
+    for (const Writer& writer : kWriters) {
+        SCOPED_TRACE(writer.name);
+        dir.write("held.file", "old contents");
+        HANDLE other = CreateFileA(held.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(other, INVALID_HANDLE_VALUE);
+        writer.save(window(), held);
+        CloseHandle(other);
+        ASSERT_EQ(boxes.boxes().size(), 1u);
+        EXPECT_EQ(boxes.boxes()[0].text, writer.cantReplace(held, "Another program is using the file."));
+        EXPECT_EQ(qntest::ReadWholeFile(held), "old contents");
+        EXPECT_EQ(dir.files(), std::vector<std::string>{"held.file"});
+
+        boxes.clear();
+        const std::string unnamed = path("caf?.file");
+        writer.save(window(), unnamed);
+        ASSERT_EQ(boxes.boxes().size(), 1u);
+        EXPECT_EQ(boxes.boxes()[0].text,
+                  writer.cantCreate(unnamed, "The name is not a valid file name; it may hold characters that the "
+                                             "code page cannot hold."));
+        EXPECT_EQ(dir.files(), std::vector<std::string>{"held.file"});
+        boxes.clear();
+    }
+}
+
+// Copy To puts the new picture in place of the old one without touching the
+// old file: a program that has the old picture open (letting others rename
+// it) goes on reading the old picture.
+TEST_F(SafeSave, CopyToLeavesTheOldPictureToWhoeverHasItOpen)
+{
+    const std::string picture = path("picture.bmp");
+    dir.write("picture.bmp", "old picture");
+    HANDLE viewer = CreateFileA(picture.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(viewer, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(SaveWindowBmp(window(), picture.c_str()), 1);
+    char seen[32] = {};
+    DWORD read = 0;
+    ReadFile(viewer, seen, sizeof seen - 1, &read, nullptr);
+    CloseHandle(viewer);
+    expectNoBoxes();
+    EXPECT_STREQ(seen, "old picture");
+    EXPECT_EQ(qntest::ReadWholeFile(picture).substr(0, 2), "BM");
+    EXPECT_EQ(dir.files(), std::vector<std::string>{"picture.bmp"});
+}
+
+}  // namespace
