@@ -163,7 +163,11 @@ void scroll(HWND dialog, HWND bar, int code, int thumb)
         WriteDialogLong(dialog, IDC_ATTR_NUMBER, position);
         if (position < 0 || position > LastAttribute)
             return;
-        SaveAttributeFields(dialog);
+        if (!SaveAttributeFields(dialog)) {
+            SetScrollPos(bar, SB_CTL, CurrentAttribute, TRUE);
+            WriteDialogLong(dialog, IDC_ATTR_NUMBER, CurrentAttribute);
+            return;
+        }
         CurrentAttribute = static_cast<int16_t>(position);
         fillControls(dialog);
         return;
@@ -190,7 +194,8 @@ void scroll(HWND dialog, HWND bar, int code, int thumb)
 
 void addAttribute(HWND dialog)
 {
-    SaveAttributeFields(dialog);
+    if (!SaveAttributeFields(dialog))
+        return;
     if (AddAttribute() < 0) {
         AppMessageBox(dialog, "No more attributes can be made", "INFO", MB_OK | MB_ICONINFORMATION);
         return;
@@ -288,8 +293,13 @@ void DeleteAttribute(int16_t index)
     CurrentAttribute = 0;
 }
 
-void SaveAttributeFields(HWND dialog)
+bool SaveAttributeFields(HWND dialog)
 {
+    int numbers[13] = {IDC_ATTR_TEXTURE, IDC_ATTR_FUZZ, IDC_ATTR_MIRROR, IDC_ATTR_REFRACTION};
+    for (int i = 0; i < 9; ++i)
+        numbers[4 + i] = colourEdits[i];
+    if (!DialogNumbersFit(dialog, numbers))
+        return false;
     char name[DIALOG_TEXT_SIZE], texture[DIALOG_TEXT_SIZE], colours[9][DIALOG_TEXT_SIZE];
     char fuzz[DIALOG_TEXT_SIZE], mirror[DIALOG_TEXT_SIZE], refraction[DIALOG_TEXT_SIZE];
     GetDlgItemTextA(dialog, IDC_ATTR_NAME, name, sizeof name);
@@ -303,6 +313,7 @@ void SaveAttributeFields(HWND dialog)
     GetDlgItemTextA(dialog, IDC_ATTR_MIRROR, mirror, sizeof mirror);
     GetDlgItemTextA(dialog, IDC_ATTR_REFRACTION, refraction, sizeof refraction);
     StoreAttributeTexts(CurrentAttribute, texts);
+    return true;
 }
 
 INT_PTR CALLBACK FNIDD_ATTRIBUTE_EDITDLGPROC(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam)
@@ -345,8 +356,8 @@ INT_PTR CALLBACK FNIDD_ATTRIBUTE_EDITDLGPROC(HWND dialog, UINT msg, WPARAM wPara
             fillControls(dialog);
             return TRUE;
         case IDC_ATTR_OK:
-            SaveAttributeFields(dialog);
-            EndDialog(dialog, 1);
+            if (SaveAttributeFields(dialog))
+                EndDialog(dialog, 1);
             return TRUE;
         case IDC_ATTR_CANCEL:
         case IDCANCEL:

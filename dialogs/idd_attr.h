@@ -63,8 +63,9 @@ int16_t AddAttribute();
 void DeleteAttribute(int16_t index);
 
 INT_PTR CALLBACK FNIDD_ATTRIBUTE_EDITDLGPROC(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam);
-// Copies the dialog's edits into the attribute shown.
-void SaveAttributeFields(HWND dialog);
+// Copies the dialog's edits into the attribute shown; false, with nothing
+// stored, after telling of a number too long to be read whole.
+bool SaveAttributeFields(HWND dialog);
 
 // Runs the dialog over `owner`: 1 after OK, 0 after Cancel, Close, or
 // "Unable to display dialog".

@@ -44,6 +44,8 @@ INT_PTR CALLBACK FNIDD_CORDDLGPROC(HWND dialog, UINT msg, WPARAM wParam, LPARAM)
     case WM_COMMAND:
         switch (LOWORD(wParam)) {
         case IDOK: {
+            if (!DialogNumbersFit(dialog, boxes))
+                return TRUE;
             double typed[3];
             for (int k = 0; k < 3; ++k)
                 typed[k] = ReadDialogDouble(dialog, boxes[k]);

@@ -15,10 +15,14 @@ INT_PTR CALLBACK FNIDD_EXTRUDEDLGPROC(HWND dialog, UINT msg, WPARAM wParam, LPAR
         return TRUE;
     case WM_COMMAND:
         switch (LOWORD(wParam)) {
-        case IDOK:
+        case IDOK: {
+            const int depth[] = {IDC_EXTRUDE_DEPTH};
+            if (!DialogNumbersFit(dialog, depth))
+                return TRUE;
             ExtrudeDepth = ReadDialogDouble(dialog, IDC_EXTRUDE_DEPTH);
             EndDialog(dialog, 1);
             return TRUE;
+        }
         case IDCANCEL:
             ExtrudeDepth = 0.0;
             EndDialog(dialog, 0);

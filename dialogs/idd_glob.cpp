@@ -125,6 +125,11 @@ void accept(HWND dialog)
     // The camera and target points hold scene coordinates only outside the
     // camera view: the new values go in there, and the view is entered
     // again from them with the new tilt.
+    int controls[GLOBAL_FIELD_COUNT];
+    for (int i = 0; i < GLOBAL_FIELD_COUNT; ++i)
+        controls[i] = GlobalFields[i].control;
+    if (!DialogNumbersFit(dialog, controls))
+        return;
     const bool wasCamera = CameraSpace != 0;
     const double keptScale = ViewScale;
     if (wasCamera)
@@ -172,7 +177,7 @@ bool isQuietControl(int id)
 void FormatGlobalValue(double value, bool whole, char* text, size_t size)
 {
     if (!whole) {
-        snprintf(text, size, "%1.3f", value);
+        FormatDialogDouble(text, size, "%1.3f", value);
         return;
     }
     double limited = isnan(value) ? 0.0 : value;

@@ -38,6 +38,8 @@ void fill(HWND dialog)
 
 void accept(HWND dialog)
 {
+    if (!DialogNumbersFit(dialog, edits))
+        return;
     if (!CurrentLightSource) {
         ShowObjectGone(dialog);
         EndDialog(dialog, 0);
@@ -83,6 +85,15 @@ INT_PTR CALLBACK FNIDD_LAMPDLGPROC(HWND dialog, UINT msg, WPARAM wParam, LPARAM 
     case PM_FINISHINIT:
         drawSwatch(dialog);
         return TRUE;
+    case WM_PAINT: {
+        // The swatch drawn before the dialog first showed is gone by then:
+        // every repaint draws it afresh from the boxes.
+        PAINTSTRUCT paint;
+        HDC dc = BeginPaint(dialog, &paint);
+        PaintColourSwatch(dialog, dc, swatch, edits);
+        EndPaint(dialog, &paint);
+        return TRUE;
+    }
     case WM_HSCROLL: {
         HWND bar = reinterpret_cast<HWND>(lParam);
         const int k = bar ? findComponent(bars, GetDlgCtrlID(bar)) : -1;

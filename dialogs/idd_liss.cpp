@@ -99,19 +99,28 @@ void fill(HWND dialog)
     CheckRadio(dialog, IDC_LISSA_TRIANGLE, !p.spheres);
 }
 
-// Refusals that keep the dialog open: a formula that does not exist, and a
-// count that would make nothing.
+// The refusal that keeps the dialog open: a formula that does not exist.
 bool refused(HWND dialog, const LissaParams& p)
 {
     if (p.method < LISSA_METHOD_MIN || p.method > LISSA_METHOD_MAX) {
         AppMessageBox(dialog, "Range of METHOD 1 - 5!", "INFO", MB_OK | MB_ICONINFORMATION);
         return true;
     }
-    if (p.count < 1) {
-        AppMessageBox(dialog, "Range of CntOfSpheres 1 - 32767!", "INFO", MB_OK | MB_ICONINFORMATION);
-        return true;
-    }
     return false;
+}
+
+void showInfo(const char* text) { AppMessageBox(MainWindow, text, "INFO", MB_OK | MB_ICONINFORMATION); }
+
+// The store refused a record: a full table is named as the Add tools name
+// it; otherwise memory ran out.
+void showStoreFull(int line)
+{
+    if (LastPoint >= MaxPoints - 4)
+        showInfo("Maximum Points Reached!");
+    else if (LastObject >= MaxObjects - 3)
+        showInfo("Maximum Objects Reached!");
+    else
+        ShowAllocError(MODULE, line);
 }
 
 }  // namespace
@@ -284,13 +293,18 @@ bool GenerateLissajous(const LissaParams& p)
             ++kept;
         }
     }
+    if (kept == 0) {
+        free(samples);
+        showInfo("No point of the curve is a number: nothing was made!");
+        return true;
+    }
     const LissaResult result =
         p.spheres ? MakeLissaSpheres(samples, kept, p.sphereRadius) : MakeLissaTube(samples, kept, p.view);
     free(samples);
     // The store refused a record: what was made stays, and the user is told
     // the curve is incomplete.
     if (result == LISSA_STORE_FULL)
-        ShowAllocError(MODULE, __LINE__);
+        showStoreFull(__LINE__);
     return result != LISSA_NO_MEMORY;
 }
 
@@ -305,6 +319,11 @@ INT_PTR CALLBACK FNIDD_LISSADLGPROC(HWND dialog, UINT msg, WPARAM wParam, LPARAM
     case WM_COMMAND:
         switch (LOWORD(wParam)) {
         case IDOK: {
+            const int numbers[] = {IDC_LISSA_R,      IDC_LISSA_A,      IDC_LISSA_B,      IDC_LISSA_EXP_X,
+                                   IDC_LISSA_EXP_Y,  IDC_LISSA_EXP_Z,  IDC_LISSA_RADIUS, IDC_LISSA_COUNT,
+                                   IDC_LISSA_METHOD};
+            if (!DialogNumbersFit(dialog, numbers))
+                return TRUE;
             LissaParams p = LissaParameters;
             readParams(dialog, &p);
             if (refused(dialog, p))

@@ -48,8 +48,10 @@ enum LissaResult { LISSA_MADE, LISSA_STORE_FULL, LISSA_NO_MEMORY };
 LissaResult MakeLissaSpheres(const double (*samples)[3], long count, int16_t radius);
 LissaResult MakeLissaTube(const double (*samples)[3], long count, int16_t view);
 // Samples the curve (samples that are not finite numbers are left out) and
-// makes its records. False only when nothing could be started for want of
-// memory, after the allocation box.
+// makes its records; a curve of no finite sample says so and makes nothing.
+// A full table stops the making with the box the Add tools show. False only
+// when nothing could be started for want of memory, after the allocation
+// box.
 bool GenerateLissajous(const LissaParams& params);
 
 INT_PTR CALLBACK FNIDD_LISSADLGPROC(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam);

@@ -66,6 +66,9 @@ INT_PTR CALLBACK FNIDD_MODIFYATTRIBUTEDLGPROC(HWND dialog, UINT msg, WPARAM wPar
                 pickLine(dialog);
             return TRUE;
         case IDOK: {
+            const int numberField[] = {IDC_MATT_NUMBER};
+            if (!DialogNumbersFit(dialog, numberField))
+                return TRUE;
             char text[DIALOG_TEXT_SIZE] = "";
             GetDlgItemTextA(dialog, IDC_MATT_NUMBER, text, sizeof text);
             EndDialog(dialog, AcceptChosenAttribute(text, LastAttribute, &ChosenAttribute));

@@ -19,6 +19,9 @@ INT_PTR CALLBACK FNIDD_SPINDLGPROC(HWND dialog, UINT msg, WPARAM wParam, LPARAM)
     case WM_COMMAND:
         switch (LOWORD(wParam)) {
         case IDOK: {
+            const int sectionsField[] = {IDC_SPIN_SECTIONS};
+            if (!DialogNumbersFit(dialog, sectionsField))
+                return TRUE;
             char text[DIALOG_TEXT_SIZE] = "";
             GetDlgItemTextA(dialog, IDC_SPIN_SECTIONS, text, sizeof text);
             const int16_t sections = SpinSectionsFromText(text);

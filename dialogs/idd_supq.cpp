@@ -28,6 +28,10 @@ void fill(HWND dialog)
 
 void accept(HWND dialog)
 {
+    const int fields[] = {IDC_SUPERQ_EPS0,    IDC_SUPERQ_EPS1,  IDC_SUPERQ_SCALE_X, IDC_SUPERQ_SCALE_Y,
+                          IDC_SUPERQ_SCALE_Z, IDC_SUPERQ_ROT_X, IDC_SUPERQ_ROT_Y,   IDC_SUPERQ_ROT_Z};
+    if (!DialogNumbersFit(dialog, fields))
+        return;
     SuperQValues values;
     values.eps0 = ReadDialogDouble(dialog, IDC_SUPERQ_EPS0);
     values.eps1 = ReadDialogDouble(dialog, IDC_SUPERQ_EPS1);

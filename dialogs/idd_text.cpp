@@ -151,8 +151,9 @@ void scroll(HWND dialog, HWND bar, int code, int thumb)
     const int current = GetScrollPos(bar, SB_CTL);
     if (id == IDC_TEXTURE_CODE_BAR) {
         const int position = NextBarPosition(code, current, thumb, 0, TEXTURE_CODES - 1, CODE_PAGE);
+        if (!SaveTextureFields(dialog))
+            return;
         SetScrollPos(bar, SB_CTL, position, TRUE);
-        SaveTextureFields(dialog);
         TextureEditCode = static_cast<int16_t>(position);
         showCode(dialog);
         return;
@@ -206,7 +207,7 @@ TextureView ViewTexture(int code)
             continue;
         view.captions[k] = field.caption;
         if (field.format)
-            snprintf(view.values[k], sizeof view.values[k], field.format, readDouble(record, field.offset));
+            FormatDialogDouble(view.values[k], sizeof view.values[k], field.format, readDouble(record, field.offset));
         else  // a name read from a file may lack its terminator
             snprintf(view.values[k], sizeof view.values[k], "%.*s", IMAGE_NAME_SIZE - 1, record + field.offset);
     }
@@ -260,8 +261,19 @@ void FillTextureFields(HWND dialog)
     }
 }
 
-void SaveTextureFields(HWND dialog)
+bool SaveTextureFields(HWND dialog)
 {
+    // The image name is text, held to its size by its field.
+    int numbers[3 + TEXTURE_FIELDS];
+    int count = 0;
+    for (int id : colourEdits)
+        numbers[count++] = id;
+    const TextureDesc* desc = descFor(TextureEditCode);
+    for (int k = 0; k < TEXTURE_FIELDS; ++k)
+        if (!desc || desc->fields[k].format)
+            numbers[count++] = valueEdits[k];
+    if (!DialogNumbersFit(dialog, numbers, count))
+        return false;
     char colours[3][DIALOG_TEXT_SIZE];
     char values[TEXTURE_FIELDS][IMAGE_NAME_SIZE];
     TextureTexts texts = {};
@@ -277,6 +289,7 @@ void SaveTextureFields(HWND dialog)
         texts.values[k] = values[k];
     }
     StoreTextureTexts(TextureEditCode, texts);
+    return true;
 }
 
 void DrawTextureSwatch(HWND dialog)
@@ -326,8 +339,8 @@ INT_PTR CALLBACK FNIDD_TEXTURE_EDITDLGPROC(HWND dialog, UINT msg, WPARAM wParam,
         }
         switch (id) {
         case IDOK:
-            SaveTextureFields(dialog);
-            EndDialog(dialog, 1);
+            if (SaveTextureFields(dialog))
+                EndDialog(dialog, 1);
             return TRUE;
         case IDCANCEL:
             EndDialog(dialog, 0);

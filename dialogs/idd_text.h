@@ -41,7 +41,9 @@ void StoreTextureTexts(int code, const TextureTexts& texts);
 
 INT_PTR CALLBACK FNIDD_TEXTURE_EDITDLGPROC(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam);
 void FillTextureFields(HWND dialog);
-void SaveTextureFields(HWND dialog);
+// False, with nothing stored, after telling of a number too long to be
+// read whole.
+bool SaveTextureFields(HWND dialog);
 void DrawTextureSwatch(HWND dialog);
 
 // Runs the dialog over `owner`: 1 after OK, 0 after Cancel, Close, or

@@ -16,6 +16,9 @@ constexpr double DEFAULT_AMPLITUDE = 0.5, DEFAULT_DAMPING = 1.0;
 
 void accept(HWND dialog)
 {
+    const int fields[] = {IDC_WAVE_AMPLITUDE, IDC_WAVE_DAMPING};
+    if (!DialogNumbersFit(dialog, fields))
+        return;
     const double amplitude = ReadDialogDouble(dialog, IDC_WAVE_AMPLITUDE);
     const double damping = ReadDialogDouble(dialog, IDC_WAVE_DAMPING);
     const char* messages[2];

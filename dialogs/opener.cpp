@@ -49,11 +49,46 @@ long ReadDialogLong(HWND dialog, int id)
     return TextToLong(text);
 }
 
+void FormatDialogDouble(char* text, size_t size, const char* format, double value)
+{
+    if (!text || size == 0)
+        return;
+    // Never more than a dialog reads back.
+    if (size > DIALOG_TEXT_SIZE)
+        size = DIALOG_TEXT_SIZE;
+    const int length = snprintf(text, size, format, value);
+    if (length >= 0 && static_cast<size_t>(length) < size)
+        return;
+    // 17 significant digits always read back to the same double; fewer
+    // are shown where they do.
+    for (int digits = 1; digits <= 17; ++digits) {
+        snprintf(text, size, "%.*g", digits, value);
+        if (strtod(text, nullptr) == value)
+            return;
+    }
+}
+
 void WriteDialogDouble(HWND dialog, int id, const char* format, double value)
 {
     char text[DIALOG_TEXT_SIZE];
-    snprintf(text, sizeof text, format, value);
+    FormatDialogDouble(text, sizeof text, format, value);
     SetDlgItemTextA(dialog, id, text);
+}
+
+bool DialogNumbersFit(HWND dialog, const int* ids, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        HWND control = GetDlgItem(dialog, ids[i]);
+        if (!control || GetWindowTextLengthA(control) < DIALOG_TEXT_SIZE)
+            continue;
+        char text[96];
+        snprintf(text, sizeof text, "A number may have at most %d characters!", DIALOG_TEXT_SIZE - 1);
+        AppMessageBox(dialog, text, "INFO", MB_OK | MB_ICONINFORMATION);
+        SetFocus(control);
+        SendMessageA(control, EM_SETSEL, 0, -1);
+        return false;
+    }
+    return true;
 }
 
 void WriteDialogLong(HWND dialog, int id, long value)

@@ -18,8 +18,19 @@ constexpr int DIALOG_TEXT_SIZE = 128;
 // A control's text as a number, read through a DIALOG_TEXT_SIZE buffer.
 double ReadDialogDouble(HWND dialog, int id);
 long ReadDialogLong(HWND dialog, int id);
-// Shows a number in a control, formatted with `format` ("%1.3f" and the like).
+// The text a dialog shows for a number: `format` ("%1.3f" and the like)
+// when its text fits `size` and DIALOG_TEXT_SIZE, which then reads back as
+// the number with the decimals shown; a number too large for that (1e200
+// has 201 digits) is shown in the shortest exponent form that reads back to
+// it exactly.
+void FormatDialogDouble(char* text, size_t size, const char* format, double value);
+// Shows a number in a control through FormatDialogDouble.
 void WriteDialogDouble(HWND dialog, int id, const char* format, double value);
+// True when every control of `ids` holds a text that the DIALOG_TEXT_SIZE
+// buffer reads whole. Otherwise says so in a box owned by the dialog,
+// selects the first such text and gives false: the caller stores nothing.
+bool DialogNumbersFit(HWND dialog, const int* ids, int count);
+template <int N> bool DialogNumbersFit(HWND dialog, const int (&ids)[N]) { return DialogNumbersFit(dialog, ids, N); }
 void WriteDialogLong(HWND dialog, int id, long value);
 
 // The record of object `index` when it exists and is of `kind`, else null:

@@ -45,6 +45,8 @@ INT_PTR PivotDialogProc(HWND dialog, UINT msg, WPARAM wParam, double values[3],
     case WM_COMMAND:
         switch (LOWORD(wParam)) {
         case IDOK:
+            if (!DialogNumbersFit(dialog, boxes))
+                return TRUE;
             ReadPivotDialog(dialog, values, convert);
             EndDialog(dialog, 1);
             return TRUE;

@@ -836,10 +836,7 @@ TEST_P(ArmingTest, SetsTheFlagsCountersAndList)
     EXPECT_EQ(AddBusy, 1);
     if (c.step)
         EXPECT_EQ(*c.step, 0);
-    if (c.resetsNewPoint)
-        EXPECT_EQ(NewPointIndex, -1);
-    else
-        EXPECT_EQ(NewPointIndex, 7);
+    EXPECT_EQ(NewPointIndex, c.resetsNewPoint ? -1 : 7);
     if (c.list) {
         ASSERT_NE(PointList, nullptr);
         EXPECT_EQ(PointListCount, 0);

@@ -446,3 +446,111 @@ TEST_F(CameraTest, LoadOfACameraThatIsNotANumberLeavesTheSceneWhole)
 }
 
 }  // namespace
+
+namespace {
+
+// A small scene of the user's: points around the origin, a few hundred wide.
+const Vec kSmallScene[] = {{-280, -180, 0}, {0, 0, 0}, {150.25, -75.5, 42}, {0.001, 0, -3}, {280, 180, 90}};
+
+// A camera or target so far out that moving the scene there and back would
+// round the user's points off is refused: nothing moves, one box says why.
+TEST_F(CameraTest, CameraOrTargetTooFarFromTheSceneIsRefused)
+{
+    const struct {
+        const char* name;
+        Vec camera, target;
+    } cases[] = {
+        {"camera at 1e15", {1e15, 0, -1e15}, {0, 0, 0}},
+        {"camera at 1e17", {1e17, 0, -1e17}, {0, 0, 0}},
+        {"camera at 1e308", {1e308, -1e308, 1e308}, {0, 0, 0}},
+        {"camera and target at 1e17", {1e17, 5, -1e17}, {1e17, 0, -1e17 + 1000}},
+        {"target at 1e17", {0, 0, -100}, {0, 1e17, 0}},
+        {"target at -1e308", {0, 0, -100}, {-1e308, 0, 0}},
+    };
+    for (const Vec& v : kSmallScene)
+        AddPoint(v.x, v.y, v.z);
+    SetPoint(PT_CURSOR, 12, -34, 56);
+    for (const auto& c : cases) {
+        boxes.clear();
+        place(c.camera, c.target);
+        const std::vector<Vec> before = everyPoint();
+        EnterCameraView();
+        ASSERT_EQ(boxes.boxes().size(), 1u) << c.name;
+        EXPECT_EQ(boxes.boxes()[0].text, "The Camera or Target is too far from the scene!") << c.name;
+        EXPECT_EQ(boxes.boxes()[0].caption, "INFO") << c.name;
+        EXPECT_EQ(boxes.boxes()[0].style & MB_ICONMASK, static_cast<UINT>(MB_ICONINFORMATION)) << c.name;
+        EXPECT_EQ(boxes.boxes()[0].owner, MainWindow) << c.name;
+        EXPECT_EQ(CameraSpace, 0) << c.name;
+        EXPECT_EQ(PerspectiveView, 0) << c.name;
+        EXPECT_EQ(ViewScale, 1.0) << c.name;
+        LeaveCameraView();
+        const std::vector<Vec> after = everyPoint();
+        ASSERT_EQ(after.size(), before.size()) << c.name;
+        for (size_t i = 0; i < before.size(); ++i)
+            expectNear(after[i], before[i], 0, c.name);
+    }
+}
+
+// A camera far out but not beyond what the scene's size can carry still
+// enters, and the round trip gives every point back within the rounding of
+// the scene's size; a scene that is itself far out may be watched from
+// there too.
+TEST_F(CameraTest, FarCameraOfTheSceneSizeRoundTripsExactly)
+{
+    const struct {
+        const char* name;
+        Vec camera, target;
+        double offset;  // where the scene lies
+        double size;    // its largest coordinate
+    } cases[] = {
+        {"camera at 1e4", {1e4, -2e4, 3e4}, {0, 0, 0}, 0, 280},
+        {"camera at -1e5, target beside the scene", {-1e5, 0, 0}, {300, 200, 100}, 0, 280},
+        {"scene at 1e9 seen from 3e9", {3e9, 1e9, -2e9}, {1e9, 1e9, 1e9}, 1e9, 1e9 + 280},
+    };
+    std::vector<int32_t> points;
+    for (const Vec& v : kSmallScene)
+        points.push_back(AddPoint(v.x, v.y, v.z));
+    for (const auto& c : cases) {
+        for (size_t i = 0; i < points.size(); ++i)
+            SetPoint(points[i], kSmallScene[i].x + c.offset, kSmallScene[i].y + c.offset,
+                     kSmallScene[i].z + c.offset);
+        SetPoint(PT_CURSOR, c.offset, c.offset, c.offset);
+        place(c.camera, c.target, 17);
+        const std::vector<Vec> before = everyPoint();
+        boxes.clear();
+        EnterCameraView();
+        EXPECT_TRUE(boxes.boxes().empty()) << c.name;
+        ASSERT_EQ(CameraSpace, 1) << c.name;
+        LeaveCameraView();
+        const std::vector<Vec> after = everyPoint();
+        ASSERT_EQ(after.size(), before.size()) << c.name;
+        for (size_t i = 0; i < before.size(); ++i)
+            expectNear(after[i], before[i], 1e-12 * c.size, c.name);
+    }
+}
+
+// A file opened in the camera view may bring a camera that far out: the view
+// stays orthographic and the scene comes back whole.
+TEST_F(CameraTest, LoadOfACameraTooFarLeavesTheSceneWhole)
+{
+    place({0, 0, -100}, {0, 0, 0});
+    const int32_t p = AddPoint(-280, -180, 0);
+    EnterCameraView();
+    ASSERT_EQ(CameraSpace, 1);
+    RunPluginCall(
+        MainWindow, nullptr,
+        [](HWND__*, const char*) {
+            PointTable[PT_CAMERA]->x = 1e17;
+            PointTable[PT_CAMERA]->z = -1e17;
+        },
+        "far.qnd", false);
+    EXPECT_EQ(CameraSpace, 0);
+    EXPECT_EQ(PerspectiveView, 0);
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(boxes.boxes()[0].text, "The Camera or Target is too far from the scene!");
+    EXPECT_EQ(at(p).x, -280.0);
+    EXPECT_EQ(at(p).y, -180.0);
+    EXPECT_EQ(at(p).z, 0.0);
+}
+
+}  // namespace

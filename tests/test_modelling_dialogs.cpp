@@ -1,6 +1,7 @@
 // The modelling dialogs driven through their controls on the real main
 // window: what each shows when it opens, what its buttons store, and the
 // commands that open them.
+#include <float.h>
 #include <math.h>
 #include <string.h>
 
@@ -8,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/idd_attr.h"
 #include "dialogs/idd_axis.h"
 #include "dialogs/idd_cord.h"
 #include "dialogs/idd_extr.h"
@@ -18,6 +20,7 @@
 #include "dialogs/idd_scal.h"
 #include "dialogs/idd_spin.h"
 #include "dialogs/idd_supq.h"
+#include "dialogs/idd_text.h"
 #include "dialogs/idd_wave.h"
 #include "plugins/qnmsgs.h"
 #include "resources/ids.h"
@@ -506,6 +509,85 @@ TEST_F(ParameterDialogTest, LampColourBoxesBarsAndSwatch)
     EXPECT_EQ(CurrentLightSource->spherical, 1);
 }
 
+// The swatch shows the light's colour as soon as the dialog shows, black
+// included.
+TEST_F(ParameterDialogTest, LampSwatchShowsTheColourItOpensWith)
+{
+    const struct {
+        double red, green, blue;
+        COLORREF shown;
+    } cases[] = {{0, 0, 0, RGB(0, 0, 0)}, {0.5, 1, 0, RGB(127, 255, 0)}, {1, 1, 1, RGB(255, 255, 255)}};
+    const int32_t lamp = NewObject(OBJ_LIGHTSOURCE);
+    CurrentLightSource = &ObjectTable[lamp]->light;
+    for (const auto& c : cases) {
+        CurrentLightSource->color[0] = c.red;
+        CurrentLightSource->color[1] = c.green;
+        CurrentLightSource->color[2] = c.blue;
+        COLORREF swatch = 1, afterRepaint = 1;
+        DialogDriver driver([&](HWND dialog) {
+            // What the user sees: the dialog shown and painted.
+            if (!IsWindowVisible(dialog))
+                return false;
+            UpdateWindow(dialog);
+            swatch = swatchColour(dialog, {21, 61, 41, 81});
+            InvalidateRect(dialog, nullptr, TRUE);
+            UpdateWindow(dialog);
+            afterRepaint = swatchColour(dialog, {21, 61, 41, 81});
+            PressButton(dialog, IDCANCEL);
+            return true;
+        });
+        EXPECT_EQ(ShowLampDialog(window()), 0);
+        EXPECT_EQ(swatch, c.shown) << c.red << ' ' << c.green << ' ' << c.blue;
+        EXPECT_EQ(afterRepaint, c.shown) << c.red << ' ' << c.green << ' ' << c.blue;
+    }
+}
+
+// The light tool's prompts go with the tool: once the light is made the
+// prompt line is blank, as after the other tools.
+TEST_F(ParameterDialogTest, TheLightToolLeavesNoPromptBehind)
+{
+    const int width = ClientWidth, height = 24;
+    auto capture = [&](const qntest::DibSurface& into) {
+        HDC dc = GetDC(window());
+        BitBlt(into.dc(), 0, 0, width, height, dc, 0, 0, SRCCOPY);
+        ReleaseDC(window(), dc);
+    };
+    qntest::DibSurface blank(width, height), after(width, height), asked(width, height);
+
+    SendMessageA(window(), WM_COMMAND, CMD_OBJECTS_LIGHT_SOURCE, 0);
+    auto click = [&](int x, int y) {
+        SendMessageA(window(), WM_MOUSEMOVE, 0, MAKELPARAM(x, y));
+        SendMessageA(window(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+    };
+    click(CenterX, CenterY);
+    click(CenterX + 40, CenterY);
+    capture(asked);
+    qntest::DibSurface askedBlank(width, height);
+    ShowPrompt(window(), "");
+    capture(askedBlank);
+    ShowPrompt(window(), "Select Radius of Light Source");
+    DialogDriver cancel([](HWND dialog) {
+        PressButton(dialog, IDCANCEL);
+        return true;
+    });
+    click(CenterX + 60, CenterY);
+    ASSERT_EQ(AddLampTool, 0);
+    ASSERT_EQ(LastObject, 0);
+    capture(after);
+    // The same window with a blank prompt written over it.
+    ShowPrompt(window(), "");
+    capture(blank);
+
+    int askedDiffers = 0, afterDiffers = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            askedDiffers += asked.pixel(x, y) != askedBlank.pixel(x, y);
+            afterDiffers += after.pixel(x, y) != blank.pixel(x, y);
+        }
+    EXPECT_GT(askedDiffers, 0) << "the radius prompt was shown";
+    EXPECT_EQ(afterDiffers, 0);
+}
+
 TEST_F(ParameterDialogTest, SpinAndExtrudeLeaveTheirNumber)
 {
     const struct {
@@ -842,17 +924,196 @@ TEST_F(LissajousDialogTest, AMethodOutsideOneToFiveIsRefused)
         EXPECT_EQ(boxes.boxes()[0].text, "Range of METHOD 1 - 5!");
         EXPECT_EQ(LissaParameters.method, 1) << "a refused OK keeps the parameters";
     }
+    // A count of no samples is taken as it is and makes nothing.
     boxes.clear();
-    bool stillOpen = false;
     EXPECT_EQ(runLissa([&](HWND dialog) {
                   SetDlgItemTextA(dialog, IDC_LISSA_COUNT, "0");
                   PressButton(dialog, IDOK);
-                  stillOpen = open(dialog);
-                  PressButton(dialog, IDCANCEL);
               }),
+              1);
+    EXPECT_EQ(LissaParameters.count, 0);
+    EXPECT_EQ(LastPoint, -1);
+    EXPECT_TRUE(boxes.boxes().empty());
+}
+
+// ---- numbers of every size through the dialogs ---------------------------------------
+
+// The dialogs that show numbers from the scene or from earlier uses: how
+// each is opened, brought to its fields and closed with OK, the numbers it
+// shows and one field to type into.
+struct NumberDialog {
+    const char* name;
+    std::function<int(HWND owner)> open;
+    std::function<void(HWND dialog)> reach;  // brings the fields into view
+    int ok, cancel;
+    std::vector<std::function<double&()>> values;
+    int typedField;  // shows the second value
+};
+
+void stay(HWND) {}
+void textureCode(HWND dialog, int code) { scroll(dialog, IDC_TEXTURE_CODE_BAR, SB_THUMBPOSITION, code); }
+
+std::vector<NumberDialog> numberDialogs()
+{
+    return {
+        {"GLOBAL", ShowGlobalDialog, stay, IDC_GLOBAL_OK, IDC_GLOBAL_CANCEL,
+         {[]() -> double& { return GlobalSettings->fromX; }, []() -> double& { return GlobalSettings->focusDistance; },
+          []() -> double& { return GlobalSettings->atZ; }, []() -> double& { return GlobalSettings->tilt; },
+          []() -> double& { return GlobalSettings->focusAperture; },
+          []() -> double& { return GlobalSettings->focusRefraction; },
+          []() -> double& { return GlobalSettings->antiAliasThreshold; }},
+         IDC_GLOBAL_DISTANCE},
+        {"Edit Attributes", ShowAttributeEditDialog, stay, IDC_ATTR_OK, IDC_ATTR_CANCEL,
+         {[]() -> double& { return AttributeTable[0]->mirror; }, []() -> double& { return AttributeTable[0]->fuzz; },
+          []() -> double& { return AttributeTable[0]->refraction; }},
+         IDC_ATTR_FUZZ},
+        {"Edit Textures, image map", ShowTextureEditDialog, [](HWND dialog) { textureCode(dialog, 6); }, IDOK, IDCANCEL,
+         {[]() -> double& { return ImageMap.sizeX; }, []() -> double& { return ImageMap.sizeZ; },
+          []() -> double& { return ImageMap.edgeX; }, []() -> double& { return ImageMap.edgeZ; }},
+         IDC_TEXTURE_VALUE2},
+        {"Edit Textures, fractal", ShowTextureEditDialog, [](HWND dialog) { textureCode(dialog, 63); }, IDOK, IDCANCEL,
+         {[]() -> double& { return FractalTable[3].scaleY; }, []() -> double& { return FractalTable[3].finalAtt; }},
+         IDC_TEXTURE_VALUE5},
+        {"Lissajous", ShowLissaDialog, stay, IDOK, IDCANCEL,
+         {[]() -> double& { return LissaParameters.a; }, []() -> double& { return LissaParameters.b; }}, IDC_LISSA_B},
+        {"Rotator", ShowRotatorDialog, stay, IDOK, IDCANCEL,
+         {[]() -> double& { return RotatorAngles[0]; }, []() -> double& { return RotatorAngles[1]; },
+          []() -> double& { return RotatorAngles[2]; }},
+         IDC_PIVOT_Y},
+    };
+}
+
+class DialogNumberTest : public ModellingDialogTest {
+protected:
+    void SetUp() override
+    {
+        ModellingDialogTest::SetUp();
+        LissaParameters = LISSA_DEFAULTS;
+        LissaParameters.count = 1;
+    }
+    void TearDown() override
+    {
+        LissaParameters = LISSA_DEFAULTS;
+        ModellingDialogTest::TearDown();
+    }
+};
+
+// A number shown in a dialog comes back unchanged from an OK without typing,
+// however many digits it has: the largest numbers were shown cut to the
+// first 127 characters and came back about 1e127.
+TEST_F(DialogNumberTest, ANumberShownComesBackFromOkUnchanged)
+{
+    const double values[] = {1e200, -1e200, 1e15, -1e15, DBL_MAX, -DBL_MAX, 1e124, 12.5, -0.25, 0.0};
+    for (const NumberDialog& d : numberDialogs())
+        for (double value : values) {
+            SCOPED_TRACE(std::string(d.name) + " " + std::to_string(value));
+            for (const auto& field : d.values)
+                field() = value;
+            EXPECT_EQ(run([&] { return d.open(window()); },
+                          [&](HWND dialog) {
+                              d.reach(dialog);
+                              PressButton(dialog, d.ok);
+                          }),
+                      1);
+            for (const auto& field : d.values)
+                EXPECT_EQ(field(), value);
+            EXPECT_TRUE(boxes.boxes().empty());
+        }
+}
+
+// A typed number too long to be read whole is not stored as its first 127
+// characters: OK says so and the dialog stays open with nothing stored.
+TEST_F(DialogNumberTest, ATypedNumberTooLongToReadSaysSo)
+{
+    const std::string tooLong = "2" + std::string(140, '0');
+    const std::string longest = "3" + std::string(126, '0');
+    for (const NumberDialog& d : numberDialogs()) {
+        SCOPED_TRACE(d.name);
+        for (const auto& field : d.values)
+            field() = 5.0;
+        boxes.clear();
+        bool stillOpen = false;
+        EXPECT_EQ(run([&] { return d.open(window()); },
+                      [&](HWND dialog) {
+                          d.reach(dialog);
+                          SetDlgItemTextA(dialog, d.typedField, tooLong.c_str());
+                          PressButton(dialog, d.ok);
+                          stillOpen = open(dialog);
+                          PressButton(dialog, d.cancel);
+                      }),
+                  0);
+        EXPECT_TRUE(stillOpen);
+        ASSERT_EQ(boxes.boxes().size(), 1u);
+        EXPECT_EQ(boxes.boxes()[0].text, "A number may have at most 127 characters!");
+        EXPECT_EQ(boxes.boxes()[0].caption, "INFO");
+        for (const auto& field : d.values)
+            EXPECT_EQ(field(), 5.0);
+
+        // 127 characters are read whole.
+        boxes.clear();
+        EXPECT_EQ(run([&] { return d.open(window()); },
+                      [&](HWND dialog) {
+                          d.reach(dialog);
+                          SetDlgItemTextA(dialog, d.typedField, longest.c_str());
+                          PressButton(dialog, d.ok);
+                      }),
+                  1);
+        EXPECT_TRUE(boxes.boxes().empty());
+    }
+    EXPECT_EQ(GlobalSettings->focusDistance, 3e126);
+    EXPECT_EQ(AttributeTable[0]->fuzz, 3e126);
+    EXPECT_EQ(ImageMap.sizeZ, 3e126);
+    EXPECT_EQ(FractalTable[3].finalAtt, 3e126);
+    EXPECT_EQ(LissaParameters.b, 3e126);
+    EXPECT_EQ(RotatorAngles[1], 3e126);
+}
+
+// Edit Attributes and Edit Textures also store a shown record when another
+// one is chosen: a number too long to be read keeps the record shown.
+TEST_F(DialogNumberTest, ChoosingAnotherRecordWithANumberTooLongSaysSoAndStays)
+{
+    ASSERT_EQ(NewAttribute(), 1);
+    CurrentAttribute = 0;
+    AttributeTable[0]->fuzz = 5.0;
+    const std::string tooLong = "2" + std::string(140, '0');
+    int attributeShown = -1;
+    std::string numberShown;
+    EXPECT_EQ(run([&] { return ShowAttributeEditDialog(window()); },
+                  [&](HWND dialog) {
+                      SetDlgItemTextA(dialog, IDC_ATTR_FUZZ, tooLong.c_str());
+                      scroll(dialog, IDC_ATTR_NUMBER_BAR, SB_LINERIGHT);
+                      attributeShown = barPosition(dialog, IDC_ATTR_NUMBER_BAR);
+                      numberShown = ControlText(dialog, IDC_ATTR_NUMBER);
+                      PressButton(dialog, IDC_ATTR_ADD);
+                      PressButton(dialog, IDC_ATTR_CANCEL);
+                  }),
               0);
-    EXPECT_TRUE(stillOpen);
-    EXPECT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(attributeShown, 0);
+    EXPECT_EQ(numberShown, "0");
+    EXPECT_EQ(CurrentAttribute, 0);
+    EXPECT_EQ(LastAttribute, 1) << "Add made no attribute";
+    EXPECT_EQ(AttributeTable[0]->fuzz, 5.0);
+    ASSERT_EQ(boxes.boxes().size(), 2u);
+    EXPECT_EQ(boxes.boxes()[0].text, "A number may have at most 127 characters!");
+    EXPECT_EQ(boxes.boxes()[1].text, "A number may have at most 127 characters!");
+
+    boxes.clear();
+    ImageMap.sizeX = 5.0;
+    int codeShown = -1;
+    EXPECT_EQ(run([&] { return ShowTextureEditDialog(window()); },
+                  [&](HWND dialog) {
+                      textureCode(dialog, 6);
+                      SetDlgItemTextA(dialog, IDC_TEXTURE_VALUE1, tooLong.c_str());
+                      textureCode(dialog, 7);
+                      codeShown = barPosition(dialog, IDC_TEXTURE_CODE_BAR);
+                      PressButton(dialog, IDCANCEL);
+                  }),
+              0);
+    EXPECT_EQ(codeShown, 6);
+    EXPECT_EQ(TextureEditCode, 6);
+    EXPECT_EQ(ImageMap.sizeX, 5.0);
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(boxes.boxes()[0].text, "A number may have at most 127 characters!");
 }
 
 }  // namespace

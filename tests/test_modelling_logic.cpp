@@ -5,6 +5,7 @@
 #include <math.h>
 #include <string.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -470,26 +471,72 @@ TEST_F(LissajousRecordsTest, TheTubeJoinsNeighbouringSectionsWithEightTriangles)
     }
 }
 
+// A full table stops the curve where it is, with the box the Add tools show
+// for it; only memory running out is told as such.
 TEST_F(LissajousRecordsTest, AFullStoreStopsTheCurveWithOneBox)
 {
-    Restart({3 + 10, 128000, 100});
-    ASSERT_TRUE(GenerateLissajous(LISSA_DEFAULTS));
-    EXPECT_EQ(LastPoint, 9);
-    EXPECT_EQ(LastObject, 9);
-    for (int32_t i = 0; i <= LastObject; ++i)
-        EXPECT_LE(ObjectTable[i]->sphere.center, LastPoint);
-    ASSERT_EQ(boxes.boxes().size(), 1u);
-    EXPECT_EQ(boxes.boxes()[0].text.rfind("Unable to Allocate memory idd_liss ", 0), 0u) << boxes.boxes()[0].text;
+    const struct {
+        const char* name;
+        bool spheres;
+        qntest::Limits limits;
+        long allocations;  // let through before one fails; -1: none fails
+        int32_t lastPoint, lastObject;
+        const char* box;  // the start of its text
+    } cases[] = {
+        {"spheres, points full", true, {3 + 10, 128000, 100}, -1, 9, 9, "Maximum Points Reached!"},
+        {"spheres, objects full", true, {128000, 2 + 10, 100}, -1, 10, 9, "Maximum Objects Reached!"},
+        {"tube, points full", false, {3 + 10, 128000, 100}, -1, 9, -1, "Maximum Points Reached!"},
+        {"tube, objects full", false, {128000, 2 + 10, 100}, -1, 1999, 9, "Maximum Objects Reached!"},
+        {"spheres, no memory", true, {}, 20, 9, 8, "Unable to Allocate memory idd_liss "},
+    };
+    for (const auto& c : cases) {
+        Restart(c.limits);
+        boxes.clear();
+        LissaParams p = LISSA_DEFAULTS;
+        p.spheres = c.spheres;
+        {
+            qntest::AllocFailure fail(c.allocations < 0 ? 1000000 : c.allocations, 1);
+            ASSERT_TRUE(GenerateLissajous(p)) << c.name;
+        }
+        EXPECT_EQ(LastPoint, c.lastPoint) << c.name;
+        EXPECT_EQ(LastObject, c.lastObject) << c.name;
+        // No record refers past the points made.
+        for (int32_t i = 0; i <= LastObject; ++i) {
+            const ObjectRec& o = *ObjectTable[i];
+            const int32_t highest = c.spheres ? o.sphere.center
+                                              : std::max({o.polygon.pointA, o.polygon.pointB, o.polygon.pointC});
+            EXPECT_LE(highest, LastPoint) << c.name;
+        }
+        ASSERT_EQ(boxes.boxes().size(), 1u) << c.name;
+        EXPECT_EQ(boxes.boxes()[0].text.rfind(c.box, 0), 0u) << c.name << ": " << boxes.boxes()[0].text;
+    }
+}
 
-    // The tube: its points stop at the limit and no triangle refers past it.
-    Restart({3 + 10, 128000, 100});
+// A curve none of whose samples is a number makes nothing and says so; a
+// count of no samples makes nothing, as asked.
+TEST_F(LissajousRecordsTest, ACurveOfNoNumberSaysSoAndNoSamplesMakeNothing)
+{
+    LissaParams p = LISSA_DEFAULTS;
+    p.b = 0;
+    p.exponent[1] = -1;  // sin(0) to the power -1 in every y
+    for (bool spheres : {true, false}) {
+        boxes.clear();
+        p.spheres = spheres;
+        EXPECT_TRUE(GenerateLissajous(p));
+        EXPECT_EQ(LastPoint, -1);
+        EXPECT_EQ(LastObject, -1);
+        ASSERT_EQ(boxes.boxes().size(), 1u);
+        EXPECT_EQ(boxes.boxes()[0].text, "No point of the curve is a number: nothing was made!");
+        EXPECT_EQ(boxes.boxes()[0].caption, "INFO");
+    }
     boxes.clear();
-    LissaParams tube = LISSA_DEFAULTS;
-    tube.spheres = false;
-    ASSERT_TRUE(GenerateLissajous(tube));
-    EXPECT_EQ(LastPoint, 9);
-    EXPECT_EQ(LastObject, -1);
-    EXPECT_EQ(boxes.boxes().size(), 1u);
+    for (int16_t count : {0, -5}) {
+        LissaParams none = LISSA_DEFAULTS;
+        none.count = count;
+        EXPECT_TRUE(GenerateLissajous(none)) << count;
+        EXPECT_EQ(LastPoint, -1) << count;
+    }
+    EXPECT_TRUE(boxes.boxes().empty());
 }
 
 TEST_F(LissajousRecordsTest, ManySamplesAndSamplesThatAreNoNumber)

@@ -229,6 +229,57 @@ TEST_F(ToolbarTest, ClosingAToolboxFromItsSystemMenuLetsTheCommandOpenItAgain)
     EXPECT_EQ(ObjectsToolbox, nullptr);
 }
 
+// Every captioned toolbar shows its caption whole: the text, in the caption
+// font, ends before the close button begins. The "Objects Toolbox" caption
+// was cut by its close button.
+TEST_F(ToolbarTest, EveryCaptionFitsBeforeTheCloseButton)
+{
+    const struct {
+        unsigned command;
+        HWND* toolbar;
+    } cases[] = {{CMD_TOOLS_TOOLBOX, &ToolsToolbox},
+                 {CMD_OBJECTS_TOOLBOX, &ObjectsToolbox},
+                 {CMD_VIEW_TOOLBOX, &ViewToolbox},
+                 {CMD_TOOLS_FLOAT_TOOLBAR, &FloatToolbar}};
+    NONCLIENTMETRICSA metrics = {};
+    metrics.cbSize = sizeof metrics;
+    ASSERT_TRUE(SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0));
+    for (const auto& c : cases) {
+        command(c.command);
+        HWND toolbar = *c.toolbar;
+        ASSERT_NE(toolbar, nullptr) << c.command;
+        char caption[64] = "";
+        GetWindowTextA(toolbar, caption, sizeof caption);
+        SIZE text = {0, 0};
+        HDC dc = GetDC(toolbar);
+        HFONT font = CreateFontIndirectA(&metrics.lfCaptionFont);
+        HGDIOBJ old = SelectObject(dc, font);
+        GetTextExtentPoint32A(dc, caption, lstrlenA(caption), &text);
+        SelectObject(dc, old);
+        DeleteObject(font);
+        ReleaseDC(toolbar, dc);
+
+        // Along the middle of the caption bar: where the caption's own area
+        // begins (after the system menu's icon) and where the close button
+        // begins, as the window itself tells them.
+        RECT frame;
+        GetWindowRect(toolbar, &frame);
+        const int y = frame.top + GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYCAPTION) / 2;
+        int captionStart = -1, closeStart = -1;
+        for (int x = frame.left; x < frame.right; ++x) {
+            const LRESULT hit = SendMessageA(toolbar, WM_NCHITTEST, 0, MAKELPARAM(x, y));
+            if (hit == HTCAPTION && captionStart < 0)
+                captionStart = x;
+            if (hit == HTCLOSE && closeStart < 0)
+                closeStart = x;
+        }
+        ASSERT_GE(captionStart, 0) << caption;
+        ASSERT_GT(closeStart, captionStart) << caption;
+        EXPECT_LE(captionStart + text.cx, closeStart) << caption;
+        command(c.command);
+    }
+}
+
 TEST_F(ToolbarTest, MenuChecksFollowTheButtonsState)
 {
     command(CMD_TOOLS_TOOLBOX);

@@ -1,5 +1,6 @@
 #include "view/camera.h"
 
+#include <float.h>
 #include <math.h>
 
 #include <initializer_list>
@@ -118,6 +119,44 @@ bool cameraSetupIsFinite(const PointRec& camera, const PointRec& target, double 
     return true;
 }
 
+// Entering subtracts the camera from every point, turns the scene three
+// times and shifts it by the target's depth; leaving undoes each step. Each
+// step rounds to the size of the numbers it works on, so a point comes back
+// off by up to about ROUND_TRIP_GROWTH rounding steps of the largest number
+// it passed through: the camera's distance from the origin plus the
+// target's distance from the camera (the depth shift), each in the largest
+// of its three coordinates. (The growth counts the half-step of every
+// addition, two per turn and axis, the lengths of the rotated vectors
+// against their largest coordinate, and slack.)
+//
+// The scene's own size is the largest coordinate of what the user placed:
+// the user points and the 3D cursor. The round trip may move a point no
+// more than a single-precision number of the scene's size would round off
+// (FLT_EPSILON / 2 of it), so that no coordinate ever carried by a file,
+// shown in a field or drawn changes by entering and leaving the camera
+// view. A scene of nothing but points at the origin counts as one unit
+// wide. A camera or target farther out than that is refused: with a camera
+// at 1e17 a point at x = -280 would come back at -304.
+constexpr double ROUND_TRIP_GROWTH = 32.0;
+
+double largestCoordinate(const PointRec& p)
+{
+    return fmax(fabs(p.x), fmax(fabs(p.y), fabs(p.z)));
+}
+
+bool roundTripKeepsTheScene(const PointRec& camera, const PointRec& target)
+{
+    double sceneSize = PointTable[PT_CURSOR] ? largestCoordinate(*PointTable[PT_CURSOR]) : 0.0;
+    for (int32_t i = 0; i <= LastPoint; ++i)
+        if (PointTable[i])
+            sceneSize = fmax(sceneSize, largestCoordinate(*PointTable[i]));
+    sceneSize = fmax(sceneSize, 1.0);
+    const double reach =
+        largestCoordinate(camera) + fmax(fabs(target.x - camera.x),
+                                         fmax(fabs(target.y - camera.y), fabs(target.z - camera.z)));
+    return ROUND_TRIP_GROWTH * DBL_EPSILON * reach <= 0.5 * FLT_EPSILON * sceneSize;
+}
+
 }  // namespace
 
 void RotatePointInPlane(PointRec* p, double angle, int16_t a, int16_t b)
@@ -200,6 +239,11 @@ void EnterCameraView()
     }
     if (camera.x == target.x && camera.y == target.y && camera.z == target.z) {
         AppMessageBox(MainWindow, "The Camara and Target are at the same location!", "INFO",
+                      MB_OK | MB_ICONINFORMATION);
+        return;
+    }
+    if (!roundTripKeepsTheScene(camera, target)) {
+        AppMessageBox(MainWindow, "The Camera or Target is too far from the scene!", "INFO",
                       MB_OK | MB_ICONINFORMATION);
         return;
     }

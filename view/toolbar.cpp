@@ -191,13 +191,44 @@ void checkMenuItems(HWND toolbar, HMENU menu)
         CheckMenuItem(menu, table[k].command, MF_BYCOMMAND | (table[k].state == TB_DOWN ? MF_CHECKED : MF_UNCHECKED));
 }
 
-// A captioned toolbar is sized so its frame holds every button.
+// The client width a caption needs: its text in the caption font, with the
+// system menu's icon before it and the close button after it (each a
+// caption button wide) and a little room on either side of the text.
+int captionClientWidth(HWND toolbar)
+{
+    char caption[64] = "";
+    GetWindowTextA(toolbar, caption, sizeof caption);
+    NONCLIENTMETRICSA metrics = {};
+    metrics.cbSize = sizeof metrics;
+    if (!SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0))
+        return 0;
+    SIZE text = {0, 0};
+    HDC dc = GetDC(toolbar);
+    HFONT font = CreateFontIndirectA(&metrics.lfCaptionFont);
+    if (dc && font) {
+        HGDIOBJ old = SelectObject(dc, font);
+        GetTextExtentPoint32A(dc, caption, lstrlenA(caption), &text);
+        SelectObject(dc, old);
+    }
+    if (font)
+        DeleteObject(font);
+    if (dc)
+        ReleaseDC(toolbar, dc);
+    constexpr int TEXT_ROOM = 4;
+    return text.cx + 2 * (GetSystemMetrics(SM_CXSIZE) + TEXT_ROOM);
+}
+
+// A captioned toolbar is sized so its frame holds every button and its
+// caption whole, clear of the close button.
 void fitToButtons(HWND toolbar)
 {
     const DWORD style = DWORD(GetWindowLongPtrA(toolbar, GWL_STYLE));
     if ((style & WS_CAPTION) != WS_CAPTION)
         return;
-    RECT frame = {0, 0, LONG(slot(toolbar, SLOT_RIGHT)), LONG(slot(toolbar, SLOT_BOTTOM))};
+    LONG width = LONG(slot(toolbar, SLOT_RIGHT));
+    const LONG captionWidth = captionClientWidth(toolbar);
+    width = width > captionWidth ? width : captionWidth;
+    RECT frame = {0, 0, width, LONG(slot(toolbar, SLOT_BOTTOM))};
     AdjustWindowRectEx(&frame, style, FALSE, DWORD(GetWindowLongPtrA(toolbar, GWL_EXSTYLE)));
     SetWindowPos(toolbar, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
