@@ -834,8 +834,9 @@ TEST_P(ArmingTest, SetsTheFlagsCountersAndList)
     command(c.command);
     EXPECT_EQ(*c.flag, 1);
     EXPECT_EQ(AddBusy, 1);
-    if (c.step)
+    if (c.step) {
         EXPECT_EQ(*c.step, 0);
+    }
     EXPECT_EQ(NewPointIndex, c.resetsNewPoint ? -1 : 7);
     if (c.list) {
         ASSERT_NE(PointList, nullptr);

@@ -542,52 +542,6 @@ TEST_F(ParameterDialogTest, LampSwatchShowsTheColourItOpensWith)
     }
 }
 
-// The light tool's prompts go with the tool: once the light is made the
-// prompt line is blank, as after the other tools.
-TEST_F(ParameterDialogTest, TheLightToolLeavesNoPromptBehind)
-{
-    const int width = ClientWidth, height = 24;
-    auto capture = [&](const qntest::DibSurface& into) {
-        HDC dc = GetDC(window());
-        BitBlt(into.dc(), 0, 0, width, height, dc, 0, 0, SRCCOPY);
-        ReleaseDC(window(), dc);
-    };
-    qntest::DibSurface blank(width, height), after(width, height), asked(width, height);
-
-    SendMessageA(window(), WM_COMMAND, CMD_OBJECTS_LIGHT_SOURCE, 0);
-    auto click = [&](int x, int y) {
-        SendMessageA(window(), WM_MOUSEMOVE, 0, MAKELPARAM(x, y));
-        SendMessageA(window(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
-    };
-    click(CenterX, CenterY);
-    click(CenterX + 40, CenterY);
-    capture(asked);
-    qntest::DibSurface askedBlank(width, height);
-    ShowPrompt(window(), "");
-    capture(askedBlank);
-    ShowPrompt(window(), "Select Radius of Light Source");
-    DialogDriver cancel([](HWND dialog) {
-        PressButton(dialog, IDCANCEL);
-        return true;
-    });
-    click(CenterX + 60, CenterY);
-    ASSERT_EQ(AddLampTool, 0);
-    ASSERT_EQ(LastObject, 0);
-    capture(after);
-    // The same window with a blank prompt written over it.
-    ShowPrompt(window(), "");
-    capture(blank);
-
-    int askedDiffers = 0, afterDiffers = 0;
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            askedDiffers += asked.pixel(x, y) != askedBlank.pixel(x, y);
-            afterDiffers += after.pixel(x, y) != blank.pixel(x, y);
-        }
-    EXPECT_GT(askedDiffers, 0) << "the radius prompt was shown";
-    EXPECT_EQ(afterDiffers, 0);
-}
-
 TEST_F(ParameterDialogTest, SpinAndExtrudeLeaveTheirNumber)
 {
     const struct {

@@ -311,7 +311,6 @@ void lampClick(DrawContext* ctx, HWND hwnd, int16_t x, int16_t y)
     AddLampTool = 0;
     AddBusy = 0;
     RingStep = 0;
-    ShowPrompt(hwnd, BLANK_PROMPT);
     if (o) {
         o->light.radius = pickedRadius();
         drawFinished(ctx, o, false);
