@@ -40,6 +40,57 @@ INT_PTR CALLBACK okBoxProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM)
     return FALSE;
 }
 
+// Rectangle of a control in its dialog's client coordinates.
+RECT childRect(HWND dialog, HWND control)
+{
+    RECT area;
+    GetWindowRect(control, &area);
+    MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&area), 2);
+    return area;
+}
+
+// The picture button takes the picture's own size in pixels while the
+// template lays out the box in dialog units, so with any dialog font but one
+// the panel and the picture disagree. The panel is fitted around the picture
+// with the template's margin on every side, and the box and its OK button
+// follow the panel, keeping the template's gaps.
+void fitIntroToPicture(HWND dialog)
+{
+    HWND picture = GetDlgItem(dialog, IDC_INTRO_PICTURE);
+    HWND panel = GetDlgItem(dialog, IDC_INTRO_PANEL);
+    HWND ok = GetDlgItem(dialog, IDOK);
+    if (!picture || !panel || !ok)
+        return;
+    const RECT shown = childRect(dialog, picture);
+    const RECT framed = childRect(dialog, panel);
+    const RECT button = childRect(dialog, ok);
+    RECT client;
+    GetClientRect(dialog, &client);
+
+    const RECT fitted = {framed.left, framed.top, shown.right + (shown.left - framed.left),
+                         shown.bottom + (shown.top - framed.top)};
+    MoveWindow(panel, fitted.left, fitted.top, fitted.right - fitted.left, fitted.bottom - fitted.top, TRUE);
+
+    const int clientWidth = fitted.right + fitted.left;
+    const int buttonWidth = button.right - button.left;
+    const int buttonTop = fitted.bottom + (button.top - framed.bottom);
+    const int clientHeight = buttonTop + (button.bottom - button.top) + (client.bottom - button.bottom);
+    MoveWindow(ok, (clientWidth - buttonWidth) / 2, buttonTop, buttonWidth, button.bottom - button.top, TRUE);
+
+    RECT frame = {0, 0, clientWidth, clientHeight};
+    AdjustWindowRectEx(&frame, DWORD(GetWindowLongPtrA(dialog, GWL_STYLE)), FALSE,
+                       DWORD(GetWindowLongPtrA(dialog, GWL_EXSTYLE)));
+    SetWindowPos(dialog, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+INT_PTR CALLBACK introProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (msg == WM_INITDIALOG)
+        fitIntroToPicture(dialog);
+    return okBoxProc(dialog, msg, wParam, lParam);
+}
+
 INT_PTR CALLBACK thinkProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM)
 {
     switch (msg) {
@@ -72,7 +123,7 @@ INT_PTR CALLBACK infoProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM)
 
 }  // namespace
 
-int16_t ShowIntroDialog(HWND owner) { return static_cast<int16_t>(RunDialog(owner, "IDD_INTRO", okBoxProc)); }
+int16_t ShowIntroDialog(HWND owner) { return static_cast<int16_t>(RunDialog(owner, "IDD_INTRO", introProc)); }
 int16_t ShowThinkDialog(HWND owner) { return static_cast<int16_t>(RunDialog(owner, "IDD_THINK", thinkProc)); }
 int16_t ShowAboutDialog(HWND owner) { return static_cast<int16_t>(RunDialog(owner, "IDD_ABOUT", okBoxProc)); }
 int16_t ShowInfoDialog(HWND owner) { return static_cast<int16_t>(RunDialog(owner, "IDD_INFO", infoProc)); }

@@ -3,6 +3,8 @@
 #include <stdio.h>
 #include <string.h>
 
+#include <cstdlib>
+
 #include <string>
 #include <vector>
 
@@ -659,6 +661,84 @@ TEST_F(ShellTest, IntroShowsThePictureButton)
     EXPECT_EQ(ShowIntroDialog(window()), 1);
     EXPECT_EQ(picture.cx, 371);
     EXPECT_EQ(picture.cy, 157);
+}
+
+// Runs a box from its own template with the dialog font's point size changed
+// to `introFontPoints` (0 keeps the template's), so the intro box can be
+// opened as it would be laid out with another dialog font.
+int introFontPoints = 0;
+
+INT_PTR runWithFontPoints(HINSTANCE instance, const char* resource, HWND owner, DLGPROC procedure, LPARAM param)
+{
+    HRSRC found = FindResourceA(instance, resource, reinterpret_cast<LPCSTR>(RT_DIALOG));
+    if (!found)
+        return -1;
+    const BYTE* source = static_cast<const BYTE*>(LockResource(LoadResource(instance, found)));
+    std::vector<WORD> words(SizeofResource(instance, found) / sizeof(WORD) + 1);
+    memcpy(words.data(), source, SizeofResource(instance, found));
+    // After the fixed header: the menu and the class (each none, an ordinal or
+    // a text), the caption, then the font's point size.
+    size_t at = sizeof(DLGTEMPLATE) / sizeof(WORD);
+    for (int field = 0; field < 2; ++field) {
+        if (words[at] == 0xFFFF)
+            at += 2;
+        else
+            while (words[at++] != 0) {
+            }
+    }
+    while (words[at++] != 0) {
+    }
+    if (introFontPoints != 0)
+        words[at] = WORD(introFontPoints);
+    return DialogBoxIndirectParamA(instance, reinterpret_cast<const DLGTEMPLATE*>(words.data()), owner, procedure,
+                                   param);
+}
+
+// The picture fills its panel whatever the dialog font: the panel's margin
+// around it is the same on every side, and the box holds the panel with the
+// same margin on the left and the right, OK centred under it.
+TEST_F(ShellTest, IntroPictureFillsItsPanelWithAnyDialogFont)
+{
+    for (const int points : {0, 6, 12}) {
+        introFontPoints = points;
+        const DialogBoxHandler previous = SetDialogBoxHandler(runWithFontPoints);
+        RECT picture = {}, panel = {}, ok = {}, client = {};
+        DialogDriver driver([&](HWND dialog) {
+            HWND button = GetDlgItem(dialog, IDC_INTRO_PICTURE);
+            if (!button)
+                return false;
+            const auto inDialog = [dialog](HWND control) {
+                RECT area;
+                GetWindowRect(control, &area);
+                MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&area), 2);
+                return area;
+            };
+            picture = inDialog(button);
+            panel = inDialog(GetDlgItem(dialog, IDC_INTRO_PANEL));
+            ok = inDialog(GetDlgItem(dialog, IDOK));
+            GetClientRect(dialog, &client);
+            PressButton(dialog, IDOK);
+            return true;
+        });
+        const int16_t result = ShowIntroDialog(window());
+        SetDialogBoxHandler(previous);
+        SCOPED_TRACE(points);
+        EXPECT_EQ(result, 1);
+        ASSERT_EQ(picture.right - picture.left, 371);
+        ASSERT_EQ(picture.bottom - picture.top, 157);
+
+        const int margin = picture.left - panel.left;
+        EXPECT_GT(margin, 0);
+        EXPECT_EQ(picture.top - panel.top, margin);
+        EXPECT_EQ(panel.right - picture.right, margin);
+        EXPECT_EQ(panel.bottom - picture.bottom, margin);
+
+        EXPECT_EQ(client.right - panel.right, panel.left);
+        EXPECT_GT(ok.top, panel.bottom);
+        EXPECT_LE(ok.bottom, client.bottom);
+        EXPECT_LE(std::abs((ok.left + ok.right) - client.right), 1);
+    }
+    introFontPoints = 0;
 }
 
 TEST_F(ShellTest, BoxesNeedTheCustomControls)

@@ -229,9 +229,38 @@ TEST_F(ToolbarTest, ClosingAToolboxFromItsSystemMenuLetsTheCommandOpenItAgain)
     EXPECT_EQ(ObjectsToolbox, nullptr);
 }
 
+// Sets the system's caption font for this session only (not stored) and puts
+// the former one back when it goes.
+class CaptionFontScope {
+public:
+    explicit CaptionFontScope(const LOGFONTA& font)
+    {
+        saved_.cbSize = sizeof saved_;
+        set_ = SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof saved_, &saved_, 0) != FALSE;
+        if (!set_)
+            return;
+        NONCLIENTMETRICSA changed = saved_;
+        changed.lfCaptionFont = font;
+        set_ = SystemParametersInfoA(SPI_SETNONCLIENTMETRICS, sizeof changed, &changed, 0) != FALSE;
+    }
+    ~CaptionFontScope()
+    {
+        if (set_)
+            SystemParametersInfoA(SPI_SETNONCLIENTMETRICS, sizeof saved_, &saved_, 0);
+    }
+    CaptionFontScope(const CaptionFontScope&) = delete;
+    CaptionFontScope& operator=(const CaptionFontScope&) = delete;
+    bool set() const { return set_; }
+
+private:
+    NONCLIENTMETRICSA saved_ = {};
+    bool set_ = false;
+};
+
 // Every captioned toolbar shows its caption whole: the text, in the caption
 // font, ends before the close button begins. The "Objects Toolbox" caption
-// was cut by its close button.
+// was cut by its close button. Besides the system's own caption font, a
+// wider one (as another display's may be) must fit too.
 TEST_F(ToolbarTest, EveryCaptionFitsBeforeTheCloseButton)
 {
     const struct {
@@ -241,42 +270,63 @@ TEST_F(ToolbarTest, EveryCaptionFitsBeforeTheCloseButton)
                  {CMD_OBJECTS_TOOLBOX, &ObjectsToolbox},
                  {CMD_VIEW_TOOLBOX, &ViewToolbox},
                  {CMD_TOOLS_FLOAT_TOOLBAR, &FloatToolbar}};
-    NONCLIENTMETRICSA metrics = {};
-    metrics.cbSize = sizeof metrics;
-    ASSERT_TRUE(SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0));
-    for (const auto& c : cases) {
-        command(c.command);
-        HWND toolbar = *c.toolbar;
-        ASSERT_NE(toolbar, nullptr) << c.command;
-        char caption[64] = "";
-        GetWindowTextA(toolbar, caption, sizeof caption);
-        SIZE text = {0, 0};
-        HDC dc = GetDC(toolbar);
-        HFONT font = CreateFontIndirectA(&metrics.lfCaptionFont);
+    NONCLIENTMETRICSA system = {};
+    system.cbSize = sizeof system;
+    ASSERT_TRUE(SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof system, &system, 0));
+    LOGFONTA wider = system.lfCaptionFont;
+    {
+        // The wider font: the same height, each letter twice its usual width.
+        HDC dc = GetDC(nullptr);
+        HFONT font = CreateFontIndirectA(&system.lfCaptionFont);
         HGDIOBJ old = SelectObject(dc, font);
-        GetTextExtentPoint32A(dc, caption, lstrlenA(caption), &text);
+        TEXTMETRICA text = {};
+        GetTextMetricsA(dc, &text);
         SelectObject(dc, old);
         DeleteObject(font);
-        ReleaseDC(toolbar, dc);
+        ReleaseDC(nullptr, dc);
+        wider.lfWidth = 2 * text.tmAveCharWidth;
+    }
+    for (const LOGFONTA& captionFont : {system.lfCaptionFont, wider}) {
+        CaptionFontScope scope(captionFont);
+        ASSERT_TRUE(scope.set());
+        NONCLIENTMETRICSA metrics = {};
+        metrics.cbSize = sizeof metrics;
+        ASSERT_TRUE(SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0));
+        ASSERT_EQ(metrics.lfCaptionFont.lfWidth, captionFont.lfWidth);
+        for (const auto& c : cases) {
+            command(c.command);
+            HWND toolbar = *c.toolbar;
+            ASSERT_NE(toolbar, nullptr) << c.command;
+            char caption[64] = "";
+            GetWindowTextA(toolbar, caption, sizeof caption);
+            SIZE text = {0, 0};
+            HDC dc = GetDC(toolbar);
+            HFONT font = CreateFontIndirectA(&metrics.lfCaptionFont);
+            HGDIOBJ old = SelectObject(dc, font);
+            GetTextExtentPoint32A(dc, caption, lstrlenA(caption), &text);
+            SelectObject(dc, old);
+            DeleteObject(font);
+            ReleaseDC(toolbar, dc);
 
-        // Along the middle of the caption bar: where the caption's own area
-        // begins (after the system menu's icon) and where the close button
-        // begins, as the window itself tells them.
-        RECT frame;
-        GetWindowRect(toolbar, &frame);
-        const int y = frame.top + GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYCAPTION) / 2;
-        int captionStart = -1, closeStart = -1;
-        for (int x = frame.left; x < frame.right; ++x) {
-            const LRESULT hit = SendMessageA(toolbar, WM_NCHITTEST, 0, MAKELPARAM(x, y));
-            if (hit == HTCAPTION && captionStart < 0)
-                captionStart = x;
-            if (hit == HTCLOSE && closeStart < 0)
-                closeStart = x;
+            // Along the middle of the caption bar: where the caption's own area
+            // begins (after the system menu's icon) and where the close button
+            // begins, as the window itself tells them.
+            RECT frame;
+            GetWindowRect(toolbar, &frame);
+            const int y = frame.top + GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYCAPTION) / 2;
+            int captionStart = -1, closeStart = -1;
+            for (int x = frame.left; x < frame.right; ++x) {
+                const LRESULT hit = SendMessageA(toolbar, WM_NCHITTEST, 0, MAKELPARAM(x, y));
+                if (hit == HTCAPTION && captionStart < 0)
+                    captionStart = x;
+                if (hit == HTCLOSE && closeStart < 0)
+                    closeStart = x;
+            }
+            ASSERT_GE(captionStart, 0) << caption << " width " << captionFont.lfWidth;
+            ASSERT_GT(closeStart, captionStart) << caption << " width " << captionFont.lfWidth;
+            EXPECT_LE(captionStart + text.cx, closeStart) << caption << " width " << captionFont.lfWidth;
+            command(c.command);
         }
-        ASSERT_GE(captionStart, 0) << caption;
-        ASSERT_GT(closeStart, captionStart) << caption;
-        EXPECT_LE(captionStart + text.cx, closeStart) << caption;
-        command(c.command);
     }
 }
 
