@@ -13,7 +13,7 @@
 #include "scene/util.h"
 #include "plugins/qnmsgs.h"
 #include "shell/plugbind.h"
-#include "tests/support/everykind.h"
+#include "tests/support/onekindeach.h"
 #include "tests/support/filetest.h"
 #include "tests/support/testsupport.h"
 
@@ -683,17 +683,16 @@ TEST_F(StudioFormat, WriterLeavesOutWhatTheFileCannotHold)
 // counted in the one box.
 TEST_F(StudioFormat, WriterCountsEveryRecordItLeavesOut)
 {
-    qntest::BuildEveryKindScene(window());
+    const qntest::OneKindEach kinds = qntest::BuildOneKindEach(window());
     save(path("kinds.3ds"));
     EXPECT_EQ(boxTexts(), std::vector<std::string>{"Warning: " + qntest::UnwritableText(5 + 5 + 1)});
     boxes.clear();
     fileNew();
     load(path("kinds.3ds"));
     EXPECT_EQ(boxTexts(), std::vector<std::string>{});
-    const Xyz a = qntest::EveryKindPoint(7), b = qntest::EveryKindPoint(8), c = qntest::EveryKindPoint(9);
-    const Xyz d = {b[0] + c[0] - a[0], b[1] + c[1] - a[1], b[2] + c[2] - a[2]};
+    const Xyz a = kinds.parallelogram[0], b = kinds.parallelogram[1], c = kinds.parallelogram[2], d = kinds.fourth();
     const std::vector<std::array<Xyz, 3>> expected = {
-        {qntest::EveryKindPoint(1), qntest::EveryKindPoint(2), qntest::EveryKindPoint(3)}, {a, b, d}, {a, d, c}};
+        {kinds.triangle[0], kinds.triangle[1], kinds.triangle[2]}, {a, b, d}, {a, d, c}};
     ASSERT_EQ(LastObject + 1, int32_t(expected.size()));
     EXPECT_EQ(LastPoint + 1, 3 + 4);
     auto at = [](int32_t i) { return Xyz{PointTable[i]->x, PointTable[i]->y, PointTable[i]->z}; };

@@ -447,7 +447,9 @@ TEST_F(NffFormat, WriterOneItemPerLineAndReadBack)
 {
     makeSmallScene(window());
     save(path("small.nff"));
-    EXPECT_TRUE(boxes.boxes().empty());
+    // The annulus has no keyword, and the triangle on point 99 no corner.
+    qntest::ExpectBoxes(boxes, {{"Warning", qntest::UnwritableText(2).c_str()}});
+    boxes.clear();
     EXPECT_EQ(qntest::ReadWholeFile(path("small.nff")),
               "v\nfrom 1 2 -100\nat 0 0.5 0\nup 0 1 0\nangle 45\nhither 1\nresolution 320 200\n"
               "b 1 0.5 0\n"
@@ -585,10 +587,9 @@ TEST_F(NffFormat, WriterLeavesOutWhatSinglePrecisionCannotHold)
         makeSmallScene(window());
         c.spoil();
         save(path("first.nff"));
-        if (c.leftOut == 0) {
-            EXPECT_TRUE(boxes.boxes().empty()) << qntest::BoxTexts(boxes);
-        } else {
-            const std::string text = qntest::UnwritableText(c.leftOut);
+        {
+            // Besides the annulus and the triangle on point 99 of the small scene.
+            const std::string text = qntest::UnwritableText(c.leftOut + 2);
             qntest::ExpectBoxes(boxes, {{"Warning", text.c_str()}});
         }
         std::string expected = whole;

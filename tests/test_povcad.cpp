@@ -11,7 +11,7 @@
 
 #include "scene/util.h"
 #include "shell/plugbind.h"
-#include "tests/support/everykind.h"
+#include "tests/support/onekindeach.h"
 #include "tests/support/filetest.h"
 #include "tests/support/testsupport.h"
 
@@ -271,15 +271,14 @@ TEST_F(PovcadFormat, WriterCountsTheSpheresLeftOut)
 // one box.
 TEST_F(PovcadFormat, WriterCountsEveryRecordItLeavesOut)
 {
-    qntest::BuildEveryKindScene(window());
+    const qntest::OneKindEach kinds = qntest::BuildOneKindEach(window());
     save(path("kinds.cad"));
     qntest::ExpectBoxes(boxes, {{"Warning", qntest::UnwritableText(6 + 11).c_str()}});
     boxes.clear();
     fileNew();
     load(path("kinds.cad"));
     EXPECT_TRUE(boxes.boxes().empty());
-    const std::array<double, 3> c = qntest::EveryKindPoint(4);
-    EXPECT_EQ(spheres(), (std::vector<Ball>{{1.5, c[0], c[1], c[2]}}));
+    EXPECT_EQ(spheres(), (std::vector<Ball>{{1.5, kinds.sphere[0], kinds.sphere[1], kinds.sphere[2]}}));
     EXPECT_EQ(LastPoint, 0);
 }
 

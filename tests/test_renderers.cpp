@@ -155,6 +155,13 @@ private:
     int16_t ring_ = 0, superq_ = 0;
 };
 
+// The records of the golden scene that a writer cannot carry: its wave
+// source, for the languages that have nothing for it.
+long GoldenLeftOut(PluginLibrary library)
+{
+    return library == LIB_QNPOV10 || library == LIB_QNVIVID2 ? 1 : 0;
+}
+
 // The small scene gives exactly the golden file, and saving it changes no
 // record, count or global of the scene.
 TEST_P(RenderWriters, GoldenFileAndSceneUnchanged)
@@ -162,7 +169,10 @@ TEST_P(RenderWriters, GoldenFileAndSceneUnchanged)
     BuildGoldenScene();
     const std::string before = SceneBytes();
     save(path(outputName().c_str()));
-    EXPECT_TRUE(boxes.boxes().empty());
+    if (GoldenLeftOut(GetParam().library))
+        qntest::ExpectBoxes(boxes, {{"Warning", qntest::UnwritableText(GoldenLeftOut(GetParam().library)).c_str()}});
+    else
+        EXPECT_TRUE(boxes.boxes().empty()) << qntest::BoxTexts(boxes);
     EXPECT_EQ(SceneBytes(), before);
     const std::string golden = qntest::SourcePath(std::string("tests/data/golden/") + GetParam().golden);
     EXPECT_EQ(qntest::ReadWholeFile(path(outputName().c_str())), qntest::ReadWholeFile(golden));
@@ -184,8 +194,7 @@ TEST_P(RenderWriters, LeavesOutObjectsThatAreNotFinite)
     PolygonRec& tri = object(OBJ_POLYGON)->polygon;
     tri.attribute = LastAttribute, tri.pointA = 1, tri.pointB = 2, tri.pointC = 3;
     save(path(outputName().c_str()));
-    ASSERT_EQ(boxes.boxes().size(), 1u);
-    EXPECT_NE(boxes.boxes()[0].text.find("3 records of the scene were left out"), std::string::npos) << boxes.boxes()[0].text;
+    qntest::ExpectBoxes(boxes, {{"Warning", qntest::UnwritableText(3 + GoldenLeftOut(GetParam().library)).c_str()}});
     const std::string text = qntest::ReadWholeFile(path(outputName().c_str()));
     EXPECT_EQ(text.find("nan"), std::string::npos);
     EXPECT_EQ(text.find("inf"), std::string::npos);
@@ -233,10 +242,11 @@ TEST_P(RenderWriters, SettingsTheFileCannotCarryAreLeftOut)
         BuildGoldenScene();
         c.change();
         save(path(outputName().c_str()));
-        if (c.leftOut[column] == 0) {
+        const long leftOut = c.leftOut[column] + GoldenLeftOut(GetParam().library);
+        if (leftOut == 0) {
             EXPECT_TRUE(boxes.boxes().empty()) << qntest::BoxTexts(boxes);
         } else {
-            const std::string text = qntest::UnwritableText(c.leftOut[column]);
+            const std::string text = qntest::UnwritableText(leftOut);
             qntest::ExpectBoxes(boxes, {{"Warning", text.c_str()}});
         }
         const std::string text = qntest::ReadWholeFile(path(outputName().c_str()));
@@ -323,7 +333,8 @@ TEST_P(PovCamera, LargeFiniteValuesAreWrittenAsTheyAre)
         BuildGoldenScene();
         c.change();
         save(path(outputName().c_str()));
-        EXPECT_TRUE(boxes.boxes().empty()) << qntest::BoxTexts(boxes);
+        // Only the golden scene's wave source is counted.
+        qntest::ExpectBoxes(boxes, {{"Warning", qntest::UnwritableText(GoldenLeftOut(GetParam().library)).c_str()}});
         const std::string text = qntest::ReadWholeFile(path(outputName().c_str()));
         const size_t within = text.find(c.within);
         ASSERT_NE(within, std::string::npos);

@@ -547,6 +547,9 @@ TEST_F(ScriptFormat, SharedPointsAndWaveSourcesStillReadBack)
     SuperQuadricRec& q = make(OBJ_SUPERQUADRIC)->superq;
     q.center = 0, q.eps0 = -1;  // the reader would refuse it
     save(path("shared.scr"));
+    // The wave source and the superquadric have no line.
+    qntest::ExpectBoxes(boxes, {{"Warning", qntest::UnwritableText(2).c_str()}});
+    boxes.clear();
 
     fileNew();
     load(path("shared.scr"));

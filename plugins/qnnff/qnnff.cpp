@@ -641,6 +641,10 @@ void SaveNFFScene(const PluginHost* host, const PluginState* state, const char* 
         if (!object)
             continue;
         const int16_t kind = object->header.kind;
+        if (kind == OBJ_LIGHTSOURCE) {  // written above, where its centre is in the scene
+            leftOut += validPoint(b, object->light.center) ? 0 : 1;
+            continue;
+        }
         int32_t refs[3];
         int count = 0;
         if (kind == OBJ_SPHERE) {
@@ -653,8 +657,10 @@ void SaveNFFScene(const PluginHost* host, const PluginState* state, const char* 
         bool valid = count > 0;
         for (int k = 0; k < count; ++k)
             valid = valid && validPoint(b, refs[k]);
-        if (!valid)
+        if (!valid) {  // a kind NFF has no keyword for, or a reference outside the scene
+            ++leftOut;
             continue;
+        }
         int16_t attribute = object->polygon.attribute;  // at the same place in kinds 1 to 5
         if (attribute < 0 || attribute > *b.lastAttribute)
             attribute = 0;

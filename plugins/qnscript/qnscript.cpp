@@ -859,7 +859,9 @@ void SaveScriptScene(const PluginHost* host, const PluginState* state, const cha
     for (int32_t i = 0; i < objects; ++i) {
         int32_t p[3];
         const int count = scriptPoints(b, b.objects[i], p);
-        if (count && !objectFits(*w, b.objects[i], p, count)) {
+        // No line for it (a wave source, a superquadric the reader would
+        // refuse, a reference outside the scene), or a value too large.
+        if (!count || !objectFits(*w, b.objects[i], p, count)) {
             ++leftOut;
             continue;
         }

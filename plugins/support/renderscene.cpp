@@ -191,6 +191,7 @@ bool RenderShapeOf(RenderScene* scene, int32_t index, RenderShape* shape)
         break;
     }
     default:  // wave sources shape other surfaces; no renderer here draws them
+        ++scene->leftOut;
         return false;
     }
     if (!finite) {
