@@ -534,15 +534,15 @@ TEST_F(DxfFormat, NumbersBeyondTheirRangeAreLeftOut)
         bool integer;  // left out for an integer beyond 16 bits, not for a value that is not finite
     };
     const Case cases[] = {
-        {"the largest double", corner("1.7976931348623157e308"), 3, 1, 1.7976931348623157e308, 0},
-        {"a number that underflows", corner("-1e-400"), 3, 1, -0.0, 0},
-        {"a hexadecimal number is its leading 0", corner("0x1p3"), 3, 1, 0, 0},
-        {"a comma ends the number", corner("2,5"), 3, 1, 2, 0},
-        {"a number past the largest double", corner("1.8e308"), 0, 0, 0, 1},
-        {"a run of 400 digits", corner(std::string(400, '9')), 0, 0, 0, 1},
-        {"infinity spelt out", corner("-Infinity"), 0, 0, 0, 1},
-        {"not a number with a payload", corner("nan(0x7)"), 0, 0, 0, 1},
-        {"the largest vertex number", entities(polyface("74", "32767")), 3, 1, 0, 0},
+        {"the largest double", corner("1.7976931348623157e308"), 3, 1, 1.7976931348623157e308, 0, false},
+        {"a number that underflows", corner("-1e-400"), 3, 1, -0.0, 0, false},
+        {"a hexadecimal number is its leading 0", corner("0x1p3"), 3, 1, 0, 0, false},
+        {"a comma ends the number", corner("2,5"), 3, 1, 2, 0, false},
+        {"a number past the largest double", corner("1.8e308"), 0, 0, 0, 1, false},
+        {"a run of 400 digits", corner(std::string(400, '9')), 0, 0, 0, 1, false},
+        {"infinity spelt out", corner("-Infinity"), 0, 0, 0, 1, false},
+        {"not a number with a payload", corner("nan(0x7)"), 0, 0, 0, 1, false},
+        {"the largest vertex number", entities(polyface("74", "32767")), 3, 1, 0, 0, false},
         {"a vertex number beyond 16 bits", entities(polyface("71", "32768")), 3, 0, 0, 1, true},
         {"a vertex number below 16 bits", entities(polyface("73", "-32769")), 3, 0, 0, 1, true},
         {"flags beyond 16 bits", entities(polyline(64, 1, 0) + lines({{"0", "VERTEX"}, {"10", "5"}, {"70", "65728"}}) +
