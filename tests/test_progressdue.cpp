@@ -6,9 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "plugins/qn3ds/qn3ds.h"
+#include "plugins/qn3dws/qn3dws.h"
+#include "plugins/qndxf/qndxf.h"
 #include "plugins/qnenvi/qnenvi.h"
 #include "plugins/qnnff/qnnff.h"
 #include "plugins/qnraw/qnraw.h"
+#include "plugins/qnsc3d/qnsc3d.h"
 #include "plugins/qnwavefr/qnwavefr.h"
 #include "scene/util.h"
 #include "tests/support/filetest.h"
@@ -317,6 +321,116 @@ TEST_F(ProgressDue, WavefrontSendsOnlyDueTextsAndEndsOnTheLast)
         EXPECT_EQ(recording.asked, c.asked);
         EXPECT_EQ(recording.events, c.sent);
         EXPECT_EQ(LastObject, 1);
+    }
+}
+
+// A 3D Studio file of `count` materials, each with its name.
+std::string studioMaterials(int count)
+{
+    auto chunk = [](int id, const std::string& body) {
+        return qntest::LE16(int16_t(id)) + qntest::LE32(uint32_t(6 + body.size())) + body;
+    };
+    std::string materials;
+    for (int i = 0; i < count; ++i)
+        materials += chunk(0xAFFF, chunk(0xA000, "M" + std::to_string(i) + std::string(1, '\0')));
+    return chunk(0x4D4D, chunk(0x3D3D, materials));
+}
+
+// A 3D WorkShop file of one camera whose vertex chunk comes `pairs` times,
+// each followed by an empty chunk of frames.
+std::string workshopChunks(int pairs)
+{
+    using qntest::LE16;
+    using qntest::LE32;
+    std::string s = LE16(829) + std::string(1, '\1') + LE32(200) + LE16(7) + LE16(9) + LE16(0) + std::string(12, 's');
+    s += LE16(1) + LE16(0) + std::string(1, '\0') + LE32(1) + LE32(0) + LE16(4) + LE16(0) + LE16(0);  // the camera
+    s += LE16(0) + LE16(0) + LE16(0) + LE32(uint32_t(2 * pairs));
+    for (int i = 0; i < pairs; ++i)
+        s += LE16(1) + LE32(0) + LE16(1) + std::string(6, '\0') + LE16(3) + LE32(0);
+    return s;
+}
+
+// A DXF file of `count` block definitions, with or without its end marker.
+std::string dxfBlocks(int count, bool marked)
+{
+    std::string text;
+    for (int i = 0; i < count; ++i)
+        text += "  0\nBLOCK\n  2\nB" + std::to_string(i) + "\n";
+    return marked ? text + "  0\nEOF\n" : text;
+}
+
+// A Sculpt 3D/4D file of `count` empty chunks, vertices and edges in turn.
+std::string sculptChunks(int count)
+{
+    std::string body = "SC3D";
+    for (int i = 0; i < count; ++i)
+        body += (i % 2 ? "EDGE" : "VERT") + qntest::BE32(0);
+    return "FORM" + qntest::BE32(uint32_t(body.size())) + body;
+}
+
+// Readers that show a text per material, chunk or block: a file of many of
+// them sends only the texts that are due and leaves each line of the popup
+// on its last text, also when a box follows.
+TEST_F(ProgressDue, ChunkTextsSentOnlyWhenDueAndEndOnTheLast)
+{
+    const std::string studio = studioMaterials(20);
+    const std::string studioHead[] = {"1:FOUND M3DFILE              ",
+                                      "2:Size = " + std::to_string(studio.size()) + std::string(17, ' ')};
+    const std::string lastMaterial = "2:M19" + std::string(18, ' ');
+    const std::string frames = "1:FRAMES & TRANFORMS         ", camera = "2:CAMERA";
+    const std::string lastBlock = "1:B99" + std::string(14, ' ');
+    const struct {
+        const char* name;
+        LoadScene reader;
+        std::string file;
+        std::vector<int> dueOn;
+        int asked;
+        std::vector<std::string> sent;
+        bool box;  // a warning follows the texts
+    } cases[] = {
+        // Two questions for the mesh data, then three per material.
+        {"3D Studio: never due", Load3DSScene, studio, {}, 62,
+         {studioHead[0], studioHead[1], "1: MAT_NAME     ", lastMaterial}, false},
+        {"3D Studio: the first name due", Load3DSScene, studio, {5}, 62,
+         {studioHead[0], studioHead[1], "2:M0" + std::string(18, ' '), "1: MAT_NAME     ", lastMaterial}, false},
+        {"3D Studio: the last name due", Load3DSScene, studio, {62}, 62,
+         {studioHead[0], studioHead[1], lastMaterial, "1: MAT_NAME     "}, false},
+        // Two questions per vertex chunk, one per frames chunk.
+        {"3D WorkShop: never due", Load3DWSScene, workshopChunks(100), {}, 300, {frames, camera}, false},
+        {"3D WorkShop: the first chunk due", Load3DWSScene, workshopChunks(100), {1, 2}, 300,
+         {"1:vertice storage            ", camera, frames, camera}, false},
+        {"3D WorkShop: the last chunk due", Load3DWSScene, workshopChunks(100), {300}, 300, {frames, camera}, false},
+        // One question per line, one more per block name; the line count
+        // after the last name ends the popup.
+        {"DXF: never due", LoadDXFScene, dxfBlocks(100, true), {}, 502, {"1:Line: 402     "}, false},
+        {"DXF: the first name due", LoadDXFScene, dxfBlocks(100, true), {5}, 502,
+         {"1:B0" + std::string(14, ' '), "1:Line: 402     "}, false},
+        {"DXF: ends on a name, before its warning", LoadDXFScene, dxfBlocks(100, false), {}, 500, {lastBlock}, true},
+        {"DXF: the last name due", LoadDXFScene, dxfBlocks(100, false), {500}, 500, {lastBlock}, true},
+        {"DXF: a long name kept whole", LoadDXFScene,
+         dxfBlocks(100, false) + "  0\nBLOCK\n  2\n" + std::string(200, 'N') + "\n", {}, 505,
+         {"1:" + std::string(200, 'N') + std::string(14, ' ')}, true},
+        {"Sculpt: never due", LoadSC3DScene, sculptChunks(400), {}, 400, {"1:Loading Edges     "}, false},
+        {"Sculpt: the first chunk due", LoadSC3DScene, sculptChunks(400), {1}, 400,
+         {"1:Loading Vertices     ", "1:Loading Edges     "}, false},
+        {"Sculpt: the last chunk due", LoadSC3DScene, sculptChunks(400), {400}, 400, {"1:Loading Edges     "},
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClearDatabase();
+        InitDatabase(window());
+        RecordingHost recording;
+        recording.dueOn = c.dueOn;
+        load(c.reader, c.file, recording);
+        EXPECT_EQ(recording.asked, c.asked);
+        std::vector<std::string> texts = recording.events;
+        if (c.box) {
+            ASSERT_FALSE(texts.empty());
+            EXPECT_EQ(texts.back().rfind("box:", 0), 0u) << texts.back();
+            texts.pop_back();
+        }
+        EXPECT_EQ(texts, c.sent);
     }
 }
 

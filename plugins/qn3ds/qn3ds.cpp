@@ -76,9 +76,24 @@ struct Loader {
     IndexMap points;      // this mesh's point numbers -> scene points (-1: left out)
     IndexMap faces;       // this face list's face numbers -> scene triangles
     RecordProgress running;  // the point or face number on the third line
+    // The chunk on the first line, a size, count, name or sub-chunk on the
+    // second: a file may hold any number of chunks, objects and materials.
+    TextProgress chunkText;
+    TextProgress detailText;
 };
 
-void say(Loader& load, unsigned line, const char* text) { ReportProgress(load.host, load.state, line, text); }
+void say(Loader& load, unsigned line, const char* text)
+{
+    ReportText(load.host, load.state, line == STATUS_LINE_1 ? &load.chunkText : &load.detailText, text);
+}
+
+// Before a box and at the end: the popup shows the last texts of each line.
+void settleProgress(Loader& load)
+{
+    SettleTextProgress(load.host, load.state, &load.chunkText);
+    SettleTextProgress(load.host, load.state, &load.detailText);
+    SettleRecordProgress(load.host, load.state, &load.running);
+}
 
 void noteDamage(Loader& load, const char* format, uint16_t id, uint64_t at, uint32_t length)
 {
@@ -102,6 +117,7 @@ bool countFits(Loader& load, const StudioChunk& chunk, uint32_t count, size_t re
 
 void allocError(Loader& load, int line)
 {
+    settleProgress(load);
     ShowPluginAllocError(load.host, MODULE, line);
     load.stopped = true;
 }
@@ -533,8 +549,11 @@ void readFile(Loader& load)
                            BOX_OK | BOX_ICONSTOP);
         return;
     }
-    say(load, STATUS_LINE_1, "FOUND M3DFILE              ");
-    sizeLine(load, "Size = %ld                 ", GetU32LE(header + 2));
+    // Once per load, before any chunk's text.
+    ReportProgress(load.host, load.state, STATUS_LINE_1, "FOUND M3DFILE              ");
+    char size[48];
+    snprintf(size, sizeof size, "Size = %ld                 ", long(GetU32LE(header + 2)));
+    ReportProgress(load.host, load.state, STATUS_LINE_2, size);
 
     // The main chunk's own length is not trusted: its chunks run to the end of the file.
     StudioChunk chunk;
@@ -554,6 +573,7 @@ void readFile(Loader& load)
             char text[64];
             snprintf(text, sizeof text, "Unknown chunk:\n0x%x %ld %d", unsigned(chunk.id), long(chunk.length),
                      STUDIO_LINE_UNKNOWN);
+            settleProgress(load);
             load.host->message(load.host->context, false, text, LOAD_ERROR, BOX_OK | BOX_ICONSTOP);
             load.stopped = true;
             break;
@@ -871,8 +891,10 @@ void Load3DSScene(const PluginHost* host, const PluginState* state, const char* 
         return;
     }
     load.running.line = STATUS_LINE_3;
+    load.chunkText.line = STATUS_LINE_1;
+    load.detailText.line = STATUS_LINE_2;
     readFile(load);
-    SettleRecordProgress(host, state, &load.running);
+    settleProgress(load);
     fclose(file);
     FreeIndexMap(&load.points);
     FreeIndexMap(&load.faces);

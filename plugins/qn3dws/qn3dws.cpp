@@ -67,6 +67,10 @@ struct Loader {
     bool unknownFaceShown;
     long skippedFaces;
     long notFinite;  // points and triangles left out for a value that is not finite
+    // Each chunk names itself on the first line and its object's kind on the
+    // second; a file may hold any number of chunks.
+    TextProgress chunkText;
+    TextProgress kindText;
 };
 
 void errorBox(const PluginHost* host, const char* text)
@@ -120,7 +124,17 @@ bool skip(Loader& load, uint64_t count)
     return SkipTo(&load.reader, load.reader.position + count);
 }
 
-void progress(Loader& load, unsigned line, const char* text) { ReportProgress(load.host, load.state, line, text); }
+void progress(Loader& load, unsigned line, const char* text)
+{
+    ReportText(load.host, load.state, line == STATUS_LINE_1 ? &load.chunkText : &load.kindText, text);
+}
+
+// Before a box and at the end of the chunks: the popup shows the last chunk's texts.
+void settleProgress(Loader& load)
+{
+    SettleTextProgress(load.host, load.state, &load.chunkText);
+    SettleTextProgress(load.host, load.state, &load.kindText);
+}
 
 void freeObjects(Loader& load)
 {
@@ -361,6 +375,7 @@ bool readFaceChunk(Loader& load)
         load.unknownFaceShown = true;
         char text[64];
         snprintf(text, sizeof text, "FACE Unknown #: %d", int(object->type));
+        settleProgress(load);
         warningBox(load.host, text);
     }
     if (!skip(load, size))
@@ -761,6 +776,8 @@ void Load3DWSScene(const PluginHost* host, const PluginState* state, const char*
     Loader load = {};
     load.host = host;
     load.state = state;
+    load.chunkText.line = STATUS_LINE_1;
+    load.kindText.line = STATUS_LINE_2;
     if (!StartReader(&load.reader, file)) {
         fclose(file);
         ShowCantOpen(host, OPEN_FAILURE_INFO, path);
@@ -790,6 +807,7 @@ void Load3DWSScene(const PluginHost* host, const PluginState* state, const char*
             }
         built = true;
     }
+    settleProgress(load);
     // Damage before the chunks leaves no vertex read: nothing is built.
     fclose(file);
 

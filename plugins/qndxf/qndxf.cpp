@@ -50,6 +50,10 @@ struct Loader {
     long notFinite;   // records left out for values that are not finite
     long beyondRange; // records left out for integers beyond their 16 bits
     bool progressOwed; // the last line's number has not been sent
+    // The name of the BLOCK met last, on the same line as the number: a file
+    // may define any number of blocks. Whichever of the two came last is the
+    // one left owed.
+    TextProgress blockName;
 };
 
 bool isBlank(int c) { return IsTextSpace(c); }
@@ -129,6 +133,7 @@ bool nextLine(Loader& load)
     ++lines.number;
     if (ProgressWanted(load.host, load.state, &load.progressOwed))
         reportLine(load);
+    load.blockName.owed = false;
     return true;
 }
 
@@ -244,7 +249,8 @@ void readBlock(Loader& load)
         if (code == 2) {
             char text[DXF_LINE_KEPT + 24];
             snprintf(text, sizeof text, "%s              ", load.lines.text);
-            ReportProgress(load.host, load.state, STATUS_LINE_1, text);
+            ReportText(load.host, load.state, &load.blockName, text);
+            load.progressOwed = false;
             return;
         }
     }
@@ -608,6 +614,7 @@ void LoadDXFScene(const PluginHost* host, const PluginState* state, const char* 
     load.host = host;
     load.state = state;
     load.block = &state->block;
+    load.blockName.line = STATUS_LINE_1;
     StartTextScanner(&load.lines.scan, file);
     const int32_t firstPoint = *load.block->lastPoint + 1, firstObject = *load.block->lastObject + 1;
 
@@ -623,6 +630,7 @@ void LoadDXFScene(const PluginHost* host, const PluginState* state, const char* 
     }
     if (load.progressOwed)
         reportLine(load);
+    SettleTextProgress(host, state, &load.blockName);
     fclose(file);
     ShowNotFiniteLeftOut(host, load.notFinite);
     showBeyondRange(host, load.beyondRange);

@@ -23,14 +23,18 @@ struct Loader {
     bool damaged;
     bool stopped;  // no memory for the vertex table
     long badFaces;  // faces whose vertices this load did not make
+    TextProgress chunkText;  // a file may hold any number of chunks of each kind
 };
 
-void infoBox(const Loader& load, const char* text)
+void settle(Loader& load) { SettleTextProgress(load.host, load.state, &load.chunkText); }
+
+void infoBox(Loader& load, const char* text)
 {
+    settle(load);
     load.host->message(load.host->context, true, text, "Error", BOX_OK | BOX_ICONINFORMATION);
 }
 
-void progress(const Loader& load, const char* text) { ReportProgress(load.host, load.state, STATUS_LINE_1, text); }
+void progress(Loader& load, const char* text) { ReportText(load.host, load.state, &load.chunkText, text); }
 
 PointRec* newPoint(const Loader& load, int32_t* index)
 {
@@ -69,6 +73,7 @@ void readVertices(Loader& load, const Chunk& chunk)
         // A dropped vertex keeps its number, so the faces after it still
         // find theirs; the faces that use it are skipped.
         if (!AppendIndex(&load.vertices, point ? index : -1)) {
+            settle(load);
             ShowPluginAllocError(load.host, MODULE, __LINE__);
             load.stopped = true;
         }
@@ -197,6 +202,7 @@ void LoadSC3DScene(const PluginHost* host, const PluginState* state, const char*
     Loader load = {};
     load.host = host;
     load.state = state;
+    load.chunkText.line = STATUS_LINE_1;
     uint8_t header[12];
     if (!StartReader(&load.reader, file) || !ReadBytes(&load.reader, header, 4) || !IdEndsIn(reinterpret_cast<char*>(header), "RM")) {
         infoBox(load, "Bad FORM");
@@ -232,6 +238,7 @@ void LoadSC3DScene(const PluginHost* host, const PluginState* state, const char*
         load.damaged = true;
     fclose(file);
     FreeIndexMap(&load.vertices);
+    settle(load);
 
     if (load.damaged) {
         char text[SAFE_PATH_SIZE + 120];

@@ -97,7 +97,7 @@ void SettleRecordProgress(const PluginHost* host, const PluginState* state, Reco
 struct TextProgress {
     unsigned line;
     bool owed;  // `text` has not been sent
-    char text[96];
+    char text[288];  // room for a whole kept line of a text file and its blanks
 };
 void ReportText(const PluginHost* host, const PluginState* state, TextProgress* progress, const char* text);
 // At the end of a load, or before a box: sends the last text if it was
