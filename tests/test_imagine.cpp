@@ -774,6 +774,61 @@ TEST_F(ImagineFormat, EveryTriangleKeepsItsOwnAttribute)
     EXPECT_EQ(names, (std::vector<std::string>{"Red", "Green", "Blue glass"}));
 }
 
+// A file the writer made, read into a fresh scene and saved again, comes out
+// byte for byte the same: the points that only another attribute's copies
+// need are written once, not also left behind where no face uses them.
+TEST_F(ImagineFormat, SavingWhatWasLoadedGivesTheSameFile)
+{
+    const std::string sameCorners = row(3) + edge({{0, 1}, {1, 2}, {2, 0}}) + face({{0, 1, 2}});
+    const struct {
+        const char* name;
+        std::function<void()> build;
+        size_t pointsBack;  // the points of the first save read back
+    } cases[] = {
+        {"two attributes, each a triangle on points of its own at the same places",
+         [this] {
+             for (int i = 0; i < 6; ++i)
+                 addPoint(window(), i % 3, 0, 0);
+             strcpy(AttributeTable[0]->name, "Red ball");
+             strcpy(AttributeTable[NewAttribute()]->name, "Glass");
+             addTriangle(0, 1, 2, 0);
+             addTriangle(3, 4, 5, 1);
+         },
+         6},
+        {"two attributes whose triangles share two corners",
+         [this] {
+             for (const Vertex& v : std::vector<Vertex>{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}})
+                 addPoint(window(), v[0], v[1], v[2]);
+             strcpy(AttributeTable[NewAttribute()]->name, "Glass");
+             addTriangle(1, 2, 3, 1);
+             addTriangle(0, 1, 2, 0);
+         },
+         6},
+        {"two descriptions of one triangle on the same corners, as read",
+         [this, &sameCorners] {
+             loadBytes(tddd(obj(desc(name("Red ball") + chunk("COLR", bytes({0, 255, 0, 51})) + sameCorners) +
+                                desc(name("Eighteen_chars_abc") + sameCorners + chunk("COLR", bytes({0, 1, 2, 3}))) +
+                                chunk("TOBJ", ""))));
+         },
+         6},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fileNew();
+        boxes.clear();
+        c.build();
+        save(path("first.iob"));
+        fileNew();
+        load(path("first.iob"));
+        EXPECT_EQ(scenePoints().size(), c.pointsBack);
+        save(path("second.iob"));
+        EXPECT_EQ(boxTexts(), "");
+        const std::string first = qntest::ReadWholeFile(path("first.iob"));
+        EXPECT_FALSE(first.empty());
+        EXPECT_TRUE(qntest::ReadWholeFile(path("second.iob")) == first);
+    }
+}
+
 // A scene of one object of every kind and a point that no object uses: the
 // point and every object the format has faces for come back (a
 // parallelogram as two triangles over its fourth corner, which follows the

@@ -530,7 +530,10 @@ std::vector<OutFace> planFaces(const PluginBlock& block, int32_t points, int32_t
 // Points go out in runs, each a description with the faces that lie wholly
 // in it and share the attribute of its first face; other faces, or those
 // that a full run has no room for, go into further descriptions, one per
-// attribute at a time, that carry copies of their points.
+// attribute at a time, that carry copies of their points. A point that only
+// the copies for another attribute than its run's need stays out of its
+// run: written there too it would come back as a point of its own, and
+// every save of the file read back would carry one more of it.
 std::vector<OutDesc> planDescs(const PluginBlock& block, int32_t points, const OutPoints& source,
                                const std::vector<OutFace>& faces, long* leftOut)
 {
@@ -551,13 +554,21 @@ std::vector<OutDesc> planDescs(const PluginBlock& block, int32_t points, const O
     }
     if (out.empty())
         out.emplace_back();
+    const size_t runs = out.size();
+    // How the faces use a point: from its run, or only through copies for
+    // another attribute than its run's, or otherwise.
+    enum : uint8_t { IN_RUN = 1, OTHER_ATTRIBUTE = 2, OTHER_USE = 4 };
+    std::vector<uint8_t> use(size_t(keys), 0);
     std::unordered_map<int32_t, size_t> spillOf;  // attribute -> its open description of copies
     for (const OutFace& f : faces) {
         const int32_t run = runOf[size_t(f.corners[0])];
         OutDesc& own = out[size_t(run)];
-        if (runOf[size_t(f.corners[1])] == run && runOf[size_t(f.corners[2])] == run &&
-            own.faces.size() < size_t(IM_MAX_DESC_FACES) &&
-            (own.faces.empty() || own.attribute == f.attribute)) {
+        const bool fits = runOf[size_t(f.corners[1])] == run && runOf[size_t(f.corners[2])] == run &&
+                          own.faces.size() < size_t(IM_MAX_DESC_FACES);
+        const bool inRun = fits && (own.faces.empty() || own.attribute == f.attribute);
+        for (int32_t c : f.corners)
+            use[size_t(c)] |= inRun ? IN_RUN : fits ? OTHER_ATTRIBUTE : OTHER_USE;
+        if (inRun) {
             own.attribute = f.attribute;
             own.faces.push_back({f.corners[0], f.corners[1], f.corners[2]});
             continue;
@@ -575,7 +586,25 @@ std::vector<OutDesc> planDescs(const PluginBlock& block, int32_t points, const O
                 d.points.push_back(c);
         d.faces.push_back({f.corners[0], f.corners[1], f.corners[2]});
     }
-    return out;
+    for (size_t r = 0; r < runs; ++r) {
+        OutDesc& d = out[r];
+        std::vector<int32_t> kept;
+        d.local.clear();
+        for (int32_t p : d.points)
+            if (use[size_t(p)] != OTHER_ATTRIBUTE) {
+                d.local[p] = int32_t(kept.size());
+                kept.push_back(p);
+            }
+        d.points.swap(kept);
+    }
+    // A run left with nothing to carry would come back as a bare attribute.
+    std::vector<OutDesc> written;
+    for (size_t i = 0; i < out.size(); ++i)
+        if (i >= runs || !out[i].points.empty())
+            written.push_back(std::move(out[i]));
+    if (written.empty())
+        written.emplace_back();
+    return written;
 }
 
 }  // namespace
