@@ -640,6 +640,43 @@ TEST_F(WavefrontFormat, WriterText)
     EXPECT_EQ(boxes.boxes()[0].caption, "Warning");
 }
 
+// The reader makes one attribute per group name, so attributes that would
+// be written under one name (the same name twice, or names that differ only
+// in a blank or a control character, both written "_") get distinct names
+// and come back as distinct attributes, each with its own faces. A name
+// already at the name's length keeps its start.
+TEST_F(WavefrontFormat, AttributesOfOneWrittenNameStayApart)
+{
+    const char* names[] = {"Red", "Red", "a b", "a_b", "a\x01" "b", "nineteen_chars_long", "nineteen_chars_long"};
+    const int count = int(sizeof names / sizeof names[0]);
+    snprintf(AttributeTable[0]->name, sizeof AttributeRec::name, "%s", names[0]);
+    for (int i = 1; i < count; ++i)
+        snprintf(AttributeTable[NewAttribute()]->name, sizeof AttributeRec::name, "%s", names[i]);
+    for (int i = 0; i < count; ++i) {
+        for (int k = 0; k < 3; ++k) {
+            PointRec* point = PointTable[NewPoint(window())];
+            point->x = 3 * i + k;
+        }
+        PolygonRec& f = ObjectTable[NewObject(OBJ_POLYGON)]->polygon;
+        f.kind = OBJ_POLYGON, f.attribute = int16_t(i), f.pointA = 3 * i, f.pointB = 3 * i + 1, f.pointC = 3 * i + 2;
+    }
+    save(path("names.obj"));
+    EXPECT_TRUE(boxes.boxes().empty()) << qntest::BoxTexts(boxes);
+    const std::string text = qntest::ReadWholeFile(path("names.obj"));
+    for (const char* line : {"g Red\r\n", "g Red~1\r\n", "g a_b\r\n", "g a_b~3\r\n", "g a_b~4\r\n",
+                             "g nineteen_chars_long\r\n", "g nineteen_chars_lo~6\r\n"})
+        EXPECT_NE(text.find(line), std::string::npos) << line << " in\n" << text;
+    fileNew();
+    load(path("names.obj"));
+    EXPECT_TRUE(boxes.boxes().empty()) << qntest::BoxTexts(boxes);
+    EXPECT_EQ(attributeNames(), (std::vector<std::string>{"Red", "Red~1", "a_b", "a_b~3", "a_b~4",
+                                                          "nineteen_chars_long", "nineteen_chars_lo~6"}));
+    std::vector<Triangle> expected;
+    for (int i = 0; i < count; ++i)
+        expected.push_back({i, 3 * i, 3 * i + 1, 3 * i + 2});
+    EXPECT_EQ(triangles(), expected);
+}
+
 // Single precision is what the file carries: a face on a point beyond it,
 // a parallelogram whose fourth corner overflows it and a point of nothing
 // that is not a number are left out, one box counts them, and the rest

@@ -245,10 +245,19 @@ bool nameComesBack(const std::string& name)
     return true;
 }
 
+// A text format that names groups by attribute writes a name that an
+// earlier group of the file already has with "~" and the attribute's number
+// behind as much of it as fits, so that the attributes do not merge.
+bool distinguished(const std::string& name, const std::string& written)
+{
+    const size_t mark = written.find('~');
+    return QN_NAMES_BACK == 2 && mark != std::string::npos && mark > 0 && name.compare(0, mark, written, 0, mark) == 0;
+}
+
 // The same attribute as far as the format carries it.
 bool sameAttribute(const FaceView& a, const FaceView& b)
 {
-    if (nameComesBack(a.name) && a.name != b.name)
+    if (nameComesBack(a.name) && a.name != b.name && !distinguished(a.name, b.name))
         return false;
     if (QN_COLOUR_PRECISION > 0)
         for (int k = 0; k < 3; ++k)

@@ -4,7 +4,9 @@
 #include <math.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <new>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -414,21 +416,27 @@ bool isFace(const ObjectRec* object)
 
 // The group line of an attribute: its name, blanks and control characters
 // made "_" so that it reads back as the same name; a name-less attribute
-// is named after its number.
-void groupLine(TextOut& out, const AttributeRec* attribute, int32_t index)
+// is named after its number. The reader makes one attribute per name, so a
+// name that an earlier group of this file already has (two attributes of
+// one name, or names that differ only where "_" now stands) gets its
+// number behind a "~": the attributes stay apart instead of merging.
+void groupLine(TextOut& out, const AttributeRec* attribute, int32_t index, std::set<std::string>& written)
 {
-    char name[ATTRIBUTE_NAME_SIZE] = {};
-    size_t length = 0;
+    std::string name;
     if (attribute) {
-        for (; length < WAVEFRONT_NAME_LENGTH && attribute->name[length]; ++length) {
+        for (size_t length = 0; length < WAVEFRONT_NAME_LENGTH && attribute->name[length]; ++length) {
             const unsigned char c = static_cast<unsigned char>(attribute->name[length]);
-            name[length] = c <= ' ' || c == 0x7F ? '_' : char(c);
+            name += c <= ' ' || c == 0x7F ? '_' : char(c);
         }
     }
-    if (length == 0)
-        PutText(&out, "g QuarnelAtt%ld\r\n", long(index));
-    else
-        PutText(&out, "g %s\r\n", name);
+    if (name.empty())
+        name = "QuarnelAtt" + std::to_string(index);
+    std::string unique = name;
+    for (int again = 0; !written.insert(unique).second; ++again) {
+        const std::string mark = "~" + std::to_string(index) + (again > 0 ? "~" + std::to_string(again) : "");
+        unique = name.substr(0, WAVEFRONT_NAME_LENGTH - std::min(mark.size(), WAVEFRONT_NAME_LENGTH)) + mark;
+    }
+    PutText(&out, "g %s\r\n", unique.c_str());
 }
 
 void putVertex(TextOut& out, const Vertex& v)
@@ -530,6 +538,7 @@ void saveScene(const PluginHost* host, const PluginState* state, const char* pat
             putVertex(*out, {state->points[i]->x, state->points[i]->y, state->points[i]->z});
     for (const Vertex& v : extra)
         putVertex(*out, v);
+    std::set<std::string> groupNames;
     for (int32_t g = 0; g < groupCount; ++g) {
         bool named = false;
         for (int32_t f = start[size_t(g)]; f < start[size_t(g) + 1]; ++f) {
@@ -537,7 +546,7 @@ void saveScene(const PluginHost* host, const PluginState* state, const char* pat
                 continue;
             if (!named) {
                 if (attributeCount > 0)
-                    groupLine(*out, block.attributes[g], g);
+                    groupLine(*out, block.attributes[g], g, groupNames);
                 else
                     PutText(out, "g %s\r\n", IMPLICIT_GROUP);
                 named = true;
