@@ -310,30 +310,34 @@ bool AttributeFinite(const AttributeRec* a)
     return DoublesFinite(reinterpret_cast<const uint8_t*>(a) + offsetof(AttributeRec, diffuse), 12);
 }
 
-void ShowNotFiniteLeftOut(const PluginHost* host, long count)
+namespace {
+
+// One "Warning" box for `count` records, worded for one or for many; `many`
+// holds one %ld. Nothing for a count of 0.
+void showCountBox(const PluginHost* host, long count, const char* one, const char* many)
 {
     if (count <= 0)
         return;
     char text[160];
     if (count == 1)
-        snprintf(text, sizeof text, "1 record of the file was left out: it holds values that are not finite numbers.");
+        snprintf(text, sizeof text, "%s", one);
     else
-        snprintf(text, sizeof text,
-                 "%ld records of the file were left out: they hold values that are not finite numbers.", count);
+        snprintf(text, sizeof text, many, count);
     showBox(host, true, text, "Warning", BOX_OK | BOX_ICONEXCLAMATION);
+}
+
+}  // namespace
+
+void ShowNotFiniteLeftOut(const PluginHost* host, long count)
+{
+    showCountBox(host, count, "1 record of the file was left out: it holds values that are not finite numbers.",
+                 "%ld records of the file were left out: they hold values that are not finite numbers.");
 }
 
 void ShowUnwritableLeftOut(const PluginHost* host, long count)
 {
-    if (count <= 0)
-        return;
-    char text[160];
-    if (count == 1)
-        snprintf(text, sizeof text, "1 record of the scene was left out of the file: this format cannot carry it.");
-    else
-        snprintf(text, sizeof text,
-                 "%ld records of the scene were left out of the file: this format cannot carry them.", count);
-    showBox(host, true, text, "Warning", BOX_OK | BOX_ICONEXCLAMATION);
+    showCountBox(host, count, "1 record of the scene was left out of the file: this format cannot carry it.",
+                 "%ld records of the scene were left out of the file: this format cannot carry them.");
 }
 
 void ShowStoppedEarly(const PluginHost* host, const char* format, const char* path, const char* cause, long points,
