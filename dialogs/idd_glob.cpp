@@ -130,34 +130,26 @@ void accept(HWND dialog)
         controls[i] = GlobalFields[i].control;
     if (!DialogNumbersFit(dialog, controls))
         return;
-    const bool wasCamera = CameraSpace != 0;
-    const double keptScale = ViewScale;
-    if (wasCamera)
-        LeaveCameraView();
-
     const GlobalRec before = *GlobalSettings;
-    for (const GlobalField& field : GlobalFields) {
-        char text[DIALOG_TEXT_SIZE] = "";
-        GetDlgItemTextA(dialog, field.control, text, sizeof text);
-        StoreGlobalText(GlobalSettings, field.control, text);
-    }
+    // A refused return to the camera view (the camera now on the target) is
+    // named by the caller's title.
+    const bool wasCamera = InSceneSpace([dialog] {
+        for (const GlobalField& field : GlobalFields) {
+            char text[DIALOG_TEXT_SIZE] = "";
+            GetDlgItemTextA(dialog, field.control, text, sizeof text);
+            StoreGlobalText(GlobalSettings, field.control, text);
+        }
+        const GlobalRec& now = *GlobalSettings;
+        PointRec* camera = PointTable[PT_CAMERA];
+        camera->x = now.fromX;
+        camera->y = now.fromY;
+        camera->z = now.fromZ;
+        PointRec* target = PointTable[PT_TARGET];
+        target->x = now.atX;
+        target->y = now.atY;
+        target->z = now.atZ;
+    });
     const GlobalRec& now = *GlobalSettings;
-    PointRec* camera = PointTable[PT_CAMERA];
-    camera->x = now.fromX;
-    camera->y = now.fromY;
-    camera->z = now.fromZ;
-    PointRec* target = PointTable[PT_TARGET];
-    target->x = now.atX;
-    target->y = now.atY;
-    target->z = now.atZ;
-
-    if (wasCamera) {
-        EnterCameraView();
-        // Refused (the camera now on the target): the orthographic view
-        // keeps its own scale, and the caller's title names it.
-        if (CameraSpace)
-            ViewScale = keptScale;
-    }
     if ((wasCamera || !sameFrom(before, now) || !sameAt(before, now)) && MainWindow)
         PostMessageA(MainWindow, PM_REDRAW, 0, 0);
     EndDialog(dialog, 1);

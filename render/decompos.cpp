@@ -32,12 +32,6 @@ bool selected(int16_t code, int16_t kind)
     }
 }
 
-// The point an object's reference names, or null when there is none.
-const PointRec* pointAt(int32_t index)
-{
-    return index >= 0 && index <= LastPoint ? PointTable[index] : nullptr;
-}
-
 // Sets the counts and allocates both arrays; on failure the entry is empty.
 bool allocate(DecompEntry* entry, int32_t vertices, int32_t triangles)
 {
@@ -181,7 +175,7 @@ int16_t DecomposeSphere(DecompEntry* entry, const ObjectRec* object)
 {
     entry->kind = OBJ_SPHERE;
     const SphereRec& sphere = object->sphere;
-    const PointRec* centre = pointAt(sphere.center);
+    const PointRec* centre = PointInRange(sphere.center, 0);
     const int32_t p = SphereSegments / 4;
     if (!centre || p < 1)
         return 0;  // no sphere to speak of: an empty entry
@@ -231,9 +225,9 @@ int16_t DecomposeParallelogram(DecompEntry* entry, const ObjectRec* object)
 {
     entry->kind = OBJ_PARALLELOGRAM;
     const ParallelogramRec& face = object->parallelogram;
-    const PointRec* p0 = pointAt(face.pointA);
-    const PointRec* p1 = pointAt(face.pointB);
-    const PointRec* p2 = pointAt(face.pointC);
+    const PointRec* p0 = PointInRange(face.pointA, 0);
+    const PointRec* p1 = PointInRange(face.pointB, 0);
+    const PointRec* p2 = PointInRange(face.pointC, 0);
     if (!p0 || !p1 || !p2)
         return 0;
     if (!allocate(entry, 4, 2))
@@ -252,7 +246,7 @@ int16_t DecomposeAnnulus(DecompEntry* entry, const ObjectRec* object)
 {
     entry->kind = OBJ_ANNULUS;
     const AnnulusRec& ring = object->annulus;
-    const PointRec* centre = pointAt(ring.center);
+    const PointRec* centre = PointInRange(ring.center, 0);
     const int32_t n = RingSegments;
     if (!centre || n < 1)
         return 0;
@@ -310,7 +304,7 @@ int16_t DecomposeSuperquadric(DecompEntry* entry, const ObjectRec* object)
 {
     entry->kind = OBJ_SUPERQUADRIC;
     const SuperQuadricRec& q = object->superq;
-    const PointRec* centre = pointAt(q.center);
+    const PointRec* centre = PointInRange(q.center, 0);
     const int32_t n = SuperQSegments;
     if (!centre || n < 4)
         return 0;

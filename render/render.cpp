@@ -44,15 +44,6 @@ void pumpAt(int32_t index)
         PumpMessages();
 }
 
-// A corner of a face: any point the scene holds, the reserved ones included,
-// as the wireframes accept them.
-const PointRec* cornerPoint(int32_t index)
-{
-    if (!PointTable || index < PT_CURSOR || index > LastPoint)
-        return nullptr;
-    return PointTable[index];
-}
-
 bool validObject(int32_t object) { return ObjectTable && object >= 0 && object <= LastObject && ObjectTable[object]; }
 
 // The three corners of a triangle, or false when one lies outside the scene.
@@ -60,9 +51,9 @@ bool faceCorners(const ObjectRec* o, const PointRec* corners[3])
 {
     if (!o || o->header.kind != OBJ_POLYGON)
         return false;
-    corners[0] = cornerPoint(o->polygon.pointA);
-    corners[1] = cornerPoint(o->polygon.pointB);
-    corners[2] = cornerPoint(o->polygon.pointC);
+    corners[0] = PointInRange(o->polygon.pointA, PT_CURSOR);
+    corners[1] = PointInRange(o->polygon.pointB, PT_CURSOR);
+    corners[2] = PointInRange(o->polygon.pointC, PT_CURSOR);
     return corners[0] && corners[1] && corners[2];
 }
 

@@ -495,6 +495,13 @@ void FreeDatabase()
     HostBlock = PluginBlock{};
 }
 
+PointRec* PointInRange(int32_t index, int32_t lowest)
+{
+    if (!PointTable || index < lowest || index > LastPoint)
+        return nullptr;
+    return PointTable[index];
+}
+
 bool LoadObjectPointRefs(int32_t object)
 {
     ObjectPointRefs[0] = ObjectPointRefs[1] = ObjectPointRefs[2] = nullptr;

@@ -91,6 +91,11 @@ void FreeDatabase();
 // not exist or its kind is unknown: the caller skips it.
 bool LoadObjectPointRefs(int32_t object);
 
+// The record of point `index`, or null outside lowest..LastPoint or before
+// the scene exists. Callers say whether the reserved points (PT_CURSOR and
+// up) count: object corners may name them, user-made references may not.
+PointRec* PointInRange(int32_t index, int32_t lowest);
+
 // Makes the fan of triangles (p0, p[i-1], p[i]) for i = 2 .. count-1. 0, or
 // -1 after the allocation message (the faces made so far stay).
 int16_t FanTriangulate(int32_t count, const int32_t* points);

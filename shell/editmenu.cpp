@@ -96,19 +96,12 @@ void TransformActiveCommand(HWND hwnd, bool rotate)
         return;
     // The points move, and from the camera view through scene space.
     EndArmedTool(hwnd);
-    const bool leftCamera = CameraSpace != 0;
-    const double keptScale = ViewScale;
-    if (leftCamera)
-        LeaveCameraView();
-    if (rotate)
-        RotateActive();
-    else
-        ScaleActive();
-    if (leftCamera) {
-        EnterCameraView();
-        if (CameraSpace)
-            ViewScale = keptScale;
-    }
+    InSceneSpace([rotate] {
+        if (rotate)
+            RotateActive();
+        else
+            ScaleActive();
+    });
     PostMessageA(hwnd, PM_REDRAW, 0, 0);
 }
 

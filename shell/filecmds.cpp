@@ -186,23 +186,14 @@ void RunPluginCall(HWND hwnd, PluginInitProc init, PluginFileProc call, const ch
         FilePopupHooks.open();
 
     // Libraries always see scene coordinates.
-    const bool leftCamera = CameraSpace != 0;
-    const double keptScale = ViewScale;
+    const bool leftCamera = InSceneSpace([&] {
+        if (init)
+            init(HostBlock);
+        if (call)
+            call(hwnd, path);
+    });
     if (leftCamera)
-        LeaveCameraView();
-
-    if (init)
-        init(HostBlock);
-    if (call)
-        call(hwnd, path);
-
-    if (leftCamera) {
-        EnterCameraView();
-        // Refused (camera on the target): the orthographic view keeps its own scale.
-        if (CameraSpace)
-            ViewScale = keptScale;
         refreshTitle(hwnd);
-    }
 
     if (popup && FilePopupHooks.close)
         FilePopupHooks.close();

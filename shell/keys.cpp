@@ -107,15 +107,6 @@ void deleteSelection(DrawContext* ctx, HWND hwnd)
     redraw(hwnd);
 }
 
-void drawIcon(HDC hdc, const char* name, const PointRec& at)
-{
-    HBITMAP bitmap = LoadBitmapA(AppInstance, name);
-    if (!bitmap)
-        return;
-    DrawBitmap(hdc, bitmap, at.screenX - 16, at.screenY - 16, SRCINVERT);
-    DeleteObject(bitmap);
-}
-
 // The camera-target line and both icons are XOR pictures: drawing them again
 // takes them away.
 void toggleIcons(DrawContext* ctx)
@@ -134,8 +125,8 @@ void toggleIcons(DrawContext* ctx)
                                    {static_cast<double>(target.screenX), static_cast<double>(target.screenY)}};
         DrawWindowPolyline(hdc, ends, 2);
         SetROP2(hdc, R2_COPYPEN);
-        drawIcon(hdc, "TARGET", target);
-        drawIcon(hdc, "CAMERA", camera);
+        DrawPointIcon(hdc, "TARGET", target);
+        DrawPointIcon(hdc, "CAMERA", camera);
     }
 }
 

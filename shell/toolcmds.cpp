@@ -33,15 +33,6 @@ POINT clientMouse(HWND hwnd)
 
 int16_t clampToShort(long v) { return static_cast<int16_t>(v < -32768 ? -32768 : v > 32767 ? 32767 : v); }
 
-void drawIcon(HDC hdc, const char* name, const PointRec& at)
-{
-    HBITMAP bitmap = LoadBitmapA(AppInstance, name);
-    if (!bitmap)
-        return;
-    DrawBitmap(hdc, bitmap, at.screenX - 16, at.screenY - 16, SRCINVERT);
-    DeleteObject(bitmap);
-}
-
 void line(HDC hdc, double x0, double y0, double x1, double y1)
 {
     const WindowPos ends[2] = {{x0, y0}, {x1, y1}};
@@ -214,7 +205,7 @@ void ArmCameraPlacement(HWND hwnd, bool target)
         else
             line(hdc, mx, my, targetPoint.screenX, targetPoint.screenY);
         SetROP2(hdc, R2_COPYPEN);
-        drawIcon(hdc, target ? "TARGET" : "CAMERA", moved);
+        DrawPointIcon(hdc, target ? "TARGET" : "CAMERA", moved);
     }
     LastMouseX = mx;
     LastMouseY = my;

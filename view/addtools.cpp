@@ -58,13 +58,6 @@ template <typename Draw> void inBothDCs(DrawContext* ctx, Draw draw)
         draw(ctx->memoryDC);
 }
 
-PointRec* pointAt(int32_t index)
-{
-    if (!PointTable || index < 0 || index > LastPoint)
-        return nullptr;
-    return PointTable[index];
-}
-
 ObjectRec* objectAt(int32_t index, int16_t kind)
 {
     if (!ObjectTable || index < 0 || index > LastObject || !ObjectTable[index])
@@ -146,14 +139,14 @@ ObjectRec* placeCentreAndObject(HWND hwnd, uint8_t& flag, int16_t kind)
 
 void drawCentreMarker(DrawContext* ctx, int16_t colour)
 {
-    if (const PointRec* p = pointAt(NewPointIndex))
+    if (const PointRec* p = PointInRange(NewPointIndex, 0))
         inBothDCs(ctx, [&](HDC hdc) { DrawPointMarker(hdc, p, colour); });
 }
 
 void startRubberCircle(DrawContext* ctx, bool intoMemory)
 {
     RubberRadius = 0.0;
-    if (const PointRec* p = pointAt(NewPointIndex)) {
+    if (const PointRec* p = PointInRange(NewPointIndex, 0)) {
         RubberCenterX = p->screenX;
         RubberCenterY = p->screenY;
     }
@@ -174,7 +167,7 @@ void startRubberCircle(DrawContext* ctx, bool intoMemory)
 // change has already taken the old circle away. True when it moved.
 bool recentreRubberCircle()
 {
-    PointRec* centre = pointAt(NewPointIndex);
+    PointRec* centre = PointInRange(NewPointIndex, 0);
     if (!centre)
         return false;
     ProjectPoint(centre);
@@ -489,7 +482,7 @@ void removeMovingPoint()
 void parallelogramMove(DrawContext* ctx)
 {
     ObjectRec* o = parallelogram();
-    PointRec* moving = pointAt(ParallelogramPoint);
+    PointRec* moving = PointInRange(ParallelogramPoint, 0);
     if (!o || !moving)
         return;
     HDC hdc = ctx->windowDC;
@@ -533,7 +526,7 @@ void parallelogramClick(DrawContext* ctx, HWND hwnd, int16_t x, int16_t y)
     }
     if (corner < 0) {
         corner = ParallelogramPoint;
-        if (PointRec* p = pointAt(corner)) {
+        if (PointRec* p = PointInRange(corner, 0)) {
             if (TypedClick) {
                 p->x = TypedCoords[0];
                 p->y = TypedCoords[1];
@@ -548,13 +541,13 @@ void parallelogramClick(DrawContext* ctx, HWND hwnd, int16_t x, int16_t y)
     if (needMoving)
         ParallelogramPoint = NewPoint(hwnd);
     PackedI32* field = cornerField(o, PointListCount);
-    if (field && pointAt(corner))
+    if (field && PointInRange(corner, 0))
         *field = corner;
 
-    PointRec* cornerPoint = pointAt(corner);
+    PointRec* cornerPoint = PointInRange(corner, 0);
     if (hdc && cornerPoint)
         DrawPointMarker(hdc, cornerPoint, SELECTEDPOINTCOLOR);
-    PointRec* moving = pointAt(ParallelogramPoint);
+    PointRec* moving = PointInRange(ParallelogramPoint, 0);
     if (moving && cornerPoint)
         *moving = *cornerPoint;
     if (hdc) {
@@ -691,7 +684,7 @@ bool outlineIntact()
     if (!PointList)
         return false;
     for (int32_t i = 0; i < PointListCount; ++i)
-        if (!pointAt(PointList[i]))
+        if (!PointInRange(PointList[i], 0))
             return false;
     return true;
 }
@@ -924,7 +917,7 @@ void AddToolLeftClick(DrawContext* ctx, HWND hwnd, int16_t x, int16_t y)
     // A click right after a zoom, with no mouse move between, takes its
     // radius from the centre as the picture now shows it.
     if (AddToolTracksCircle() && !TypedClick) {
-        PointRec* centre = pointAt(NewPointIndex);
+        PointRec* centre = PointInRange(NewPointIndex, 0);
         if (centre)
             ProjectPoint(centre);
         if (centre && (centre->screenX != RubberCenterX || centre->screenY != RubberCenterY)) {
@@ -992,7 +985,7 @@ void CancelAddTool(DrawContext*, HWND hwnd)
                 DeleteObjectRange(nullptr, nullptr, NewObjectIndex, NewObjectIndex);
             if (NewPointIndex == LastPoint)
                 FreePoint(NewPointIndex);
-            else if (pointAt(NewPointIndex))
+            else if (PointInRange(NewPointIndex, 0))
                 RemovePointRange(NewPointIndex, NewPointIndex);
         }
         NewObjectIndex = NewPointIndex = -1;

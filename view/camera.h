@@ -5,6 +5,8 @@
 
 #include <stdint.h>
 
+#include "view/projection.h"
+
 struct PointRec;
 union ObjectRec;
 
@@ -28,6 +30,25 @@ constexpr double DEGREES_TO_RADIANS = 0.01745329277777778;
 
 void EnterCameraView();
 void LeaveCameraView();
+
+// Runs `work` on the points in scene coordinates: leaves the camera view
+// first and enters it again after with the same ViewScale (when entering is
+// refused, the camera now on the target, the orthographic view keeps its
+// own). True when the camera view was left and entered again.
+template <typename Work> bool InSceneSpace(Work&& work)
+{
+    const bool left = CameraSpace != 0;
+    const double keptScale = ViewScale;
+    if (left)
+        LeaveCameraView();
+    work();
+    if (left) {
+        EnterCameraView();
+        if (CameraSpace)
+            ViewScale = keptScale;
+    }
+    return left;
+}
 
 // Rotates every point -3..LastPoint, or one point, by `angle` in the plane
 // (a, b) of two axis numbers.

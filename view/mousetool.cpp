@@ -71,8 +71,6 @@ constexpr double MAX_VIEW_SCALE = 200.0;
 constexpr double MIN_VIEW_SCALE = 0.05;
 // Half the side of the square a point is picked in, exclusive.
 constexpr int PICK_REACH = 3;
-// The camera and target pictures are 32 x 32, centred on their point.
-constexpr int ICON_HALF = 16;
 
 void refreshTitle(HWND hwnd)
 {
@@ -81,13 +79,6 @@ void refreshTitle(HWND hwnd)
 }
 
 bool sceneReady() { return PointTable && ObjectTable && CursorPoint; }
-
-PointRec* pointAt(int32_t index)
-{
-    if (!PointTable || index < PT_CURSOR || index > LastPoint)
-        return nullptr;
-    return PointTable[index];
-}
 
 bool finite3(const double v[3]) { return isfinite(v[0]) && isfinite(v[1]) && isfinite(v[2]); }
 
@@ -144,15 +135,6 @@ void line(HDC hdc, double x0, double y0, double x1, double y1)
     DrawWindowPolyline(hdc, ends, 2);
 }
 
-void drawIcon(HDC hdc, const char* name, const PointRec& at)
-{
-    HBITMAP bitmap = LoadBitmapA(AppInstance, name);
-    if (!bitmap)
-        return;
-    DrawBitmap(hdc, bitmap, at.screenX - ICON_HALF, at.screenY - ICON_HALF, SRCINVERT);
-    DeleteObject(bitmap);
-}
-
 HGDIOBJ selectActivatorPen(HDC hdc) { return SelectColorPen(hdc, ActivateSense ? ACTIVATORCOLOR : DEACTIVATORCOLOR); }
 
 void placeActivatorBox(int16_t x, int16_t y)
@@ -176,7 +158,7 @@ int16_t activatorHalf()
 // The selection box (Mover) or the dragged point's objects follow the mouse.
 void moveStep(DrawContext* ctx, int16_t x, int16_t y, const double keptScenePos[3], bool mover)
 {
-    PointRec* handle = mover ? CursorPoint : pointAt(DragPoint);
+    PointRec* handle = mover ? CursorPoint : PointInRange(DragPoint, PT_CURSOR);
     if (!handle || (!mover && DragPoint < 0))
         return;
     for (int a = 0; a < 3; ++a)
@@ -249,7 +231,7 @@ void activatorMoveStep(DrawContext* ctx, int16_t x, int16_t y)
 // Camera Target: from the camera to the mouse.
 void cameraRubberStep(DrawContext* ctx, int16_t x, int16_t y, bool target)
 {
-    const PointRec* fixed = pointAt(target ? PT_CAMERA : PT_TARGET);
+    const PointRec* fixed = PointInRange(target ? PT_CAMERA : PT_TARGET, PT_CURSOR);
     if (!fixed)
         return;
     const double fx = fixed->screenX, fy = fixed->screenY;
@@ -343,8 +325,8 @@ void activatorStep(DrawContext* ctx, int16_t x, int16_t y)
 // point at the click, or at the typed position, and end.
 void cameraPlacementStep(DrawContext* ctx, HWND hwnd, int16_t x, int16_t y, bool target)
 {
-    PointRec* moved = pointAt(target ? PT_TARGET : PT_CAMERA);
-    PointRec* other = pointAt(target ? PT_CAMERA : PT_TARGET);
+    PointRec* moved = PointInRange(target ? PT_TARGET : PT_CAMERA, PT_CURSOR);
+    PointRec* other = PointInRange(target ? PT_CAMERA : PT_TARGET, PT_CURSOR);
     if (moved && other) {
         if (TypedClick) {
             setPosition(moved, TypedCoords);
@@ -376,7 +358,7 @@ void cameraPlacementStep(DrawContext* ctx, HWND hwnd, int16_t x, int16_t y, bool
                 line(hdc, LastMouseX, LastMouseY, targetPoint.screenX, targetPoint.screenY);
             line(hdc, camera.screenX, camera.screenY, targetPoint.screenX, targetPoint.screenY);
             SetROP2(hdc, R2_COPYPEN);
-            drawIcon(hdc, target ? "TARGET" : "CAMERA", *moved);
+            DrawPointIcon(hdc, target ? "TARGET" : "CAMERA", *moved);
         });
     }
     if (target)
@@ -439,7 +421,7 @@ void unmarkListedPoints(DrawContext* ctx)
         return;
     const int32_t used = PointListCount < PointListCapacity ? PointListCount : PointListCapacity;
     for (int32_t k = 0; k < used; ++k) {
-        PointRec* p = PointList[k] >= 0 ? pointAt(PointList[k]) : nullptr;
+        PointRec* p = PointList[k] >= 0 ? PointInRange(PointList[k], PT_CURSOR) : nullptr;
         if (!p)
             continue;
         inBothDCs(ctx, [&](HDC hdc) { DrawPointMarker(hdc, p, DESELECTEDPOINTCOLOR); });
@@ -491,7 +473,7 @@ void dragStep(DrawContext* ctx, HWND hwnd)
     if (DragPointTool) {
         if (!PointMode)
             return;
-        if (PointRec* p = pointAt(DragPoint)) {
+        if (PointRec* p = PointInRange(DragPoint, PT_CURSOR)) {
             p->active = 0;
             if (hdc)
                 DrawPointMarker(hdc, p, DESELECTEDPOINTCOLOR);
@@ -508,7 +490,7 @@ void dragStep(DrawContext* ctx, HWND hwnd)
         return;
     PickPoint();
     if (SavedPoint >= 0 && hdc)
-        if (PointRec* saved = pointAt(SavedPoint))
+        if (PointRec* saved = PointInRange(SavedPoint, PT_CURSOR))
             DrawPointMarker(hdc, saved, saved->active ? SELECTEDPOINTCOLOR : DESELECTEDPOINTCOLOR);
     if (CurrentPoint < 0)
         return;
@@ -541,7 +523,7 @@ void endViewerPlacement(DrawContext* ctx, HWND hwnd)
 
 void endTargetPlacement(DrawContext* ctx, HWND hwnd)
 {
-    if (const PointRec* target = pointAt(PT_TARGET))
+    if (const PointRec* target = PointInRange(PT_TARGET, PT_CURSOR))
         inBothDCs(ctx, [&](HDC hdc) { DrawPointMarker(hdc, target, TARGETCOLOR); });
     SetTargetTool = 0;
     CommandBusy = 0;
@@ -805,7 +787,7 @@ void CancelPointDrag(DrawContext* ctx, HWND hwnd)
         return;
     DragPointTool = 0;
     AddBusy = 0;
-    if (PointRec* p = pointAt(DragPoint)) {
+    if (PointRec* p = PointInRange(DragPoint, PT_CURSOR)) {
         setPosition(p, DragStartPos);
         ProjectPoint(p);
         p->active = 0;
@@ -825,7 +807,7 @@ void EndArmedToolKeepingPick(HWND hwnd)
 {
     const int32_t picked = DragPointTool ? DragPoint : -1;
     endTools(&MainDrawContext, hwnd, true, AddEnding::KeepSelection);
-    if (PointRec* p = picked >= 0 ? pointAt(picked) : nullptr) {
+    if (PointRec* p = picked >= 0 ? PointInRange(picked, PT_CURSOR) : nullptr) {
         CurrentPoint = picked;
         p->active = 1;
     }

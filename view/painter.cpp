@@ -88,16 +88,6 @@ private:
     bool checked_;
 };
 
-void drawIcon(HDC hdc, const char* name, const PointRec& at)
-{
-    HBITMAP bitmap = LoadBitmapA(AppInstance, name);
-    if (!bitmap)
-        return;
-    // The pictures are 32 x 32, centred on the point.
-    DrawBitmap(hdc, bitmap, at.screenX - 16, at.screenY - 16, SRCINVERT);
-    DeleteObject(bitmap);
-}
-
 }  // namespace
 
 LRESULT OnCreate(DrawContext* ctx, HWND hwnd, UINT, WPARAM, LPARAM)
@@ -217,8 +207,8 @@ void PaintScene(HWND hwnd, HDC hdc)
         SelectColorPen(hdc, ORIGINCOLOR);
         line(hdc, ProjectPointExact(camera), ProjectPointExact(target));
         SetROP2(hdc, R2_COPYPEN);
-        drawIcon(hdc, "CAMERA", camera);
-        drawIcon(hdc, "TARGET", target);
+        DrawPointIcon(hdc, "CAMERA", camera);
+        DrawPointIcon(hdc, "TARGET", target);
     }
 
     DrawCursorCross(hdc, CURSORCOLOR);

@@ -5,6 +5,7 @@
 
 #include <utility>
 
+#include "platform/services.h"
 #include "scene/records.h"
 
 uint8_t FrontView = 1, TopView = 0, SideView = 0;
@@ -335,4 +336,14 @@ void MouseSceneCoordinates(double* x, double* y, double* z)
     *y = MouseScenePos[MOUSE_VERTICAL];
     *z = MouseScenePos[MOUSE_DEPTH];
     swapViewAxes(x, y, z);
+}
+
+void DrawPointIcon(HDC hdc, const char* name, const PointRec& at)
+{
+    HBITMAP bitmap = LoadBitmapA(AppInstance, name);
+    if (!bitmap)
+        return;
+    constexpr int HALF = 16;
+    DrawBitmap(hdc, bitmap, at.screenX - HALF, at.screenY - HALF, SRCINVERT);
+    DeleteObject(bitmap);
 }

@@ -72,6 +72,9 @@ void DrawWindowPolyline(HDC hdc, const WindowPos* points, int count);
 // corner is not a finite number.
 constexpr int MAX_FILLED_CORNERS = 8;
 void FillWindowPolygon(HDC hdc, const WindowPos* corners, int count);
+// Draws the 32 x 32 bitmap resource `name` centred on the point's cached
+// screen place, XOR-ed so that drawing it again takes it away.
+void DrawPointIcon(HDC hdc, const char* name, const PointRec& at);
 // Projects a point into its cached screenX, screenY.
 void ProjectPoint(PointRec* p);
 // The view coordinates of window pixel (mx, my) on the plane of `depth`.
