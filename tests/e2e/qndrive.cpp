@@ -17,6 +17,9 @@
 #include <stdlib.h>
 #include <string.h>
 #include <windows.h>
+// Before psapi.h: GetProcessMemoryInfo from kernel32, no import library.
+#define PSAPI_VERSION 2
+#include <psapi.h>
 
 #include <string>
 #include <vector>
@@ -38,12 +41,31 @@ constexpr DWORD EFFECT_MS = 3000;
 constexpr int PICKS = 20;
 
 std::string Scenario;
+std::vector<std::string> Extra;  // the arguments after WORKDIR of the timing run
+LARGE_INTEGER OkPressedAt = {};  // when fileDialog last pressed OK
 std::string WorkDir;  // with a trailing backslash
 std::string ShotDir;  // empty: no pictures
 int StepNumber = 0;
 std::string StepName;
 PROCESS_INFORMATION Program = {};
 HWND Main = nullptr;
+
+// Waits, taking the messages sent to the driver meanwhile: the timing run
+// follows the program's windows through events that the program hands over
+// and waits for.
+void pause(DWORD ms)
+{
+    const ULONGLONG end = GetTickCount64() + ms;
+    for (;;) {
+        MSG message;
+        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessageA(&message);
+        const ULONGLONG now = GetTickCount64();
+        if (now >= end)
+            return;
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(end - now), QS_ALLINPUT);
+    }
+}
 
 std::string format(const char* fmt, va_list args)
 {
@@ -59,7 +81,7 @@ void saveShot(const char* moment = nullptr)
     if (ShotDir.empty() || StepNumber == 0)
         return;
     // The windows finish painting what the step changed.
-    Sleep(400);
+    pause(400);
     std::string slug;
     for (char c : StepName) {
         if (isalnum(static_cast<unsigned char>(c)))
@@ -92,7 +114,7 @@ std::string describeBoxes();
     printf("FAIL in scenario %s, step %d (%s): %s\n", Scenario.c_str(), StepNumber, StepName.c_str(),
            why.c_str());
     if (Program.hProcess) {
-        Sleep(500);
+        pause(500);
         printf("    half a second later:%s\n", describeBoxes().c_str());
     }
     saveShot();
@@ -249,7 +271,7 @@ HWND waitBox(const char* caption, int needControl = 0, DWORD ms = WINDOW_MS)
             fail("the program ended while a box \"%s\" was awaited", caption);
         if (waited >= ms)
             fail("no box \"%s\" appeared within %lu ms%s", caption, ms, describeBoxes().c_str());
-        Sleep(50);
+        pause(50);
     }
 }
 
@@ -258,7 +280,7 @@ void waitGone(HWND box, const char* what)
     for (DWORD waited = 0; IsWindow(box) && IsWindowVisible(box); waited += 50) {
         if (waited >= WINDOW_MS)
             fail("%s did not close within %lu ms%s", what, WINDOW_MS, describeBoxes().c_str());
-        Sleep(50);
+        pause(50);
     }
 }
 
@@ -289,7 +311,7 @@ void waitFilled(HWND dialog, int id, const char* what)
     for (DWORD waited = 0; controlText(dialog, id).empty(); waited += 50) {
         if (waited >= WINDOW_MS)
             fail("%s stayed empty for %lu ms", what, WINDOW_MS);
-        Sleep(50);
+        pause(50);
     }
 }
 
@@ -324,12 +346,12 @@ HWND menuBox(int id, const char* caption, int needControl = 0)
             if (HWND box = findBox(caption, needControl))
                 return box;
             if (!openBoxes().empty()) {
-                Sleep(500);
+                pause(500);
                 if (HWND box = findBox(caption, needControl))
                     return box;
                 fail("command %d opened no box \"%s\"%s", id, caption, describeBoxes().c_str());
             }
-            Sleep(50);
+            pause(50);
         }
         if (picks == PICKS)
             fail("command %d opened no box \"%s\" in %d picks%s", id, caption, picks, describeBoxes().c_str());
@@ -345,11 +367,11 @@ void menuTitle(int id, const char* part)
             if (title().find(part) != std::string::npos)
                 return;
             if (!openBoxes().empty()) {
-                Sleep(500);
+                pause(500);
                 fail("after command %d the title \"%s\" lacks \"%s\"%s", id, title().c_str(), part,
                      describeBoxes().c_str());
             }
-            Sleep(50);
+            pause(50);
         }
         if (picks == PICKS)
             fail("after %d picks of command %d the title \"%s\" lacks \"%s\"", picks, id, title().c_str(), part);
@@ -387,7 +409,7 @@ void expectTitle(const char* part, bool present = true)
 {
     std::string seen = title();
     for (DWORD waited = 0; (seen.find(part) != std::string::npos) != present && waited < EFFECT_MS; waited += 50) {
-        Sleep(50);
+        pause(50);
         seen = title();
     }
     if ((seen.find(part) != std::string::npos) != present)
@@ -432,6 +454,7 @@ void fileDialog(int command, const char* caption, const std::string& path)
         fail("the file name box did not take the path");
     note("\"%s\": %s", caption, path.c_str());
     saveShot("dialog");
+    QueryPerformanceCounter(&OkPressedAt);
     press(dialog, IDOK);
     for (DWORD waited = 0; IsWindow(dialog) && IsWindowVisible(dialog); waited += 50) {
         for (HWND box : openBoxes()) {
@@ -444,7 +467,7 @@ void fileDialog(int command, const char* caption, const std::string& path)
         if (waited >= WINDOW_MS)
             fail("the file dialog \"%s\" did not close within %lu ms%s", caption, WINDOW_MS,
                  describeBoxes().c_str());
-        Sleep(50);
+        pause(50);
     }
     settle();
 }
@@ -461,7 +484,7 @@ InfoCounts info()
     for (DWORD waited = 0; (points = controlText(box, IDC_INFO_POINTS)).empty(); waited += 50) {
         if (waited >= WINDOW_MS)
             fail("the Info box shows no point count within %lu ms", WINDOW_MS);
-        Sleep(50);
+        pause(50);
     }
     InfoCounts counts = {atol(controlText(box, IDC_INFO_MEMORY).c_str()), atol(points.c_str()),
                          atol(controlText(box, IDC_INFO_OBJECTS).c_str())};
@@ -471,7 +494,7 @@ InfoCounts info()
     waitGone(box, "the Info box");
     settle();
     // A pick taken late opens the box once more: it only shows numbers.
-    Sleep(200);
+    pause(200);
     while (HWND again = findBox("INFO", IDC_INFO_POINTS)) {
         PostMessageA(again, WM_COMMAND, IDOK, 0);
         waitGone(again, "the Info box");
@@ -511,10 +534,10 @@ void waitForFile(const std::string& path, const char* what)
 {
     for (DWORD waited = 0; GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES; waited += 50) {
         if (!openBoxes().empty() || waited >= WINDOW_MS) {
-            Sleep(500);
+            pause(500);
             fail("no file %s after %s%s", path.c_str(), what, describeBoxes().c_str());
         }
-        Sleep(50);
+        pause(50);
     }
     settle();
 }
@@ -565,7 +588,7 @@ void waitStatusGone(const char* what)
             fail("the program ended during %s", what);
         if (waited >= 60000)
             fail("%s still shows its \"Status\" popup after 60 s", what);
-        Sleep(50);
+        pause(50);
     }
     settle(2);
 }
@@ -612,7 +635,7 @@ void start()
             fail("the program ended before its main window appeared");
         if (waited >= WINDOW_MS)
             fail("no main window (class \"quarnel3d\") within %lu ms", WINDOW_MS);
-        Sleep(50);
+        pause(50);
     }
     HWND intro = waitBox("Quarnel Render 3D");
     press(intro, IDOK);
@@ -1054,6 +1077,167 @@ void scenario5()
     finish();
 }
 
+// ---------------------------------------------------------------------------
+// The user's path, timed (bench/userpath.sh): not a test. Opens one file
+// through the Open menu's dialog, from its OK until the program is idle
+// again, then redraws each view and runs both renders, each timed the same
+// way, and gives the program's peak memory.
+//   qndrive time WORKDIR FORMAT FILE
+// The end of a step is the moment an Info box opens: a posted command is
+// taken only after what the step posted before it (the redraw), and only
+// once the program no longer holds input back.
+
+double secondsSince(const LARGE_INTEGER& start)
+{
+    LARGE_INTEGER now, frequency;
+    QueryPerformanceCounter(&now);
+    QueryPerformanceFrequency(&frequency);
+    return static_cast<double>(now.QuadPart - start.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
+
+// The "Status" popups the program made, as the window events of its
+// process tell: a popup may come and go between two looks. (Wine tells of
+// windows made, not of windows destroyed; a destroyed window's handle
+// stays invalid.)
+HWND PopupMade = nullptr;
+int PopupsMade = 0;
+
+void CALLBACK windowEvent(HWINEVENTHOOK, DWORD event, HWND window, LONG object, LONG, DWORD, DWORD)
+{
+    if (event == EVENT_OBJECT_CREATE && object == OBJID_WINDOW && window &&
+        className(window) == "StatusWindowClass") {
+        PopupMade = window;
+        ++PopupsMade;
+    }
+}
+
+// Waits until the work that shows the "Status" popup has shown it (the
+// count of popups made passes `before`) and taken it away.
+void waitPopupGone(int before, const char* what)
+{
+    const ULONGLONG begun = GetTickCount64();
+    while (PopupsMade <= before || IsWindow(PopupMade)) {
+        if (!programAlive())
+            fail("the program ended during %s", what);
+        if (GetTickCount64() - begun >= 120000)
+            fail("%s showed and took away no \"Status\" popup within 120 s%s", what, describeBoxes().c_str());
+        pause(1);
+    }
+}
+
+// Once the step has posted all it posts (the answer to a sent message
+// comes only after the handler that posted returned), asks for the Info
+// box until it opens: while an operation pumps messages it drops commands,
+// so the box opens only once the program is idle. Returns the seconds from
+// `start` to the box, and closes it (and any box a command taken late
+// opened after it).
+double untilIdle(const LARGE_INTEGER& start, long* points = nullptr, long* objects = nullptr)
+{
+    HWND box = nullptr;
+    const ULONGLONG begun = GetTickCount64();
+    while (!box) {
+        settle();
+        PostMessageA(Main, WM_COMMAND, MAKEWPARAM(CMD_FILE_INFO, 0), 0);
+        for (int look = 0; look < 5 && !(box = findBox("INFO", IDC_INFO_POINTS)); ++look)
+            pause(1);
+        if (!programAlive())
+            fail("the program has ended");
+        if (!box && GetTickCount64() - begun >= 120000)
+            fail("no Info box within 120 s%s", describeBoxes().c_str());
+    }
+    const double seconds = secondsSince(start);
+    std::string text;
+    for (DWORD waited = 0; (text = controlText(box, IDC_INFO_POINTS)).empty(); waited += 50) {
+        if (waited >= WINDOW_MS)
+            fail("the Info box shows no point count within %lu ms", WINDOW_MS);
+        pause(50);
+    }
+    if (points)
+        *points = atol(text.c_str());
+    if (objects)
+        *objects = atol(controlText(box, IDC_INFO_OBJECTS).c_str());
+    press(box, IDOK);
+    waitGone(box, "the Info box");
+    settle();
+    pause(100);
+    while (HWND again = findBox("INFO", IDC_INFO_POINTS)) {
+        PostMessageA(again, WM_COMMAND, IDOK, 0);
+        waitGone(again, "the Info box");
+        settle();
+        pause(100);
+    }
+    return seconds;
+}
+
+void timing()
+{
+    if (Extra.size() != 2)
+        fail("usage: qndrive time WORKDIR FORMAT FILE");
+    struct OpenCommand {
+        const char* format;
+        int command;
+        const char* caption;
+    };
+    static const OpenCommand opens[] = {
+        {"raw", CMD_OPEN_RAW, "Load RAW File"},
+        {"nff", CMD_OPEN_NFF, "Load NFF File"},
+        {"dxf", CMD_OPEN_DXF, "Load DXF File"},
+        {"3ds", CMD_OPEN_3DSTUDIO, "Load 3D Studio File"},
+        {"obj", CMD_OPEN_WAVEFRONT, "Load WaveFront File"},
+    };
+    const OpenCommand* open = nullptr;
+    for (const OpenCommand& candidate : opens)
+        if (Extra[0] == candidate.format)
+            open = &candidate;
+    if (!open)
+        fail("no format %s to time", Extra[0].c_str());
+    start();
+    if (!SetWinEventHook(EVENT_OBJECT_CREATE, EVENT_OBJECT_CREATE, nullptr, windowEvent, Program.dwProcessId, 0,
+                         WINEVENT_OUTOFCONTEXT))
+        fail("cannot follow the program's windows (error %lu)", GetLastError());
+
+    step("File > Open: %s", Extra[1].c_str());
+    const int popups = PopupsMade;
+    fileDialog(open->command, open->caption, Extra[1]);
+    waitPopupGone(popups, "the load");
+    long points = 0, objects = 0;
+    const double opened = untilIdle(OkPressedAt, &points, &objects);
+    printf("TIME open %.4f points %ld objects %ld\n", opened, points, objects);
+
+    static const struct {
+        const char* what;
+        int command;
+        bool popup;
+    } steps[] = {
+        {"front", CMD_VIEW_FRONT, false},        {"top", CMD_VIEW_TOP, false},
+        {"side", CMD_VIEW_SIDE, false},          {"redraw", CMD_VIEW_REDRAW, false},
+        {"quick", CMD_RENDER_QUICK, true},       {"hidden", CMD_RENDER_HIDDEN_LINE, true},
+    };
+    for (const auto& timed : steps) {
+        step("%s", timed.what);
+        LARGE_INTEGER begun;
+        QueryPerformanceCounter(&begun);
+        const int popups = PopupsMade;
+        PostMessageA(Main, WM_COMMAND, MAKEWPARAM(timed.command, 0), 0);
+        if (timed.popup)
+            waitPopupGone(popups, timed.what);
+        printf("TIME %s %.4f\n", timed.what, untilIdle(begun));
+        // A render's picture stays until the next redraw.
+        if (timed.popup) {
+            PostMessageA(Main, WM_COMMAND, MAKEWPARAM(CMD_VIEW_REDRAW, 0), 0);
+            settle(2);
+        }
+    }
+
+    PROCESS_MEMORY_COUNTERS memory = {};
+    memory.cb = sizeof memory;
+    if (GetProcessMemoryInfo(Program.hProcess, &memory, sizeof memory))
+        printf("PEAK %llu\n", static_cast<unsigned long long>(memory.PeakWorkingSetSize / 1024));
+    TerminateProcess(Program.hProcess, 0);
+    WaitForSingleObject(Program.hProcess, WINDOW_MS);
+    StepNumber = 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -1067,6 +1251,11 @@ int main(int argc, char** argv)
     WorkDir = argv[2];
     if (!WorkDir.empty() && WorkDir.back() != '\\')
         WorkDir += '\\';
+    if (Scenario == "time") {
+        Extra.assign(argv + 3, argv + argc);
+        timing();
+        return 0;
+    }
     if (argc > 3) {
         ShotDir = argv[3];
         if (!ShotDir.empty() && ShotDir.back() != '\\')

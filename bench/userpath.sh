@@ -1,0 +1,87 @@
+#!/usr/bin/env bash
+# Times the user's path in the real program beside Debian's assimp reading
+# the same file: File > Open of RAW, NFF, DXF, 3D Studio and Wavefront files
+# of 10,000, 100,000 and 1,000,000 triangles (bench/make_triangles.py, the
+# same triangles in every format) through the Open menu's dialog, from its
+# OK until the program takes commands again (tests/e2e/qndrive.cpp, "time"),
+# then the redraw of each view and both renders, each until idle. Run by run
+# in turn with `assimp info FILE --raw`; medians of RUNS runs, and the load
+# average (1 minute) before and after each series.
+# Prints a table, and after each row a line for make_performance_doc.py:
+#   USER format triangles runs open_s assimp_s front_s top_s side_s redraw_s quick_s hidden_s
+#        ours_peak_KiB assimp_peak_KiB load_before load_after
+#   bench/userpath.sh [RUNS] [SIZES...]
+set -euo pipefail
+
+ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+BUILD=${QN3D_BUILD:-$ROOT/build}
+RUNS=${1:-5}
+shift || true
+SIZES=("$@")
+[ ${#SIZES[@]} -gt 0 ] || SIZES=(10000 100000 1000000)
+source "$ROOT/bench/timing.sh"
+require_assimp
+DRIVER=$BUILD/bin/qndrive.exe
+[ -f "$DRIVER" ] && [ -f "$BUILD/bin/qn3d.exe" ] || { echo "qndrive.exe and qn3d.exe must be built" >&2; exit 1; }
+
+source "$ROOT/scripts/wineserver.sh"
+start_headless_wine userpath
+export WINEDLLOVERRIDES="mscoree,mshtml="
+
+FILES=$BUILD/bench-files
+WORK=$BUILD/bench-userpath
+mkdir -p "$FILES" "$WORK"
+winpath() { printf 'Z:%s' "${1//\//\\}"; }
+load() { cut -d' ' -f1 /proc/loadavg; }
+
+# The shipped settings with room for the largest file (every triangle with
+# three points of its own) and the quick save in the working folder.
+settings() {
+  local size=$1
+  awk -v points=$((3 * size + 16)) -v objects=$((size + 16)) -v quick="$(winpath "$WORK/quick.qnd")" '
+    { sub(/\r$/, "") }
+    skip == "points" { print points; skip = ""; next }
+    skip == "objects" { print objects; skip = ""; next }
+    skip == "quick" { print quick; skip = ""; next }
+    $0 == "MAX_POINTS" { skip = "points" }
+    $0 == "MAX_OBJECTS" { skip = "objects" }
+    $0 == "QUICKSAVEFILENAME" { skip = "quick" }
+    { print }' "$BUILD/bin/qn3d.ini" >"$WORK/qn3d.ini"
+}
+
+FORMATS=(${QN3D_FORMATS:-raw nff dxf 3ds obj})
+printf '%-4s %9s %8s %8s %6s %7s %7s %7s %7s %7s %7s %9s %9s %11s\n' file triangles "open s" "assimp" ratio \
+  front top side redraw quick hidden "ours MiB" "assimp" load
+for format in "${FORMATS[@]}"; do
+  for size in "${SIZES[@]}"; do
+    file=$FILES/tri$size.$format
+    [ -f "$file" ] || python3 "$ROOT/bench/make_triangles.py" "$format" "$size" "$file"
+    settings "$size"
+    : >"$WORK/ours" && : >"$WORK/theirs"
+    before=$(load)
+    for ((run = 0; run < RUNS; ++run)); do
+      wine "$DRIVER" time "$(winpath "$WORK")" "$format" "$(winpath "$file")" >"$WORK/driver.log" 2>&1 </dev/null ||
+        { tr -d '\r' <"$WORK/driver.log" >&2; exit 1; }
+      tr -d '\r' <"$WORK/driver.log" | awk '
+        $1 == "TIME" { t[$2] = $3; if ($2 == "open") { p = $5; o = $7 } }
+        $1 == "PEAK" { peak = $2 }
+        END { print t["open"], t["front"], t["top"], t["side"], t["redraw"], t["quick"], t["hidden"], peak, p, o }' \
+        >>"$WORK/ours"
+      measure assimp info "$file" --raw >>"$WORK/theirs"
+    done
+    after=$(load)
+    objects=$(cut -d' ' -f10 "$WORK/ours" | sort -u | tr '\n' ' ')
+    [ "$objects" = "$size " ] || { echo "$file: the program read $objects objects, not $size" >&2; exit 1; }
+    ours() { cut -d' ' -f"$1" "$WORK/ours" | median; }
+    theirs() { cut -d' ' -f"$1" "$WORK/theirs" | median; }
+    printf '%-4s %9d %8.3f %8.3f %6.2f %7.3f %7.3f %7.3f %7.3f %7.3f %7.3f %9.1f %9.1f %5s-%-5s\n' \
+      "$format" "$size" "$(ours 1)" "$(theirs 1)" "$(echo "$(ours 1) / $(theirs 1)" | bc -l)" \
+      "$(ours 2)" "$(ours 3)" "$(ours 4)" "$(ours 5)" "$(ours 6)" "$(ours 7)" \
+      "$(echo "$(ours 8) / 1024" | bc -l)" "$(echo "$(theirs 3) / 1024" | bc -l)" "$before" "$after"
+    echo "USER $format $size $RUNS $(ours 1) $(theirs 1) $(ours 2) $(ours 3) $(ours 4) $(ours 5) $(ours 6)" \
+      "$(ours 7) $(ours 8) $(theirs 3) $before $after"
+  done
+done
+echo "medians of $RUNS runs, in turn with assimp; open: from the file dialog's OK until the program is idle;"
+echo "views and renders: from the command until idle; memory: peak working set of qn3d.exe, peak resident"
+echo "size of assimp; load: the 1-minute load average before and after each series"
