@@ -2,7 +2,6 @@
 
 #include <stdio.h>
 
-#include "dialogs/idd_rend.h"
 #include "dialogs/opener.h"
 #include "platform/seams.h"
 #include "platform/services.h"
