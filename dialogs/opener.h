@@ -52,7 +52,7 @@ void ShowObjectGone(HWND dialog);
 constexpr INT_PTR DIALOG_STAYS_OPEN = -1;
 
 struct DialogFrame {
-    // Set up at once, before the dialog shows.
+    // Set up at once, after the centring and before the dialog shows.
     void (*open)(HWND dialog) = nullptr;
     // Fills the controls once the dialog has been made: the dialog posts
     // itself PM_FINISHINIT for it. It may end the dialog (with 0) when it
@@ -76,6 +76,7 @@ struct DialogFrame {
 
 // The dialog procedure every dialog runs through its frame.
 INT_PTR RunDialogFrame(const DialogFrame& frame, HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam);
+
 // Sets or clears the check of a radio button, and reads it.
 void CheckRadio(HWND dialog, int id, bool checked);
 bool IsRadioChecked(HWND dialog, int id);
