@@ -8,7 +8,6 @@
 #include "dialogs/opener.h"
 #include "platform/seams.h"
 #include "platform/services.h"
-#include "plugins/qnmsgs.h"
 #include "resources/ids.h"
 #include "scene/util.h"
 
@@ -316,30 +315,37 @@ bool SaveAttributeFields(HWND dialog)
     return true;
 }
 
-INT_PTR CALLBACK FNIDD_ATTRIBUTE_EDITDLGPROC(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam)
+namespace {
+
+void openPalette(HWND)
+{
+    free(swatchPalette);
+    swatchPalette =
+        static_cast<LOGPALETTE*>(AllocZeroed(sizeof(LOGPALETTE) + (COLOUR_GROUPS - 1) * sizeof(PALETTEENTRY)));
+    if (swatchPalette) {
+        swatchPalette->palVersion = 0x300;
+        swatchPalette->palNumEntries = COLOUR_GROUPS;
+    }
+}
+
+// Without its palette the dialog closes itself as if cancelled.
+void fill(HWND dialog)
+{
+    if (!swatchPalette) {
+        ShowAllocError("idd_attr", __LINE__);
+        PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDC_ATTR_CANCEL, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDC_ATTR_CANCEL)));
+        return;
+    }
+    fillControls(dialog);
+}
+
+INT_PTR accept(HWND dialog) { return SaveAttributeFields(dialog) ? 1 : DIALOG_STAYS_OPEN; }
+
+// The swatches, the bars, Add and Delete, and the palette's end.
+INT_PTR own(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     switch (msg) {
-    case WM_INITDIALOG:
-        if (MainWindow)
-            CenterWindow(MainWindow, dialog);
-        free(swatchPalette);
-        swatchPalette = static_cast<LOGPALETTE*>(
-            AllocZeroed(sizeof(LOGPALETTE) + (COLOUR_GROUPS - 1) * sizeof(PALETTEENTRY)));
-        if (swatchPalette) {
-            swatchPalette->palVersion = 0x300;
-            swatchPalette->palNumEntries = COLOUR_GROUPS;
-        }
-        PostMessageA(dialog, PM_FINISHINIT, 0, 0);
-        return TRUE;
-    case PM_FINISHINIT:
-        if (!swatchPalette) {
-            ShowAllocError("idd_attr", __LINE__);
-            PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDC_ATTR_CANCEL, BN_CLICKED),
-                         reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDC_ATTR_CANCEL)));
-            return TRUE;
-        }
-        fillControls(dialog);
-        return TRUE;
     case WM_PAINT:
         paintSwatches(dialog);
         return TRUE;
@@ -355,24 +361,37 @@ INT_PTR CALLBACK FNIDD_ATTRIBUTE_EDITDLGPROC(HWND dialog, UINT msg, WPARAM wPara
             DeleteAttribute(CurrentAttribute);
             fillControls(dialog);
             return TRUE;
-        case IDC_ATTR_OK:
-            if (SaveAttributeFields(dialog))
-                EndDialog(dialog, 1);
-            return TRUE;
-        case IDC_ATTR_CANCEL:
-        case IDCANCEL:
-            EndDialog(dialog, 0);
-            return TRUE;
         }
         return FALSE;
-    case WM_SYSCOMMAND:
-        return EndOnClose(dialog, wParam) ? TRUE : FALSE;
     case WM_DESTROY:
         free(swatchPalette);
         swatchPalette = nullptr;
         return FALSE;
     }
     return FALSE;
+}
+
+DialogFrame attributeFrame()
+{
+    DialogFrame frame;
+    frame.open = openPalette;
+    frame.fill = fill;
+    frame.accept = accept;
+    frame.own = own;
+    frame.okId = IDC_ATTR_OK;
+    frame.cancelIds[0] = IDC_ATTR_CANCEL;
+    frame.cancelIds[1] = IDCANCEL;
+    frame.helpId = 0;
+    return frame;
+}
+
+const DialogFrame frame = attributeFrame();
+
+}  // namespace
+
+INT_PTR CALLBACK FNIDD_ATTRIBUTE_EDITDLGPROC(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    return RunDialogFrame(frame, dialog, msg, wParam, lParam);
 }
 
 int16_t ShowAttributeEditDialog(HWND owner)

@@ -3,8 +3,6 @@
 #include <math.h>
 
 #include "dialogs/opener.h"
-#include "platform/services.h"
-#include "plugins/qnmsgs.h"
 #include "resources/ids.h"
 #include "view/mousetool.h"
 #include "view/selection.h"
@@ -27,38 +25,42 @@ void ApplyTypedPosition(bool absolute, const double typed[3])
     }
 }
 
-INT_PTR CALLBACK FNIDD_CORDDLGPROC(HWND dialog, UINT msg, WPARAM wParam, LPARAM)
+namespace {
+
+void fill(HWND dialog)
 {
-    switch (msg) {
-    case WM_INITDIALOG:
-        if (MainWindow)
-            CenterWindow(MainWindow, dialog);
-        PostMessageA(dialog, PM_FINISHINIT, 0, 0);
-        return TRUE;
-    case PM_FINISHINIT:
-        CheckRadio(dialog, IDC_CORD_ABSOLUTE, true);
-        CheckRadio(dialog, IDC_CORD_RELATIVE, false);
-        for (int k = 0; k < 3; ++k)
-            WriteDialogDouble(dialog, boxes[k], "%1.3f", CursorCopy[k]);
-        return TRUE;
-    case WM_COMMAND:
-        switch (LOWORD(wParam)) {
-        case IDOK: {
-            if (!DialogNumbersFit(dialog, boxes))
-                return TRUE;
-            double typed[3];
-            for (int k = 0; k < 3; ++k)
-                typed[k] = ReadDialogDouble(dialog, boxes[k]);
-            ApplyTypedPosition(IsRadioChecked(dialog, IDC_CORD_ABSOLUTE), typed);
-            EndDialog(dialog, 1);
-            return TRUE;
-        }
-        }
-        return AnswerCancelAndHelp(dialog, LOWORD(wParam));
-    case WM_SYSCOMMAND:
-        return EndOnClose(dialog, wParam) ? TRUE : FALSE;
-    }
-    return FALSE;
+    CheckRadio(dialog, IDC_CORD_ABSOLUTE, true);
+    CheckRadio(dialog, IDC_CORD_RELATIVE, false);
+    for (int k = 0; k < 3; ++k)
+        WriteDialogDouble(dialog, boxes[k], "%1.3f", CursorCopy[k]);
+}
+
+INT_PTR accept(HWND dialog)
+{
+    if (!DialogNumbersFit(dialog, boxes))
+        return DIALOG_STAYS_OPEN;
+    double typed[3];
+    for (int k = 0; k < 3; ++k)
+        typed[k] = ReadDialogDouble(dialog, boxes[k]);
+    ApplyTypedPosition(IsRadioChecked(dialog, IDC_CORD_ABSOLUTE), typed);
+    return 1;
+}
+
+DialogFrame cordFrame()
+{
+    DialogFrame frame;
+    frame.fill = fill;
+    frame.accept = accept;
+    return frame;
+}
+
+const DialogFrame frame = cordFrame();
+
+}  // namespace
+
+INT_PTR CALLBACK FNIDD_CORDDLGPROC(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    return RunDialogFrame(frame, dialog, msg, wParam, lParam);
 }
 
 int16_t ShowCordDialog(HWND owner) { return RunDialog(owner, "IDD_CORD", FNIDD_CORDDLGPROC) == 1 ? 1 : 0; }

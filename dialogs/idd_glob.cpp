@@ -120,7 +120,7 @@ bool sameFrom(const GlobalRec& a, const GlobalRec& b)
 
 bool sameAt(const GlobalRec& a, const GlobalRec& b) { return a.atX == b.atX && a.atY == b.atY && a.atZ == b.atZ; }
 
-void accept(HWND dialog)
+INT_PTR accept(HWND dialog)
 {
     // The camera and target points hold scene coordinates only outside the
     // camera view: the new values go in there, and the view is entered
@@ -129,7 +129,7 @@ void accept(HWND dialog)
     for (int i = 0; i < GLOBAL_FIELD_COUNT; ++i)
         controls[i] = GlobalFields[i].control;
     if (!DialogNumbersFit(dialog, controls))
-        return;
+        return DIALOG_STAYS_OPEN;
     const GlobalRec before = *GlobalSettings;
     // A refused return to the camera view (the camera now on the target) is
     // named by the caller's title.
@@ -152,7 +152,7 @@ void accept(HWND dialog)
     const GlobalRec& now = *GlobalSettings;
     if ((wasCamera || !sameFrom(before, now) || !sameAt(before, now)) && MainWindow)
         PostMessageA(MainWindow, PM_REDRAW, 0, 0);
-    EndDialog(dialog, 1);
+    return 1;
 }
 
 bool isQuietControl(int id)
@@ -163,6 +163,60 @@ bool isQuietControl(int id)
            (id >= IDC_GLOBAL_DIFFUSE_R_BAR && id <= IDC_GLOBAL_DIFFUSE_B_BAR) ||
            (id >= IDC_GLOBAL_APERTURE && id <= IDC_GLOBAL_AA_THRESHOLD);
 }
+
+// The swatches, the colour boxes with their bars, and the controls that
+// are answered without an action.
+INT_PTR own(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    switch (msg) {
+    case WM_PAINT: {
+        PAINTSTRUCT paint;
+        HDC dc = BeginPaint(dialog, &paint);
+        for (int g = 0; g < 3; ++g)
+            paintSwatch(dialog, dc, g);
+        EndPaint(dialog, &paint);
+        return TRUE;
+    }
+    case WM_HSCROLL: {
+        int group, component;
+        HWND bar = reinterpret_cast<HWND>(lParam);
+        if (!bar || !findColour(GetDlgCtrlID(bar), true, &group, &component))
+            return FALSE;
+        ColourBarScrolled(dialog, bar, LOWORD(wParam), static_cast<int16_t>(HIWORD(wParam)),
+                          colourGroups[group].edits[component]);
+        return TRUE;
+    }
+    case WM_COMMAND: {
+        const int id = LOWORD(wParam);
+        int group, component;
+        if (findColour(id, false, &group, &component)) {
+            if (HIWORD(wParam) == EN_UPDATE) {
+                ColourBoxUpdated(dialog, id, colourGroups[group].bars[component]);
+                HDC dc = GetDC(dialog);
+                paintSwatch(dialog, dc, group);
+                ReleaseDC(dialog, dc);
+            }
+            return TRUE;
+        }
+        return isQuietControl(id) ? TRUE : FALSE;
+    }
+    }
+    return FALSE;
+}
+
+DialogFrame globalFrame()
+{
+    DialogFrame frame;
+    frame.open = fill;
+    frame.accept = accept;
+    frame.own = own;
+    frame.okId = IDC_GLOBAL_OK;
+    frame.cancelIds[0] = IDC_GLOBAL_CANCEL;
+    frame.helpId = 0;
+    return frame;
+}
+
+const DialogFrame frame = globalFrame();
 
 }  // namespace
 
@@ -199,55 +253,7 @@ bool StoreGlobalText(GlobalRec* settings, int control, const char* text)
 
 INT_PTR CALLBACK FNIDD_GLOBALDLGPROC(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    switch (msg) {
-    case WM_INITDIALOG:
-        if (MainWindow)
-            CenterWindow(MainWindow, dialog);
-        fill(dialog);
-        return TRUE;
-    case WM_PAINT: {
-        PAINTSTRUCT paint;
-        HDC dc = BeginPaint(dialog, &paint);
-        for (int g = 0; g < 3; ++g)
-            paintSwatch(dialog, dc, g);
-        EndPaint(dialog, &paint);
-        return TRUE;
-    }
-    case WM_HSCROLL: {
-        int group, component;
-        HWND bar = reinterpret_cast<HWND>(lParam);
-        if (!bar || !findColour(GetDlgCtrlID(bar), true, &group, &component))
-            return FALSE;
-        ColourBarScrolled(dialog, bar, LOWORD(wParam), static_cast<int16_t>(HIWORD(wParam)),
-                          colourGroups[group].edits[component]);
-        return TRUE;
-    }
-    case WM_COMMAND: {
-        const int id = LOWORD(wParam);
-        int group, component;
-        if (findColour(id, false, &group, &component)) {
-            if (HIWORD(wParam) == EN_UPDATE) {
-                ColourBoxUpdated(dialog, id, colourGroups[group].bars[component]);
-                HDC dc = GetDC(dialog);
-                paintSwatch(dialog, dc, group);
-                ReleaseDC(dialog, dc);
-            }
-            return TRUE;
-        }
-        if (id == IDC_GLOBAL_OK) {
-            accept(dialog);
-            return TRUE;
-        }
-        if (id == IDC_GLOBAL_CANCEL) {
-            EndDialog(dialog, 0);
-            return TRUE;
-        }
-        return isQuietControl(id) ? TRUE : FALSE;
-    }
-    case WM_SYSCOMMAND:
-        return EndOnClose(dialog, wParam) ? TRUE : FALSE;
-    }
-    return FALSE;
+    return RunDialogFrame(frame, dialog, msg, wParam, lParam);
 }
 
 int ShowGlobalDialog(HWND owner) { return RunDialog(owner, "IDD_GLOBAL", FNIDD_GLOBALDLGPROC) == 1 ? 1 : 0; }

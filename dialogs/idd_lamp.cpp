@@ -5,8 +5,6 @@
 
 #include "dialogs/colourbars.h"
 #include "dialogs/opener.h"
-#include "platform/services.h"
-#include "plugins/qnmsgs.h"
 #include "resources/ids.h"
 #include "scene/util.h"
 
@@ -34,21 +32,21 @@ void fill(HWND dialog)
     const bool spherical = !CurrentLightSource || CurrentLightSource->spherical == 1;
     CheckRadio(dialog, IDC_LAMP_SPHERICAL, spherical);
     CheckRadio(dialog, IDC_LAMP_DIRECTIONAL, !spherical);
+    drawSwatch(dialog);
 }
 
-void accept(HWND dialog)
+INT_PTR accept(HWND dialog)
 {
     if (!DialogNumbersFit(dialog, edits))
-        return;
+        return DIALOG_STAYS_OPEN;
     if (!CurrentLightSource) {
         ShowObjectGone(dialog);
-        EndDialog(dialog, 0);
-        return;
+        return 0;
     }
     for (int k = 0; k < 3; ++k)
         CurrentLightSource->color[k] = LampStoredComponent(ReadDialogDouble(dialog, edits[k]));
     CurrentLightSource->spherical = IsRadioChecked(dialog, IDC_LAMP_SPHERICAL) ? 1 : 0;
-    EndDialog(dialog, 1);
+    return 1;
 }
 
 int findComponent(const int (&ids)[3], int id)
@@ -59,32 +57,10 @@ int findComponent(const int (&ids)[3], int id)
     return -1;
 }
 
-}  // namespace
-
-int LampShownComponent(double component)
-{
-    double shown = isnan(component) ? 0.0 : component * COMPONENT_SCALE;
-    if (shown > INT_MAX)
-        shown = INT_MAX;
-    if (shown < INT_MIN)
-        shown = INT_MIN;
-    return static_cast<int>(shown);
-}
-
-double LampStoredComponent(double typed) { return typed / COMPONENT_SCALE; }
-
-INT_PTR CALLBACK FNIDD_LAMPDLGPROC(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam)
+// The swatch and the colour boxes with their bars.
+INT_PTR own(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     switch (msg) {
-    case WM_INITDIALOG:
-        if (MainWindow)
-            CenterWindow(MainWindow, dialog);
-        fill(dialog);
-        SendMessageA(dialog, PM_FINISHINIT, 0, 0);
-        return TRUE;
-    case PM_FINISHINIT:
-        drawSwatch(dialog);
-        return TRUE;
     case WM_PAINT: {
         // The swatch drawn before the dialog first showed is gone by then:
         // every repaint draws it afresh from the boxes.
@@ -105,24 +81,47 @@ INT_PTR CALLBACK FNIDD_LAMPDLGPROC(HWND dialog, UINT msg, WPARAM wParam, LPARAM 
     case WM_COMMAND: {
         const int id = LOWORD(wParam);
         const int k = findComponent(edits, id);
-        if (k >= 0) {
-            if (HIWORD(wParam) == EN_UPDATE) {
-                ColourBoxUpdated(dialog, id, bars[k]);
-                drawSwatch(dialog);
-            }
-            return TRUE;
+        if (k < 0)
+            return FALSE;
+        if (HIWORD(wParam) == EN_UPDATE) {
+            ColourBoxUpdated(dialog, id, bars[k]);
+            drawSwatch(dialog);
         }
-        switch (id) {
-        case IDOK:
-            accept(dialog);
-            return TRUE;
-        }
-        return AnswerCancelAndHelp(dialog, id);
+        return TRUE;
     }
-    case WM_SYSCOMMAND:
-        return EndOnClose(dialog, wParam) ? TRUE : FALSE;
     }
     return FALSE;
+}
+
+DialogFrame lampFrame()
+{
+    DialogFrame frame;
+    // Filled at once, so the swatch is drawn from the boxes as they open.
+    frame.open = fill;
+    frame.accept = accept;
+    frame.own = own;
+    return frame;
+}
+
+const DialogFrame frame = lampFrame();
+
+}  // namespace
+
+int LampShownComponent(double component)
+{
+    double shown = isnan(component) ? 0.0 : component * COMPONENT_SCALE;
+    if (shown > INT_MAX)
+        shown = INT_MAX;
+    if (shown < INT_MIN)
+        shown = INT_MIN;
+    return static_cast<int>(shown);
+}
+
+double LampStoredComponent(double typed) { return typed / COMPONENT_SCALE; }
+
+INT_PTR CALLBACK FNIDD_LAMPDLGPROC(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    return RunDialogFrame(frame, dialog, msg, wParam, lParam);
 }
 
 int16_t ShowLampDialog(HWND owner) { return RunDialog(owner, "IDD_LAMP", FNIDD_LAMPDLGPROC) == 1 ? 1 : 0; }

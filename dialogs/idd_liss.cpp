@@ -123,6 +123,30 @@ void showStoreFull(int line)
         ShowAllocError(MODULE, line);
 }
 
+INT_PTR accept(HWND dialog)
+{
+    const int numbers[] = {IDC_LISSA_R,     IDC_LISSA_A,     IDC_LISSA_B,      IDC_LISSA_EXP_X, IDC_LISSA_EXP_Y,
+                           IDC_LISSA_EXP_Z, IDC_LISSA_RADIUS, IDC_LISSA_COUNT, IDC_LISSA_METHOD};
+    if (!DialogNumbersFit(dialog, numbers))
+        return DIALOG_STAYS_OPEN;
+    LissaParams p = LissaParameters;
+    readParams(dialog, &p);
+    if (refused(dialog, p))
+        return DIALOG_STAYS_OPEN;
+    LissaParameters = p;
+    return GenerateLissajous(p) ? 1 : 0;
+}
+
+DialogFrame lissaFrame()
+{
+    DialogFrame frame;
+    frame.open = fill;
+    frame.accept = accept;
+    return frame;
+}
+
+const DialogFrame frame = lissaFrame();
+
 }  // namespace
 
 int16_t LissaViewFromText(const char* text, int16_t previous)
@@ -308,36 +332,9 @@ bool GenerateLissajous(const LissaParams& p)
     return result != LISSA_NO_MEMORY;
 }
 
-INT_PTR CALLBACK FNIDD_LISSADLGPROC(HWND dialog, UINT msg, WPARAM wParam, LPARAM)
+INT_PTR CALLBACK FNIDD_LISSADLGPROC(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    switch (msg) {
-    case WM_INITDIALOG:
-        if (MainWindow)
-            CenterWindow(MainWindow, dialog);
-        fill(dialog);
-        return TRUE;
-    case WM_COMMAND:
-        switch (LOWORD(wParam)) {
-        case IDOK: {
-            const int numbers[] = {IDC_LISSA_R,      IDC_LISSA_A,      IDC_LISSA_B,      IDC_LISSA_EXP_X,
-                                   IDC_LISSA_EXP_Y,  IDC_LISSA_EXP_Z,  IDC_LISSA_RADIUS, IDC_LISSA_COUNT,
-                                   IDC_LISSA_METHOD};
-            if (!DialogNumbersFit(dialog, numbers))
-                return TRUE;
-            LissaParams p = LissaParameters;
-            readParams(dialog, &p);
-            if (refused(dialog, p))
-                return TRUE;
-            LissaParameters = p;
-            EndDialog(dialog, GenerateLissajous(p) ? 1 : 0);
-            return TRUE;
-        }
-        }
-        return AnswerCancelAndHelp(dialog, LOWORD(wParam));
-    case WM_SYSCOMMAND:
-        return EndOnClose(dialog, wParam) ? TRUE : FALSE;
-    }
-    return FALSE;
+    return RunDialogFrame(frame, dialog, msg, wParam, lParam);
 }
 
 int ShowLissaDialog(HWND owner) { return RunDialog(owner, "IDD_LISSA", FNIDD_LISSADLGPROC) == 1 ? 1 : 0; }

@@ -5,7 +5,6 @@
 
 #include "dialogs/opener.h"
 #include "platform/seams.h"
-#include "platform/services.h"
 #include "resources/ids.h"
 #include "scene/util.h"
 #include "view/mousetool.h"
@@ -51,38 +50,45 @@ int16_t AcceptChosenAttribute(const char* text, int16_t lastAttribute, int32_t* 
     return 1;
 }
 
-INT_PTR CALLBACK FNIDD_MODIFYATTRIBUTEDLGPROC(HWND dialog, UINT msg, WPARAM wParam, LPARAM)
+namespace {
+
+INT_PTR accept(HWND dialog)
 {
-    switch (msg) {
-    case WM_INITDIALOG:
-        if (MainWindow)
-            CenterWindow(MainWindow, dialog);
-        fillList(dialog);
-        return TRUE;
-    case WM_COMMAND:
-        switch (LOWORD(wParam)) {
-        case IDC_MATT_LIST:
-            if (HIWORD(wParam) == LBN_DBLCLK)
-                pickLine(dialog);
-            return TRUE;
-        case IDOK: {
-            const int numberField[] = {IDC_MATT_NUMBER};
-            if (!DialogNumbersFit(dialog, numberField))
-                return TRUE;
-            char text[DIALOG_TEXT_SIZE] = "";
-            GetDlgItemTextA(dialog, IDC_MATT_NUMBER, text, sizeof text);
-            EndDialog(dialog, AcceptChosenAttribute(text, LastAttribute, &ChosenAttribute));
-            return TRUE;
-        }
-        case IDCANCEL:
-            EndDialog(dialog, 0);
-            return TRUE;
-        }
+    const int numberField[] = {IDC_MATT_NUMBER};
+    if (!DialogNumbersFit(dialog, numberField))
+        return DIALOG_STAYS_OPEN;
+    char text[DIALOG_TEXT_SIZE] = "";
+    GetDlgItemTextA(dialog, IDC_MATT_NUMBER, text, sizeof text);
+    return AcceptChosenAttribute(text, LastAttribute, &ChosenAttribute);
+}
+
+// A double-click on a line picks its number.
+INT_PTR own(HWND dialog, UINT msg, WPARAM wParam, LPARAM)
+{
+    if (msg != WM_COMMAND || LOWORD(wParam) != IDC_MATT_LIST)
         return FALSE;
-    case WM_SYSCOMMAND:
-        return EndOnClose(dialog, wParam) ? TRUE : FALSE;
-    }
-    return FALSE;
+    if (HIWORD(wParam) == LBN_DBLCLK)
+        pickLine(dialog);
+    return TRUE;
+}
+
+DialogFrame mattFrame()
+{
+    DialogFrame frame;
+    frame.open = fillList;
+    frame.accept = accept;
+    frame.own = own;
+    frame.helpId = 0;
+    return frame;
+}
+
+const DialogFrame frame = mattFrame();
+
+}  // namespace
+
+INT_PTR CALLBACK FNIDD_MODIFYATTRIBUTEDLGPROC(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    return RunDialogFrame(frame, dialog, msg, wParam, lParam);
 }
 
 int16_t ShowMattDialog(HWND owner)

@@ -4,10 +4,24 @@
 #include "dialogs/pivotdlg.h"
 #include "view/transform.h"
 
-INT_PTR CALLBACK FNIDD_ROTATORDLGPROC(HWND dialog, UINT msg, WPARAM wParam, LPARAM)
+namespace {
+
+DialogFrame rotatorFrame()
 {
+    DialogFrame frame;
+    frame.fill = [](HWND dialog) { FillPivotDialog(dialog, RotatorAngles); };
     // Angles are taken as typed: negative and beyond a full turn alike.
-    return PivotDialogProc(dialog, msg, wParam, RotatorAngles, TextToDouble);
+    frame.accept = [](HWND dialog) { return AcceptPivotDialog(dialog, RotatorAngles, TextToDouble); };
+    return frame;
+}
+
+const DialogFrame frame = rotatorFrame();
+
+}  // namespace
+
+INT_PTR CALLBACK FNIDD_ROTATORDLGPROC(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    return RunDialogFrame(frame, dialog, msg, wParam, lParam);
 }
 
 int16_t ShowRotatorDialog(HWND owner)

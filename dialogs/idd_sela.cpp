@@ -7,7 +7,6 @@
 #include "dialogs/opener.h"
 #include "platform/seams.h"
 #include "platform/services.h"
-#include "plugins/qnmsgs.h"
 #include "resources/ids.h"
 #include "scene/util.h"
 #include "view/mousetool.h"
@@ -113,51 +112,67 @@ void SelectByAttributes(const int16_t* flags, int32_t count, bool pointMode)
     }
 }
 
-INT_PTR CALLBACK FNIDD_SELECT_BY_ATTRIBUTEDLGPROC(HWND dialog, UINT msg, WPARAM wParam, LPARAM)
+namespace {
+
+// The flags start with nothing chosen at every opening; without them the
+// dialog ends with nothing done.
+void fill(HWND dialog)
+{
+    fillList(dialog);
+    freeFlags();
+    ChosenAttributeFlags = static_cast<int16_t*>(AllocZeroed((LastAttribute + 2) * sizeof(int16_t)));
+    if (!ChosenAttributeFlags) {
+        ShowAllocError("idd_sela", __LINE__);
+        EndDialog(dialog, 0);
+        return;
+    }
+    flagCount = LastAttribute + 2;
+    SendDlgItemMessageA(dialog, IDC_SELATT_LIST, LB_SETCURSEL, 0, 0);
+}
+
+INT_PTR accept(HWND)
+{
+    if (ChosenAttributeFlags)
+        SelectByAttributes(ChosenAttributeFlags, flagCount, PointMode != 0);
+    freeFlags();
+    return 1;
+}
+
+// Double-clicks in the list of attributes, and the flags' end.
+INT_PTR own(HWND dialog, UINT msg, WPARAM wParam, LPARAM)
 {
     switch (msg) {
-    case WM_INITDIALOG:
-        if (MainWindow)
-            CenterWindow(MainWindow, dialog);
-        PostMessageA(dialog, PM_FINISHINIT, 0, 0);
-        return TRUE;
-    case PM_FINISHINIT:
-        fillList(dialog);
-        freeFlags();
-        ChosenAttributeFlags = static_cast<int16_t*>(AllocZeroed((LastAttribute + 2) * sizeof(int16_t)));
-        if (!ChosenAttributeFlags) {
-            ShowAllocError("idd_sela", __LINE__);
-            EndDialog(dialog, 0);
-            return TRUE;
-        }
-        flagCount = LastAttribute + 2;
-        SendDlgItemMessageA(dialog, IDC_SELATT_LIST, LB_SETCURSEL, 0, 0);
-        return TRUE;
     case WM_COMMAND:
-        switch (LOWORD(wParam)) {
-        case IDC_SELATT_LIST:
-            if (HIWORD(wParam) == LBN_DBLCLK)
-                toggleLine(dialog);
-            return TRUE;
-        case IDOK:
-            if (ChosenAttributeFlags)
-                SelectByAttributes(ChosenAttributeFlags, flagCount, PointMode != 0);
-            freeFlags();
-            EndDialog(dialog, 1);
-            return TRUE;
-        case IDCANCEL:
-            freeFlags();
-            EndDialog(dialog, 0);
-            return TRUE;
-        case IDC_SELATT_HELP:
-            return TRUE;
-        }
-        return FALSE;
+        if (LOWORD(wParam) != IDC_SELATT_LIST)
+            return FALSE;
+        if (HIWORD(wParam) == LBN_DBLCLK)
+            toggleLine(dialog);
+        return TRUE;
     case WM_DESTROY:
         freeFlags();
         return FALSE;
     }
     return FALSE;
+}
+
+DialogFrame selectFrame()
+{
+    DialogFrame frame;
+    frame.fill = fill;
+    frame.accept = accept;
+    frame.cancel = [](HWND) { freeFlags(); };
+    frame.own = own;
+    frame.helpId = IDC_SELATT_HELP;
+    return frame;
+}
+
+const DialogFrame frame = selectFrame();
+
+}  // namespace
+
+INT_PTR CALLBACK FNIDD_SELECT_BY_ATTRIBUTEDLGPROC(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    return RunDialogFrame(frame, dialog, msg, wParam, lParam);
 }
 
 int16_t ShowSelectByAttributeDialog(HWND owner)

@@ -4,8 +4,6 @@
 
 #include "dialogs/opener.h"
 #include "platform/seams.h"
-#include "platform/services.h"
-#include "plugins/qnmsgs.h"
 #include "resources/ids.h"
 #include "scene/util.h"
 #include "view/camera.h"
@@ -26,12 +24,12 @@ void fill(HWND dialog)
         WriteDialogDouble(dialog, id, "%1.3f", 0.0);
 }
 
-void accept(HWND dialog)
+INT_PTR accept(HWND dialog)
 {
     const int fields[] = {IDC_SUPERQ_EPS0,    IDC_SUPERQ_EPS1,  IDC_SUPERQ_SCALE_X, IDC_SUPERQ_SCALE_Y,
                           IDC_SUPERQ_SCALE_Z, IDC_SUPERQ_ROT_X, IDC_SUPERQ_ROT_Y,   IDC_SUPERQ_ROT_Z};
     if (!DialogNumbersFit(dialog, fields))
-        return;
+        return DIALOG_STAYS_OPEN;
     SuperQValues values;
     values.eps0 = ReadDialogDouble(dialog, IDC_SUPERQ_EPS0);
     values.eps1 = ReadDialogDouble(dialog, IDC_SUPERQ_EPS1);
@@ -43,18 +41,27 @@ void accept(HWND dialog)
     }
     if (!SuperQValuesAccepted(values)) {
         AppMessageBox(dialog, "Negative EPS values not allowed!", "INFO", MB_OK | MB_ICONINFORMATION);
-        return;
+        return DIALOG_STAYS_OPEN;
     }
     ObjectRec* object = LiveObject(NewObjectIndex, OBJ_SUPERQUADRIC);
     if (!object) {
         ShowObjectGone(dialog);
-        EndDialog(dialog, 0);
-        return;
+        return 0;
     }
     CurrentSuperQuadric = &object->superq;
     StoreSuperQ(CurrentSuperQuadric, values, NewPointIndex, CurrentAttribute);
-    EndDialog(dialog, 1);
+    return 1;
 }
+
+DialogFrame superQFrame()
+{
+    DialogFrame frame;
+    frame.fill = fill;
+    frame.accept = accept;
+    return frame;
+}
+
+const DialogFrame frame = superQFrame();
 
 }  // namespace
 
@@ -75,28 +82,9 @@ void StoreSuperQ(SuperQuadricRec* record, const SuperQValues& values, int32_t ce
     record->rotZ = values.rotation[2] * DEGREES_TO_RADIANS;
 }
 
-INT_PTR CALLBACK FNIDD_SUPERQDLGPROC(HWND dialog, UINT msg, WPARAM wParam, LPARAM)
+INT_PTR CALLBACK FNIDD_SUPERQDLGPROC(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    switch (msg) {
-    case WM_INITDIALOG:
-        if (MainWindow)
-            CenterWindow(MainWindow, dialog);
-        PostMessageA(dialog, PM_FINISHINIT, 0, 0);
-        return TRUE;
-    case PM_FINISHINIT:
-        fill(dialog);
-        return TRUE;
-    case WM_COMMAND:
-        switch (LOWORD(wParam)) {
-        case IDOK:
-            accept(dialog);
-            return TRUE;
-        }
-        return AnswerCancelAndHelp(dialog, LOWORD(wParam));
-    case WM_SYSCOMMAND:
-        return EndOnClose(dialog, wParam) ? TRUE : FALSE;
-    }
-    return FALSE;
+    return RunDialogFrame(frame, dialog, msg, wParam, lParam);
 }
 
 int16_t ShowSuperQDialog(HWND owner) { return RunDialog(owner, "IDD_SUPERQ", FNIDD_SUPERQDLGPROC) == 1 ? 1 : 0; }

@@ -7,7 +7,6 @@
 #include "dialogs/colourbars.h"
 #include "dialogs/idd_attr.h"
 #include "dialogs/opener.h"
-#include "platform/services.h"
 #include "resources/ids.h"
 #include "scene/util.h"
 
@@ -299,26 +298,31 @@ void DrawTextureSwatch(HWND dialog)
     ReleaseDC(dialog, dc);
 }
 
-INT_PTR CALLBACK FNIDD_TEXTURE_EDITDLGPROC(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam)
+namespace {
+
+// Every opening starts on code 0 with the colours at 0.
+void setUp(HWND dialog)
+{
+    for (int id : colourEdits) {
+        HWND bar = GetDlgItem(dialog, id + 1);
+        SetScrollRange(bar, SB_CTL, 0, COLOUR_MAX, FALSE);
+        SetScrollPos(bar, SB_CTL, 0, FALSE);
+        SetDlgItemTextA(dialog, id, "0");
+    }
+    HWND codeBar = GetDlgItem(dialog, IDC_TEXTURE_CODE_BAR);
+    SetScrollRange(codeBar, SB_CTL, 0, TEXTURE_CODES - 1, FALSE);
+    SetScrollPos(codeBar, SB_CTL, 0, TRUE);
+    SendDlgItemMessageA(dialog, IDC_TEXTURE_VALUE5, EM_LIMITTEXT, IMAGE_NAME_SIZE - 1, 0);
+    TextureEditCode = 0;
+    showCode(dialog);
+}
+
+INT_PTR accept(HWND dialog) { return SaveTextureFields(dialog) ? 1 : DIALOG_STAYS_OPEN; }
+
+// The swatch, the bars and the colour boxes.
+INT_PTR own(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     switch (msg) {
-    case WM_INITDIALOG: {
-        if (MainWindow)
-            CenterWindow(MainWindow, dialog);
-        for (int id : colourEdits) {
-            HWND bar = GetDlgItem(dialog, id + 1);
-            SetScrollRange(bar, SB_CTL, 0, COLOUR_MAX, FALSE);
-            SetScrollPos(bar, SB_CTL, 0, FALSE);
-            SetDlgItemTextA(dialog, id, "0");
-        }
-        HWND codeBar = GetDlgItem(dialog, IDC_TEXTURE_CODE_BAR);
-        SetScrollRange(codeBar, SB_CTL, 0, TEXTURE_CODES - 1, FALSE);
-        SetScrollPos(codeBar, SB_CTL, 0, TRUE);
-        SendDlgItemMessageA(dialog, IDC_TEXTURE_VALUE5, EM_LIMITTEXT, IMAGE_NAME_SIZE - 1, 0);
-        TextureEditCode = 0;
-        showCode(dialog);
-        return TRUE;
-    }
     case WM_PAINT: {
         // Only the swatch: what was typed since the last save stays.
         PAINTSTRUCT paint;
@@ -332,26 +336,33 @@ INT_PTR CALLBACK FNIDD_TEXTURE_EDITDLGPROC(HWND dialog, UINT msg, WPARAM wParam,
         return TRUE;
     case WM_COMMAND: {
         const int id = LOWORD(wParam);
-        if (isColourEdit(id)) {
-            if (HIWORD(wParam) == EN_UPDATE)
-                colourTyped(dialog, id);
-            return TRUE;
-        }
-        switch (id) {
-        case IDOK:
-            if (SaveTextureFields(dialog))
-                EndDialog(dialog, 1);
-            return TRUE;
-        case IDCANCEL:
-            EndDialog(dialog, 0);
-            return TRUE;
-        }
-        return FALSE;
+        if (!isColourEdit(id))
+            return FALSE;
+        if (HIWORD(wParam) == EN_UPDATE)
+            colourTyped(dialog, id);
+        return TRUE;
     }
-    case WM_SYSCOMMAND:
-        return EndOnClose(dialog, wParam) ? TRUE : FALSE;
     }
     return FALSE;
+}
+
+DialogFrame textureFrame()
+{
+    DialogFrame frame;
+    frame.open = setUp;
+    frame.accept = accept;
+    frame.own = own;
+    frame.helpId = IDC_TEXTURE_HELP;
+    return frame;
+}
+
+const DialogFrame frame = textureFrame();
+
+}  // namespace
+
+INT_PTR CALLBACK FNIDD_TEXTURE_EDITDLGPROC(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    return RunDialogFrame(frame, dialog, msg, wParam, lParam);
 }
 
 int16_t ShowTextureEditDialog(HWND owner)

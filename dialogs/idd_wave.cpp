@@ -2,8 +2,6 @@
 
 #include "dialogs/opener.h"
 #include "platform/seams.h"
-#include "platform/services.h"
-#include "plugins/qnmsgs.h"
 #include "resources/ids.h"
 #include "scene/util.h"
 #include "view/mousetool.h"
@@ -14,11 +12,17 @@ constexpr double AMPLITUDE_MIN = 0.1, AMPLITUDE_MAX = 0.5;
 constexpr double DAMPING_MIN = 0.0, DAMPING_MAX = 1.0;
 constexpr double DEFAULT_AMPLITUDE = 0.5, DEFAULT_DAMPING = 1.0;
 
-void accept(HWND dialog)
+void fill(HWND dialog)
+{
+    WriteDialogDouble(dialog, IDC_WAVE_AMPLITUDE, "%1.3f", DEFAULT_AMPLITUDE);
+    WriteDialogDouble(dialog, IDC_WAVE_DAMPING, "%1.3f", DEFAULT_DAMPING);
+}
+
+INT_PTR accept(HWND dialog)
 {
     const int fields[] = {IDC_WAVE_AMPLITUDE, IDC_WAVE_DAMPING};
     if (!DialogNumbersFit(dialog, fields))
-        return;
+        return DIALOG_STAYS_OPEN;
     const double amplitude = ReadDialogDouble(dialog, IDC_WAVE_AMPLITUDE);
     const double damping = ReadDialogDouble(dialog, IDC_WAVE_DAMPING);
     const char* messages[2];
@@ -26,18 +30,27 @@ void accept(HWND dialog)
     for (int k = 0; k < refusals; ++k)
         AppMessageBox(dialog, messages[k], "INFO", MB_OK | MB_ICONINFORMATION);
     if (refusals)
-        return;
+        return DIALOG_STAYS_OPEN;
     ObjectRec* object = LiveObject(NewObjectIndex, OBJ_WAVESOURCE);
     if (!object) {
         ShowObjectGone(dialog);
-        EndDialog(dialog, 0);
-        return;
+        return 0;
     }
     CurrentWaveSource = &object->wave;
     CurrentWaveSource->amplitude = amplitude;
     CurrentWaveSource->damping = damping;
-    EndDialog(dialog, 1);
+    return 1;
 }
+
+DialogFrame waveFrame()
+{
+    DialogFrame frame;
+    frame.fill = fill;
+    frame.accept = accept;
+    return frame;
+}
+
+const DialogFrame frame = waveFrame();
 
 }  // namespace
 
@@ -51,29 +64,9 @@ int WaveRangeMessages(double amplitude, double damping, const char* messages[2])
     return count;
 }
 
-INT_PTR CALLBACK FNIDD_WAVEDLGPROC(HWND dialog, UINT msg, WPARAM wParam, LPARAM)
+INT_PTR CALLBACK FNIDD_WAVEDLGPROC(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    switch (msg) {
-    case WM_INITDIALOG:
-        if (MainWindow)
-            CenterWindow(MainWindow, dialog);
-        PostMessageA(dialog, PM_FINISHINIT, 0, 0);
-        return TRUE;
-    case PM_FINISHINIT:
-        WriteDialogDouble(dialog, IDC_WAVE_AMPLITUDE, "%1.3f", DEFAULT_AMPLITUDE);
-        WriteDialogDouble(dialog, IDC_WAVE_DAMPING, "%1.3f", DEFAULT_DAMPING);
-        return TRUE;
-    case WM_COMMAND:
-        switch (LOWORD(wParam)) {
-        case IDOK:
-            accept(dialog);
-            return TRUE;
-        }
-        return AnswerCancelAndHelp(dialog, LOWORD(wParam));
-    case WM_SYSCOMMAND:
-        return EndOnClose(dialog, wParam) ? TRUE : FALSE;
-    }
-    return FALSE;
+    return RunDialogFrame(frame, dialog, msg, wParam, lParam);
 }
 
 int16_t ShowWaveDialog(HWND owner) { return RunDialog(owner, "IDD_WAVE", FNIDD_WAVEDLGPROC) == 1 ? 1 : 0; }

@@ -7,6 +7,7 @@
 
 #include "platform/seams.h"
 #include "platform/services.h"
+#include "plugins/qnmsgs.h"
 #include "resources/ids.h"
 #include "scene/util.h"
 
@@ -111,24 +112,49 @@ void ShowObjectGone(HWND dialog)
     AppMessageBox(dialog, "The new object no longer exists", "Error", MB_OK | MB_ICONSTOP);
 }
 
-bool EndOnClose(HWND dialog, WPARAM command)
+INT_PTR RunDialogFrame(const DialogFrame& frame, HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    if ((command & 0xFFF0) != SC_CLOSE)
-        return false;
-    EndDialog(dialog, 0);
-    return true;
-}
-
-INT_PTR AnswerCancelAndHelp(HWND dialog, int command)
-{
-    switch (command) {
-    case IDCANCEL:
+    switch (msg) {
+    case WM_INITDIALOG:
+        if (MainWindow)
+            CenterWindow(MainWindow, dialog);
+        if (frame.open)
+            frame.open(dialog);
+        if (frame.fill)
+            PostMessageA(dialog, PM_FINISHINIT, 0, 0);
+        return TRUE;
+    case PM_FINISHINIT:
+        if (!frame.fill)
+            break;
+        frame.fill(dialog);
+        return TRUE;
+    case WM_COMMAND: {
+        const int id = LOWORD(wParam);
+        if (id == frame.okId) {
+            const INT_PTR result = frame.accept ? frame.accept(dialog) : 1;
+            if (result != DIALOG_STAYS_OPEN)
+                EndDialog(dialog, result);
+            return TRUE;
+        }
+        for (int cancelId : frame.cancelIds) {
+            if (cancelId == 0 || id != cancelId)
+                continue;
+            if (frame.cancel)
+                frame.cancel(dialog);
+            EndDialog(dialog, 0);
+            return TRUE;
+        }
+        if (frame.helpId != 0 && id == frame.helpId)
+            return TRUE;
+        break;
+    }
+    case WM_SYSCOMMAND:
+        if ((wParam & 0xFFF0) != SC_CLOSE)
+            return FALSE;
         EndDialog(dialog, 0);
         return TRUE;
-    case IDC_PARAM_HELP:
-        return TRUE;
     }
-    return FALSE;
+    return frame.own ? frame.own(dialog, msg, wParam, lParam) : FALSE;
 }
 
 void CheckRadio(HWND dialog, int id, bool checked)

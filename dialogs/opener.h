@@ -5,6 +5,8 @@
 #include <stddef.h>
 #include <windows.h>
 
+#include "resources/ids.h"
+
 // Runs the dialog template `resource` modally over `owner` and returns its
 // result, or 0 after "Unable to display dialog" when it cannot be shown.
 INT_PTR RunDialog(HWND owner, const char* resource, DLGPROC procedure, LPARAM param = 0);
@@ -40,12 +42,41 @@ union ObjectRec* LiveObject(long index, int kind);
 // with 0.
 void ShowObjectGone(HWND dialog);
 
-// Ends the dialog with 0 on the window's close command; false for other
-// system commands.
-bool EndOnClose(HWND dialog, WPARAM command);
-// The parameter dialogs' Cancel (ends the dialog with 0) and Help (nothing
-// happens, the command is still answered); FALSE for every other command.
-INT_PTR AnswerCancelAndHelp(HWND dialog, int command);
+// The frame every dialog runs in. It centres the dialog over the main
+// window, has it set up and filled, and answers OK, Cancel, Help and the
+// window's close command the same way for all; a dialog brings only the
+// steps that are its own.
+//
+// The result an accept step gives to keep the dialog open: a refusal the
+// user has been told of, or a number to correct.
+constexpr INT_PTR DIALOG_STAYS_OPEN = -1;
+
+struct DialogFrame {
+    // Set up at once, after the centring and before the dialog shows.
+    void (*open)(HWND dialog) = nullptr;
+    // Fills the controls once the dialog has been made: the dialog posts
+    // itself PM_FINISHINIT for it. It may end the dialog (with 0) when it
+    // cannot fill it.
+    void (*fill)(HWND dialog) = nullptr;
+    // OK: stores what the dialog shows and gives its result, or
+    // DIALOG_STAYS_OPEN.
+    INT_PTR (*accept)(HWND dialog) = nullptr;
+    // What Cancel does before the dialog ends with 0. The window's close
+    // command ends it with 0 without this step.
+    void (*cancel)(HWND dialog) = nullptr;
+    // Every message the frame does not answer; FALSE when the dialog does
+    // not answer it either.
+    INT_PTR (*own)(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam) = nullptr;
+    int okId = IDOK;
+    int cancelIds[2] = {IDCANCEL, 0};  // 0: none
+    // The Help button: answered, and nothing happens (no dialog has a help
+    // topic). 0 for a dialog without one.
+    int helpId = IDC_PARAM_HELP;
+};
+
+// The dialog procedure every dialog runs through its frame.
+INT_PTR RunDialogFrame(const DialogFrame& frame, HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam);
+
 // Sets or clears the check of a radio button, and reads it.
 void CheckRadio(HWND dialog, int id, bool checked);
 bool IsRadioChecked(HWND dialog, int id);

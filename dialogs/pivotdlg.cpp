@@ -1,8 +1,6 @@
 #include "dialogs/pivotdlg.h"
 
 #include "dialogs/opener.h"
-#include "platform/services.h"
-#include "plugins/qnmsgs.h"
 #include "resources/ids.h"
 #include "view/transform.h"
 
@@ -30,30 +28,10 @@ void ReadPivotDialog(HWND dialog, double values[3], double (*convert)(const char
     AboutCursor = IsRadioChecked(dialog, IDC_PIVOT_CURSOR) ? 1 : 0;
 }
 
-INT_PTR PivotDialogProc(HWND dialog, UINT msg, WPARAM wParam, double values[3],
-                        double (*convert)(const char* text))
+INT_PTR AcceptPivotDialog(HWND dialog, double values[3], double (*convert)(const char* text))
 {
-    switch (msg) {
-    case WM_INITDIALOG:
-        if (MainWindow)
-            CenterWindow(MainWindow, dialog);
-        PostMessageA(dialog, PM_FINISHINIT, 0, 0);
-        return TRUE;
-    case PM_FINISHINIT:
-        FillPivotDialog(dialog, values);
-        return TRUE;
-    case WM_COMMAND:
-        switch (LOWORD(wParam)) {
-        case IDOK:
-            if (!DialogNumbersFit(dialog, boxes))
-                return TRUE;
-            ReadPivotDialog(dialog, values, convert);
-            EndDialog(dialog, 1);
-            return TRUE;
-        }
-        return AnswerCancelAndHelp(dialog, LOWORD(wParam));
-    case WM_SYSCOMMAND:
-        return EndOnClose(dialog, wParam) ? TRUE : FALSE;
-    }
-    return FALSE;
+    if (!DialogNumbersFit(dialog, boxes))
+        return DIALOG_STAYS_OPEN;
+    ReadPivotDialog(dialog, values, convert);
+    return 1;
 }

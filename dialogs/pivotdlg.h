@@ -9,7 +9,6 @@
 void FillPivotDialog(HWND dialog, const double values[3]);
 // Reads the three boxes through `convert` and AboutCursor from the buttons.
 void ReadPivotDialog(HWND dialog, double values[3], double (*convert)(const char* text));
-// The procedure both dialogs run: PM_FINISHINIT fills them from `values`,
-// OK stores into them through `convert`.
-INT_PTR PivotDialogProc(HWND dialog, UINT msg, WPARAM wParam, double values[3],
-                        double (*convert)(const char* text));
+// OK of both dialogs: stores the boxes into `values` through `convert` and
+// gives 1, or keeps the dialog open for a number too long to read.
+INT_PTR AcceptPivotDialog(HWND dialog, double values[3], double (*convert)(const char* text));

@@ -2,11 +2,8 @@
 
 #include <stdio.h>
 
-#include "dialogs/idd_rend.h"
 #include "dialogs/opener.h"
 #include "platform/seams.h"
-#include "platform/services.h"
-#include "plugins/qnmsgs.h"
 #include "resources/ids.h"
 
 // Static storage: the line exists from start-up, so OK always has a place
@@ -18,6 +15,8 @@ namespace {
 // Start results from here on up mean the program runs.
 constexpr UINT LAUNCH_FIRST_SUCCESS = 32;
 
+void fill(HWND dialog) { SetDlgItemTextA(dialog, IDC_RENDER_COMMAND_LINE, RenderCommandLine); }
+
 // A longer line is refused instead of being cut and run.
 INT_PTR acceptLine(HWND dialog)
 {
@@ -26,41 +25,28 @@ INT_PTR acceptLine(HWND dialog)
         char text[96];
         snprintf(text, sizeof text, "The command line is too long: at most %d characters", RENDER_LINE_MAX);
         AppMessageBox(dialog, text, "Error", MB_OK | MB_ICONSTOP);
-        return TRUE;
+        return DIALOG_STAYS_OPEN;
     }
     GetDlgItemTextA(dialog, IDC_RENDER_COMMAND_LINE, RenderCommandLine, RENDER_LINE_MAX + 1);
-    EndDialog(dialog, 1);
-    return TRUE;
+    return 1;
 }
+
+DialogFrame renderFrame()
+{
+    DialogFrame frame;
+    frame.fill = fill;
+    frame.accept = acceptLine;
+    frame.helpId = IDC_RENDER_HELP;
+    return frame;
+}
+
+const DialogFrame frame = renderFrame();
 
 }  // namespace
 
-INT_PTR CALLBACK FNIDD_RENDERDLGPROC(HWND dialog, UINT msg, WPARAM wParam, LPARAM)
+INT_PTR CALLBACK FNIDD_RENDERDLGPROC(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    switch (msg) {
-    case WM_INITDIALOG:
-        if (MainWindow)
-            CenterWindow(MainWindow, dialog);
-        PostMessageA(dialog, PM_FINISHINIT, 0, 0);
-        return TRUE;
-    case PM_FINISHINIT:
-        SetDlgItemTextA(dialog, IDC_RENDER_COMMAND_LINE, RenderCommandLine);
-        return TRUE;
-    case WM_COMMAND:
-        switch (LOWORD(wParam)) {
-        case IDOK:
-            return acceptLine(dialog);
-        case IDCANCEL:
-            EndDialog(dialog, 0);
-            return TRUE;
-        case IDC_RENDER_HELP:
-            return TRUE;
-        }
-        return FALSE;
-    case WM_SYSCOMMAND:
-        return EndOnClose(dialog, wParam) ? TRUE : FALSE;
-    }
-    return FALSE;
+    return RunDialogFrame(frame, dialog, msg, wParam, lParam);
 }
 
 int ShowFullRenderDialog(HWND owner)

@@ -163,6 +163,10 @@
 #define IDC_INFO_POINTS 102
 #define IDC_INFO_OBJECTS 103
 
+// IDD_FULL_RENDER
+#define IDC_RENDER_COMMAND_LINE 101
+#define IDC_RENDER_HELP 998
+
 // IDD_GLOBAL: the image, camera, focus and anti-alias fields, and the
 // three colour groups, each an edit box per component with its scroll bar.
 #define IDC_GLOBAL_OK 131

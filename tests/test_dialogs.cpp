@@ -1,11 +1,36 @@
-// What every dialog shares: the opener and the number conversions.
+// What every dialog shares: the opener, the number conversions, and the
+// frame that answers Cancel, Close and Help alike in all of them.
 #include <float.h>
 #include <math.h>
+#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
+#include <string>
+
+#include "dialogs/idd_attr.h"
+#include "dialogs/idd_axis.h"
+#include "dialogs/idd_cord.h"
+#include "dialogs/idd_extr.h"
+#include "dialogs/idd_glob.h"
+#include "dialogs/idd_lamp.h"
+#include "dialogs/idd_liss.h"
+#include "dialogs/idd_matt.h"
+#include "dialogs/idd_rotr.h"
+#include "dialogs/idd_scal.h"
+#include "dialogs/idd_sela.h"
+#include "dialogs/idd_spin.h"
+#include "dialogs/idd_supq.h"
+#include "dialogs/idd_text.h"
+#include "dialogs/idd_wave.h"
 #include "dialogs/opener.h"
+#include "plugins/qnmsgs.h"
+#include "render/idd_rend.h"
+#include "resources/ids.h"
 #include "tests/support/testsupport.h"
+#include "tests/support/viewfixture.h"
+#include "view/selection.h"
+#include "view/transform.h"
 
 namespace {
 
@@ -92,6 +117,247 @@ TEST(DialogOpenerTest, ReportsADialogThatCannotBeShown)
     ASSERT_EQ(boxes.boxes().size(), 1u);
     EXPECT_EQ(boxes.boxes()[0].text, "Unable to display dialog");
     EXPECT_EQ(boxes.boxes()[0].caption, "System Error");
+}
+
+// Cancel, Close and Help in every dialog
+
+template <typename T> void appendBytes(std::string* out, const T& value)
+{
+    out->append(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
+// Everything a dialog can write: the records, the settings and texture
+// tables, and the globals the dialogs leave for their commands.
+std::string dialogState()
+{
+    std::string state;
+    appendBytes(&state, LastPoint);
+    appendBytes(&state, LastObject);
+    appendBytes(&state, LastAttribute);
+    for (int32_t i = 0; i <= LastPoint; ++i)
+        if (PointTable[i])
+            appendBytes(&state, *PointTable[i]);
+    for (int32_t i = 0; i <= LastObject; ++i) {
+        const ObjectRec* object = ObjectTable[i];
+        if (object && object->header.kind >= 0 && object->header.kind < 8)
+            state.append(reinterpret_cast<const char*>(object), ObjectKindSize[object->header.kind]);
+    }
+    for (int i = 0; i <= LastAttribute; ++i)
+        if (AttributeTable[i])
+            appendBytes(&state, *AttributeTable[i]);
+    appendBytes(&state, *GlobalSettings);
+    appendBytes(&state, ImageMap);
+    for (int slot = 0; slot < TEXTURE_SLOTS; ++slot) {
+        appendBytes(&state, MarbleTable[slot]);
+        appendBytes(&state, WoodTable[slot]);
+        appendBytes(&state, CheckeredTable[slot]);
+        appendBytes(&state, FractalTable[slot]);
+        appendBytes(&state, SmoothBlendTable[slot]);
+        appendBytes(&state, SnowTable[slot]);
+        appendBytes(&state, PebbleTable[slot]);
+    }
+    appendBytes(&state, CurrentAttribute);
+    appendBytes(&state, RotationAxis);
+    appendBytes(&state, RotatorAngles);
+    appendBytes(&state, ScalerFactors);
+    appendBytes(&state, AboutCursor);
+    appendBytes(&state, TypedCoords);
+    appendBytes(&state, CursorCopy);
+    appendBytes(&state, SpinSections);
+    appendBytes(&state, ExtrudeDepth);
+    appendBytes(&state, LissaParameters);
+    appendBytes(&state, ChosenAttribute);
+    appendBytes(&state, RenderCommandLine);
+    return state;
+}
+
+void typeText(HWND dialog, int id, const char* text) { SetDlgItemTextA(dialog, id, text); }
+void doubleClickFirstLine(HWND dialog, int list)
+{
+    SendDlgItemMessageA(dialog, list, LB_SETCURSEL, 0, 0);
+    SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(list, LBN_DBLCLK), reinterpret_cast<LPARAM>(GetDlgItem(dialog, list)));
+}
+
+int32_t newSuperQ, newWave;
+
+struct DialogCase {
+    const char* name;
+    const char* resource;
+    int (*show)(HWND owner);
+    int cancelId;
+    int helpId;  // 0: the dialog has no Help button
+    // Makes a change that OK would store.
+    void (*edit)(HWND dialog);
+    // What Cancel itself clears; null when it clears nothing.
+    void (*cancelClears)();
+};
+
+int showRotAxis(HWND owner) { return ShowRotAxisDialog(owner); }
+int showCord(HWND owner) { return ShowCordDialog(owner); }
+int showRotator(HWND owner) { return ShowRotatorDialog(owner); }
+int showScaler(HWND owner) { return ShowScalerDialog(owner); }
+int showSpin(HWND owner) { return ShowSpinDialog(owner); }
+int showExtrude(HWND owner) { return ShowExtrudeDialog(owner); }
+int showLamp(HWND owner) { return ShowLampDialog(owner); }
+int showAttributes(HWND owner) { return ShowAttributeEditDialog(owner); }
+int showMatt(HWND owner) { return ShowMattDialog(owner); }
+int showSelect(HWND owner) { return ShowSelectByAttributeDialog(owner); }
+int showTextures(HWND owner) { return ShowTextureEditDialog(owner); }
+int showSuperQ(HWND owner)
+{
+    NewObjectIndex = newSuperQ;
+    return ShowSuperQDialog(owner);
+}
+int showWave(HWND owner)
+{
+    NewObjectIndex = newWave;
+    return ShowWaveDialog(owner);
+}
+
+const DialogCase dialogCases[] = {
+    {"GLOBAL", "IDD_GLOBAL", ShowGlobalDialog, IDC_GLOBAL_CANCEL, 0, [](HWND d) { typeText(d, IDC_GLOBAL_FROM_X, "999"); },
+     nullptr},
+    {"SuperQ", "IDD_SUPERQ", showSuperQ, IDCANCEL, IDC_PARAM_HELP, [](HWND d) { typeText(d, IDC_SUPERQ_EPS0, "3"); }, nullptr},
+    {"Wave Source", "IDD_WAVE", showWave, IDCANCEL, IDC_PARAM_HELP, [](HWND d) { typeText(d, IDC_WAVE_AMPLITUDE, "0.2"); },
+     nullptr},
+    {"Lamp", "IDD_LAMP", showLamp, IDCANCEL, IDC_PARAM_HELP, [](HWND d) { typeText(d, IDC_LAMP_RED, "200"); }, nullptr},
+    {"Spin", "IDD_SPIN", showSpin, IDCANCEL, IDC_PARAM_HELP, [](HWND d) { typeText(d, IDC_SPIN_SECTIONS, "12"); },
+     [] { SpinSections = 0; }},
+    {"Extrude", "IDD_EXTRUDE", showExtrude, IDCANCEL, IDC_PARAM_HELP, [](HWND d) { typeText(d, IDC_EXTRUDE_DEPTH, "4"); },
+     [] { ExtrudeDepth = 0.0; }},
+    {"Rotation Axis", "IDD_ROT_AXIS", showRotAxis, IDCANCEL, IDC_PARAM_HELP,
+     [](HWND d) {
+         CheckRadio(d, IDC_AXIS_X, false);
+         CheckRadio(d, IDC_AXIS_Z, true);
+     },
+     nullptr},
+    {"Rotator", "IDD_ROTATOR", showRotator, IDCANCEL, IDC_PARAM_HELP, [](HWND d) { typeText(d, IDC_PIVOT_X, "45"); }, nullptr},
+    {"Scaler", "IDD_SCALER", showScaler, IDCANCEL, IDC_PARAM_HELP, [](HWND d) { typeText(d, IDC_PIVOT_X, "3"); }, nullptr},
+    {"Coordinates", "IDD_CORD", showCord, IDCANCEL, IDC_PARAM_HELP, [](HWND d) { typeText(d, IDC_CORD_X, "50"); }, nullptr},
+    {"Lissajous", "IDD_LISSA", ShowLissaDialog, IDCANCEL, IDC_PARAM_HELP, [](HWND d) { typeText(d, IDC_LISSA_COUNT, "3"); },
+     nullptr},
+    {"Full Render", "IDD_FULL_RENDER", ShowFullRenderDialog, IDCANCEL, IDC_RENDER_HELP,
+     [](HWND d) { typeText(d, IDC_RENDER_COMMAND_LINE, "other"); }, nullptr},
+    {"Edit Attributes", "IDD_ATTRIBUTE_EDIT", showAttributes, IDC_ATTR_CANCEL, 0, [](HWND d) { typeText(d, IDC_ATTR_NAME, "changed"); },
+     nullptr},
+    {"Edit Attributes, Esc", "IDD_ATTRIBUTE_EDIT", showAttributes, IDCANCEL, 0, [](HWND d) { typeText(d, IDC_ATTR_NAME, "changed"); },
+     nullptr},
+    {"Select Attribute", "IDD_MATT", showMatt, IDCANCEL, 0, [](HWND d) { typeText(d, IDC_MATT_NUMBER, "1"); }, nullptr},
+    {"Objects By Attributes", "IDD_SELECT_BY_ATTRIBUTE", showSelect, IDCANCEL, IDC_SELATT_HELP,
+     [](HWND d) { doubleClickFirstLine(d, IDC_SELATT_LIST); }, nullptr},
+    {"Edit Textures", "IDD_TEXTURE_EDIT", showTextures, IDCANCEL, IDC_TEXTURE_HELP,
+     [](HWND d) {
+         SendMessageA(d, WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, TEX_MARBLE + 5),
+                      reinterpret_cast<LPARAM>(GetDlgItem(d, IDC_TEXTURE_CODE_BAR)));
+         typeText(d, IDC_TEXTURE_VALUE1, "9");
+     },
+     nullptr},
+};
+
+enum class Ending { Cancel, Close, Help };
+
+class DialogFrameTest : public qntest::ViewTest {
+protected:
+    void SetUp() override
+    {
+        ViewTest::SetUp();
+        dialogs.passThrough(true);
+        // A sphere of attribute 0 (OK in Objects By Attributes would select
+        // it), and the objects the parameter dialogs fill.
+        const int32_t centre = AddPoint(10, 20, 30);
+        AddSphere(centre, 5)->sphere.attribute = 0;
+        newSuperQ = static_cast<int16_t>(NewObject(OBJ_SUPERQUADRIC));
+        newWave = static_cast<int16_t>(NewObject(OBJ_WAVESOURCE));
+        CurrentLightSource = &AddObject(OBJ_LIGHTSOURCE)->light;
+        NewPointIndex = centre;
+        PointMode = 0;
+        AddAttribute();
+        CurrentAttribute = 0;
+        RotationAxis = 1;
+        resetNumbers();
+        ChosenAttribute = 0;
+        snprintf(RenderCommandLine, sizeof RenderCommandLine, "%s", "kept");
+        takeRedraws();
+    }
+
+    // The numbers that Cancel in Spin and Extrude clears.
+    static void resetNumbers()
+    {
+        SpinSections = 5;
+        ExtrudeDepth = 3.0;
+    }
+
+    bool takeRedraws()
+    {
+        MSG msg;
+        bool posted = false;
+        while (PeekMessageA(&msg, window(), PM_REDRAW, PM_REDRAW, PM_REMOVE))
+            posted = true;
+        return posted;
+    }
+
+    // Opens the dialog, makes its change and ends it the way `ending`
+    // says; Help is pressed, then the dialog is closed. `openAfterHelp`
+    // tells whether it was still open after Help. A dialog that does not
+    // end is ended by the driver, which fails the test.
+    int run(const DialogCase& c, Ending ending, bool* openAfterHelp)
+    {
+        bool edited = false, ended = false;
+        qntest::DialogDriver driver([&](HWND dialog) {
+            if (!edited) {
+                edited = true;
+                c.edit(dialog);
+                if (ending == Ending::Help)
+                    qntest::PressButton(dialog, c.helpId);
+                return false;
+            }
+            if (!ended) {
+                ended = true;
+                *openAfterHelp = IsWindow(dialog) && IsWindowVisible(dialog);
+                if (ending == Ending::Cancel)
+                    qntest::PressButton(dialog, c.cancelId);
+                else
+                    SendMessageA(dialog, WM_SYSCOMMAND, SC_CLOSE, 0);
+            }
+            return !IsWindowVisible(dialog);
+        });
+        return c.show(window());
+    }
+};
+
+// Cancel ends a dialog with 0 and stores nothing (Spin and Extrude clear
+// their number); Close ends it with 0 and stores nothing at all; Help
+// leaves it open, asks for no help topic and stores nothing.
+TEST_F(DialogFrameTest, CancelCloseAndHelpStoreNothing)
+{
+    for (const DialogCase& c : dialogCases) {
+        for (Ending ending : {Ending::Cancel, Ending::Close, Ending::Help}) {
+            const char* how = ending == Ending::Cancel ? "Cancel" : ending == Ending::Close ? "Close" : "Help";
+            SCOPED_TRACE(std::string(c.name) + ", " + how);
+            if (ending == Ending::Help && c.helpId == 0)
+                continue;
+            const std::string before = dialogState();
+            std::string expected = before;
+            if (ending == Ending::Cancel && c.cancelClears) {
+                c.cancelClears();
+                expected = dialogState();
+                resetNumbers();
+            }
+            bool stillOpen = false;
+            EXPECT_EQ(run(c, ending, &stillOpen), 0);
+            ASSERT_FALSE(dialogs.shown().empty());
+            EXPECT_EQ(dialogs.shown().back(), c.resource);
+            EXPECT_TRUE(dialogState() == expected) << "the dialog stored something";
+            if (ending == Ending::Help) {
+                EXPECT_TRUE(stillOpen) << "Help leaves the dialog open";
+            }
+            EXPECT_TRUE(help.requests().empty());
+            EXPECT_TRUE(boxes.boxes().empty());
+            EXPECT_FALSE(takeRedraws());
+            EXPECT_EQ(ChosenAttributeFlags, nullptr);
+            resetNumbers();
+        }
+    }
 }
 
 }  // namespace

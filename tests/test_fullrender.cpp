@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "dialogs/idd_rend.h"
 #include "platform/seams.h"
 #include "render/idd_rend.h"
 #include "resources/ids.h"
