@@ -89,7 +89,6 @@ void AddBackFacesCommand(HWND hwnd)
 void RemoveBackFacesCommand(HWND hwnd)
 {
     EndArmedTool(hwnd);
-    AbortRequested = 0;
     // Busy from before the popup opens until after it has closed.
     OperationBusy = 1;
     HCURSOR previous = SetCursor(LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_WAIT)));
