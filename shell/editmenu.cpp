@@ -48,7 +48,8 @@ void DeleteCurrentFaceCommand(HWND hwnd)
 {
     EndArmedTool(hwnd);
     if (CurrentObject >= 0)
-        DeleteObjectRange(SurfaceEraser(MainDrawContext.windowDC, MainDrawContext.memoryDC), CurrentObject, CurrentObject);
+        DeleteObjectRange(SurfaceEraser(MainDrawContext.windowDC, MainDrawContext.memoryDC), CurrentObject,
+                          CurrentObject);
 }
 
 void DeleteMarkedFacesCommand(HWND hwnd)
