@@ -16,7 +16,9 @@
 #include "platform/seams.h"
 #include "scene/objectmo.h"
 #include "scene/util.h"
+#include "shell/editmenu.h"
 #include "shell/mainwnd.h"
+#include "view/erasure.h"
 #include "view/painter.h"
 #include "view/palette.h"
 #include "view/statusbar.h"
@@ -146,7 +148,7 @@ int main(int argc, char** argv)
         if (LastObject != 99999)
             return 3;
         double start = now();
-        RemoveBackFaces(&MainDrawContext, MainWindow);
+        RemoveBackFacesCommand(MainWindow);
         backFaces.push_back(now() - start);
         if (LastObject != 49999)
             return 4;
@@ -158,7 +160,7 @@ int main(int argc, char** argv)
         if (LastPoint != 79999 || LastObject != 127999)
             return 6;
         start = now();
-        DeleteActivePoints(MainDrawContext.windowDC, MainDrawContext.memoryDC);
+        DeleteActivePoints(SurfaceEraser(MainDrawContext.windowDC, MainDrawContext.memoryDC));
         deleteActive.push_back(now() - start);
         if (LastPoint != 39999 || LastObject != 119999 || ObjectTable[1]->polygon.pointC != 3)
             return 7;

@@ -14,6 +14,7 @@
 #include "scene/util.h"
 #include "shell/mainwnd.h"
 #include "shell/plugbind.h"
+#include "view/mousetool.h"
 #include "view/palette.h"
 
 // Benchmarks run unattended: a message box is printed, not shown.
@@ -79,6 +80,7 @@ inline void newScene(HWND window)
 {
     ClearDatabase();
     InitDatabase(window);
+    ResetViewState(window);
 }
 
 // `points` points on a line and `triangles` faces on neighbouring points,

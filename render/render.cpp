@@ -57,12 +57,6 @@ bool faceCorners(const ObjectRec* o, const PointRec* corners[3])
     return corners[0] && corners[1] && corners[2];
 }
 
-void showStage(const char* text)
-{
-    if (StatusPopup)
-        SendMessageA(StatusPopup, WM_COMMAND, STATUS_LINE_1, reinterpret_cast<LPARAM>(text));
-}
-
 void closePopup()
 {
     if (StatusPopup)
@@ -151,14 +145,14 @@ void render(DrawContext* ctx, HWND hwnd, bool quick)
         RenderListCount = 0;
         renderFailure("Failure during Alloc of polys for render increase swapfile or getmore memory requirement");
     } else if (makeTemporaries(hwnd, request)) {
-        showStage(STAGE_NORMALS);
+        ShowProgressLine(STAGE_NORMALS);
         RenderListCount = ComputeNormals();
-        showStage(STAGE_CENTERS);
+        ShowProgressLine(STAGE_CENTERS);
         ComputeCenters();
-        showStage(STAGE_SORTING);
+        ShowProgressLine(STAGE_SORTING);
         SortRenderList();
         if (quick) {
-            showStage(STAGE_SHADING);
+            ShowProgressLine(STAGE_SHADING);
             ComputeShading();
         }
         closePopup();

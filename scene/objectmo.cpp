@@ -11,11 +11,6 @@
 #include "platform/services.h"
 #include "plugins/qnmsgs.h"
 #include "scene/util.h"
-#include "view/erasure.h"
-#include "view/mousetool.h"
-#include "view/painter.h"
-#include "view/palette.h"
-#include "view/statusbar.h"
 
 namespace {
 
@@ -83,11 +78,11 @@ void renumberObjectsForPointRange(int32_t first, int32_t last)
     }
 }
 
-void freePointRange(HDC windowDC, HDC memoryDC, int32_t first, int32_t last)
+void freePointRange(const RecordWatcher& watcher, int32_t first, int32_t last)
 {
     const int32_t lastBefore = LastPoint;
     for (int32_t i = first; i <= last; ++i) {
-        ErasePointMarker(windowDC, memoryDC, PointTable[i]);
+        watcher.pointRemoving(PointTable[i]);
         FreePoint(i);
     }
     closeGap(PointTable, first, last, lastBefore);
@@ -99,12 +94,6 @@ bool usesPoint(int32_t object, int32_t point)
     if (!LoadObjectPointRefs(object))
         return false;
     return *ObjectPointRefs[0] == point || *ObjectPointRefs[1] == point || *ObjectPointRefs[2] == point;
-}
-
-void statusLine(const char* text)
-{
-    if (StatusPopup)
-        SendMessageA(StatusPopup, WM_COMMAND, STATUS_LINE_1, reinterpret_cast<LPARAM>(text));
 }
 
 // Restores a busy flag however the operation ends.
@@ -120,11 +109,12 @@ private:
     uint8_t before_;
 };
 
-// Frees, each after its erasure, the objects of 0..LastObject that `doomed`
-// names, and moves the others down over the gaps in one pass, keeping their
-// order. The picked object follows its record, or becomes -1 with it.
+// Frees, each after the watcher heard of it, the objects of 0..LastObject
+// that `doomed` names, and moves the others down over the gaps in one pass,
+// keeping their order. The picked object follows its record, or becomes -1
+// with it.
 template <typename Doomed>
-void compactObjects(HDC windowDC, HDC memoryDC, Doomed doomed)
+void compactObjects(const RecordWatcher& watcher, Doomed doomed)
 {
     const int32_t lastBefore = LastObject;
     int32_t kept = 0;
@@ -134,7 +124,7 @@ void compactObjects(HDC windowDC, HDC memoryDC, Doomed doomed)
         if (doomed(o)) {
             if (CurrentObject == o)
                 current = -1;
-            EraseObject(windowDC, memoryDC, object);
+            watcher.objectRemoving(object);
             FreeObject(o);
             continue;
         }
@@ -150,26 +140,26 @@ void compactObjects(HDC windowDC, HDC memoryDC, Doomed doomed)
 
 }  // namespace
 
-void DeleteObjectRange(HDC windowDC, HDC memoryDC, int32_t first, int32_t last)
+void DeleteObjectRange(const RecordWatcher& watcher, int32_t first, int32_t last)
 {
     if (!ObjectTable || !validRange(first, last, LastObject))
         return;
     const int32_t lastBefore = LastObject;
     for (int32_t i = first; i <= last; ++i) {
-        EraseObject(windowDC, memoryDC, ObjectTable[i]);
+        watcher.objectRemoving(ObjectTable[i]);
         FreeObject(i);
     }
     closeGap(ObjectTable, first, last, lastBefore);
     followRangeDeletion(CurrentObject, first, last);
 }
 
-void DeletePointRange(HDC windowDC, HDC memoryDC, int32_t first, int32_t last)
+void DeletePointRange(const RecordWatcher& watcher, int32_t first, int32_t last)
 {
     if (!PointTable || !validRange(first, last, LastPoint))
         return;
     renumberObjectsForPointRange(first, last);
-    DeleteMarkedObjects(windowDC, memoryDC);
-    freePointRange(windowDC, memoryDC, first, last);
+    DeleteMarkedObjects(watcher);
+    freePointRange(watcher, first, last);
 }
 
 void RemovePointRange(int32_t first, int32_t last)
@@ -177,7 +167,7 @@ void RemovePointRange(int32_t first, int32_t last)
     if (!PointTable || !validRange(first, last, LastPoint))
         return;
     renumberObjectsForPointRange(first, last);
-    freePointRange(nullptr, nullptr, first, last);
+    freePointRange(RecordWatcher(), first, last);
 }
 
 namespace {
@@ -187,7 +177,7 @@ namespace {
 // renumbering table cannot be made. The points before a run are inactive
 // and stay so, so the search for the next run goes on where the last one
 // began.
-void deleteActivePointsRunByRun(HDC windowDC, HDC memoryDC)
+void deleteActivePointsRunByRun(const RecordWatcher& watcher)
 {
     int32_t start = 0;
     while (start <= LastPoint) {
@@ -198,7 +188,7 @@ void deleteActivePointsRunByRun(HDC windowDC, HDC memoryDC)
         int32_t end = start;
         while (end < LastPoint && PointTable[end + 1]->active)
             ++end;
-        DeletePointRange(windowDC, memoryDC, start, end);
+        DeletePointRange(watcher, start, end);
     }
 }
 
@@ -209,7 +199,7 @@ void deleteActivePointsRunByRun(HDC windowDC, HDC memoryDC)
 // gives the same numbering: a point's new index is its index less the
 // deleted points before it, and a reference past the table (never made by
 // this program) moves down by all of them, as it did run by run.
-void DeleteActivePoints(HDC windowDC, HDC memoryDC)
+void DeleteActivePoints(const RecordWatcher& watcher)
 {
     if (!PointTable || LastPoint < 0)
         return;
@@ -217,7 +207,7 @@ void DeleteActivePoints(HDC windowDC, HDC memoryDC)
     const size_t count = static_cast<size_t>(lastBefore) + 1;
     int32_t* newIndex = static_cast<int32_t*>(AllocZeroed(count * sizeof(int32_t)));
     if (!newIndex) {
-        deleteActivePointsRunByRun(windowDC, memoryDC);
+        deleteActivePointsRunByRun(watcher);
         return;
     }
     int32_t removed = 0;
@@ -258,13 +248,13 @@ void DeleteActivePoints(HDC windowDC, HDC memoryDC)
                 *ObjectPointRefs[k] = newIndex[point];
         }
     }
-    DeleteMarkedObjects(windowDC, memoryDC);
+    DeleteMarkedObjects(watcher);
 
     int32_t kept = 0;
     for (int32_t p = 0; p <= lastBefore; ++p) {
         PointRec* point = PointTable[p];
         if (newIndex[p] < 0) {
-            ErasePointMarker(windowDC, memoryDC, point);
+            watcher.pointRemoving(point);
             FreePoint(p);
             continue;
         }
@@ -279,38 +269,36 @@ void DeleteActivePoints(HDC windowDC, HDC memoryDC)
 }
 
 // One pass, as DeleteActivePoints.
-void DeleteMarkedObjects(HDC windowDC, HDC memoryDC)
+void DeleteMarkedObjects(const RecordWatcher& watcher)
 {
     if (!ObjectTable)
         return;
-    compactObjects(windowDC, memoryDC, [](int32_t o) { return ObjectTable[o]->header.active != 0; });
+    compactObjects(watcher, [](int32_t o) { return ObjectTable[o]->header.active != 0; });
 }
 
-void MergePoints(DrawContext* ctx, int32_t from, int32_t to)
+bool MergePoints(const RecordWatcher& watcher, int32_t from, int32_t to)
 {
     if (from < 0 || to < 0) {
         AppMessageBox(nullptr, "One Number to Small", "Error", MB_OK | MB_ICONINFORMATION);
-        return;
+        return false;
     }
     // A number picked before the points were renumbered may name no point
     // any more; stored into a face it would refer to nothing.
     if (from > LastPoint || to > LastPoint) {
         AppMessageBox(nullptr, "One Number too Large", "Error", MB_OK | MB_ICONINFORMATION);
-        return;
+        return false;
     }
-    HDC windowDC = ctx ? ctx->windowDC : nullptr;
-    HDC memoryDC = ctx ? ctx->memoryDC : nullptr;
     for (int32_t o = 0; o <= LastObject; ++o) {
         if (!usesPoint(o, from))
             continue;
-        EraseObjectWithVertices(windowDC, memoryDC, ObjectTable[o]);
+        watcher.objectRepointing(ObjectTable[o]);
         LoadObjectPointRefs(o);
         for (PackedI32* ref : ObjectPointRefs)
             if (*ref == from)
                 *ref = to;
-        RedrawObjectSelected(windowDC, memoryDC, ObjectTable[o]);
+        watcher.objectRepointed(ObjectTable[o]);
     }
-    RedrawPointMarker(windowDC, memoryDC, PointTable[from], SELECTEDPOINTCOLOR);
+    return true;
 }
 
 int ComparePointCopies(const void* a, const void* b)
@@ -354,7 +342,7 @@ void CleanDatabase(HWND)
     }
 
     PumpMessages();
-    statusLine("Sorting Points          ");
+    ShowProgressLine("Sorting Points          ");
     AbortRequested = 0;
     SortHuge(copies, count, sizeof(PointCopy), ComparePointCopies);
 
@@ -365,7 +353,7 @@ void CleanDatabase(HWND)
     }
 
     PumpMessages();
-    statusLine("Reassigning Connections ");
+    ShowProgressLine("Reassigning Connections ");
     int32_t keep = copies[0].index;
     for (size_t s = 1; s < count; ++s) {
         const PointCopy& here = copies[s];
@@ -378,7 +366,7 @@ void CleanDatabase(HWND)
         }
     }
 
-    statusLine("Reassigning Points      ");
+    ShowProgressLine("Reassigning Points      ");
     const int32_t lastPoint = static_cast<int32_t>(count) - 1;
     for (int32_t o = 0; o <= LastObject; ++o) {
         PumpMessages();
@@ -406,7 +394,7 @@ void CleanDatabase(HWND)
         if (s == 0 || !PointTable[s - 1]->mark) {
             char text[64];
             snprintf(text, sizeof text, "Deleting Point %ld                   ", static_cast<long>(s - removed));
-            statusLine(text);
+            ShowProgressLine(text);
         }
         ++removed;
     }
@@ -509,12 +497,10 @@ FaceKey keyOf(const PolygonRec& face)
 // triangle that no earlier one removed, the walk dooms the rest of its chain,
 // which is what the pairwise search deletes. The doomed records are freed in
 // one pass at the end.
-void RemoveBackFaces(DrawContext* ctx, HWND hwnd)
+void RemoveBackFaces(const RecordWatcher& watcher)
 {
     AbortRequested = 0;
-    OperationBusy = 1;
-    HCURSOR previousCursor = SetCursor(LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_WAIT)));
-    OpenStatusPopup();
+    FlagScope busy(OperationBusy);
 
     const int32_t lastBefore = LastObject;
     const size_t count = lastBefore >= 0 ? static_cast<size_t>(lastBefore) + 1 : 0;
@@ -547,7 +533,7 @@ void RemoveBackFaces(DrawContext* ctx, HWND hwnd)
         char text[64];
         snprintf(text, sizeof text, "%ld out of %ld", static_cast<long>(o - doomedPassed),
                  static_cast<long>(lastBefore - doomedTotal));
-        statusLine(text);
+        ShowProgressLine(text);
         PumpMessages();
         if (ObjectTable[o]->header.kind != OBJ_POLYGON)
             continue;
@@ -558,13 +544,13 @@ void RemoveBackFaces(DrawContext* ctx, HWND hwnd)
     }
 
     if (doomedTotal > 0)
-        compactObjects(ctx ? ctx->windowDC : nullptr, ctx ? ctx->memoryDC : nullptr,
-                       [&doomed](int32_t o) { return doomed[o] != 0; });
+        compactObjects(watcher, [&doomed](int32_t o) { return doomed[o] != 0; });
+}
 
-    CloseStatusPopup();
-    SetCursor(previousCursor);
-    OperationBusy = 0;
-    PostMessageA(hwnd, PM_REDRAW, 0, 0);
+void ShowProgressLine(const char* text)
+{
+    if (StatusPopup)
+        SendMessageA(StatusPopup, WM_COMMAND, STATUS_LINE_1, reinterpret_cast<LPARAM>(text));
 }
 
 namespace {

@@ -1,5 +1,6 @@
 // Scene maintenance: deleting and renumbering records, merging points,
-// Clean Database, back faces, and the sort they share with the renders.
+// Clean Database, back faces, and the sort and the progress line they share
+// with the renders.
 #pragma once
 
 #include <stddef.h>
@@ -8,30 +9,41 @@
 
 #include "scene/records.h"
 
-struct DrawContext;
+// What the picture is told while records change under it. Each call comes
+// just before a record is freed or re-pointed, or just after it was
+// re-pointed. This one does nothing; the view supplies one that draws.
+class RecordWatcher {
+public:
+    virtual ~RecordWatcher() = default;
+    virtual void pointRemoving(const PointRec*) const {}
+    virtual void objectRemoving(const ObjectRec*) const {}
+    virtual void objectRepointing(const ObjectRec*) const {}
+    virtual void objectRepointed(const ObjectRec*) const {}
+};
 
 // Deletions. A range with a negative bound, a bound past the last record or
-// first > last changes nothing. Deleted records are erased from both
-// surfaces (window and backing store). CurrentPoint and CurrentObject become
-// -1 when their record goes and follow their record when it moves down.
-void DeleteObjectRange(HDC windowDC, HDC memoryDC, int32_t first, int32_t last);
+// first > last changes nothing. The watcher hears of every deleted record.
+// CurrentPoint and CurrentObject become -1 when their record goes and follow
+// their record when it moves down.
+void DeleteObjectRange(const RecordWatcher& watcher, int32_t first, int32_t last);
 // Also deletes every object that uses one of the points; afterwards every
 // remaining object is inactive.
-void DeletePointRange(HDC windowDC, HDC memoryDC, int32_t first, int32_t last);
+void DeletePointRange(const RecordWatcher& watcher, int32_t first, int32_t last);
 // Every active point, and every object that uses one, in one pass; the
 // numbering is that of deleting one run of active points at a time.
-void DeleteActivePoints(HDC windowDC, HDC memoryDC);
+void DeleteActivePoints(const RecordWatcher& watcher);
 // Every object whose active flag is set, in one pass.
-void DeleteMarkedObjects(HDC windowDC, HDC memoryDC);
-// DeletePointRange without drawing; objects that used a removed point keep
+void DeleteMarkedObjects(const RecordWatcher& watcher);
+// DeletePointRange without a watcher; objects that used a removed point keep
 // their stale references and are left active for the caller to delete.
 void RemovePointRange(int32_t first, int32_t last);
 
 // Re-points every object that uses point `from` to point `to` (the two points
-// the Pointmerge tool picked, in that order) and redraws those objects.
-// A negative number is refused with "One Number to Small", one past
-// LastPoint with "One Number too Large"; nothing changes then.
-void MergePoints(DrawContext* ctx, int32_t from, int32_t to);
+// the Pointmerge tool picked, in that order), telling the watcher before and
+// after each. A negative number is refused with "One Number to Small", one
+// past LastPoint with "One Number too Large"; nothing changes then and the
+// result is false.
+bool MergePoints(const RecordWatcher& watcher, int32_t from, int32_t to);
 
 // Merges points that lie at exactly the same position: each group keeps the
 // point of its first sorted copy, every reference is re-pointed to it, the
@@ -44,8 +56,12 @@ void CleanDatabase(HWND hwnd);
 void AddBackFaces(HWND hwnd);
 // Deletes every later triangle that has the same attribute, the same first
 // point and the same other two points in either order as an earlier one.
-// Shows its progress in the popup, stops on Esc, posts PM_REDRAW at the end.
-void RemoveBackFaces(DrawContext* ctx, HWND hwnd);
+// Busy while it pumps messages, so Esc stops it; shows its progress in the
+// popup when one is open.
+void RemoveBackFaces(const RecordWatcher& watcher);
+
+// Shows `text` on the first line of the "Status" popup when one is open.
+void ShowProgressLine(const char* text);
 
 // Three-way comparison of two element addresses.
 typedef int (*SortCompare)(const void* a, const void* b);

@@ -6,8 +6,6 @@
 
 #include "platform/seams.h"
 #include "platform/services.h"
-#include "view/mousetool.h"
-#include "view/projection.h"
 
 const int16_t ObjectKindSize[8] = {0, 18, 18, 50, 74, 18, 40, 49};
 
@@ -26,6 +24,8 @@ int32_t MemoryUsed = 0;
 
 int16_t CurrentAttribute = 0;
 PointRec* CursorPoint = nullptr;
+int32_t CurrentPoint = -1;
+int32_t CurrentObject = -1;
 
 SphereRec* CurrentSphere = nullptr;
 PolygonRec* CurrentPolygon = nullptr;
@@ -380,18 +380,8 @@ int16_t InitDatabase(HWND hwnd)
     CursorPoint = PointTable[PT_CURSOR];
 
     CurrentAttribute = 0;
-    PointMode = 1;
-    ActivatorSize = DEFAULT_ACTIVATOR_SIZE;
-    HorizontalAxis = 0;
-    VerticalAxis = 1;
-    DepthAxis = 2;
-    ViewScale = DEFAULT_VIEW_SCALE;
-    PerspectiveDistance = DEFAULT_PERSPECTIVE_DISTANCE;
-    FrontView = 1;
     CurrentPoint = -1;
     CurrentObject = -1;
-    SavedPoint = -1;
-    HighlightObject = -1;
 
     memset(GlobalSettings, 0, sizeof *GlobalSettings);
     GlobalSettings->imageTo = 479;
@@ -409,7 +399,6 @@ int16_t InitDatabase(HWND hwnd)
     memset(PebbleTable, 0, TEXTURE_SLOTS * sizeof *PebbleTable);
     memset(FractalTable, 0, TEXTURE_SLOTS * sizeof *FractalTable);
 
-    BuildViewTables(hwnd);
     fillHostBlock();
     return 0;
 }
@@ -553,7 +542,7 @@ bool LoadObjectPointRefs(int32_t object)
     return true;
 }
 
-int16_t FanTriangulate(int32_t count, const int32_t* points)
+int16_t FanTriangulate(int32_t count, const int32_t* points, bool pointMode)
 {
     for (int32_t i = 2; i < count; ++i) {
         const int32_t index = NewObject(OBJ_POLYGON);
@@ -567,7 +556,7 @@ int16_t FanTriangulate(int32_t count, const int32_t* points)
         CurrentPolygon->pointC = points[i];
         CurrentPolygon->attribute = CurrentAttribute;
         CurrentPolygon->kind = OBJ_POLYGON;
-        if (PointMode) {
+        if (pointMode) {
             PointTable[points[0]]->active = 1;
             PointTable[points[i - 1]]->active = 1;
             PointTable[points[i]]->active = 1;

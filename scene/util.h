@@ -30,6 +30,10 @@ constexpr int16_t RESERVED_ATTRIBUTES = 1;
 
 extern int16_t CurrentAttribute;  // given to new faces and primitives
 extern PointRec* CursorPoint;     // the record of PT_CURSOR
+// The picked point and object, -1 for none. They index the tables, so every
+// call here that frees or renumbers records keeps them on their record.
+extern int32_t CurrentPoint;
+extern int32_t CurrentObject;
 
 // The current record of each kind, set by LoadObjectPointRefs and the tools.
 extern SphereRec* CurrentSphere;
@@ -78,7 +82,7 @@ void FreeObject(int32_t index);
 void FreeAttribute(int16_t index);
 
 // Builds the store on the first call, resets it on every call. 0, or -1 after
-// the out-of-memory box.
+// the out-of-memory box. The views reset their own state after it.
 int16_t InitDatabase(HWND hwnd);
 // File New: frees every user record and remakes attribute 0.
 void ClearDatabase();
@@ -96,9 +100,11 @@ bool LoadObjectPointRefs(int32_t object);
 // up) count: object corners may name them, user-made references may not.
 PointRec* PointInRange(int32_t index, int32_t lowest);
 
-// Makes the fan of triangles (p0, p[i-1], p[i]) for i = 2 .. count-1. 0, or
-// -1 after the allocation message (the faces made so far stay).
-int16_t FanTriangulate(int32_t count, const int32_t* points);
+// Makes the fan of triangles (p0, p[i-1], p[i]) for i = 2 .. count-1. In
+// Point Mode the corners become active and the faces inactive; in Object
+// Mode the faces become active. 0, or -1 after the allocation message
+// (the faces made so far stay).
+int16_t FanTriangulate(int32_t count, const int32_t* points, bool pointMode);
 
 // Blanks and dots in attribute names become "_"; empty names get
 // "QuarnelAtt<index>".

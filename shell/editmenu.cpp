@@ -4,11 +4,13 @@
 #include "dialogs/idd_rotr.h"
 #include "dialogs/idd_scal.h"
 #include "platform/seams.h"
+#include "platform/services.h"
 #include "plugins/qnmsgs.h"
 #include "scene/objectmo.h"
 #include "scene/util.h"
 #include "shell/mainwnd.h"
 #include "view/camera.h"
+#include "view/erasure.h"
 #include "view/mousetool.h"
 #include "view/painter.h"
 #include "view/palette.h"
@@ -33,26 +35,27 @@ void DeleteCurrentPointCommand(HWND hwnd)
 {
     EndArmedToolKeepingPick(hwnd);
     if (CurrentPoint >= 0)
-        DeletePointRange(MainDrawContext.windowDC, MainDrawContext.memoryDC, CurrentPoint, CurrentPoint);
+        DeletePointRange(SurfaceEraser(MainDrawContext.windowDC, MainDrawContext.memoryDC), CurrentPoint, CurrentPoint);
 }
 
 void DeleteActivePointsCommand(HWND hwnd)
 {
     EndArmedToolKeepingPick(hwnd);
-    DeleteActivePoints(MainDrawContext.windowDC, MainDrawContext.memoryDC);
+    DeleteActivePoints(SurfaceEraser(MainDrawContext.windowDC, MainDrawContext.memoryDC));
 }
 
 void DeleteCurrentFaceCommand(HWND hwnd)
 {
     EndArmedTool(hwnd);
     if (CurrentObject >= 0)
-        DeleteObjectRange(MainDrawContext.windowDC, MainDrawContext.memoryDC, CurrentObject, CurrentObject);
+        DeleteObjectRange(SurfaceEraser(MainDrawContext.windowDC, MainDrawContext.memoryDC), CurrentObject,
+                          CurrentObject);
 }
 
 void DeleteMarkedFacesCommand(HWND hwnd)
 {
     EndArmedTool(hwnd);
-    DeleteMarkedObjects(MainDrawContext.windowDC, MainDrawContext.memoryDC);
+    DeleteMarkedObjects(SurfaceEraser(MainDrawContext.windowDC, MainDrawContext.memoryDC));
 }
 
 void ChangeRadiusCommand(HWND hwnd)
@@ -87,7 +90,15 @@ void AddBackFacesCommand(HWND hwnd)
 void RemoveBackFacesCommand(HWND hwnd)
 {
     EndArmedTool(hwnd);
-    RemoveBackFaces(&MainDrawContext, hwnd);
+    // Busy from before the popup opens until after it has closed.
+    OperationBusy = 1;
+    HCURSOR previous = SetCursor(LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_WAIT)));
+    OpenStatusPopup();
+    RemoveBackFaces(SurfaceEraser(MainDrawContext.windowDC, MainDrawContext.memoryDC));
+    CloseStatusPopup();
+    SetCursor(previous);
+    OperationBusy = 0;
+    PostMessageA(hwnd, PM_REDRAW, 0, 0);
 }
 
 void TransformActiveCommand(HWND hwnd, bool rotate)

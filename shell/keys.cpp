@@ -18,6 +18,7 @@
 #include "shell/modetoggle.h"
 #include "shell/toolcmds.h"
 #include "view/camera.h"
+#include "view/erasure.h"
 #include "view/mousetool.h"
 #include "view/painter.h"
 #include "view/palette.h"
@@ -101,9 +102,9 @@ void deleteSelection(DrawContext* ctx, HWND hwnd)
     HDC windowDC = ctx ? ctx->windowDC : nullptr;
     HDC memoryDC = ctx ? ctx->memoryDC : nullptr;
     if (PointMode)
-        DeleteActivePoints(windowDC, memoryDC);
+        DeleteActivePoints(SurfaceEraser(windowDC, memoryDC));
     else
-        DeleteMarkedObjects(windowDC, memoryDC);
+        DeleteMarkedObjects(SurfaceEraser(windowDC, memoryDC));
     redraw(hwnd);
 }
 

@@ -145,6 +145,7 @@ void newScene(HWND hwnd)
         PostMessageA(hwnd, WM_COMMAND, CMD_QUIT, 0);
         return;
     }
+    ResetViewState(hwnd);
     // The new scene starts in Point Mode.
     ShowModeInMenu(hwnd);
     SendMessageA(hwnd, PM_REDRAW, 0, 0);

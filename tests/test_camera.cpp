@@ -319,6 +319,7 @@ TEST_F(CameraTest, TurnedShapesAreDrawnThroughTheirOwnPoints)
     for (const auto& c : cases) {
         ClearDatabase();
         InitDatabase(MainWindow);
+        ResetViewState(MainWindow);
         ResetView(640, 480);
         place(c.camera, {0, 0, 0}, c.tilt);
         const int32_t middle = AddPoint(centre.x, centre.y, centre.z);

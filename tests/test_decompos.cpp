@@ -13,6 +13,7 @@
 #include "scene/util.h"
 #include "plugins/qnmsgs.h"
 #include "tests/support/testsupport.h"
+#include "view/mousetool.h"
 
 namespace {
 
@@ -92,6 +93,7 @@ TEST_F(DecompositionTest, CountsFollowTheSegmentSettings)
         SCOPED_TRACE(std::to_string(k.kind) + " at " + std::to_string(k.segments));
         ClearDatabase();
         InitDatabase(window());
+        ResetViewState(window());
         const int32_t centre = point(0, 0, 0);
         ASSERT_EQ(centre, c);
         if (k.kind == OBJ_SPHERE)
@@ -521,6 +523,7 @@ TEST_F(DecompositionTest, AllocationFailures)
     boxes.clear();
     ClearDatabase();
     InitDatabase(window());
+    ResetViewState(window());
     ring(point(0, 0, 0), 1, 2);
     for (int failAt : {1, 2}) {
         qntest::AllocFailure failure(failAt, 1);  // after the table: the inner, then the outer ring

@@ -321,6 +321,7 @@ TEST_F(FileCommands, FileNameProposesTheLastPathAlsoAfterNew)
 
     ClearDatabase();
     InitDatabase(window());
+    ResetViewState(window());
     dialogs.cancel();
     RunFileCommand(window(), CMD_OPEN_SCRIPT);
     EXPECT_EQ(dialogs.calls()[2].proposed, "C:\\second.dxf");

@@ -17,9 +17,11 @@
 #include "resources/ids.h"
 #include "scene/objectmo.h"
 #include "scene/util.h"
+#include "shell/editmenu.h"
 #include "shell/mainwnd.h"
 #include "tests/support/testsupport.h"
 #include "tests/support/viewfixture.h"
+#include "view/erasure.h"
 #include "view/mousetool.h"
 #include "view/painter.h"
 #include "view/wireframe.h"
@@ -224,8 +226,7 @@ protected:
         return texts;
     }
 
-    HDC windowDC() const { return MainDrawContext.windowDC; }
-    HDC memoryDC() const { return MainDrawContext.memoryDC; }
+    SurfaceEraser surfaces() const { return SurfaceEraser(MainDrawContext.windowDC, MainDrawContext.memoryDC); }
 
     std::vector<PopupEvent> events;
 };
@@ -262,10 +263,10 @@ TEST_P(DeletionTableTest, ClosesGapsAndRenumbers)
     const int32_t memory = MemoryUsed;
 
     switch (c.op) {
-    case POINT_RANGE: DeletePointRange(windowDC(), memoryDC(), c.first, c.last); break;
-    case ACTIVE_POINTS: DeleteActivePoints(windowDC(), memoryDC()); break;
-    case OBJECT_RANGE: DeleteObjectRange(windowDC(), memoryDC(), c.first, c.last); break;
-    case MARKED_OBJECTS: DeleteMarkedObjects(windowDC(), memoryDC()); break;
+    case POINT_RANGE: DeletePointRange(surfaces(), c.first, c.last); break;
+    case ACTIVE_POINTS: DeleteActivePoints(surfaces()); break;
+    case OBJECT_RANGE: DeleteObjectRange(surfaces(), c.first, c.last); break;
+    case MARKED_OBJECTS: DeleteMarkedObjects(surfaces()); break;
     case REMOVE_POINT_RANGE: RemovePointRange(c.first, c.last); break;
     }
 
@@ -413,7 +414,7 @@ TEST_P(ActivePointsModelTest, DeletingActivePointsMatchesTheModel)
 
         {
             AllocFailure failure(withMemory ? 1 << 30 : 0, -1);
-            DeleteActivePoints(windowDC(), memoryDC());
+            DeleteActivePoints(surfaces());
         }
 
         SCOPED_TRACE("round " + std::to_string(round));
@@ -485,7 +486,7 @@ TEST_F(DeletionDrawingTest, ActivePointsGoWithTheirObjectsFromBothSurfaces)
             for (const POINT& at : *pixels)
                 ASSERT_EQ(GetPixel(dc, at.x, at.y), ColorTable[WHITE]) << at.x << "," << at.y;
 
-    DeleteActivePoints(MainDrawContext.windowDC, MainDrawContext.memoryDC);
+    DeleteActivePoints(SurfaceEraser(MainDrawContext.windowDC, MainDrawContext.memoryDC));
 
     ASSERT_EQ(LastPoint, 7);
     const int keptPoints[8] = {0, 3, 4, 6, 7, 8, 9, 11};
@@ -527,7 +528,7 @@ TEST_F(MaintenanceTest, DeletingMarkedObjectsKeepsTheOthersInOrder)
         if (picked >= 0 && !marked[picked])
             expectedCurrent = int32_t(std::count(marked.begin(), marked.begin() + picked, false));
 
-        DeleteMarkedObjects(windowDC(), memoryDC());
+        DeleteMarkedObjects(surfaces());
 
         SCOPED_TRACE("round " + std::to_string(round));
         ASSERT_EQ(LastObject, int32_t(kept.size()) - 1);
@@ -554,14 +555,14 @@ TEST_P(PickedRecordTest, PickedPointAndObjectFollowTheirRecord)
         addObject(onePoint(OBJ_SPHERE, i));
     }
     CurrentPoint = c.picked;
-    DeletePointRange(windowDC(), memoryDC(), 3, 5);
+    DeletePointRange(surfaces(), 3, 5);
     EXPECT_EQ(CurrentPoint, c.expected);
 
     ClearDatabase();
     for (int i = 0; i < 10; ++i)
         addObject(onePoint(OBJ_SPHERE, PT_CURSOR));
     CurrentObject = c.picked;
-    DeleteObjectRange(windowDC(), memoryDC(), 3, 5);
+    DeleteObjectRange(surfaces(), 3, 5);
     EXPECT_EQ(CurrentObject, c.expected);
 }
 
@@ -583,7 +584,7 @@ TEST_F(MaintenanceTest, MergeRepointsEveryReferenceAndKeepsThePoint)
     addObject(onePoint(OBJ_LIGHTSOURCE, 3));
     addObject(triangle(1, 2, 3, 0, 1));
 
-    MergePoints(&MainDrawContext, 4, 9);
+    MergePoints(surfaces(), 4, 9);
 
     EXPECT_EQ(LastPoint, 11);
     EXPECT_EQ(PointTable[4]->x, 4.0);
@@ -602,7 +603,7 @@ TEST_F(MaintenanceTest, MergeRefusesNegativeNumbers)
     const std::vector<std::string> before = sceneObjects();
     for (auto pair : {std::make_pair(-1, 2), std::make_pair(2, -1), std::make_pair(-3, -2)}) {
         boxes.clear();
-        MergePoints(&MainDrawContext, pair.first, pair.second);
+        MergePoints(surfaces(), pair.first, pair.second);
         ASSERT_EQ(boxes.boxes().size(), 1u);
         const qntest::RecordedBox& box = boxes.boxes()[0];
         EXPECT_EQ(box.text, "One Number to Small");
@@ -621,7 +622,7 @@ TEST_F(MaintenanceTest, MergeRefusesNumbersPastTheLastPoint)
     const std::vector<std::string> before = sceneObjects();
     for (auto pair : {std::make_pair(1, 500), std::make_pair(500, 1), std::make_pair(1, 3), std::make_pair(3, 1)}) {
         boxes.clear();
-        MergePoints(&MainDrawContext, pair.first, pair.second);
+        MergePoints(surfaces(), pair.first, pair.second);
         ASSERT_EQ(boxes.boxes().size(), 1u) << pair.first << " into " << pair.second;
         const qntest::RecordedBox& box = boxes.boxes()[0];
         EXPECT_EQ(box.text, "One Number too Large");
@@ -632,7 +633,7 @@ TEST_F(MaintenanceTest, MergeRefusesNumbersPastTheLastPoint)
     }
     // The last point itself may be either.
     boxes.clear();
-    MergePoints(&MainDrawContext, 1, 2);
+    MergePoints(surfaces(), 1, 2);
     EXPECT_TRUE(boxes.boxes().empty());
     EXPECT_EQ(sceneObjects(), std::vector<std::string>{show(triangle(0, 2, 2))});
 }
@@ -1057,7 +1058,7 @@ TEST_F(MaintenanceTest, AddThenRemoveBackFacesRestoresTheScene)
     expected.push_back(show(parallelogram(0, 2, 1, 1)));
     EXPECT_EQ(sceneObjects(), expected);
 
-    RemoveBackFaces(&MainDrawContext, window());
+    RemoveBackFaces(surfaces());
     expected = original;
     expected.push_back(show(parallelogram(0, 2, 1, 1)));  // parallelograms are left alone
     EXPECT_EQ(sceneObjects(), expected);
@@ -1116,7 +1117,7 @@ TEST_P(RemoveBackFacesTableTest, KeepsTheFirstOfEachGroup)
         addPoint(i);
     for (const Obj& o : c.objects)
         addObject(o);
-    RemoveBackFaces(&MainDrawContext, window());
+    RemoveBackFaces(surfaces());
     std::vector<std::string> expected;
     for (int s : c.survivors)
         expected.push_back(show(c.objects[s]));
@@ -1191,7 +1192,7 @@ TEST_F(MaintenanceTest, RemoveBackFacesMatchesThePairwiseSearch)
         events.clear();
         useFakePopup();
 
-        RemoveBackFaces(&MainDrawContext, window());
+        RemoveBackFacesCommand(window());
 
         SCOPED_TRACE("round " + std::to_string(round));
         std::vector<std::string> expected;
@@ -1225,7 +1226,7 @@ TEST_F(MaintenanceTest, EscStopsRemoveBackFacesAfterTheCurrentObject)
             AbortRequested = 1;
     });
 
-    RemoveBackFaces(&MainDrawContext, window());
+    RemoveBackFacesCommand(window());
 
     EXPECT_EQ(AbortRequested, 1);
     EXPECT_EQ(sceneObjects(), (std::vector<std::string>{show(triangle(0, 1, 2)), show(triangle(3, 4, 5)),
@@ -1265,13 +1266,13 @@ TEST_F(MaintenanceTest, RemoveBackFacesReusesAnOpenPopupAndClosesIt)
     HWND fake = StatusPopup;
     addPoint(0);
     addObject(onePoint(OBJ_SPHERE, 0));
-    RemoveBackFaces(&MainDrawContext, window());
+    RemoveBackFacesCommand(window());
     EXPECT_FALSE(IsWindow(fake));
     EXPECT_EQ(popupTexts(), (std::vector<std::string>{"0 out of 0"}));
 
     // With none open, it makes the real one and closes it again.
     events.clear();
-    RemoveBackFaces(&MainDrawContext, window());
+    RemoveBackFacesCommand(window());
     EXPECT_EQ(StatusPopup, nullptr);
     EXPECT_EQ(FindWindowExA(window(), nullptr, "StatusWindowClass", nullptr), nullptr);
 }
@@ -1287,7 +1288,7 @@ TEST_F(MaintenanceTest, RemoveBackFacesWorksWithoutAPopup)
         addPoint(i);
     addObject(triangle(0, 1, 2));
     addObject(triangle(0, 2, 1));
-    RemoveBackFaces(&MainDrawContext, window());
+    RemoveBackFacesCommand(window());
     ASSERT_TRUE(RegisterClassA(&popupClass));
     EXPECT_EQ(LastObject, 0);
     EXPECT_EQ(StatusPopup, nullptr);

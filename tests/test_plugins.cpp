@@ -11,6 +11,7 @@
 #include "tests/support/filetest.h"
 #include "tests/support/onekindeach.h"
 #include "tests/support/testsupport.h"
+#include "view/mousetool.h"
 
 namespace {
 
@@ -463,6 +464,7 @@ TEST_F(LibraryLoad, EveryWriterBringsBackOrCountsEveryKind)
         SCOPED_TRACE(LibraryNames[row.library]);
         ClearDatabase();
         InitDatabase(window());
+        ResetViewState(window());
         qntest::BuildOneKindEach(window());
         const std::string file = dir.path() + "\\" + row.file;
         boxes.clear();
@@ -475,6 +477,7 @@ TEST_F(LibraryLoad, EveryWriterBringsBackOrCountsEveryKind)
         if (row.written.empty()) {
             ClearDatabase();
             InitDatabase(window());
+            ResetViewState(window());
             boxes.clear();
             runLoad(exports, file);
             EXPECT_TRUE(boxes.boxes().empty()) << qntest::BoxTexts(boxes);

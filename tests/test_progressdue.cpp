@@ -17,6 +17,7 @@
 #include "scene/util.h"
 #include "tests/support/filetest.h"
 #include "tests/support/testsupport.h"
+#include "view/mousetool.h"
 
 namespace {
 
@@ -104,6 +105,7 @@ TEST_F(ProgressDue, RawSendsOnlyDueFacesAndEndsOnTheLast)
         SCOPED_TRACE(c.name);
         ClearDatabase();
         InitDatabase(window());
+        ResetViewState(window());
         RecordingHost recording;
         recording.dueOn = c.dueOn;
         load(LoadRAWScene, triangles(5), recording);
@@ -171,6 +173,7 @@ TEST_F(ProgressDue, NffSendsOnlyDueKeywordsAndEndsOnTheLast)
         SCOPED_TRACE(c.name);
         ClearDatabase();
         InitDatabase(window());
+        ResetViewState(window());
         RecordingHost recording;
         recording.dueOn = c.dueOn;
         load(LoadNFFScene, NffScene, recording);
@@ -315,6 +318,7 @@ TEST_F(ProgressDue, WavefrontSendsOnlyDueTextsAndEndsOnTheLast)
         SCOPED_TRACE(c.name);
         ClearDatabase();
         InitDatabase(window());
+        ResetViewState(window());
         RecordingHost recording;
         recording.dueOn = c.dueOn;
         load(LoadWavefrontScene, c.text, recording);
@@ -420,6 +424,7 @@ TEST_F(ProgressDue, ChunkTextsSentOnlyWhenDueAndEndOnTheLast)
         SCOPED_TRACE(c.name);
         ClearDatabase();
         InitDatabase(window());
+        ResetViewState(window());
         RecordingHost recording;
         recording.dueOn = c.dueOn;
         load(c.reader, c.file, recording);

@@ -14,6 +14,7 @@
 #include "shell/plugbind.h"
 #include "tests/support/filetest.h"
 #include "tests/support/testsupport.h"
+#include "view/mousetool.h"
 
 namespace {
 
@@ -238,6 +239,7 @@ TEST_P(RenderWriters, SettingsTheFileCannotCarryAreLeftOut)
         SCOPED_TRACE(c.name);
         ClearDatabase();
         InitDatabase(window());
+        ResetViewState(window());
         boxes.clear();
         BuildGoldenScene();
         c.change();
@@ -329,6 +331,7 @@ TEST_P(PovCamera, LargeFiniteValuesAreWrittenAsTheyAre)
         SCOPED_TRACE(c.name);
         ClearDatabase();
         InitDatabase(window());
+        ResetViewState(window());
         boxes.clear();
         BuildGoldenScene();
         c.change();

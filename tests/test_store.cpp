@@ -215,6 +215,7 @@ TEST_F(StoreTest, NewKeepsImageMapSizesAndSlotCounters)
 
     ClearDatabase();
     ASSERT_EQ(InitDatabase(window()), 0);
+    ResetViewState(window());
 
     EXPECT_EQ(LastPoint, -1);
     EXPECT_EQ(LastObject, -1);
@@ -291,9 +292,7 @@ TEST_P(FanTest, MakesTheFanOfTheList)
         list.push_back(c.count - 1 - i);  // not in index order
     }
     ASSERT_EQ(send(window(), PM_NEWATTRIBUTE), 1);
-    PointMode = c.pointMode;
-
-    EXPECT_EQ(FanTriangulate(c.count, list.data()), 0);
+    EXPECT_EQ(FanTriangulate(c.count, list.data(), c.pointMode), 0);
 
     const int faces = c.count >= 3 ? c.count - 2 : 0;
     ASSERT_EQ(LastObject, faces - 1);
@@ -322,7 +321,7 @@ TEST_F(StoreTest, FanStopsAtTheFirstFaceItCannotMake)
     for (int32_t& p : list)
         p = static_cast<int32_t>(send(window(), PM_NEWPOINT));
 
-    EXPECT_EQ(FanTriangulate(5, list), -1);
+    EXPECT_EQ(FanTriangulate(5, list, true), -1);
     EXPECT_EQ(LastObject, 1);
     EXPECT_EQ(ObjectTable[1]->polygon.pointC, list[3]);
     ASSERT_EQ(boxes.boxes().size(), 1u);

@@ -270,6 +270,7 @@ TEST_F(PictureTest, TwistCancelPutsThePictureBackAndOkKeepsTheHighlight)
         ResetTools();
         ClearDatabase();
         InitDatabase(window());
+        ResetViewState(window());
         SelectedTriangle();
         const std::vector<COLORREF> before = picture(windowDC());
         ASSERT_EQ(differing(before, picture(memoryDC())), 0);
@@ -302,6 +303,7 @@ TEST_F(PictureTest, TheMoverErasesTheSelectionAndDuplicateLeavesTheSources)
         ResetTools();
         ClearDatabase();
         InitDatabase(window());
+        ResetViewState(window());
         SelectedTriangle();
         const std::vector<COLORREF> before = picture(windowDC());
         command(c.command);
@@ -541,6 +543,7 @@ TEST_F(ToolFeedbackTest, ExtrudesCopiesAreActiveInEitherMode)
         SCOPED_TRACE(mode ? "Point Mode" : "Object Mode");
         ClearDatabase();
         InitDatabase(window());
+        ResetViewState(window());
         ResetTools();
         PointMode = mode;
         command(CMD_OBJECTS_EXTRUDE);

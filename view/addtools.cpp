@@ -587,7 +587,7 @@ void cancelParallelogram()
         if (ParallelogramObject == LastObject)
             FreeObject(ParallelogramObject);
         else
-            DeleteObjectRange(nullptr, nullptr, ParallelogramObject, ParallelogramObject);
+            DeleteObjectRange(RecordWatcher(), ParallelogramObject, ParallelogramObject);
     }
     removeMovingPoint();
     ParallelogramObject = -1;
@@ -809,7 +809,7 @@ void buildSpin(HWND hwnd)
     bool failed = false;
     auto face = [&](std::initializer_list<int32_t> corners) {
         if (!failed)
-            failed = FanTriangulate(static_cast<int32_t>(corners.size()), corners.begin()) != 0;
+            failed = FanTriangulate(static_cast<int32_t>(corners.size()), corners.begin(), PointMode) != 0;
     };
     if (last > 1)
         for (int32_t k = 0; k <= joins; ++k)
@@ -865,7 +865,7 @@ void buildExtrude(HWND hwnd)
     // Only the quads whose copies were all made.
     for (int32_t i = 0; i + 1 < made; ++i) {
         const int32_t quad[4] = {PointList[i], PointList[i + 1], copies[i + 1], copies[i]};
-        FanTriangulate(4, quad);
+        FanTriangulate(4, quad, PointMode);
     }
     discardOutline();
     PostMessageA(hwnd, PM_REDRAW, 0, 0);
@@ -982,7 +982,7 @@ void CancelAddTool(DrawContext*, HWND hwnd)
             if (NewObjectIndex == LastObject)
                 FreeObject(NewObjectIndex);
             else
-                DeleteObjectRange(nullptr, nullptr, NewObjectIndex, NewObjectIndex);
+                DeleteObjectRange(RecordWatcher(), NewObjectIndex, NewObjectIndex);
             if (NewPointIndex == LastPoint)
                 FreePoint(NewPointIndex);
             else if (PointInRange(NewPointIndex, 0))

@@ -19,32 +19,33 @@ void onBothSurfaces(HDC windowDC, HDC memoryDC, Draw draw)
 
 }  // namespace
 
-void EraseObject(HDC windowDC, HDC memoryDC, const ObjectRec* object)
+void SurfaceEraser::objectRemoving(const ObjectRec* object) const
 {
     if (!object)
         return;
-    onBothSurfaces(windowDC, memoryDC, [&](HDC dc) { DrawObject(dc, object, BACKGROUNDCOLOR); });
+    onBothSurfaces(windowDC_, memoryDC_, [&](HDC dc) { DrawObject(dc, object, BACKGROUNDCOLOR); });
 }
 
-void ErasePointMarker(HDC windowDC, HDC memoryDC, const PointRec* point)
+void SurfaceEraser::pointRemoving(const PointRec* point) const
 {
     if (!point)
         return;
-    onBothSurfaces(windowDC, memoryDC, [&](HDC dc) { DrawPointMarker(dc, point, BACKGROUNDCOLOR); });
+    onBothSurfaces(windowDC_, memoryDC_, [&](HDC dc) { DrawPointMarker(dc, point, BACKGROUNDCOLOR); });
 }
 
-void EraseObjectWithVertices(HDC windowDC, HDC memoryDC, const ObjectRec* object)
+void SurfaceEraser::objectRepointing(const ObjectRec* object) const
 {
     if (!object)
         return;
-    onBothSurfaces(windowDC, memoryDC, [&](HDC dc) { DrawObjectWithVertices(dc, object, BACKGROUNDCOLOR, BACKGROUNDCOLOR); });
+    onBothSurfaces(windowDC_, memoryDC_,
+                   [&](HDC dc) { DrawObjectWithVertices(dc, object, BACKGROUNDCOLOR, BACKGROUNDCOLOR); });
 }
 
-void RedrawObjectSelected(HDC windowDC, HDC memoryDC, const ObjectRec* object)
+void SurfaceEraser::objectRepointed(const ObjectRec* object) const
 {
     if (!object)
         return;
-    onBothSurfaces(windowDC, memoryDC, [&](HDC dc) { DrawObjectSelected(dc, object); });
+    onBothSurfaces(windowDC_, memoryDC_, [&](HDC dc) { DrawObjectSelected(dc, object); });
 }
 
 void RedrawPointMarker(HDC windowDC, HDC memoryDC, const PointRec* point, ColorIndex colour)

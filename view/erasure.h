@@ -5,16 +5,26 @@
 
 #include <windows.h>
 
+#include "scene/objectmo.h"
 #include "scene/records.h"
 #include "view/palette.h"
 
-// The object's wireframe in the background colour.
-void EraseObject(HDC windowDC, HDC memoryDC, const ObjectRec* object);
-// The point's marker in the background colour.
-void ErasePointMarker(HDC windowDC, HDC memoryDC, const PointRec* point);
-// The object and its vertex markers in the background colour.
-void EraseObjectWithVertices(HDC windowDC, HDC memoryDC, const ObjectRec* object);
-// The object and its vertices in their selection colours.
-void RedrawObjectSelected(HDC windowDC, HDC memoryDC, const ObjectRec* object);
+// What the deletions and the merge draw as they change records: a removed
+// point's marker and a removed object's wireframe in the background colour;
+// a re-pointed object and its vertex markers erased before the change and
+// drawn in their selection colours after it.
+class SurfaceEraser : public RecordWatcher {
+public:
+    SurfaceEraser(HDC windowDC, HDC memoryDC) : windowDC_(windowDC), memoryDC_(memoryDC) {}
+    void pointRemoving(const PointRec* point) const override;
+    void objectRemoving(const ObjectRec* object) const override;
+    void objectRepointing(const ObjectRec* object) const override;
+    void objectRepointed(const ObjectRec* object) const override;
+
+private:
+    HDC windowDC_;
+    HDC memoryDC_;
+};
+
 // The point's marker in the given colour.
 void RedrawPointMarker(HDC windowDC, HDC memoryDC, const PointRec* point, ColorIndex colour);

@@ -11,6 +11,7 @@
 #include "scene/util.h"
 #include "view/addtools.h"
 #include "view/camera.h"
+#include "view/erasure.h"
 #include "view/palette.h"
 #include "view/painter.h"
 #include "view/projection.h"
@@ -21,8 +22,6 @@
 
 uint8_t PointMode = 1;
 double ActivatorSize = DEFAULT_ACTIVATOR_SIZE;
-int32_t CurrentPoint = -1;
-int32_t CurrentObject = -1;
 int32_t SavedPoint = -1;
 int32_t HighlightObject = -1;
 
@@ -58,6 +57,21 @@ double MoveDelta[3];
 int16_t RotationAxis;
 int32_t DragPoint = -1;
 int (*ToolTitleRefresh)(HWND hwnd);
+
+void ResetViewState(HWND hwnd)
+{
+    PointMode = 1;
+    ActivatorSize = DEFAULT_ACTIVATOR_SIZE;
+    HorizontalAxis = 0;
+    VerticalAxis = 1;
+    DepthAxis = 2;
+    ViewScale = DEFAULT_VIEW_SCALE;
+    PerspectiveDistance = DEFAULT_PERSPECTIVE_DISTANCE;
+    FrontView = 1;
+    SavedPoint = -1;
+    HighlightObject = -1;
+    BuildViewTables(hwnd);
+}
 
 namespace {
 // Where the dragged point was when its drag began: the drag's own, so the
@@ -463,7 +477,8 @@ void pointMergeStep(DrawContext* ctx, HWND hwnd, int16_t x, int16_t y)
 
     PointMergeTool = 0;
     AddBusy = 0;
-    MergePoints(ctx, PointList[0], PointList[1]);
+    if (MergePoints(SurfaceEraser(ctx->windowDC, ctx->memoryDC), PointList[0], PointList[1]))
+        RedrawPointMarker(ctx->windowDC, ctx->memoryDC, PointTable[PointList[0]], SELECTEDPOINTCOLOR);
     endPointMerge(ctx, hwnd);
 }
 

@@ -7,8 +7,7 @@
 
 extern uint8_t PointMode;      // 1 Point Mode, 0 Object Mode
 extern double ActivatorSize;   // half size of the Activator's pick box
-extern int32_t CurrentPoint;   // picked point, -1 none
-extern int32_t CurrentObject;  // picked object, -1 none
+// CurrentPoint and CurrentObject, the picked records, live with the store.
 extern int32_t SavedPoint;
 extern int32_t HighlightObject;
 
@@ -20,6 +19,11 @@ extern uint8_t AxesShown;    // the axis indicator is drawn
 extern uint8_t IconsHidden;  // the camera and target icons are not drawn
 
 constexpr double DEFAULT_ACTIVATOR_SIZE = 22.0;
+
+// A new scene's view: Point Mode, the front view at the default scale, no
+// saved point or highlight, and the view tables built for the window. Called
+// after every InitDatabase that succeeded.
+void ResetViewState(HWND hwnd);
 
 // Tool flags, 1 while the tool is armed.
 extern uint8_t ZoomTool, ActivateTool, DeactivateTool, ActivateSense;

@@ -95,6 +95,8 @@ LRESULT OnCreate(DrawContext* ctx, HWND hwnd, UINT, WPARAM, LPARAM)
     readClientSize(hwnd);
     if (InitDatabase(hwnd) == -1)
         PostMessageA(hwnd, WM_COMMAND, CMD_QUIT, 0);
+    else
+        ResetViewState(hwnd);
     createSurfaces(ctx, hwnd);
     PostMessageA(hwnd, PM_FINISHINIT, 0, 0);
     return 0;

@@ -9,6 +9,7 @@
 #include "platform/seams.h"
 #include "scene/util.h"
 #include "tests/support/integrity.h"
+#include "view/mousetool.h"
 
 namespace qntest {
 
@@ -237,6 +238,7 @@ void FormatTest::fileNew()
 {
     ClearDatabase();
     InitDatabase(window());
+    ResetViewState(window());
 }
 
 std::vector<std::array<double, 3>> ScenePoints()
