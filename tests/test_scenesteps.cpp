@@ -62,13 +62,21 @@ struct SmallScene {
     {
         pointRecords.push_back(std::make_unique<PointRec>(PointRec{x, y, z, 0, 0, 0, 0}));
         points.push_back(pointRecords.back().get());
-        return ++lastPoint;
+        return lastPoint = int32_t(points.size()) - 1;
+    }
+    // A record in the table beyond the last point, as one freed at the
+    // end of the scene: no longer a point of the scene.
+    int32_t addPointBeyondLast()
+    {
+        const int32_t index = addPoint(0, 0, 0);
+        --lastPoint;
+        return index;
     }
     // A record whose slot is empty, as a point freed and not yet reused.
     int32_t addEmptyPoint()
     {
         points.push_back(nullptr);
-        return ++lastPoint;
+        return lastPoint = int32_t(points.size()) - 1;
     }
     const ObjectRec* face(int16_t kind, int32_t a, int32_t b, int32_t c)
     {
@@ -162,7 +170,7 @@ TEST(TakeWritableFace, TakesATriangleWithItsThreeCorners)
 TEST(TakeWritableFace, GivesAParallelogramItsFourthCornerOppositeA)
 {
     SmallScene scene;
-    const int32_t a = scene.addPoint(1, 1, 1), b = scene.addPoint(4, 1, 2), c = scene.addPoint(1, 6, 3);
+    const int32_t a = scene.addPoint(1, 2, 1), b = scene.addPoint(4, 1, 2), c = scene.addPoint(1, 6, 3);
     const PluginBlock block = scene.block();
     WritableFace taken;
     long leftOut = 0;
@@ -171,7 +179,7 @@ TEST(TakeWritableFace, GivesAParallelogramItsFourthCornerOppositeA)
     EXPECT_EQ(taken.corners, 4);
     EXPECT_EQ(taken.corner[3].point, -1) << "no scene point holds the fourth corner";
     EXPECT_EQ(taken.corner[3].x, 4.0);
-    EXPECT_EQ(taken.corner[3].y, 6.0);
+    EXPECT_EQ(taken.corner[3].y, 5.0);
     EXPECT_EQ(taken.corner[3].z, 4.0);
     EXPECT_EQ(leftOut, 0);
 }
@@ -183,7 +191,7 @@ TEST(TakeWritableFace, CountsEachObjectItCannotWriteOnce)
     const int32_t a = scene.addPoint(0, 0, 0), b = scene.addPoint(1, 0, 0), c = scene.addPoint(0, 1, 0);
     const int32_t far = scene.addPoint(0, 0, 1000), notFinite = scene.addPoint(NAN, 0, 0);
     const int32_t empty = scene.addEmptyPoint();
-    const int32_t beyond = scene.lastPoint + 1;
+    const int32_t beyond = scene.addPointBeyondLast();
     struct Case {
         const char* what;
         const ObjectRec* object;
