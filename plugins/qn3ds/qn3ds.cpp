@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "plugins/support/scenesteps.h"
+
 namespace {
 
 constexpr const char* MODULE = "qn3ds";
@@ -323,19 +325,9 @@ void readPoints(Loader& load, const StudioChunk& chunk)
             ReportRecord(load.host, load.state, &load.running, "Point# = %ld               ", long(done + i));
             const uint8_t* p = block + i * POINT_BYTES;
             const double x = getF32(p), y = getF32(p + 4), z = getF32(p + 8);
-            int32_t index = -1;
-            if (!AllFinite(x, y, z)) {
-                ++load.notFinite;
-            } else {
-                index = load.host->newPoint(load.host->context);
-                if (index == -1)
-                    return allocError(load, STUDIO_LINE_POINT);
-                PointRec* point = load.block->points[index];
-                point->active = 1;
-                point->x = x;
-                point->y = y;
-                point->z = z;
-            }
+            int32_t index;
+            if (!NewScenePoint(load.host, load.block->points, x, y, z, 1, &load.notFinite, &index))
+                return allocError(load, STUDIO_LINE_POINT);
             if (!AppendIndex(&load.points, index))
                 return allocError(load, STUDIO_LINE_POINT);
         }
@@ -751,11 +743,6 @@ bool writeMesh(Bytes& out, const OutMesh& mesh, size_t number, const std::vector
     return out.close(faces) && out.close(triangles) && out.close(object);
 }
 
-struct Corner {
-    int32_t point;  // a scene point, or -1 for the fourth corner of a parallelogram
-    double x, y, z;
-};
-
 // Plans the meshes and writes the file's bytes; false when they do not fit.
 bool buildFile(const PluginBlock& block, Bytes& out, long* leftOut)
 {
@@ -773,34 +760,16 @@ bool buildFile(const PluginBlock& block, Bytes& out, long* leftOut)
     std::vector<int32_t> slot(size_t(points), -1);   // the point's number in the mesh that holds it
     std::vector<int32_t> owner(size_t(points), -1);  // that mesh
     for (int32_t i = 0; i < objects; ++i) {
-        const ObjectRec* object = block.objects[i];
-        if (!object || (object->header.kind != OBJ_POLYGON && object->header.kind != OBJ_PARALLELOGRAM)) {
-            ++*leftOut;  // only faces have a form here
+        WritableFace taken;
+        if (!TakeWritableFace(block, block.objects[i], FitsSingle, &taken, leftOut))
             continue;
-        }
-        const PolygonRec& face = object->polygon;  // a parallelogram has the same layout
-        const int32_t refs[3] = {face.pointA, face.pointB, face.pointC};
-        Corner c[4];
-        bool exists = true;
-        for (int k = 0; k < 3 && exists; ++k) {
-            exists = refs[k] >= 0 && refs[k] < points && block.points[refs[k]];
-            if (exists)
-                c[k] = {refs[k], block.points[refs[k]]->x, block.points[refs[k]]->y, block.points[refs[k]]->z};
-        }
-        if (!exists) {
-            ++*leftOut;  // refers to nothing: there is no face to write
-            continue;
-        }
+        const PolygonRec& face = *taken.face;
+        const FaceCorner* c = taken.corner;
         int32_t attribute = face.attribute >= 0 && face.attribute < attributes ? face.attribute : 0;
         if (attributes == 0)
             attribute = -1;
-        const int corners = object->header.kind == OBJ_POLYGON ? 3 : 4;
-        if (corners == 4)
-            c[3] = {-1, c[1].x + c[2].x - c[0].x, c[1].y + c[2].y - c[0].y, c[1].z + c[2].z - c[0].z};
-        bool writable = attribute < 0 || materialOf[size_t(attribute)] != -2;
-        for (int k = 0; k < corners; ++k)
-            writable = writable && FitsSingle(c[k].x) && FitsSingle(c[k].y) && FitsSingle(c[k].z);
-        if (!writable) {
+        const int corners = taken.corners;
+        if (attribute >= 0 && materialOf[size_t(attribute)] == -2) {
             ++*leftOut;
             continue;
         }
@@ -812,7 +781,7 @@ bool buildFile(const PluginBlock& block, Bytes& out, long* leftOut)
         // which share D while they are in the same mesh.
         const int order[2][3] = {{0, 1, corners == 4 ? 3 : 2}, {0, 3, 2}};
         int32_t fourthMesh = -1, fourthNumber = -1;
-        auto holds = [&](const Corner& corner, int32_t mesh) {
+        auto holds = [&](const FaceCorner& corner, int32_t mesh) {
             return corner.point >= 0 ? owner[size_t(corner.point)] == mesh : fourthMesh == mesh;
         };
         for (int t = 0; t < corners - 2; ++t) {
@@ -827,7 +796,7 @@ bool buildFile(const PluginBlock& block, Bytes& out, long* leftOut)
             }
             OutMesh& m = meshes.back();
             for (int k = 0; k < 3; ++k) {
-                const Corner& corner = c[order[t][k]];
+                const FaceCorner& corner = c[order[t][k]];
                 if (holds(corner, mesh)) {
                     m.faces.push_back(uint16_t(corner.point >= 0 ? slot[size_t(corner.point)] : fourthNumber));
                     continue;

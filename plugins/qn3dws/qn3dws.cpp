@@ -6,6 +6,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "plugins/support/scenesteps.h"
+
 namespace {
 
 constexpr const char* MODULE = "qn3dws";
@@ -466,20 +468,11 @@ bool buildScene(Loader& load)
                 y = object.vertices[3 * size_t(v) + 1] * SCENE_SCALE;
                 z = object.vertices[3 * size_t(v) + 2] * SCENE_SCALE;
             }
-            int32_t index = -1;
-            if (!AllFinite(x, y, z)) {
-                ++load.notFinite;
-            } else {
-                index = host->newPoint(host->context);
-                if (index == -1) {
-                    ShowPluginAllocError(host, MODULE, WS_LINE_POINT);
-                    FreeIndexMap(&pointOf);
-                    return false;
-                }
-                PointRec* point = block.points[index];
-                point->x = x;
-                point->y = y;
-                point->z = z;
+            int32_t index;
+            if (!NewScenePoint(host, block.points, x, y, z, 0, &load.notFinite, &index)) {
+                ShowPluginAllocError(host, MODULE, WS_LINE_POINT);
+                FreeIndexMap(&pointOf);
+                return false;
             }
             if (!AppendIndex(&pointOf, index)) {
                 ShowPluginAllocError(host, MODULE, WS_LINE_POINT);
@@ -555,19 +548,6 @@ struct SavePlan {
     long leftOut = 0;
 };
 
-// The file positions of a face's three corners; false when one names a
-// point that is not there or was left out.
-bool cornersOf(const SavePlan& plan, const PolygonRec& face, int32_t corners[3])
-{
-    const int32_t refs[3] = {face.pointA, face.pointB, face.pointC};
-    for (int k = 0; k < 3; ++k) {
-        if (refs[k] < 0 || size_t(refs[k]) >= plan.position.size() || plan.position[size_t(refs[k])] < 0)
-            return false;
-        corners[k] = plan.position[size_t(refs[k])];
-    }
-    return true;
-}
-
 void planFaces(const PluginBlock& block, int32_t scenePoints, int32_t objects, SavePlan& plan)
 {
     plan.position.assign(size_t(scenePoints), -1);
@@ -584,27 +564,26 @@ void planFaces(const PluginBlock& block, int32_t scenePoints, int32_t objects, S
         const ObjectRec* object = block.objects[i];
         if (!object)
             continue;
-        const int16_t kind = object->header.kind;
-        int32_t c[3];
-        if ((kind != OBJ_POLYGON && kind != OBJ_PARALLELOGRAM) || !cornersOf(plan, object->polygon, c)) {
-            ++plan.leftOut;
+        // Every point with finite values has its file position, so a face
+        // that the filter takes has all three.
+        WritableFace taken;
+        if (!TakeWritableFace(block, object, FitsDouble, &taken, &plan.leftOut))
             continue;
-        }
-        if (kind == OBJ_POLYGON) {
+        int32_t c[3];
+        for (int k = 0; k < 3; ++k)
+            c[k] = plan.position[size_t(taken.corner[k].point)];
+        if (!taken.parallelogram) {
             plan.triangles.insert(plan.triangles.end(), {c[0], c[1], c[2]});
             continue;
         }
-        // The fourth corner lies opposite A: B + C - A.
-        const Vertex& a = plan.vertices[size_t(c[0])];
-        const Vertex& b = plan.vertices[size_t(c[1])];
-        const Vertex& d = plan.vertices[size_t(c[2])];
-        const Vertex fourth = {b.x + d.x - a.x, b.y + d.y - a.y, b.z + d.z - a.z};
-        if (!AllFinite(fourth.x, fourth.y, fourth.z) || plan.vertices.size() >= size_t(INT32_MAX)) {
+        if (plan.vertices.size() >= size_t(INT32_MAX)) {
             ++plan.leftOut;
             continue;
         }
+        // The fourth corner lies opposite A: B + C - A.
+        const FaceCorner& d = taken.corner[3];
         const int32_t f = int32_t(plan.vertices.size());
-        plan.vertices.push_back(fourth);
+        plan.vertices.push_back({d.x, d.y, d.z});
         // A, B, the fourth corner, C: two triangles turning the same way.
         plan.triangles.insert(plan.triangles.end(), {c[0], c[1], f, c[0], f, c[2]});
     }

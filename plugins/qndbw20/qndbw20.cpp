@@ -49,6 +49,7 @@
 #include <new>
 #include <vector>
 
+#include "plugins/support/scenesteps.h"
 #include "plugins/support/textio.h"
 #include "plugins/support/textscan.h"
 
@@ -327,15 +328,12 @@ bool readPoint(Loader& load)
         }
         return true;
     }
-    const int32_t index = load.host->newPoint(load.host->context);
-    if (index == -1 || !AppendIndex(&load.points, index)) {
+    int32_t index;
+    if (!NewScenePoint(load.host, load.state->points, v[0], v[1], v[2], uint8_t(v[3]), nullptr, &index) ||
+        !AppendIndex(&load.points, index)) {
         ShowPluginAllocError(load.host, MODULE, __LINE__);
         load.stopped = true;
-        return true;
     }
-    PointRec* p = load.state->points[index];
-    p->x = v[0], p->y = v[1], p->z = v[2];
-    p->active = uint8_t(v[3]);
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <stdlib.h>
 
+#include "plugins/support/scenesteps.h"
 #include "plugins/support/textio.h"
 #include "plugins/support/textscan.h"
 
@@ -207,17 +208,11 @@ void infoBox(Loader& load, const char* format)
 // program refuses it.
 int32_t makePoint(Loader& load, double x, double y, double z, int line)
 {
-    const int32_t index = load.host->newPoint(load.host->context);
-    if (index == -1) {
+    int32_t index;
+    if (!NewScenePoint(load.host, load.block->points, x, y, z, 1, nullptr, &index)) {
         ShowPluginAllocError(load.host, MODULE, line);
         load.ended = load.refused = true;
-        return -1;
     }
-    PointRec* point = load.block->points[index];
-    point->x = x;
-    point->y = y;
-    point->z = z;
-    point->active = 1;
     return index;
 }
 
@@ -577,8 +572,6 @@ struct Corner {
     double x, y, z;
 };
 
-bool finiteCorner(const Corner& c) { return AllFinite(c.x, c.y, c.z); }
-
 // A number as the shortest of "%.15g" and "%.17g" that reads back exactly.
 void putNumber(TextOut& out, int code, double value)
 {
@@ -670,40 +663,18 @@ void SaveDXFScene(const PluginHost* host, const PluginState* state, const char* 
     PutText(out, "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n");
     long leftOut = 0;
     for (int32_t i = 0; i < objects && !out->file->failed; ++i) {
-        const ObjectRec* object = block.objects[i];
-        if (!object || (object->header.kind != OBJ_POLYGON && object->header.kind != OBJ_PARALLELOGRAM)) {
-            ++leftOut;  // only faces have a form here
+        WritableFace taken;
+        if (!TakeWritableFace(block, block.objects[i], FitsDouble, &taken, &leftOut))
             continue;
-        }
-        const PolygonRec& face = object->polygon;  // a parallelogram has the same layout
-        const int32_t refs[3] = {face.pointA, face.pointB, face.pointC};
-        Corner c[4];
-        bool exists = true;
-        for (int k = 0; k < 3 && exists; ++k) {
-            exists = refs[k] >= 0 && refs[k] <= lastPoint && block.points[refs[k]];
-            if (exists)
-                c[k] = {block.points[refs[k]]->x, block.points[refs[k]]->y, block.points[refs[k]]->z};
-        }
-        if (!exists) {
-            ++leftOut;  // refers to nothing: there is no face to write
-            continue;
-        }
+        // A triangle repeats C; the parallelogram goes A, B, B + C - A, C as
+        // one four-corner face.
+        const int order[4] = {0, 1, taken.parallelogram ? 3 : 2, 2};
         Corner four[4];
-        if (object->header.kind == OBJ_POLYGON) {
-            four[0] = c[0], four[1] = c[1], four[2] = c[2], four[3] = c[2];
-        } else {
-            // The parallelogram A, B, B + C - A, C as one four-corner face.
-            four[0] = c[0], four[1] = c[1], four[3] = c[2];
-            four[2] = {c[1].x + c[2].x - c[0].x, c[1].y + c[2].y - c[0].y, c[1].z + c[2].z - c[0].z};
-        }
-        if (!finiteCorner(four[0]) || !finiteCorner(four[1]) || !finiteCorner(four[2]) ||
-            !finiteCorner(four[3])) {
-            ++leftOut;
-            continue;
-        }
+        for (int k = 0; k < 4; ++k)
+            four[k] = {taken.corner[order[k]].x, taken.corner[order[k]].y, taken.corner[order[k]].z};
         putFace(*out, four);
-        for (int32_t ref : refs)
-            carried[ref] = 1;
+        for (int k = 0; k < 3; ++k)
+            carried[taken.corner[k].point] = 1;
     }
     PutText(out, "  0\r\nENDSEC\r\n  0\r\nEOF\r\n");
     for (int32_t i = 0; i < points; ++i)

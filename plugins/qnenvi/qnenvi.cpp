@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "plugins/support/scenesteps.h"
 #include "plugins/support/thousandths.h"
 
 namespace {
@@ -45,15 +46,14 @@ void readVertices(Loader& load, const Chunk& chunk)
         if (!ReadBytes(&load.reader, r, sizeof r))
             return;
         count(load, i);
-        const int32_t index = load.host->newPoint(load.host->context);
-        if (index < 0) {
+        double x, y, z;
+        ThousandthsToScene(r, &x, &y, &z);
+        int32_t index;
+        if (!NewScenePoint(load.host, load.state->block.points, x, y, z, 1, nullptr, &index)) {
             ShowPluginAllocError(load.host, MODULE, __LINE__);
             load.stopped = true;
             return;
         }
-        PointRec* point = load.state->block.points[index];
-        point->active = 1;
-        ThousandthsToScene(r, &point->x, &point->y, &point->z);
         ++load.vertices.count;
     }
 }

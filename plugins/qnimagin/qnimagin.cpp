@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "plugins/support/bewriter.h"
+#include "plugins/support/scenesteps.h"
 
 namespace {
 
@@ -152,14 +153,10 @@ Outcome readPoints(Loader& load, const Chunk& chunk)
         uint8_t r[3 * FRACT_BYTES];
         if (!readBody(load, r, sizeof r))
             return END_LOAD;
-        const int32_t index = load.host->newPoint(load.host->context);
-        if (index == -1)
+        int32_t index;
+        if (!NewScenePoint(load.host, block.points, getFract(r), getFract(r + 2 * FRACT_BYTES),
+                           getFract(r + FRACT_BYTES), 1, nullptr, &index))
             return refused(load, IM_LINE_POINT);
-        PointRec* point = block.points[index];
-        point->x = getFract(r);
-        point->y = getFract(r + 2 * FRACT_BYTES);
-        point->z = getFract(r + FRACT_BYTES);
-        point->active = 1;
     }
     return GO_ON;
 }
@@ -482,45 +479,24 @@ std::vector<OutFace> planFaces(const PluginBlock& block, int32_t points, int32_t
         const ObjectRec* object = block.objects[i];
         if (!object)
             continue;
-        const int16_t kind = object->header.kind;
-        if (kind != OBJ_POLYGON && kind != OBJ_PARALLELOGRAM) {
-            ++*leftOut;  // a primitive without faces: this format has no form for it
+        WritableFace taken;
+        if (!TakeWritableFace(block, object, fitsFract, &taken, leftOut))
             continue;
-        }
-        const PolygonRec& face = object->polygon;  // a parallelogram has the same layout
-        const int32_t corners[3] = {face.pointA, face.pointB, face.pointC};
-        bool valid = true, finite = true;
-        for (int32_t c : corners) {
-            if (c < 0 || c >= points)
-                valid = false;
-            else if (!writablePoint(block.points[c]))
-                finite = false;
-        }
-        if (!valid) {
-            ++*leftOut;  // a face on points the scene does not have
-            continue;
-        }
+        const PolygonRec& face = *taken.face;
+        const int32_t corners[3] = {taken.corner[0].point, taken.corner[1].point, taken.corner[2].point};
         const int32_t attribute = face.attribute >= 0 && face.attribute < attributes ? face.attribute : NO_ATTRIBUTE;
-        if (attribute != NO_ATTRIBUTE && !writableAttribute(block.attributes[attribute]))
-            finite = false;
-        std::array<double, 3> fourth = {};
-        if (finite && kind == OBJ_PARALLELOGRAM) {
-            const std::array<double, 3> a = source.at(corners[0]), b = source.at(corners[1]), c = source.at(corners[2]);
-            for (int k = 0; k < 3; ++k)
-                fourth[size_t(k)] = b[size_t(k)] + c[size_t(k)] - a[size_t(k)];
-            finite = fitsFract(fourth[0]) && fitsFract(fourth[1]) && fitsFract(fourth[2]) &&
-                     source.extra.size() < size_t(INT32_MAX - points);
-        }
-        if (!finite) {
+        if ((attribute != NO_ATTRIBUTE && !writableAttribute(block.attributes[attribute])) ||
+            (taken.parallelogram && source.extra.size() >= size_t(INT32_MAX - points))) {
             ++*leftOut;
             continue;
         }
-        if (kind == OBJ_POLYGON) {
+        if (!taken.parallelogram) {
             faces.push_back({{corners[0], corners[1], corners[2]}, attribute});
             continue;
         }
+        const FaceCorner& fourth = taken.corner[3];
         const int32_t d = points + int32_t(source.extra.size());
-        source.extra.push_back(fourth);
+        source.extra.push_back({fourth.x, fourth.y, fourth.z});
         faces.push_back({{corners[0], corners[1], d}, attribute});
         faces.push_back({{corners[0], d, corners[2]}, attribute});
     }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "plugins/support/bewriter.h"
+#include "plugins/support/scenesteps.h"
 
 namespace {
 
@@ -120,21 +121,11 @@ void readPoints(Loader& load, const Chunk& chunk)
         for (uint64_t i = 0; i < n; ++i) {
             const uint8_t* r = buffer + i * POINT_BYTES;
             const double x = getF32BE(r), y = getF32BE(r + 4), z = getF32BE(r + 8);
-            int32_t index = -1;
-            if (!AllFinite(x, y, z)) {
-                ++load.notFinite;
-            } else {
-                index = host->newPoint(host->context);
-                if (index == -1) {
-                    ShowPluginAllocError(host, MODULE, LW_LINE_POINT);
-                    load.stopped = true;
-                    return;
-                }
-                PointRec* point = block.points[index];
-                point->x = x;
-                point->y = y;
-                point->z = z;
-                point->active = 1;
+            int32_t index;
+            if (!NewScenePoint(host, block.points, x, y, z, 1, &load.notFinite, &index)) {
+                ShowPluginAllocError(host, MODULE, LW_LINE_POINT);
+                load.stopped = true;
+                return;
             }
             if (!AppendIndex(&load.points, index)) {
                 ShowPluginAllocError(host, MODULE, LW_LINE_POINT);
@@ -514,51 +505,29 @@ void SaveLightWaveObject(const PluginHost* host, const PluginState* state, const
             const ObjectRec* object = block.objects[i];
             if (!object)
                 continue;
-            const int16_t kind = object->header.kind;
-            if (kind != OBJ_POLYGON && kind != OBJ_PARALLELOGRAM) {
-                ++leftOut;  // a primitive without faces: this format has no form for it
+            // A point that single precision carries has its vertex, so a face
+            // that the filter takes has all three.
+            WritableFace taken;
+            if (!TakeWritableFace(block, object, FitsSingle, &taken, &leftOut))
                 continue;
-            }
-            const PolygonRec& face = object->polygon;  // a parallelogram has the same layout
-            const int32_t corners[3] = {face.pointA, face.pointB, face.pointC};
-            bool valid = true, finite = true;
-            for (int32_t corner : corners) {
-                if (corner < 0 || corner >= points)
-                    valid = false;
-                else if (vertexOf[size_t(corner)] < 0)
-                    finite = false;
-            }
-            if (!valid) {
-                ++leftOut;  // a face on points the scene does not have
-                continue;
-            }
+            const PolygonRec& face = *taken.face;
             const bool known = face.attribute >= 0 && face.attribute < attributes;
-            if (known && !writableAttribute(block.attributes[face.attribute]))
-                finite = false;
-            const int32_t attribute = known ? face.attribute : 0;
-            Corner fourth = {};
-            if (finite && kind == OBJ_PARALLELOGRAM) {
-                const PointRec* a = block.points[corners[0]];
-                const PointRec* b = block.points[corners[1]];
-                const PointRec* c = block.points[corners[2]];
-                fourth = {b->x + c->x - a->x, b->y + c->y - a->y, b->z + c->z - a->z};
-                finite = FitsSingle(fourth.x) && FitsSingle(fourth.y) && FitsSingle(fourth.z) &&
-                         written + int32_t(extra.size()) < LW_MAX_POINTS;
-            }
-            if (!finite) {
+            if ((known && !writableAttribute(block.attributes[face.attribute])) ||
+                (taken.parallelogram && written + int32_t(extra.size()) >= LW_MAX_POINTS)) {
                 ++leftOut;
                 continue;
             }
+            const int32_t attribute = known ? face.attribute : 0;
             const uint16_t surface = uint16_t(attribute + 1);
-            const int32_t a = vertexOf[size_t(corners[0])], b = vertexOf[size_t(corners[1])],
-                          c = vertexOf[size_t(corners[2])];
-            if (kind == OBJ_POLYGON) {
+            const int32_t a = vertexOf[size_t(taken.corner[0].point)], b = vertexOf[size_t(taken.corner[1].point)],
+                          c = vertexOf[size_t(taken.corner[2].point)];
+            if (!taken.parallelogram) {
                 faces.push_back({{a, b, c}, surface});
                 continue;
             }
             // The parallelogram A, B, D, C as two triangles turning the same way.
             const int32_t d = written + int32_t(extra.size());
-            extra.push_back(fourth);
+            extra.push_back({taken.corner[3].x, taken.corner[3].y, taken.corner[3].z});
             faces.push_back({{a, b, d}, surface});
             faces.push_back({{a, d, c}, surface});
         }

@@ -6,6 +6,8 @@
 #include <new>
 #include <vector>
 
+#include "plugins/support/scenesteps.h"
+
 namespace {
 
 constexpr const char* MODULE = "qnnapcad";
@@ -70,17 +72,14 @@ void readPolygon(Loader& load, uint8_t n)
     const PluginBlock& block = load.state->block;
     const int32_t base = *block.lastPoint + 1;
     for (uint8_t i = 0; i < n; ++i) {
-        const int32_t index = load.host->newPoint(load.host->context);
-        if (index < 0) {
+        const uint8_t* v = data + size_t(i) * VERTEX_BYTES;
+        int32_t index;
+        if (!NewScenePoint(load.host, block.points, GetF64LE(v), GetF64LE(v + 8), GetF64LE(v + 16), 0, nullptr,
+                           &index)) {
             ShowPluginAllocError(load.host, MODULE, __LINE__);
             load.stopped = true;
             return;
         }
-        PointRec* point = block.points[index];
-        const uint8_t* v = data + size_t(i) * VERTEX_BYTES;
-        point->x = GetF64LE(v);
-        point->y = GetF64LE(v + 8);
-        point->z = GetF64LE(v + 16);
     }
     for (int32_t j = 0; j + 2 < n; ++j) {
         const int32_t index = load.host->newObject(load.host->context, OBJ_POLYGON);
@@ -182,48 +181,26 @@ void writeScene(const PluginHost* host, const PluginState* state, const char* pa
     std::vector<uint8_t> out(MDL_HEADER_BYTES, 0);
     memcpy(out.data(), MDL_SIGNATURE, strlen(MDL_SIGNATURE) + 1);
     long leftOut = 0;
-    auto pointAt = [&](int32_t index) -> const PointRec* {
-        const PointRec* p = index >= 0 && index <= *block.lastPoint ? block.points[index] : nullptr;
-        return p && AllFinite(p->x, p->y, p->z) ? p : nullptr;
-    };
     for (int32_t i = 0; i <= *block.lastObject; ++i) {
         const ObjectRec* object = block.objects[i];
         if (!object)
             continue;
-        const int16_t kind = object->header.kind;
-        const PointRec* a = nullptr;
-        const PointRec* b = nullptr;
-        const PointRec* c = nullptr;
-        if (kind == OBJ_POLYGON || kind == OBJ_PARALLELOGRAM) {
-            a = pointAt(object->polygon.pointA);
-            b = pointAt(object->polygon.pointB);
-            c = pointAt(object->polygon.pointC);
-        }
-        if (!a || !b || !c) {
-            ++leftOut;
+        WritableFace taken;
+        if (!TakeWritableFace(block, object, FitsDouble, &taken, &leftOut))
             continue;
-        }
-        double corners[4][3] = {{a->x, a->y, a->z}, {b->x, b->y, b->z}, {c->x, c->y, c->z}};
-        uint8_t n = 3;
-        if (kind == OBJ_PARALLELOGRAM) {
-            // A, B, the corner opposite A, C: the fan from A gives the two halves.
-            const double d[3] = {b->x + c->x - a->x, b->y + c->y - a->y, b->z + c->z - a->z};
-            if (!AllFinite(d[0], d[1], d[2])) {
-                ++leftOut;
-                continue;
-            }
-            memcpy(corners[3], corners[2], sizeof corners[3]);
-            memcpy(corners[2], d, sizeof d);
-            n = 4;
-        }
+        // A, B, the corner opposite A, C: the fan from A gives the two halves.
+        const int order[4] = {0, 1, taken.parallelogram ? 3 : 2, 2};
+        const uint8_t n = uint8_t(taken.corners);
         const uint8_t header[1 + COUNTED_HEADER_BYTES] = {TAG_POLYGON, 0, 0, 0, 0, n};
         out.insert(out.end(), header, header + sizeof header);
-        for (uint8_t k = 0; k < n; ++k)
-            for (int axis = 0; axis < 3; ++axis) {
+        for (uint8_t k = 0; k < n; ++k) {
+            const FaceCorner& corner = taken.corner[order[k]];
+            for (double value : {corner.x, corner.y, corner.z}) {
                 uint8_t bytes[8];
-                PutF64LE(bytes, corners[k][axis]);
+                PutF64LE(bytes, value);
                 out.insert(out.end(), bytes, bytes + 8);
             }
+        }
     }
     out.push_back(TAG_END);
 

@@ -3,6 +3,7 @@
 #include <math.h>
 #include <stdlib.h>
 
+#include "plugins/support/scenesteps.h"
 #include "plugins/support/textio.h"
 
 namespace {
@@ -161,16 +162,11 @@ int16_t currentAttribute(const Loader& load)
 
 bool makePoint(Loader& load, double x, double y, double z, const char* failure, int32_t* index = nullptr)
 {
-    const int32_t made = load.host->newPoint(load.host->context);
-    if (made == -1) {
+    int32_t made;
+    if (!NewScenePoint(load.host, load.state->points, x, y, z, 1, nullptr, &made)) {
         problem(load, failure);
         return false;
     }
-    PointRec* point = load.state->points[made];
-    point->x = x;
-    point->y = y;
-    point->z = z;
-    point->active = 1;
     if (index)
         *index = made;
     return true;

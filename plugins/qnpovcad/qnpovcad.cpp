@@ -4,6 +4,7 @@
 #include <math.h>
 #include <stdlib.h>
 
+#include "plugins/support/scenesteps.h"
 #include "plugins/support/textscan.h"
 
 namespace {
@@ -104,13 +105,9 @@ bool makeSphere(Loader& load)
         return false;
     const PluginHost* host = load.host;
     const PluginBlock& block = load.state->block;
-    const int32_t center = host->newPoint(host->context);
-    if (center == -1)
+    int32_t center;
+    if (!NewScenePoint(host, block.points, x, y, z, 0, nullptr, &center))
         return false;
-    PointRec* point = block.points[center];
-    point->x = x;
-    point->y = y;
-    point->z = z;
     const int32_t index = host->newObject(host->context, OBJ_SPHERE);
     if (index == -1)
         return false;

@@ -3,6 +3,8 @@
 #include <new>
 #include <vector>
 
+#include "plugins/support/scenesteps.h"
+
 // Attributes, the global settings, the image map and the texture slots are
 // copied byte for byte as they lie in memory, which is the file's byte order.
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "records are stored as they lie in memory");
@@ -257,21 +259,14 @@ void readPoints(Loader& load)
             damaged(load, ENDS_EARLY);
             return;
         }
-        int32_t index = -1;
-        if (!DoublesFinite(record, 3)) {
-            ++load.notFinite;  // its number stays taken, so later ones keep theirs
-        } else {
-            index = load.host->newPoint(load.host->context);
-            if (index == -1) {
-                ShowPluginAllocError(load.host, MODULE, QN3D_LINE_POINT);
-                load.refused = load.stop = true;
-                return;
-            }
-            PointRec* point = load.block->points[index];
-            point->x = GetF64LE(record);
-            point->y = GetF64LE(record + 8);
-            point->z = GetF64LE(record + 16);
+        int32_t index;
+        if (!NewScenePoint(load.host, load.block->points, GetF64LE(record), GetF64LE(record + 8),
+                           GetF64LE(record + 16), 0, &load.notFinite, &index)) {
+            ShowPluginAllocError(load.host, MODULE, QN3D_LINE_POINT);
+            load.refused = load.stop = true;
+            return;
         }
+        // A point left out keeps its number taken, so later ones keep theirs.
         if (!AppendIndex(&load.points, index)) {
             ShowPluginAllocError(load.host, MODULE, QN3D_LINE_POINT);
             load.refused = load.stop = true;

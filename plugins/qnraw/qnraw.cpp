@@ -4,6 +4,7 @@
 #include <math.h>
 #include <stdlib.h>
 
+#include "plugins/support/scenesteps.h"
 #include "plugins/support/textio.h"
 #include "plugins/support/textscan.h"
 
@@ -114,17 +115,12 @@ void makeTriangle(Loader& load, const double numbers[9])
 
     int32_t corners[3];
     for (int k = 0; k < 3; ++k) {
-        corners[k] = load.host->newPoint(load.host->context);
-        if (corners[k] == -1) {
+        if (!NewScenePoint(load.host, load.state->points, numbers[3 * k], numbers[3 * k + 1], numbers[3 * k + 2], 1,
+                           nullptr, &corners[k])) {
             ShowPluginAllocError(load.host, MODULE, RAW_LINE_POINT[k]);
             load.stopped = true;
             return;
         }
-        PointRec* point = load.state->points[corners[k]];
-        point->x = numbers[3 * k];
-        point->y = numbers[3 * k + 1];
-        point->z = numbers[3 * k + 2];
-        point->active = 1;
     }
     const int32_t index = load.host->newObject(load.host->context, OBJ_POLYGON);
     if (index == -1) {
@@ -163,35 +159,7 @@ void nameLine(const AttributeRec* attribute, int index, char* line, size_t size)
         snprintf(line, size, "%s\r\n", word);
 }
 
-struct Corner {
-    double x, y, z;
-};
-
-// The corners of a face when every one is a point of the scene with finite
-// coordinates: a face that refers to nothing, or that could not be read
-// back (`*finite` false), is not written.
-bool faceCorners(const PluginState* state, const ObjectRec* object, Corner corners[4], bool* finite)
-{
-    *finite = true;
-    const PolygonRec& face = object->polygon;  // the parallelogram has the same layout
-    const int32_t last = *state->block.lastPoint;
-    const int32_t refs[3] = {face.pointA, face.pointB, face.pointC};
-    for (int k = 0; k < 3; ++k) {
-        if (refs[k] < 0 || refs[k] > last || !state->points[refs[k]])
-            return false;
-        const PointRec* point = state->points[refs[k]];
-        corners[k] = {point->x, point->y, point->z};
-        if (!isfinite(point->x) || !isfinite(point->y) || !isfinite(point->z))
-            return *finite = false;
-    }
-    // The fourth corner of a parallelogram, opposite A.
-    corners[3] = {corners[1].x + corners[2].x - corners[0].x, corners[1].y + corners[2].y - corners[0].y,
-                  corners[1].z + corners[2].z - corners[0].z};
-    *finite = isfinite(corners[3].x) && isfinite(corners[3].y) && isfinite(corners[3].z);
-    return *finite;
-}
-
-void putTriangle(SafeFile& w, const Corner& a, const Corner& b, const Corner& c)
+void putTriangle(SafeFile& w, const FaceCorner& a, const FaceCorner& b, const FaceCorner& c)
 {
     char line[320];
     const int length = snprintf(line, sizeof line, "%.17g %.17g %.17g %.17g %.17g %.17g %.17g %.17g %.17g\r\n", a.x,
@@ -312,22 +280,18 @@ void SaveRAWScene(const PluginHost* host, const PluginState* state, const char* 
         nameLine(state->attributes[a], a, line, sizeof line);
         WriteSafe(&w, line, strlen(line));
         for (int32_t f = start[a]; f < start[a + 1] && !w.failed; ++f) {
-            const ObjectRec* object = state->objects[order[f]];
-            Corner c[4];
-            bool finite;
-            if (!faceCorners(state, object, c, &finite)) {
-                ++leftOut;  // refers to nothing, or would not read back
+            WritableFace taken;
+            if (!TakeWritableFace(state->block, state->objects[order[f]], FitsDouble, &taken, &leftOut))
                 continue;
-            }
-            if (object->header.kind == OBJ_POLYGON) {
+            const FaceCorner* c = taken.corner;
+            if (!taken.parallelogram) {
                 putTriangle(w, c[0], c[1], c[2]);
             } else {
                 // The parallelogram A, B, D, C as two triangles turning the same way.
                 putTriangle(w, c[0], c[1], c[3]);
                 putTriangle(w, c[0], c[3], c[2]);
             }
-            const PolygonRec& face = object->polygon;
-            carried[face.pointA] = carried[face.pointB] = carried[face.pointC] = 1;
+            carried[c[0].point] = carried[c[1].point] = carried[c[2].point] = 1;
         }
     }
     for (int32_t i = 0; i < points; ++i)

@@ -3,6 +3,7 @@
 #include <math.h>
 #include <new>
 
+#include "plugins/support/scenesteps.h"
 #include "plugins/support/thousandths.h"
 
 namespace {
@@ -36,10 +37,13 @@ void infoBox(Loader& load, const char* text)
 
 void progress(Loader& load, const char* text) { ReportText(load.host, load.state, &load.chunkText, text); }
 
-PointRec* newPoint(const Loader& load, int32_t* index)
+// A point at the record's first twelve bytes; false when the program
+// refuses it.
+bool newPoint(const Loader& load, const uint8_t* r, int32_t* index)
 {
-    *index = load.host->newPoint(load.host->context);
-    return *index < 0 ? nullptr : load.state->block.points[*index];
+    double x, y, z;
+    ThousandthsToScene(r, &x, &y, &z);
+    return NewScenePoint(load.host, load.state->block.points, x, y, z, 0, nullptr, index);
 }
 
 // Hands each whole record of the chunk to `take`, as far as the file holds
@@ -63,16 +67,13 @@ void readVertices(Loader& load, const Chunk& chunk)
     bool failed = false;  // the rest of the chunk is read and dropped
     eachRecord(load, chunk, VERTEX_BYTES, [&](const uint8_t* r) {
         int32_t index = -1;
-        PointRec* point = failed ? nullptr : newPoint(load, &index);
-        if (point) {
-            ThousandthsToScene(r, &point->x, &point->y, &point->z);
-        } else if (!failed) {
+        if (!failed && !newPoint(load, r, &index)) {
             failed = true;
             infoBox(load, "PROBLEM CREATING POINT");
         }
         // A dropped vertex keeps its number, so the faces after it still
         // find theirs; the faces that use it are skipped.
-        if (!AppendIndex(&load.vertices, point ? index : -1)) {
+        if (!AppendIndex(&load.vertices, index)) {
             settle(load);
             ShowPluginAllocError(load.host, MODULE, __LINE__);
             load.stopped = true;
@@ -117,14 +118,13 @@ void readLamps(Loader& load, const Chunk& chunk)
         if (failed)
             return;
         int32_t center;
-        PointRec* point = newPoint(load, &center);
-        const int32_t index = point ? load.host->newObject(load.host->context, OBJ_LIGHTSOURCE) : -1;
+        const int32_t index =
+            newPoint(load, r, &center) ? load.host->newObject(load.host->context, OBJ_LIGHTSOURCE) : -1;
         if (index < 0) {
             infoBox(load, "PROBLEM CREATING LAMP OBJECT");
             failed = true;
             return;
         }
-        ThousandthsToScene(r, &point->x, &point->y, &point->z);
         LightSourceRec& lamp = load.state->block.objects[index]->light;
         lamp.kind = OBJ_LIGHTSOURCE;
         lamp.center = center;

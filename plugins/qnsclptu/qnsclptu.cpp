@@ -6,6 +6,8 @@
 #include <new>
 #include <vector>
 
+#include "plugins/support/scenesteps.h"
+
 namespace {
 
 constexpr const char* MODULE = "qnsclptu";
@@ -125,19 +127,10 @@ void makeObject(Loader& load, const FileObject& object)
     std::vector<int32_t> made(p, -1);  // the scene index of each point, -1 when not made
     for (uint16_t i = 0; i < p; ++i) {
         const double x = getF32(xs + 4 * i), y = getF32(ys + 4 * i), z = getF32(zs + 4 * i);
-        if (!AllFinite(x, y, z)) {
-            ++load.leftOut;
-            continue;
-        }
-        const int32_t index = load.host->newPoint(load.host->context);
-        if (index < 0) {
+        if (!NewScenePoint(load.host, block.points, x, y, z, 1, &load.leftOut, &made[i])) {
             errorBox(load, "Failed during Allocation of Point!");
             return;
         }
-        PointRec* point = block.points[index];
-        point->x = x, point->y = y, point->z = z;
-        point->active = 1;
-        made[i] = index;
     }
     for (uint16_t j = 0; j < f; ++j) {
         int32_t corners[3];
@@ -345,25 +338,12 @@ void writeScene(const PluginHost* host, const PluginState* state, const char* pa
                 ++leftOut;
                 continue;
             }
-            const int32_t refs[3] = {object->polygon.pointA, object->polygon.pointB, object->polygon.pointC};
-            double corner[4][3];
-            bool carried = true;
-            for (int k = 0; k < 3 && carried; ++k) {
-                const PointRec* p = refs[k] >= 0 && refs[k] <= *block.lastPoint ? block.points[refs[k]] : nullptr;
-                carried = p && FitsSingle(p->x) && FitsSingle(p->y) && FitsSingle(p->z);
-                if (carried)
-                    corner[k][0] = p->x, corner[k][1] = p->y, corner[k][2] = p->z;
-            }
-            const bool four = kind == OBJ_PARALLELOGRAM;
-            if (carried && four)
-                for (int axis = 0; axis < 3; ++axis) {
-                    corner[3][axis] = corner[1][axis] + corner[2][axis] - corner[0][axis];
-                    carried = carried && FitsSingle(corner[3][axis]);
-                }
-            if (!carried) {
-                ++leftOut;
+            WritableFace taken;
+            if (!TakeWritableFace(block, object, FitsSingle, &taken, &leftOut))
                 continue;
-            }
+            const FaceCorner* corner = taken.corner;
+            const int32_t refs[3] = {corner[0].point, corner[1].point, corner[2].point};
+            const bool four = taken.parallelogram;
             const size_t newPoints = four ? 4 : 3;
             if (current.x.size() + newPoints > SCULPTURA_MAX_COUNT ||
                 current.corners.size() / 3 + (four ? 2 : 1) > SCULPTURA_MAX_COUNT)
@@ -372,9 +352,9 @@ void writeScene(const PluginHost* host, const PluginState* state, const char* pa
                 if (k < 3 && local[size_t(refs[k])] >= 0)
                     return uint16_t(local[size_t(refs[k])]);
                 const uint16_t n = uint16_t(current.x.size());
-                current.x.push_back(float(corner[k][0]));
-                current.y.push_back(float(corner[k][1]));
-                current.z.push_back(float(corner[k][2]));
+                current.x.push_back(float(corner[k].x));
+                current.y.push_back(float(corner[k].y));
+                current.z.push_back(float(corner[k].z));
                 if (k < 3) {
                     local[size_t(refs[k])] = n;
                     touched.push_back(refs[k]);

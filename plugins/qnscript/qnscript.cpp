@@ -2,6 +2,7 @@
 
 #include <stdlib.h>
 
+#include "plugins/support/scenesteps.h"
 #include "plugins/support/textio.h"
 
 namespace {
@@ -116,16 +117,12 @@ void noRecord(Loader& load) { fail(load, "Unable to Allocate memory line: %ld\n"
 // that place geometry, as it stands for the camera and its target.
 bool makePoint(Loader& load, const float* xyz, int32_t* index)
 {
-    const int32_t made = load.host->newPoint(load.host->context);
-    if (made == -1) {
+    int32_t made;
+    if (!NewScenePoint(load.host, load.block->points, xyz[0] * load.scale, xyz[2] * load.scale, xyz[1] * load.scale, 1,
+                       nullptr, &made)) {
         noRecord(load);
         return false;
     }
-    PointRec* point = load.block->points[made];
-    point->x = xyz[0] * load.scale;
-    point->y = xyz[2] * load.scale;
-    point->z = xyz[1] * load.scale;
-    point->active = 1;
     AppendIndex(&load.points, made);
     *index = made;
     return true;

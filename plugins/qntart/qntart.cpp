@@ -5,6 +5,8 @@
 
 #include <initializer_list>
 
+#include "plugins/support/scenesteps.h"
+
 namespace {
 
 constexpr const char* MODULE = "qntart";
@@ -267,15 +269,11 @@ int32_t sharedPoint(Reader& r, const Vec& v)
     const int32_t found = findPoint(r.index, v, *r.block->lastPoint);
     if (found != -1)
         return found;
-    const int32_t made = r.host->newPoint(r.host->context);
-    if (made == -1) {
+    int32_t made;
+    if (!NewScenePoint(r.host, r.block->points, v.x, v.y, v.z, 0, nullptr, &made)) {
         refused(r, TART_LINE_POINT);
         return -1;
     }
-    PointRec* p = r.block->points[made];
-    p->x = v.x;
-    p->y = v.y;
-    p->z = v.z;
     addToIndex(r.index, made);
     return made;
 }

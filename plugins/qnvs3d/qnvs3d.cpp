@@ -8,6 +8,7 @@
 #include <new>
 #include <vector>
 
+#include "plugins/support/scenesteps.h"
 #include "plugins/support/textio.h"
 #include "plugins/support/textscan.h"
 
@@ -142,17 +143,12 @@ void readPoints(Loader& load)
             ++load.notFinite;
             continue;
         }
-        const int32_t index = load.host->newPoint(load.host->context);
-        if (index == -1) {
+        int32_t index;
+        if (!NewScenePoint(load.host, load.block->points, xyz[0], xyz[1], xyz[2], 1, nullptr, &index)) {
             ShowPluginAllocError(load.host, MODULE, VS3D_LINE_POINT);
             load.stopped = true;
             return;
         }
-        PointRec* point = load.block->points[index];
-        point->x = xyz[0];
-        point->y = xyz[1];
-        point->z = xyz[2];
-        point->active = 1;
         load.points.push_back(index);
         progressNumber(load, long(*load.block->lastPoint));
     }
@@ -233,11 +229,6 @@ struct Vertex {
 
 bool writable(const Vertex& v) { return FitsSingle(v.x) && FitsSingle(v.y) && FitsSingle(v.z); }
 
-bool isFace(const ObjectRec* object)
-{
-    return object && (object->header.kind == OBJ_POLYGON || object->header.kind == OBJ_PARALLELOGRAM);
-}
-
 void putVertex(TextOut& out, const Vertex& v)
 {
     char number[3][40];
@@ -276,37 +267,26 @@ void saveScene(const PluginHost* host, const PluginState* state, const char* pat
         const ObjectRec* object = block.objects[i];
         if (!object)
             continue;
-        if (!isFace(object)) {
-            ++leftOut;  // no primitive but the face has a form here
+        // Every point that single precision carries has its number, so a
+        // face that the filter takes has all three.
+        WritableFace taken;
+        if (!TakeWritableFace(block, object, FitsSingle, &taken, &leftOut))
             continue;
-        }
-        const PolygonRec& face = object->polygon;  // the parallelogram has the same layout
-        const int32_t refs[3] = {face.pointA, face.pointB, face.pointC};
         Polygon p = {{0, 0, 0, 0}, 3};
-        bool ok = true;
-        for (int k = 0; k < 3 && ok; ++k) {
-            ok = refs[k] >= 0 && refs[k] < pointCount && number[size_t(refs[k])] != -1;
-            if (ok)
-                p.v[k] = number[size_t(refs[k])];
-        }
-        if (ok && face.kind == OBJ_PARALLELOGRAM) {
-            const PointRec* a = block.points[refs[0]];
-            const PointRec* b = block.points[refs[1]];
-            const PointRec* c = block.points[refs[2]];
-            const Vertex opposite = {b->x + c->x - a->x, b->y + c->y - a->y, b->z + c->z - a->z};
-            ok = writable(opposite) && written + int64_t(extra.size()) < INT32_MAX;
-            if (ok) {
-                // A, B, the opposite corner, C: the order around the face.
-                p.v[3] = p.v[2];
-                p.v[2] = written + int32_t(extra.size());
-                p.count = 4;
-                extra.push_back(opposite);
+        for (int k = 0; k < 3; ++k)
+            p.v[k] = number[size_t(taken.corner[k].point)];
+        if (taken.parallelogram) {
+            if (written + int64_t(extra.size()) >= INT32_MAX) {
+                ++leftOut;
+                continue;
             }
+            // A, B, the opposite corner, C: the order around the face.
+            p.v[3] = p.v[2];
+            p.v[2] = written + int32_t(extra.size());
+            p.count = 4;
+            extra.push_back({taken.corner[3].x, taken.corner[3].y, taken.corner[3].z});
         }
-        if (ok)
-            polygons.push_back(p);
-        else
-            ++leftOut;
+        polygons.push_back(p);
     }
 
     TextOut* out = BeginTextSave(host, path);

@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "plugins/support/scenesteps.h"
 #include "plugins/support/textio.h"
 #include "plugins/support/textscan.h"
 
@@ -227,16 +228,12 @@ void readVertex(Loader& load, std::string& line)
         ++load.notFinite;
         return;
     }
-    const int32_t index = load.host->newPoint(load.host->context);
-    if (index == -1) {
+    int32_t index;
+    if (!NewScenePoint(load.host, load.state->points, xyz[0], xyz[1], xyz[2], 0, nullptr, &index)) {
         ShowPluginAllocError(load.host, MODULE, WAVEFRONT_LINE_POINT);
         load.stopped = true;
         return;
     }
-    PointRec* point = load.state->points[index];
-    point->x = xyz[0];
-    point->y = xyz[1];
-    point->z = xyz[2];
     load.vertices.push_back(index);
     ReportRecord(load.host, load.state, &load.pointCount, "Pnt#: %ld    ", long(index));
 }
@@ -499,35 +496,27 @@ void saveScene(const PluginHost* host, const PluginState* state, const char* pat
     std::vector<bool> keep(order.size(), false);
     std::vector<Vertex> extra;
     for (size_t f = 0; f < order.size(); ++f) {
-        const ObjectRec* object = state->objects[order[f]];
-        const PolygonRec& face = object->polygon;  // the parallelogram has the same layout
-        const int32_t refs[3] = {face.pointA, face.pointB, face.pointC};
+        // Every point that single precision carries has its number, so a
+        // face that the filter takes has all three.
+        WritableFace taken;
+        if (!TakeWritableFace(block, state->objects[order[f]], FitsSingle, &taken, &leftOut))
+            continue;
         Corners& c = faces[f];
-        bool ok = true;
-        for (int k = 0; k < 3 && ok; ++k) {
-            ok = refs[k] >= 0 && refs[k] < pointCount && number[size_t(refs[k])] != 0;
-            if (ok)
-                c.v[k] = number[size_t(refs[k])];
-        }
+        for (int k = 0; k < 3; ++k)
+            c.v[k] = number[size_t(taken.corner[k].point)];
         c.count = 3;
-        if (ok && object->header.kind == OBJ_PARALLELOGRAM) {
-            const PointRec* a = state->points[refs[0]];
-            const PointRec* b = state->points[refs[1]];
-            const PointRec* d = state->points[refs[2]];
-            const Vertex opposite = {b->x + d->x - a->x, b->y + d->y - a->y, b->z + d->z - a->z};
-            ok = writable(opposite) && written + int64_t(extra.size()) < INT32_MAX;
-            if (ok) {
-                extra.push_back(opposite);
-                // A, B, the opposite corner, C: the order around the face.
-                c.v[3] = c.v[2];
-                c.v[2] = written + int32_t(extra.size());
-                c.count = 4;
+        if (taken.parallelogram) {
+            if (written + int64_t(extra.size()) >= INT32_MAX) {
+                ++leftOut;
+                continue;
             }
+            extra.push_back({taken.corner[3].x, taken.corner[3].y, taken.corner[3].z});
+            // A, B, the opposite corner, C: the order around the face.
+            c.v[3] = c.v[2];
+            c.v[2] = written + int32_t(extra.size());
+            c.count = 4;
         }
-        if (ok)
-            keep[f] = true;
-        else
-            ++leftOut;
+        keep[f] = true;
     }
 
     TextOut* out = BeginTextSave(host, path);

@@ -4,6 +4,8 @@
 
 #include <new>
 
+#include "plugins/support/scenesteps.h"
+
 ChunkName NameOfChunk(const char id[4])
 {
     ChunkName name;
@@ -102,28 +104,18 @@ bool BuildFaceSet(const PluginState* state, bool lightOnlyPointsToo, FaceSet* se
             const int16_t kind = object->header.kind;
             if (kind != OBJ_POLYGON && kind != OBJ_PARALLELOGRAM)
                 continue;
-            const int32_t refs[3] = {object->polygon.pointA, object->polygon.pointB, object->polygon.pointC};
-            int32_t v[3];
-            bool ok = true;
-            for (int k = 0; k < 3; ++k) {
-                ok = ok && valid(refs[k]) && vertexOf[size_t(refs[k])] >= 0;
-                v[k] = ok ? vertexOf[size_t(refs[k])] : -1;
-            }
-            if (!ok) {
-                ++set->leftOut;
+            // A point that a face uses has its vertex when its values fit,
+            // so a face that the filter takes has all three.
+            WritableFace taken;
+            if (!TakeWritableFace(block, object, FitsThousandths, &taken, &set->leftOut))
                 continue;
-            }
-            if (kind == OBJ_PARALLELOGRAM) {
-                const FaceSet::Vertex& a = set->vertices[size_t(v[0])];
-                const FaceSet::Vertex& b = set->vertices[size_t(v[1])];
-                const FaceSet::Vertex& c = set->vertices[size_t(v[2])];
-                const FaceSet::Vertex d = {b.x + c.x - a.x, b.y + c.y - a.y, b.z + c.z - a.z};
-                if (!AllFitThousandths(d.x, d.y, d.z)) {
-                    ++set->leftOut;
-                    continue;
-                }
+            int32_t v[3];
+            for (int k = 0; k < 3; ++k)
+                v[k] = vertexOf[size_t(taken.corner[k].point)];
+            if (taken.parallelogram) {
+                const FaceCorner& d = taken.corner[3];
                 const int32_t fourth = int32_t(set->vertices.size());
-                set->vertices.push_back(d);
+                set->vertices.push_back({d.x, d.y, d.z});
                 set->corners.insert(set->corners.end(), {v[0], v[1], v[2], v[1], fourth, v[2]});
             } else {
                 set->corners.insert(set->corners.end(), {v[0], v[1], v[2]});
