@@ -17,9 +17,9 @@
 #include "scene/objectmo.h"
 #include "scene/util.h"
 #include "shell/mainwnd.h"
-#include "view/painter.h"
 #include "view/palette.h"
-#include "view/statusbar.h"
+#include "view/statuspopup.h"
+#include "view/surfaces.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include "platform/services.h"
 #include "plugins/qnmsgs.h"
 #include "resources/ids.h"
+#include "view/toolstate.h"
 
 namespace {
 

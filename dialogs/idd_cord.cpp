@@ -6,8 +6,8 @@
 #include "platform/services.h"
 #include "plugins/qnmsgs.h"
 #include "resources/ids.h"
-#include "view/mousetool.h"
 #include "view/selection.h"
+#include "view/toolstate.h"
 #include "view/transform.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "plugins/qnmsgs.h"
 #include "resources/ids.h"
 #include "scene/util.h"
-#include "view/mousetool.h"
+#include "view/toolstate.h"
 
 int16_t* ChosenAttributeFlags = nullptr;
 

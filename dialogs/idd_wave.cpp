@@ -6,7 +6,7 @@
 #include "plugins/qnmsgs.h"
 #include "resources/ids.h"
 #include "scene/util.h"
-#include "view/mousetool.h"
+#include "view/toolstate.h"
 
 namespace {
 

@@ -12,10 +12,10 @@
 #include "plugins/qnmsgs.h"
 #include "scene/util.h"
 #include "view/erasure.h"
-#include "view/mousetool.h"
-#include "view/painter.h"
 #include "view/palette.h"
-#include "view/statusbar.h"
+#include "view/statuspopup.h"
+#include "view/surfaces.h"
+#include "view/toolstate.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 
 #include "platform/seams.h"
 #include "platform/services.h"
-#include "view/mousetool.h"
 #include "view/projection.h"
+#include "view/toolstate.h"
 
 const int16_t ObjectKindSize[8] = {0, 18, 18, 50, 74, 18, 40, 49};
 

@@ -20,8 +20,8 @@
 #include "shell/mainwnd.h"
 #include "tests/support/testsupport.h"
 #include "tests/support/viewfixture.h"
-#include "view/mousetool.h"
-#include "view/painter.h"
+#include "view/surfaces.h"
+#include "view/toolstate.h"
 #include "view/wireframe.h"
 
 using qntest::AllocFailure;

@@ -6,8 +6,8 @@
 #include "fuzz/host/nativehost.h"
 #include "platform/seams.h"
 #include "platform/services.h"
-#include "view/mousetool.h"
 #include "view/projection.h"
+#include "view/toolstate.h"
 
 uint8_t PointMode = 1;
 double ActivatorSize = DEFAULT_ACTIVATOR_SIZE;
