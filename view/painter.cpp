@@ -3,15 +3,12 @@
 #include <string.h>
 
 #include "platform/services.h"
-#include "plugins/qnmsgs.h"
-#include "resources/ids.h"
 #include "scene/util.h"
 #include "view/palette.h"
 #include "view/projection.h"
 #include "view/selection.h"
 #include "view/statusbar.h"
 #include "view/surfaces.h"
-#include "view/toolbar.h"
 #include "view/toolstate.h"
 #include "view/wireframe.h"
 
