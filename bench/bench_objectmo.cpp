@@ -19,9 +19,9 @@
 #include "shell/editmenu.h"
 #include "shell/mainwnd.h"
 #include "view/erasure.h"
-#include "view/painter.h"
 #include "view/palette.h"
-#include "view/statusbar.h"
+#include "view/statuspopup.h"
+#include "view/surfaces.h"
 
 namespace {
 

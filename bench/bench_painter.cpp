@@ -15,6 +15,7 @@
 #include "view/painter.h"
 #include "view/palette.h"
 #include "view/projection.h"
+#include "view/surfaces.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "scene/util.h"
 #include "plugins/qnmsgs.h"
 #include "shell/plugbind.h"
-#include "view/statusbar.h"
+#include "view/statuspopup.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include "scene/util.h"
 #include "shell/mainwnd.h"
 #include "view/palette.h"
-#include "view/painter.h"
 #include "view/projection.h"
+#include "view/surfaces.h"
 
 namespace {
 

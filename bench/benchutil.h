@@ -16,6 +16,7 @@
 #include "shell/plugbind.h"
 #include "view/mousetool.h"
 #include "view/palette.h"
+#include "view/toolstate.h"
 
 // Benchmarks run unattended: a message box is printed, not shown.
 inline int quietBox(HWND, const char* text, const char*, UINT)

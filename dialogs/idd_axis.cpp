@@ -2,6 +2,7 @@
 
 #include "dialogs/opener.h"
 #include "resources/ids.h"
+#include "view/toolstate.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include "dialogs/opener.h"
 #include "resources/ids.h"
-#include "view/mousetool.h"
 #include "view/selection.h"
+#include "view/toolstate.h"
 #include "view/transform.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "platform/services.h"
 #include "resources/ids.h"
 #include "scene/util.h"
-#include "view/mousetool.h"
+#include "view/toolstate.h"
 
 LissaParams LissaParameters = LISSA_DEFAULTS;
 

@@ -7,7 +7,7 @@
 #include "platform/seams.h"
 #include "resources/ids.h"
 #include "scene/util.h"
-#include "view/mousetool.h"
+#include "view/toolstate.h"
 
 int32_t ChosenAttribute = 0;
 

@@ -9,7 +9,7 @@
 #include "platform/services.h"
 #include "resources/ids.h"
 #include "scene/util.h"
-#include "view/mousetool.h"
+#include "view/toolstate.h"
 
 int16_t* ChosenAttributeFlags = nullptr;
 

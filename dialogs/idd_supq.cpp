@@ -7,7 +7,7 @@
 #include "resources/ids.h"
 #include "scene/util.h"
 #include "view/camera.h"
-#include "view/mousetool.h"
+#include "view/toolstate.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 #include "resources/ids.h"
 #include "scene/objectmo.h"
 #include "view/camera.h"
-#include "view/painter.h"
 #include "view/palette.h"
 #include "view/projection.h"
-#include "view/statusbar.h"
+#include "view/statuspopup.h"
+#include "view/surfaces.h"
 #include "view/wireframe.h"
 
 RenderFaceRec* RenderList = nullptr;

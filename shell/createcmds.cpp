@@ -12,6 +12,7 @@
 #include "view/mousetool.h"
 #include "view/painter.h"
 #include "view/projection.h"
+#include "view/toolstate.h"
 
 namespace {
 

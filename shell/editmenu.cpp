@@ -16,7 +16,9 @@
 #include "view/palette.h"
 #include "view/projection.h"
 #include "view/selection.h"
-#include "view/statusbar.h"
+#include "view/statuspopup.h"
+#include "view/surfaces.h"
+#include "view/toolstate.h"
 #include "view/transform.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "view/camera.h"
 #include "view/mousetool.h"
 #include "view/projection.h"
-#include "view/statusbar.h"
+#include "view/statuspopup.h"
 
 StatusPopupHooks FilePopupHooks = {OpenStatusPopup, CloseStatusPopup};
 

@@ -24,6 +24,8 @@
 #include "view/palette.h"
 #include "view/projection.h"
 #include "view/selection.h"
+#include "view/surfaces.h"
+#include "view/toolstate.h"
 #include "view/wireframe.h"
 
 namespace {

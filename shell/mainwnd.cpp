@@ -19,11 +19,15 @@
 #include "shell/wmcommnd.h"
 #include "shell/keys.h"
 #include "view/addtools.h"
+#include "view/coordwnd.h"
 #include "view/mousetool.h"
 #include "view/painter.h"
 #include "view/projection.h"
 #include "view/statusbar.h"
+#include "view/statuspopup.h"
+#include "view/surfaces.h"
 #include "view/toolbar.h"
+#include "view/toolstate.h"
 
 int16_t LastMenuItem = 0;
 

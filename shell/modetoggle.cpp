@@ -6,6 +6,7 @@
 #include "shell/mainwnd.h"
 #include "view/mousetool.h"
 #include "view/selection.h"
+#include "view/toolstate.h"
 
 namespace {
 

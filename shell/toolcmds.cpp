@@ -15,6 +15,8 @@
 #include "view/palette.h"
 #include "view/projection.h"
 #include "view/selection.h"
+#include "view/surfaces.h"
+#include "view/toolstate.h"
 #include "view/transform.h"
 #include "view/wireframe.h"
 

@@ -22,11 +22,13 @@
 #include "shell/modetoggle.h"
 #include "shell/toolcmds.h"
 #include "view/camera.h"
+#include "view/coordwnd.h"
 #include "view/mousetool.h"
-#include "view/painter.h"
 #include "view/projection.h"
 #include "view/statusbar.h"
+#include "view/surfaces.h"
 #include "view/toolbar.h"
+#include "view/toolstate.h"
 
 namespace {
 

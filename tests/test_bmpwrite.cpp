@@ -9,7 +9,7 @@
 #include "tests/support/filetest.h"
 #include "tests/support/testsupport.h"
 #include "view/bmpwrite.h"
-#include "view/painter.h"
+#include "view/surfaces.h"
 
 using qntest::FileDialogStub;
 using qntest::MainWindowTest;

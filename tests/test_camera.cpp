@@ -7,6 +7,7 @@
 #include "shell/filecmds.h"
 #include "shell/inifile.h"
 #include "tests/support/viewfixture.h"
+#include "view/toolstate.h"
 #include "view/wireframe.h"
 
 using qntest::ViewTest;

@@ -14,6 +14,7 @@
 #include "plugins/qnmsgs.h"
 #include "tests/support/testsupport.h"
 #include "view/mousetool.h"
+#include "view/toolstate.h"
 
 namespace {
 

@@ -16,8 +16,11 @@
 #include "shell/keys.h"
 #include "tests/support/filetest.h"
 #include "tests/support/viewfixture.h"
+#include "view/painter.h"
 #include "view/selection.h"
-#include "view/statusbar.h"
+#include "view/statuspopup.h"
+#include "view/surfaces.h"
+#include "view/toolstate.h"
 #include "view/transform.h"
 
 using qntest::ViewTest;

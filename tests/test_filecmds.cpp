@@ -15,8 +15,8 @@
 #include "tests/support/filetest.h"
 #include "tests/support/testsupport.h"
 #include "view/camera.h"
-#include "view/mousetool.h"
 #include "view/projection.h"
+#include "view/toolstate.h"
 
 namespace {
 

@@ -21,8 +21,8 @@
 #include "dialogs/idd_wave.h"
 #include "scene/util.h"
 #include "tests/support/testsupport.h"
-#include "view/mousetool.h"
 #include "view/selection.h"
+#include "view/toolstate.h"
 #include "view/transform.h"
 
 namespace {

@@ -12,8 +12,10 @@
 #include "shell/filecmds.h"
 #include "tests/support/filetest.h"
 #include "tests/support/viewfixture.h"
+#include "view/pointpick.h"
 #include "view/selection.h"
 #include "view/statusbar.h"
+#include "view/toolstate.h"
 #include "view/transform.h"
 
 using qntest::ViewTest;

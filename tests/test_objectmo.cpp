@@ -23,7 +23,8 @@
 #include "tests/support/viewfixture.h"
 #include "view/erasure.h"
 #include "view/mousetool.h"
-#include "view/painter.h"
+#include "view/surfaces.h"
+#include "view/toolstate.h"
 #include "view/wireframe.h"
 
 using qntest::AllocFailure;

@@ -8,8 +8,12 @@
 #include "platform/services.h"
 #include "shell/inifile.h"
 #include "tests/support/viewfixture.h"
+#include "view/painter.h"
 #include "view/palette.h"
 #include "view/statusbar.h"
+#include "view/statuspopup.h"
+#include "view/surfaces.h"
+#include "view/toolstate.h"
 #include "view/wireframe.h"
 
 using qntest::DibSurface;

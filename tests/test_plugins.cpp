@@ -12,6 +12,7 @@
 #include "tests/support/onekindeach.h"
 #include "tests/support/testsupport.h"
 #include "view/mousetool.h"
+#include "view/toolstate.h"
 
 namespace {
 

@@ -18,6 +18,7 @@
 #include "tests/support/filetest.h"
 #include "tests/support/testsupport.h"
 #include "view/mousetool.h"
+#include "view/toolstate.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include <math.h>
 
 #include "tests/support/viewfixture.h"
+#include "view/coordwnd.h"
 #include "view/statusbar.h"
 
 using qntest::ViewTest;

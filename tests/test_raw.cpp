@@ -14,7 +14,7 @@
 #include "tests/support/onekindeach.h"
 #include "tests/support/filetest.h"
 #include "tests/support/testsupport.h"
-#include "view/statusbar.h"
+#include "view/statuspopup.h"
 
 namespace {
 

@@ -14,7 +14,8 @@
 #include "plugins/qnmsgs.h"
 #include "view/palette.h"
 #include "tests/support/viewfixture.h"
-#include "view/statusbar.h"
+#include "view/statuspopup.h"
+#include "view/surfaces.h"
 
 using qntest::DibSurface;
 using qntest::Limits;

@@ -15,6 +15,7 @@
 #include "tests/support/filetest.h"
 #include "tests/support/testsupport.h"
 #include "view/mousetool.h"
+#include "view/toolstate.h"
 
 namespace {
 

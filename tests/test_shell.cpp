@@ -17,11 +17,11 @@
 #include "shell/mainwnd.h"
 #include "shell/startup.h"
 #include "tests/support/testsupport.h"
-#include "view/mousetool.h"
-#include "view/painter.h"
 #include "view/projection.h"
 #include "view/statusbar.h"
+#include "view/surfaces.h"
 #include "view/toolbar.h"
+#include "view/toolstate.h"
 
 using qntest::DialogDriver;
 using qntest::MainWindowTest;

@@ -10,8 +10,10 @@
 #include "scene/util.h"
 #include "shell/mainwnd.h"
 #include "tests/support/testsupport.h"
+#include "view/coordwnd.h"
 #include "view/projection.h"
 #include "view/statusbar.h"
+#include "view/statuspopup.h"
 
 using qntest::DibSurface;
 using qntest::MainWindowTest;

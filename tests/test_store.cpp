@@ -10,8 +10,8 @@
 #include "scene/util.h"
 #include "shell/mainwnd.h"
 #include "tests/support/testsupport.h"
-#include "view/mousetool.h"
 #include "view/projection.h"
+#include "view/toolstate.h"
 
 using qntest::AllocFailure;
 using qntest::Limits;

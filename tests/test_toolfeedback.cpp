@@ -13,9 +13,12 @@
 #include "resources/ids.h"
 #include "tests/support/viewfixture.h"
 #include "view/addtools.h"
+#include "view/painter.h"
 #include "view/selection.h"
 #include "view/statusbar.h"
+#include "view/surfaces.h"
 #include "view/toolbar.h"
+#include "view/toolstate.h"
 
 using qntest::DibSurface;
 using qntest::ViewTest;

@@ -12,11 +12,13 @@
 #include "scene/objectmo.h"
 #include "scene/util.h"
 #include "view/camera.h"
-#include "view/mousetool.h"
 #include "view/painter.h"
 #include "view/palette.h"
+#include "view/pointpick.h"
 #include "view/projection.h"
 #include "view/selection.h"
+#include "view/surfaces.h"
+#include "view/toolstate.h"
 #include "view/wireframe.h"
 
 int16_t RubberCenterX, RubberCenterY;
@@ -44,20 +46,6 @@ constexpr int PRIMITIVE_OBJECT_LINE = 1110;
 constexpr int POLYGON_FACE_LINE = 1228;
 constexpr int SPIN_RING_LINE = 1270;
 
-void refreshTitle(HWND hwnd)
-{
-    if (ToolTitleRefresh)
-        ToolTitleRefresh(hwnd);
-}
-
-template <typename Draw> void inBothDCs(DrawContext* ctx, Draw draw)
-{
-    if (ctx->windowDC)
-        draw(ctx->windowDC);
-    if (ctx->memoryDC)
-        draw(ctx->memoryDC);
-}
-
 ObjectRec* objectAt(int32_t index, int16_t kind)
 {
     if (!ObjectTable || index < 0 || index > LastObject || !ObjectTable[index])
@@ -75,7 +63,7 @@ void endTool(HWND hwnd, uint8_t& flag)
 {
     flag = 0;
     AddBusy = 0;
-    refreshTitle(hwnd);
+    RefreshToolTitle(hwnd);
 }
 
 // A full point table: nothing is written, the tool ends and the scene is
@@ -86,7 +74,7 @@ void pointTableFull(HWND hwnd, uint8_t& flag)
     flag = 0;
     AddBusy = 0;
     PostMessageA(hwnd, PM_REDRAW, 0, 0);
-    refreshTitle(hwnd);
+    RefreshToolTitle(hwnd);
 }
 
 // A new inactive point at the click in the cursor's depth plane, or at
@@ -130,7 +118,7 @@ ObjectRec* placeCentreAndObject(HWND hwnd, uint8_t& flag, int16_t kind)
         flag = 0;
         AddBusy = 0;
         PostMessageA(hwnd, PM_REDRAW, 0, 0);
-        refreshTitle(hwnd);
+        RefreshToolTitle(hwnd);
         return nullptr;
     }
     CurrentObject = NewObjectIndex;
@@ -140,7 +128,7 @@ ObjectRec* placeCentreAndObject(HWND hwnd, uint8_t& flag, int16_t kind)
 void drawCentreMarker(DrawContext* ctx, int16_t colour)
 {
     if (const PointRec* p = PointInRange(NewPointIndex, 0))
-        inBothDCs(ctx, [&](HDC hdc) { DrawPointMarker(hdc, p, colour); });
+        InBothDCs(ctx, [&](HDC hdc) { DrawPointMarker(hdc, p, colour); });
 }
 
 void startRubberCircle(DrawContext* ctx, bool intoMemory)
@@ -218,7 +206,7 @@ void drawFinished(DrawContext* ctx, const ObjectRec* o, bool eraseInMemory)
         DrawObjectWithVertices(ctx->windowDC, o, BACKGROUNDCOLOR, BACKGROUNDCOLOR);
     if (eraseInMemory && ctx->memoryDC)
         DrawObjectWithVertices(ctx->memoryDC, o, BACKGROUNDCOLOR, BACKGROUNDCOLOR);
-    inBothDCs(ctx, [&](HDC hdc) { DrawObjectWithVertices(hdc, o, DESELECTEDOBJECTCOLOR, DESELECTEDPOINTCOLOR); });
+    InBothDCs(ctx, [&](HDC hdc) { DrawObjectWithVertices(hdc, o, DESELECTEDOBJECTCOLOR, DESELECTEDPOINTCOLOR); });
 }
 
 // ---- Point ------------------------------------------------------------------
@@ -230,7 +218,7 @@ void pointClick(DrawContext* ctx, HWND hwnd)
         return;
     }
     drawCentreMarker(ctx, SELECTEDPOINTCOLOR);
-    refreshTitle(hwnd);
+    RefreshToolTitle(hwnd);
 }
 
 // ---- Sphere -----------------------------------------------------------------
@@ -312,7 +300,7 @@ void lampClick(DrawContext* ctx, HWND hwnd, int16_t x, int16_t y)
         DrawCircle2D(ctx->windowDC, RubberCenterX, RubberCenterY, MarkerRadius, BACKGROUNDCOLOR);
     if (o)
         runDialog(AddDialogs.lamp, hwnd);
-    refreshTitle(hwnd);
+    RefreshToolTitle(hwnd);
 }
 
 // ---- Annulus ------------------------------------------------------------------
@@ -354,7 +342,7 @@ void annulusClick(DrawContext* ctx, HWND hwnd)
         }
         if (o)
             o->annulus.radius1 = radius;
-        inBothDCs(ctx, [](HDC hdc) { DrawCircle2D(hdc, RubberCenterX, RubberCenterY, RubberRadius, MARKER_CIRCLE_COLOUR); });
+        InBothDCs(ctx, [](HDC hdc) { DrawCircle2D(hdc, RubberCenterX, RubberCenterY, RubberRadius, MARKER_CIRCLE_COLOUR); });
         MarkerRadius = RubberRadius;
         ShowPrompt(hwnd, "Select Radius 2");
         return;
@@ -364,7 +352,7 @@ void annulusClick(DrawContext* ctx, HWND hwnd)
     AddAnnulusTool = 0;
     AddBusy = 0;
     RingStep = 0;
-    inBothDCs(ctx, [](HDC hdc) {
+    InBothDCs(ctx, [](HDC hdc) {
         DrawCircle2D(hdc, RubberCenterX, RubberCenterY, MarkerRadius, BACKGROUNDCOLOR);
         DrawCircle2D(hdc, RubberCenterX, RubberCenterY, RubberRadius, BACKGROUNDCOLOR);
     });
@@ -372,9 +360,9 @@ void annulusClick(DrawContext* ctx, HWND hwnd)
         RubberRadius = typed / ViewScale;
     if (o) {
         o->annulus.radius2 = radius;
-        inBothDCs(ctx, [&](HDC hdc) { DrawObjectWithVertices(hdc, o, DESELECTEDOBJECTCOLOR, DESELECTEDPOINTCOLOR); });
+        InBothDCs(ctx, [&](HDC hdc) { DrawObjectWithVertices(hdc, o, DESELECTEDOBJECTCOLOR, DESELECTEDPOINTCOLOR); });
     }
-    refreshTitle(hwnd);
+    RefreshToolTitle(hwnd);
 }
 
 // ---- Super Quadric ------------------------------------------------------------
@@ -442,7 +430,7 @@ void waveClick(DrawContext* ctx, HWND hwnd, int16_t x, int16_t y)
         DrawCircle2D(ctx->windowDC, RubberCenterX, RubberCenterY, MarkerRadius, BACKGROUNDCOLOR);
     if (o)
         runDialog(AddDialogs.wave, hwnd);
-    refreshTitle(hwnd);
+    RefreshToolTitle(hwnd);
 }
 
 // ---- Parallelogram --------------------------------------------------------------
@@ -505,7 +493,7 @@ void parallelogramClick(DrawContext* ctx, HWND hwnd, int16_t x, int16_t y)
     if (!o || PointListCount < 0 || PointListCount > 2) {
         AddParallelogramTool = 0;
         AddBusy = 0;
-        refreshTitle(hwnd);
+        RefreshToolTitle(hwnd);
         return;
     }
     HDC hdc = ctx->windowDC;
@@ -570,7 +558,7 @@ void parallelogramClick(DrawContext* ctx, HWND hwnd, int16_t x, int16_t y)
         PointListCount = 0;
         AddParallelogramTool = 0;
         AddBusy = 0;
-        refreshTitle(hwnd);
+        RefreshToolTitle(hwnd);
         PostMessageA(hwnd, PM_REDRAW, 0, 0);
         return;
     }
@@ -663,7 +651,7 @@ void outlineClick(DrawContext* ctx, HWND hwnd, int16_t x, int16_t y)
     AnchorY = y;
     PointRec* p = PointTable[point];
     ProjectPoint(p);
-    inBothDCs(ctx, [&](HDC hdc) { DrawPointMarker(hdc, p, SELECTEDPOINTCOLOR); });
+    InBothDCs(ctx, [&](HDC hdc) { DrawPointMarker(hdc, p, SELECTEDPOINTCOLOR); });
 }
 
 void outlineMove(DrawContext* ctx, int16_t x, int16_t y)
@@ -996,7 +984,7 @@ void CancelAddTool(DrawContext*, HWND hwnd)
     AddBusy = 0;
     discardOutline();
     PostMessageA(hwnd, PM_REDRAW, 0, 0);
-    refreshTitle(hwnd);
+    RefreshToolTitle(hwnd);
 }
 
 void EndAddToolByCommand(DrawContext* ctx, HWND hwnd)

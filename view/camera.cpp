@@ -8,8 +8,9 @@
 #include "platform/seams.h"
 #include "platform/services.h"
 #include "scene/util.h"
-#include "view/mousetool.h"
+#include "view/cameraplace.h"
 #include "view/projection.h"
+#include "view/surfaces.h"
 
 uint8_t CameraSpace = 0;
 uint8_t CameraFlipped = 0;
@@ -229,7 +230,7 @@ void EnterCameraView()
     if (CameraSpace || !PointTable || !ObjectTable)
         return;
     // The camera and target are placed in scene coordinates only.
-    EndCameraPlacement(MainWindow);
+    EndCameraPlacement(&MainDrawContext, MainWindow);
     const PointRec& camera = *PointTable[PT_CAMERA];
     const PointRec& target = *PointTable[PT_TARGET];
     if (!cameraSetupIsFinite(camera, target, GlobalSettings ? GlobalSettings->tilt : 0.0)) {

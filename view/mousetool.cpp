@@ -1,7 +1,6 @@
 #include "view/mousetool.h"
 
 #include <math.h>
-#include <stdlib.h>
 #include <windowsx.h>
 
 #include "platform/seams.h"
@@ -11,67 +10,18 @@
 #include "scene/util.h"
 #include "view/addtools.h"
 #include "view/camera.h"
+#include "view/cameraplace.h"
+#include "view/coordwnd.h"
 #include "view/erasure.h"
-#include "view/palette.h"
 #include "view/painter.h"
+#include "view/palette.h"
+#include "view/pointpick.h"
 #include "view/projection.h"
 #include "view/selection.h"
-#include "view/statusbar.h"
+#include "view/surfaces.h"
+#include "view/toolstate.h"
 #include "view/transform.h"
 #include "view/wireframe.h"
-
-uint8_t PointMode = 1;
-double ActivatorSize = DEFAULT_ACTIVATOR_SIZE;
-int32_t SavedPoint = -1;
-int32_t HighlightObject = -1;
-
-uint8_t ZoomTool, ActivateTool, DeactivateTool, ActivateSense;
-uint8_t SetViewerTool, SetTargetTool, SetCursorTool;
-uint8_t MoverTool, TwistTool, PointMergeTool, DragPointTool;
-uint8_t AddPointTool, AddSphereTool, AddLampTool, AddAnnulusTool, AddSuperQuadricTool, AddParallelogramTool,
-    AddWaveSourceTool, AddPolygonTool, AddSpinTool, AddExtrudeTool;
-uint8_t TypedClick;
-int32_t NewPointIndex = -1;
-int32_t NewObjectIndex = -1;
-double CursorCopy[3];
-uint8_t PreviewMode;
-uint8_t PointCloud;
-uint8_t AxesShown;
-uint8_t IconsHidden;
-uint8_t CommandBusy;
-uint8_t AddBusy;
-
-int16_t SphereStep, RingStep, WaveStep;
-int16_t ZoomClicks;
-int16_t ZoomDist[2];
-int16_t ZoomMouseX, ZoomBoxX;
-long ZoomHalf;
-int16_t ActivatorHalf;
-int32_t* PointList;
-int32_t PointListCount;
-int32_t PointListCapacity;
-int16_t MouseX, MouseY;
-int16_t LastMouseX, LastMouseY;
-int16_t AnchorX, AnchorY;
-double MoveDelta[3];
-int16_t RotationAxis;
-int32_t DragPoint = -1;
-int (*ToolTitleRefresh)(HWND hwnd);
-
-void ResetViewState(HWND hwnd)
-{
-    PointMode = 1;
-    ActivatorSize = DEFAULT_ACTIVATOR_SIZE;
-    HorizontalAxis = 0;
-    VerticalAxis = 1;
-    DepthAxis = 2;
-    ViewScale = DEFAULT_VIEW_SCALE;
-    PerspectiveDistance = DEFAULT_PERSPECTIVE_DISTANCE;
-    FrontView = 1;
-    SavedPoint = -1;
-    HighlightObject = -1;
-    BuildViewTables(hwnd);
-}
 
 namespace {
 // Where the dragged point was when its drag began: the drag's own, so the
@@ -83,27 +33,10 @@ namespace {
 
 constexpr double MAX_VIEW_SCALE = 200.0;
 constexpr double MIN_VIEW_SCALE = 0.05;
-// Half the side of the square a point is picked in, exclusive.
-constexpr int PICK_REACH = 3;
-
-void refreshTitle(HWND hwnd)
-{
-    if (ToolTitleRefresh)
-        ToolTitleRefresh(hwnd);
-}
 
 bool sceneReady() { return PointTable && ObjectTable && CursorPoint; }
 
 bool finite3(const double v[3]) { return isfinite(v[0]) && isfinite(v[1]) && isfinite(v[2]); }
-
-// The two surfaces a step draws into; either may be missing.
-template <typename Draw> void inBothDCs(DrawContext* ctx, Draw draw)
-{
-    if (ctx->windowDC)
-        draw(ctx->windowDC);
-    if (ctx->memoryDC)
-        draw(ctx->memoryDC);
-}
 
 void clearObjectMarks()
 {
@@ -249,7 +182,7 @@ void cameraRubberStep(DrawContext* ctx, int16_t x, int16_t y, bool target)
     if (!fixed)
         return;
     const double fx = fixed->screenX, fy = fixed->screenY;
-    inBothDCs(ctx, [&](HDC hdc) {
+    InBothDCs(ctx, [&](HDC hdc) {
         SetROP2(hdc, R2_XORPEN);
         SelectColorPen(hdc, ORIGINCOLOR);
         line(hdc, LastMouseX, LastMouseY, fx, fy);
@@ -285,7 +218,7 @@ void zoomStep(DrawContext* ctx, HWND hwnd, int16_t x)
     }
     ZoomTool = 0;
     SendMessageA(hwnd, PM_REDRAW, 0, 0);
-    refreshTitle(hwnd);
+    RefreshToolTitle(hwnd);
 }
 
 void activatorStep(DrawContext* ctx, int16_t x, int16_t y)
@@ -303,7 +236,7 @@ void activatorStep(DrawContext* ctx, int16_t x, int16_t y)
             continue;
         if (PointMode) {
             p->active = ActivateSense;
-            inBothDCs(ctx, [&](HDC hdc) { DrawPointMarker(hdc, p, markColour); });
+            InBothDCs(ctx, [&](HDC hdc) { DrawPointMarker(hdc, p, markColour); });
         } else {
             p->active = 1;  // only until the objects below have read it
         }
@@ -324,14 +257,14 @@ void activatorStep(DrawContext* ctx, int16_t x, int16_t y)
         if (!hit)
             continue;
         ObjectTable[i]->header.active = ActivateSense;
-        inBothDCs(ctx, [&](HDC hdc) { DrawObject(hdc, ObjectTable[i], objectColour); });
+        InBothDCs(ctx, [&](HDC hdc) { DrawObject(hdc, ObjectTable[i], objectColour); });
     }
     for (int32_t i = 0; i <= LastPoint; ++i) {
         PointRec* p = PointTable[i];
         if (!p)
             continue;
         p->active = 0;
-        inBothDCs(ctx, [&](HDC hdc) { DrawPointMarker(hdc, p, DESELECTEDPOINTCOLOR); });
+        InBothDCs(ctx, [&](HDC hdc) { DrawPointMarker(hdc, p, DESELECTEDPOINTCOLOR); });
     }
 }
 
@@ -363,7 +296,7 @@ void cameraPlacementStep(DrawContext* ctx, HWND hwnd, int16_t x, int16_t y, bool
 
         const PointRec& camera = target ? *other : *moved;
         const PointRec& targetPoint = target ? *moved : *other;
-        inBothDCs(ctx, [&](HDC hdc) {
+        InBothDCs(ctx, [&](HDC hdc) {
             SetROP2(hdc, R2_XORPEN);
             SelectColorPen(hdc, ORIGINCOLOR);
             if (target)
@@ -380,7 +313,7 @@ void cameraPlacementStep(DrawContext* ctx, HWND hwnd, int16_t x, int16_t y, bool
     else
         SetViewerTool = 0;
     CommandBusy = 0;
-    refreshTitle(hwnd);
+    RefreshToolTitle(hwnd);
 }
 
 void positionCursorStep(DrawContext* ctx, HWND hwnd, int16_t x, int16_t y)
@@ -393,11 +326,11 @@ void positionCursorStep(DrawContext* ctx, HWND hwnd, int16_t x, int16_t y)
             placeInViewPlane(CursorPoint);
         }
         ProjectPoint(CursorPoint);
-        inBothDCs(ctx, [](HDC hdc) { DrawCursorCross(hdc, CURSORCOLOR); });
+        InBothDCs(ctx, [](HDC hdc) { DrawCursorCross(hdc, CURSORCOLOR); });
     }
     SetCursorTool = 0;
     CommandBusy = 0;
-    refreshTitle(hwnd);
+    RefreshToolTitle(hwnd);
 }
 
 void moverEndStep(HWND hwnd)
@@ -425,7 +358,7 @@ void moverEndStep(HWND hwnd)
     MoverTool = 0;
     CommandBusy = 0;
     CurrentPoint = SavedPoint;
-    refreshTitle(hwnd);
+    RefreshToolTitle(hwnd);
     PostMessageA(hwnd, PM_REDRAW, 0, 0);
 }
 
@@ -438,7 +371,7 @@ void unmarkListedPoints(DrawContext* ctx)
         PointRec* p = PointList[k] >= 0 ? PointInRange(PointList[k], PT_CURSOR) : nullptr;
         if (!p)
             continue;
-        inBothDCs(ctx, [&](HDC hdc) { DrawPointMarker(hdc, p, DESELECTEDPOINTCOLOR); });
+        InBothDCs(ctx, [&](HDC hdc) { DrawPointMarker(hdc, p, DESELECTEDPOINTCOLOR); });
         p->active = 0;
     }
 }
@@ -451,7 +384,7 @@ void endPointMerge(DrawContext* ctx, HWND hwnd)
     PointListCount = 0;
     CurrentPoint = -1;
     FreePointList();
-    refreshTitle(hwnd);
+    RefreshToolTitle(hwnd);
     ShowPrompt(hwnd, "");
 }
 
@@ -470,7 +403,7 @@ void pointMergeStep(DrawContext* ctx, HWND hwnd, int16_t x, int16_t y)
         ShowPrompt(hwnd, "Select Point to Merge to");
     PointList[PointListCount] = CurrentPoint;
     PointRec* picked = PointTable[CurrentPoint];
-    inBothDCs(ctx, [&](HDC hdc) { DrawPointMarker(hdc, picked, SELECTEDPOINTCOLOR); });
+    InBothDCs(ctx, [&](HDC hdc) { DrawPointMarker(hdc, picked, SELECTEDPOINTCOLOR); });
     ++PointListCount;
     if (PointListCount < POINT_MERGE_LIST_SIZE)
         return;
@@ -527,30 +460,12 @@ void dragStep(DrawContext* ctx, HWND hwnd)
 
 // ---- right button ---------------------------------------------------------
 
-void endViewerPlacement(DrawContext* ctx, HWND hwnd)
-{
-    if (ObjectTable)
-        inBothDCs(ctx, [](HDC hdc) { DrawObject(hdc, ObjectTable[CAMERA_MARKER], VIEWERCOLOR); });
-    SetViewerTool = 0;
-    CommandBusy = 0;
-    refreshTitle(hwnd);
-}
-
-void endTargetPlacement(DrawContext* ctx, HWND hwnd)
-{
-    if (const PointRec* target = PointInRange(PT_TARGET, PT_CURSOR))
-        inBothDCs(ctx, [&](HDC hdc) { DrawPointMarker(hdc, target, TARGETCOLOR); });
-    SetTargetTool = 0;
-    CommandBusy = 0;
-    refreshTitle(hwnd);
-}
-
 void endCursorPlacement(DrawContext* ctx, HWND hwnd)
 {
-    inBothDCs(ctx, [](HDC hdc) { DrawCursorCross(hdc, CURSORCOLOR); });
+    InBothDCs(ctx, [](HDC hdc) { DrawCursorCross(hdc, CURSORCOLOR); });
     SetCursorTool = 0;
     CommandBusy = 0;
-    refreshTitle(hwnd);
+    RefreshToolTitle(hwnd);
 }
 
 void endActivator(DrawContext* ctx, HWND hwnd, uint8_t& flag)
@@ -563,7 +478,7 @@ void endActivator(DrawContext* ctx, HWND hwnd, uint8_t& flag)
     ActivateSense = 0;
     flag = 0;
     CommandBusy = 0;
-    refreshTitle(hwnd);
+    RefreshToolTitle(hwnd);
 }
 
 void endMover(HWND hwnd)
@@ -571,7 +486,7 @@ void endMover(HWND hwnd)
     MoverTool = 0;
     CommandBusy = 0;
     CurrentPoint = SavedPoint;
-    refreshTitle(hwnd);
+    RefreshToolTitle(hwnd);
     PostMessageA(hwnd, PM_REDRAW, 0, 0);
 }
 
@@ -579,7 +494,7 @@ void endTwist(HWND hwnd)
 {
     TwistTool = 0;
     CommandBusy = 0;
-    refreshTitle(hwnd);
+    RefreshToolTitle(hwnd);
     clearObjectMarks();
     PostMessageA(hwnd, PM_REDRAW, 0, 0);
 }
@@ -607,10 +522,7 @@ enum class AddEnding { RightButton, KeepOutline, KeepSelection, Discard };
 // cancelled with a word.
 void endTools(DrawContext* ctx, HWND hwnd, bool all, AddEnding adding = AddEnding::RightButton)
 {
-    if (SetViewerTool)
-        endViewerPlacement(ctx, hwnd);
-    if (SetTargetTool)
-        endTargetPlacement(ctx, hwnd);
+    EndCameraPlacement(ctx, hwnd);
     if (SetCursorTool)
         endCursorPlacement(ctx, hwnd);
     if (!all)
@@ -642,54 +554,6 @@ void endTools(DrawContext* ctx, HWND hwnd, bool all, AddEnding adding = AddEndin
 }
 
 }  // namespace
-
-void FreePointList()
-{
-    free(PointList);
-    PointList = nullptr;
-    PointListCapacity = 0;
-}
-
-void PickPoint()
-{
-    CurrentPoint = -1;
-    if (!PointTable)
-        return;
-    for (int32_t i = 0; i <= LastPoint; ++i) {
-        const PointRec* p = PointTable[i];
-        if (!p)
-            continue;
-        if (MouseX - PICK_REACH < p->screenX && p->screenX < MouseX + PICK_REACH && MouseY - PICK_REACH < p->screenY &&
-            p->screenY < MouseY + PICK_REACH) {
-            CurrentPoint = i;
-            return;
-        }
-    }
-}
-
-int32_t PickOrCreatePoint(HWND hwnd, int16_t x, int16_t y)
-{
-    MouseX = x;
-    MouseY = y;
-    PickPoint();
-    if (CurrentPoint >= 0)
-        return CurrentPoint;
-    const double h = MouseScenePos[MOUSE_HORIZONTAL];
-    const double v = MouseScenePos[MOUSE_VERTICAL];
-    const double d = MouseScenePos[MOUSE_DEPTH];
-    if (!isfinite(h) || !isfinite(v) || !isfinite(d))
-        return -1;
-    const int32_t index = NewPoint(hwnd);
-    if (index < 0)
-        return -1;
-    PointRec* p = PointTable[index];
-    PointAxis(*p, HorizontalAxis) = h;
-    PointAxis(*p, VerticalAxis) = v;
-    PointAxis(*p, DepthAxis) = d;
-    p->active = 0;
-    ProjectPoint(p);
-    return index;
-}
 
 LRESULT OnMouseMove(DrawContext* ctx, HWND hwnd, UINT, WPARAM, LPARAM lParam)
 {
@@ -790,7 +654,7 @@ LRESULT OnRightButtonDown(DrawContext* ctx, HWND hwnd, UINT, WPARAM, LPARAM)
         CancelPointDrag(ctx, hwnd);
         LeaveCameraView();
         PostMessageA(hwnd, PM_REDRAW, 0, 0);
-        refreshTitle(hwnd);
+        RefreshToolTitle(hwnd);
     }
     endTools(ctx, hwnd, false);
     return 0;
@@ -838,11 +702,3 @@ void EndToolsHoldingPositions(HWND hwnd)
 void EndArmedToolKeepingOutline(HWND hwnd) { endTools(&MainDrawContext, hwnd, true, AddEnding::KeepOutline); }
 
 void DiscardArmedTool(HWND hwnd) { endTools(&MainDrawContext, hwnd, true, AddEnding::Discard); }
-
-void EndCameraPlacement(HWND hwnd)
-{
-    if (SetViewerTool)
-        endViewerPlacement(&MainDrawContext, hwnd);
-    if (SetTargetTool)
-        endTargetPlacement(&MainDrawContext, hwnd);
-}

@@ -1,18 +1,10 @@
-// The main window's two drawing surfaces: its own device context, and a
-// memory device context over a bitmap of the client area that keeps the last
-// picture for WM_PAINT. Also the scene painter and the small screen
-// furniture drawn over the picture.
+// The scene painter and the small screen furniture drawn over the picture.
 #pragma once
 
 #include <stdint.h>
 #include <windows.h>
 
-struct DrawContext {
-    HDC windowDC;
-    HDC memoryDC;
-    HBITMAP backingBitmap;
-};
-extern DrawContext MainDrawContext;
+struct DrawContext;
 
 // Window corners of the box last drawn by the zoom and activator tools.
 struct BoxCorner {
@@ -20,10 +12,7 @@ struct BoxCorner {
 };
 extern BoxCorner BoxCorners[4];
 
-LRESULT OnCreate(DrawContext* ctx, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
-// lParam carries the new client width (low word) and height (high word).
-LRESULT OnSize(DrawContext* ctx, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
-LRESULT OnDestroy(DrawContext* ctx, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+// Shows the picture kept in the memory device context.
 LRESULT OnPaint(DrawContext* ctx, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 
 // The full scene into hdc: what a PM_REDRAW shows. The caller has filled

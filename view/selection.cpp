@@ -7,9 +7,9 @@
 #include "platform/seams.h"
 #include "platform/services.h"
 #include "scene/util.h"
-#include "view/mousetool.h"
 #include "view/palette.h"
 #include "view/projection.h"
+#include "view/toolstate.h"
 #include "view/wireframe.h"
 
 int32_t BoxExtremePoints[BOX_SIDES] = {-1, -1, -1, -1, -1, -1};

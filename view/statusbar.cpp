@@ -30,16 +30,6 @@ char StatusZText[STATUS_FIELD_SIZE];
 namespace {
 
 constexpr const char* STATUS_BAR_CLASS = "StatBar";
-constexpr const char* STATUS_POPUP_CLASS = "StatusWindowClass";
-constexpr const char* COORDINATES_CLASS = "CoordinatesWindowClass";
-
-constexpr int POPUP_WIDTH = 200;
-constexpr int POPUP_HEIGHT = 100;
-constexpr int COORDINATES_WIDTH = 100;
-constexpr int COORDINATES_HEIGHT = 80;
-// Rows of the three text lines of the popup and the coordinates window.
-constexpr int LINE_X = 10;
-constexpr int LINE_Y[3] = {2, 17, 32};
 
 enum Field { FIELD_MESSAGE, FIELD_VIEW, FIELD_MODE, FIELD_X, FIELD_Y, FIELD_Z };
 
@@ -169,83 +159,12 @@ void createStatusBar(HWND bar)
     PlaceStatusBar(bar);
 }
 
-HINSTANCE mainInstance()
+}  // namespace
+
+HINSTANCE MainWindowInstance()
 {
     return MainWindow ? reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(MainWindow, GWLP_HINSTANCE)) : AppInstance;
 }
-
-// The line of a popup command: 0..2, or -1 for any other id.
-int popupLine(UINT id)
-{
-    switch (id) {
-    case STATUS_LINE_1: return 0;
-    case STATUS_LINE_2: return 1;
-    case STATUS_LINE_3: return 2;
-    default: return -1;
-    }
-}
-
-int coordinatesTop() { return ClientHeight - (StatusBar ? 110 : 80); }
-
-// The popup keeps the latest text of each line and paints at most every
-// POPUP_PAINT_INTERVAL_MS: a load that reports every record would otherwise
-// spend more time painting than loading. A text held back is painted by the
-// first report after the interval, by a timer when messages are pumped, when
-// the popup is uncovered and before it closes. At most one popup exists.
-constexpr ULONGLONG POPUP_PAINT_INTERVAL_MS = 15;
-constexpr UINT_PTR POPUP_TIMER = 1;
-constexpr size_t POPUP_TEXT_SIZE = 128;
-char popupText[3][POPUP_TEXT_SIZE];
-bool popupHeldBack[3];
-ULONGLONG popupPaintedAt;  // 0: nothing painted yet
-bool popupTimerSet;
-
-void resetPopupLines()
-{
-    memset(popupText, 0, sizeof popupText);
-    memset(popupHeldBack, 0, sizeof popupHeldBack);
-    popupPaintedAt = 0;
-    popupTimerSet = false;
-}
-
-// Nothing is erased first: senders pad their texts with blanks.
-void drawPopupLine(HDC dc, int line)
-{
-    TextOutA(dc, LINE_X, LINE_Y[line], popupText[line], static_cast<int>(strlen(popupText[line])));
-    popupHeldBack[line] = false;
-}
-
-void paintHeldBackLines(HWND popup)
-{
-    if (!popupHeldBack[0] && !popupHeldBack[1] && !popupHeldBack[2])
-        return;
-    HDC dc = GetDC(popup);
-    if (!dc)
-        return;
-    for (int line = 0; line < 3; ++line)
-        if (popupHeldBack[line])
-            drawPopupLine(dc, line);
-    ReleaseDC(popup, dc);
-    popupPaintedAt = MillisecondsNow();
-}
-
-void setPopupLine(HWND popup, int line, const char* text)
-{
-    // Called once per record by some loads: a plain bounded copy.
-    const size_t length = strnlen(text, POPUP_TEXT_SIZE - 1);
-    memcpy(popupText[line], text, length);
-    popupText[line][length] = '\0';
-    popupHeldBack[line] = true;
-    const ULONGLONG now = MillisecondsNow();
-    if (popupPaintedAt == 0 || now - popupPaintedAt >= POPUP_PAINT_INTERVAL_MS) {
-        paintHeldBackLines(popup);
-        return;
-    }
-    if (!popupTimerSet)
-        popupTimerSet = SetTimer(popup, POPUP_TIMER, static_cast<UINT>(POPUP_PAINT_INTERVAL_MS), nullptr) != 0;
-}
-
-}  // namespace
 
 StatusBarLayout ComputeStatusBarLayout(int b, int height, int messageWidth, int fieldWidth, int bottom)
 {
@@ -421,108 +340,6 @@ LRESULT CALLBACK StatusBarWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPa
     return DefWindowProcA(hwnd, msg, wParam, lParam);
 }
 
-HWND OpenStatusPopup()
-{
-    if (StatusPopup || !MainWindow)
-        return StatusPopup;
-    const int y = ClientHeight - (StatusBar ? 130 : 100);
-    HWND popup = CreateWindowA(STATUS_POPUP_CLASS, "Status", WS_CHILD | WS_VISIBLE | WS_CAPTION,
-                               ClientWidth - POPUP_WIDTH, y, POPUP_WIDTH, POPUP_HEIGHT, MainWindow, nullptr,
-                               mainInstance(), nullptr);
-    StatusPopup = popup;
-    if (popup)
-        ShowWindow(popup, SW_SHOWNOACTIVATE);
-    return popup;
-}
-
-void CloseStatusPopup()
-{
-    if (StatusPopup)
-        SendMessageA(StatusPopup, WM_COMMAND, CMD_EXIT, 0);
-}
-
-LRESULT CALLBACK STATUSWNDPROC(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
-{
-    switch (msg) {
-    case WM_CREATE:
-        resetPopupLines();
-        if (MainWindow)
-            SetFocus(MainWindow);
-        break;
-    case WM_COMMAND: {
-        const UINT id = LOWORD(wParam);
-        const int line = popupLine(id);
-        if (line >= 0 && lParam != 0) {
-            setPopupLine(hwnd, line, reinterpret_cast<const char*>(lParam));
-            return 0;
-        }
-        if (id == CMD_EXIT && lParam == 0) {
-            // The last texts are seen before the popup goes.
-            paintHeldBackLines(hwnd);
-            StatusPopup = nullptr;
-            DestroyWindow(hwnd);
-            return 1;
-        }
-        break;
-    }
-    case WM_TIMER:
-        if (wParam == POPUP_TIMER) {
-            KillTimer(hwnd, POPUP_TIMER);
-            popupTimerSet = false;
-            paintHeldBackLines(hwnd);
-            return 0;
-        }
-        break;
-    case WM_PAINT: {
-        PAINTSTRUCT paint;
-        HDC dc = BeginPaint(hwnd, &paint);
-        for (int k = 0; k < 3; ++k)
-            if (popupText[k][0])
-                drawPopupLine(dc, k);
-        EndPaint(hwnd, &paint);
-        return 0;
-    }
-    case WM_DESTROY:
-        if (StatusPopup == hwnd)
-            StatusPopup = nullptr;
-        break;
-    default:
-        break;
-    }
-    return DefWindowProcA(hwnd, msg, wParam, lParam);
-}
-
-LRESULT CALLBACK COORDINATESWNDPROC(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
-{
-    switch (msg) {
-    case WM_CREATE:
-        if (MainWindow)
-            SetFocus(MainWindow);
-        break;
-    case WM_PAINT: {
-        PAINTSTRUCT paint;
-        BeginPaint(hwnd, &paint);
-        EndPaint(hwnd, &paint);
-        ShowMouseCoordinates(MainWindow);
-        return 0;
-    }
-    case WM_COMMAND:
-        if (LOWORD(wParam) == CMD_EXIT && lParam == 0) {
-            CoordinatesWindow = nullptr;
-            DestroyWindow(hwnd);
-            return 1;
-        }
-        break;
-    case WM_DESTROY:
-        if (CoordinatesWindow == hwnd)
-            CoordinatesWindow = nullptr;
-        break;
-    default:
-        break;
-    }
-    return DefWindowProcA(hwnd, msg, wParam, lParam);
-}
-
 void ToggleStatusBar()
 {
     HMENU menu = MainWindow ? GetMenu(MainWindow) : nullptr;
@@ -535,7 +352,7 @@ void ToggleStatusBar()
         return;
     }
     HWND bar = CreateWindowA(STATUS_BAR_CLASS, "Test", WS_CHILD | WS_VISIBLE, 1, 1, 1, 1, MainWindow, nullptr,
-                             mainInstance(), nullptr);
+                             MainWindowInstance(), nullptr);
     if (!bar) {
         AppMessageBox(MainWindow, "Unable to Open StatBar Window", "System Error", MB_OK | MB_ICONHAND);
         return;
@@ -546,62 +363,14 @@ void ToggleStatusBar()
         GetWindowRect(CoordinatesWindow, &frame);
         POINT corner = {frame.left, frame.bottom};
         ScreenToClient(MainWindow, &corner);
+        // A coordinates window low enough for the bar to cover goes above
+        // it, keeping its size.
         if (corner.y > ClientHeight - 80)
-            MoveWindow(CoordinatesWindow, corner.x, ClientHeight - 110, COORDINATES_WIDTH, COORDINATES_HEIGHT, TRUE);
+            MoveWindow(CoordinatesWindow, corner.x, ClientHeight - 110, frame.right - frame.left,
+                       frame.bottom - frame.top, TRUE);
     }
     ShowWindow(bar, SW_SHOWNORMAL);
     UpdateWindow(bar);
     if (menu)
         CheckMenuItem(menu, CMD_TOOLS_STATUS_BAR, MF_BYCOMMAND | MF_CHECKED);
-}
-
-void ToggleCoordinatesWindow()
-{
-    if (CoordinatesWindow) {
-        SendMessageA(CoordinatesWindow, WM_COMMAND, CMD_EXIT, 0);
-        return;
-    }
-    if (!MainWindow)
-        return;
-    HWND window = CreateWindowA(COORDINATES_CLASS, "Coordinates", WS_CHILD | WS_VISIBLE | WS_CAPTION,
-                                ClientWidth - COORDINATES_WIDTH, coordinatesTop(), COORDINATES_WIDTH,
-                                COORDINATES_HEIGHT, MainWindow, nullptr, mainInstance(), nullptr);
-    CoordinatesWindow = window;
-    if (window)
-        ShowWindow(window, SW_SHOWNOACTIVATE);
-}
-
-void PlaceCoordinatesWindow()
-{
-    if (CoordinatesWindow)
-        MoveWindow(CoordinatesWindow, ClientWidth - COORDINATES_WIDTH, coordinatesTop(), COORDINATES_WIDTH,
-                   COORDINATES_HEIGHT, TRUE);
-}
-
-void WriteCoordinatesWindow(double x, double y, double z)
-{
-    if (!CoordinatesWindow)
-        return;
-    HDC dc = GetDC(CoordinatesWindow);
-    if (!dc)
-        return;
-    const char* const formats[3] = {"X: %8.2f  ", "Y: %8.2f  ", "Z: %8.2f  "};
-    const double values[3] = {x, y, z};
-    for (int k = 0; k < 3; ++k) {
-        char text[32];
-        const int length = snprintf(text, sizeof text, formats[k], values[k]);
-        const int shown = length < 0 ? 0 : (length < static_cast<int>(sizeof text) ? length : static_cast<int>(sizeof text) - 1);
-        TextOutA(dc, LINE_X, LINE_Y[k], text, shown);
-    }
-    ReleaseDC(CoordinatesWindow, dc);
-}
-
-void ShowMouseCoordinates(HWND)
-{
-    double x, y, z;
-    MouseSceneCoordinates(&x, &y, &z);
-    WriteCoordinatesWindow(x, y, z);
-    SetStatusX(StatusBar, x);
-    SetStatusY(StatusBar, y);
-    SetStatusZ(StatusBar, z);
 }

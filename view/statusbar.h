@@ -1,18 +1,16 @@
-// The status bar, the "Status" progress popup and the coordinates window:
-// three child windows of the main window that report state without taking
-// the focus.
+// The status bar: a child window along the bottom of the main window that
+// names the view, the mode, the armed tool and the mouse's scene position
+// without taking the focus.
 #pragma once
 
 #include <stdint.h>
 #include <windows.h>
 
-extern HWND StatusBar;          // 0 when closed
+extern HWND StatusBar;  // 0 when closed
+// The coordinates window (view/coordwnd.h) sits above the bar: opening the
+// bar lifts one it would cover.
 extern HWND CoordinatesWindow;  // 0 when closed
-// StatusPopup, the progress popup's handle, lives with the scene store
-// because the plug-ins reach it through their block.
 
-LRESULT CALLBACK STATUSWNDPROC(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
-LRESULT CALLBACK COORDINATESWNDPROC(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 LRESULT CALLBACK StatusBarWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 
 BOOL RegisterStatusBarClass(HINSTANCE instance);
@@ -68,24 +66,13 @@ void PaintStatusBar(HWND bar, HDC hdc);
 // The main window's WM_GETMINMAXINFO while the bar is open.
 void OnStatusBarMinMaxInfo(HWND bar, MINMAXINFO* info);
 
-// Opens the progress popup unless one is open (then it is reused) and
-// returns StatusPopup, 0 when it could not be made. The popup keeps the
-// latest text of each of its three lines and paints them at most every
-// 15 ms, and again when it is uncovered or closed.
-HWND OpenStatusPopup();
-// Sends the popup CMD_EXIT when it is open.
-void CloseStatusPopup();
-
-// Commands CMD_TOOLS_STATUS_BAR "Status &Bar" and CMD_VIEW_COORDINATES
-// "&Coordinates".
+// Command CMD_TOOLS_STATUS_BAR "Status &Bar".
 void ToggleStatusBar();
-void ToggleCoordinatesWindow();
-// Moves an open coordinates window to the lower right corner of the main
-// window's client area, above the status bar while one is shown.
-void PlaceCoordinatesWindow();
-// Writes the three scene coordinates into the coordinates window, when it is
-// open.
-void WriteCoordinatesWindow(double x, double y, double z);
-// Shows MouseScenePos in scene axes in the coordinates window and the
-// status bar.
-void ShowMouseCoordinates(HWND hwnd);
+
+// The instance the main window was made with, for the windows made as its
+// children (the bar, the progress popup, the coordinates window).
+HINSTANCE MainWindowInstance();
+// Where the progress popup and the coordinates window, which stand above
+// the bar, write their three lines of text.
+constexpr int INFO_LINE_X = 10;
+constexpr int INFO_LINE_Y[3] = {2, 17, 32};

@@ -4,8 +4,8 @@
 
 #include "scene/util.h"
 #include "view/camera.h"
-#include "view/mousetool.h"
 #include "view/projection.h"
+#include "view/toolstate.h"
 
 double RotatorAngles[3];
 double ScalerFactors[3];

@@ -4,9 +4,9 @@
 
 #include "platform/services.h"
 #include "scene/util.h"
-#include "view/mousetool.h"
 #include "view/palette.h"
 #include "view/projection.h"
+#include "view/toolstate.h"
 
 int32_t DrawnVertices[3] = {0, 0, 0};
 

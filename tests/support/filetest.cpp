@@ -10,6 +10,7 @@
 #include "scene/util.h"
 #include "tests/support/integrity.h"
 #include "view/mousetool.h"
+#include "view/toolstate.h"
 
 namespace qntest {
 

@@ -9,9 +9,8 @@
 #include "shell/mainwnd.h"
 #include "tests/support/testsupport.h"
 #include "view/camera.h"
-#include "view/mousetool.h"
-#include "view/painter.h"
 #include "view/projection.h"
+#include "view/toolstate.h"
 
 namespace qntest {
 

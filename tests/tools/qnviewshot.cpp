@@ -16,9 +16,9 @@
 #include "shell/mainwnd.h"
 #include "shell/startup.h"
 #include "view/camera.h"
-#include "view/painter.h"
 #include "view/palette.h"
 #include "view/projection.h"
+#include "view/surfaces.h"
 
 namespace {
 
