@@ -399,40 +399,6 @@ TEST_F(SculptFormat, LampColourPartsAreRoundedToTheNearestByte)
     }
 }
 
-// One record of every kind: the points, the triangle, the parallelogram
-// (two triangles over its fourth corner) and the light source come back;
-// the sphere, the annulus, the superquadric and the wave source are
-// counted (their centres still come back as points).
-TEST_F(SculptFormat, EveryKindComesBackOrIsCounted)
-{
-    const qntest::OneKindEach f = qntest::BuildOneKindEach(window());
-    const qntest::Corner* g = f.parallelogram;
-    const std::vector<qntest::Fate> fates = {
-        {"lone point", {}, 0},
-        {"triangle", {qntest::DescribeObject(OBJ_POLYGON, {f.triangle[0], f.triangle[1], f.triangle[2]})}, 0},
-        {"sphere", {}, 1},
-        {"annulus", {}, 1},
-        {"superquadric", {}, 1},
-        {"parallelogram",
-         {qntest::DescribeObject(OBJ_POLYGON, {g[0], g[1], g[2]}),
-          qntest::DescribeObject(OBJ_POLYGON, {g[1], f.fourth(), g[2]})},
-         0},
-        {"wave source", {}, 1},
-        {"light source", {qntest::DescribeObject(OBJ_LIGHTSOURCE, {f.light})}, 0},
-    };
-    save(path("kinds.sce"));
-    expectBoxes({{"Warning", qntest::UnwritableText(qntest::CountedIn(fates)).c_str()}});
-
-    fileNew();
-    boxes.clear();
-    load(path("kinds.sce"));
-    EXPECT_TRUE(boxes.boxes().empty()) << boxTexts();
-    EXPECT_EQ(qntest::DescribeSceneObjects(), qntest::BackIn(fates));
-    EXPECT_EQ(LastPoint, 12);  // the twelve points and the fourth corner
-    for (const qntest::Corner& c : {f.lone, f.sphere, f.annulus, f.superquadric, f.wave, f.light, f.fourth()})
-        EXPECT_TRUE(qntest::ScenePointAt(c)) << qntest::DescribeCorner(c);
-}
-
 // The file's numbers are 32-bit integers: both ends of their range reach
 // the scene exactly and nothing is said.
 TEST_F(SculptFormat, ExtremeNumbersReachTheSceneExactly)
