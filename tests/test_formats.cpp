@@ -317,7 +317,12 @@ TEST_P(FormatSuite, EveryKindComesBackOrIsCounted)
         boxes.clear();
         load(file);
         EXPECT_TRUE(boxes.boxes().empty()) << qntest::BoxTexts(boxes);
-        EXPECT_EQ(qntest::DescribeSceneObjects(), qntest::BackIn(row->fates));
+        EXPECT_EQ(qntest::DescribeSceneObjects(!row->inOrder), qntest::BackIn(row->fates, !row->inOrder));
+        for (int32_t i = 0; row->pointsShown && i <= LastPoint; ++i)
+            EXPECT_EQ(int(PointTable[i]->active), 1) << "point " << i;
+        // No object comes back picked.
+        for (int32_t i = 0; i <= LastObject; ++i)
+            EXPECT_EQ(ObjectTable[i]->header.active, 0) << "object " << i;
         if (row->pointsBack >= 0) {
             EXPECT_EQ(LastPoint + 1, row->pointsBack);
         }

@@ -22,6 +22,10 @@ struct EveryKindRow {
     // checked) and places where one must stand.
     int32_t pointsBack = -1;
     std::vector<Corner> pointsAt = {};
+    // The objects come back in the order of the fates.
+    bool inOrder = false;
+    // Every point the reader makes is shown (active).
+    bool pointsShown = false;
 };
 
 inline std::vector<std::string> TriangleOf(const OneKindEach& f)
@@ -120,9 +124,9 @@ inline std::vector<EveryKindRow> EveryKindRows()
           {"wave source", {}, 2},
           {"light source", {}, 2}},
          {}},
-        {LIB_QNRAW, "kinds.raw", FacesOnly(f, 1, 2, CutAlongAD(f)), {}},
-        {LIB_QNDXF, "kinds.dxf", FacesOnly(f, 1, 2, CutAlongAD(f)), {}},
-        {LIB_QN3DS, "kinds.3ds", FacesOnly(f, 1, 2, CutAlongAD(f)), {}},
+        {LIB_QNRAW, "kinds.raw", FacesOnly(f, 1, 2, CutAlongAD(f)), {}, 3 * 3, {}, true, true},
+        {LIB_QNDXF, "kinds.dxf", FacesOnly(f, 1, 2, CutAlongAD(f)), {}, 3 + 4, {}, true, true},
+        {LIB_QN3DS, "kinds.3ds", FacesOnly(f, 1, 2, CutAlongAD(f)), {}, 3 + 4, {}, true, true},
         {LIB_QNLTWAVE, "kinds.lw", FacesOnly(f, 0, 1, CutAlongAD(f)), {}},
         {LIB_QNIMAGIN, "kinds.iob", FacesOnly(f, 0, 1, CutAlongAD(f)), {}},
         {LIB_QNSC3D, "kinds.sce",
