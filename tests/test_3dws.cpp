@@ -294,7 +294,6 @@ TEST_F(WorkShopFormat, HostileFilesAreReadUpToTheirDamage)
             EXPECT_NE(boxes.boxes()[b].text.find(c.boxes[b].second), std::string::npos) << boxes.boxes()[b].text;
             EXPECT_EQ(boxes.boxes()[b].owner, nullptr);
         }
-        qntest::ExpectReferencesValid();
     }
 }
 

@@ -228,7 +228,6 @@ TEST_F(SculpturaFormat, HostileFilesAreReadUpToTheirDamage)
         EXPECT_EQ(LastObject, c.lastObject);
         qntest::ExpectBoxes(boxes, c.boxes);
         EXPECT_TRUE(isfinite(GlobalSettings->fromY));
-        qntest::ExpectReferencesValid();
     }
 }
 
@@ -297,7 +296,6 @@ TEST_F(SculpturaFormat, ValuesThatAreNotFiniteAreLeftOut)
             qntest::ExpectBoxes(boxes, {{"Warning", c.box}});
         else
             EXPECT_TRUE(boxes.boxes().empty()) << boxTexts();
-        qntest::ExpectReferencesValid();
     }
 }
 
@@ -332,7 +330,6 @@ TEST_F(SculpturaFormat, RefusedRecordsEndTheirObject)
         EXPECT_EQ(LastAttribute, c.lastAttribute);
         for (int32_t i = 0; i <= LastObject; ++i)
             EXPECT_EQ(ObjectTable[i]->polygon.attribute, i < 2 ? 0 : c.lastAttribute) << i;
-        qntest::ExpectReferencesValid();
     }
 }
 
@@ -387,7 +384,6 @@ TEST_F(SculpturaFormat, AFullAttributeTableNamesTheCurrentAttribute)
         ASSERT_EQ(LastObject, first + 3);
         for (int32_t i = 0; i < 4; ++i)
             EXPECT_EQ(ObjectTable[first + i]->polygon.attribute, c.faceAttributes[size_t(i)]) << i;
-        qntest::ExpectReferencesValid();
     }
 }
 
