@@ -678,31 +678,6 @@ TEST_F(StudioFormat, WriterLeavesOutWhatTheFileCannotHold)
     }
 }
 
-// One record of every kind: the triangle and the parallelogram come back as
-// triangles; the other five objects, their centres and the lone point are
-// counted in the one box.
-TEST_F(StudioFormat, WriterCountsEveryRecordItLeavesOut)
-{
-    const qntest::OneKindEach kinds = qntest::BuildOneKindEach(window());
-    save(path("kinds.3ds"));
-    EXPECT_EQ(boxTexts(), std::vector<std::string>{"Warning: " + qntest::UnwritableText(5 + 5 + 1)});
-    boxes.clear();
-    fileNew();
-    load(path("kinds.3ds"));
-    EXPECT_EQ(boxTexts(), std::vector<std::string>{});
-    const Xyz a = kinds.parallelogram[0], b = kinds.parallelogram[1], c = kinds.parallelogram[2], d = kinds.fourth();
-    const std::vector<std::array<Xyz, 3>> expected = {
-        {kinds.triangle[0], kinds.triangle[1], kinds.triangle[2]}, {a, b, d}, {a, d, c}};
-    ASSERT_EQ(LastObject + 1, int32_t(expected.size()));
-    EXPECT_EQ(LastPoint + 1, 3 + 4);
-    auto at = [](int32_t i) { return Xyz{PointTable[i]->x, PointTable[i]->y, PointTable[i]->z}; };
-    for (int32_t i = 0; i <= LastObject; ++i) {
-        const PolygonRec& f = ObjectTable[i]->polygon;
-        EXPECT_EQ((std::array<Xyz, 3>{at(f.pointA), at(f.pointB), at(f.pointC)}), expected[size_t(i)]) << i;
-    }
-    expectSceneConsistent();
-}
-
 // More points than a mesh can number: the faces are spread over several
 // objects, each with the points it uses, and all come back.
 TEST_F(StudioFormat, WriterSplitsLargeScenes)

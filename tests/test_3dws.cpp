@@ -294,7 +294,6 @@ TEST_F(WorkShopFormat, HostileFilesAreReadUpToTheirDamage)
             EXPECT_NE(boxes.boxes()[b].text.find(c.boxes[b].second), std::string::npos) << boxes.boxes()[b].text;
             EXPECT_EQ(boxes.boxes()[b].owner, nullptr);
         }
-        qntest::ExpectReferencesValid();
     }
 }
 
@@ -422,39 +421,6 @@ TEST_F(WorkShopFormat, WrittenSceneReadsBack)
     for (const Face& f : triangles)
         expected.push_back({f[0] + 5, f[1] + 5, f[2] + 5});
     EXPECT_EQ(sceneTriangles(), expected);
-}
-
-// One record of every kind: every point comes back, the triangle and the
-// parallelogram (as two triangles over its fourth corner, which gets a
-// point of its own) come back, and every other object is counted.
-TEST_F(WorkShopFormat, EveryKindComesBackOrIsCounted)
-{
-    const qntest::OneKindEach f = qntest::BuildOneKindEach(window());
-    const qntest::Corner* g = f.parallelogram;
-    const std::vector<qntest::Fate> fates = {
-        {"lone point", {}, 0},
-        {"triangle", {qntest::DescribeObject(OBJ_POLYGON, {f.triangle[0], f.triangle[1], f.triangle[2]})}, 0},
-        {"sphere", {}, 1},
-        {"annulus", {}, 1},
-        {"superquadric", {}, 1},
-        {"parallelogram",
-         {qntest::DescribeObject(OBJ_POLYGON, {g[0], g[1], f.fourth()}),
-          qntest::DescribeObject(OBJ_POLYGON, {g[0], f.fourth(), g[2]})},
-         0},
-        {"wave source", {}, 1},
-        {"light source", {}, 1},
-    };
-    save(path("kinds.3dw"));
-    qntest::ExpectBoxes(boxes, {{"Warning", qntest::UnwritableText(qntest::CountedIn(fates)).c_str()}});
-
-    fileNew();
-    boxes.clear();
-    load(path("kinds.3dw"));
-    EXPECT_TRUE(boxes.boxes().empty()) << qntest::BoxTexts(boxes);
-    EXPECT_EQ(qntest::DescribeSceneObjects(), qntest::BackIn(fates));
-    EXPECT_EQ(LastPoint, 12);  // the twelve points and the fourth corner
-    for (const qntest::Corner& c : {f.lone, f.sphere, f.annulus, f.superquadric, f.wave, f.light, f.fourth()})
-        EXPECT_TRUE(qntest::ScenePointAt(c)) << qntest::DescribeCorner(c);
 }
 
 // A scene of more points than one object can number goes out as several

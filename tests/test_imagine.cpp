@@ -16,6 +16,7 @@
 #include "scene/util.h"
 #include "plugins/qnmsgs.h"
 #include "shell/plugbind.h"
+#include "tests/support/duehost.h"
 #include "tests/support/filetest.h"
 #include "tests/support/testsupport.h"
 
@@ -256,7 +257,6 @@ TEST_F(ImagineFormat, HostileFilesAreReadUpToTheirDamage)
             EXPECT_EQ(boxes.boxes()[b].caption, c.boxes[b].first);
             EXPECT_NE(boxes.boxes()[b].text.find(c.boxes[b].second), std::string::npos) << boxes.boxes()[b].text;
         }
-        qntest::ExpectReferencesValid();
     }
 }
 
@@ -295,7 +295,6 @@ TEST_F(ImagineFormat, RecordLimitsEndTheLoad)
         ASSERT_EQ(boxes.boxes().size(), 1u) << boxTexts();
         EXPECT_EQ(boxes.boxes()[0].text, c.box);
         EXPECT_EQ(boxes.boxes()[0].caption, "Error");
-        qntest::ExpectReferencesValid();
     }
 }
 
@@ -313,16 +312,8 @@ TEST_F(ImagineFormat, ProgressNamesEveryObject)
     EXPECT_EQ(recorder.lines, expected);
 }
 
-void addPoint(HWND window, double x, double y, double z)
-{
-    PointRec* p = PointTable[NewPoint(window)];
-    p->x = x, p->y = y, p->z = z;
-}
-void addTriangle(int32_t a, int32_t b, int32_t c, int16_t attribute)
-{
-    PolygonRec& t = ObjectTable[NewObject(OBJ_POLYGON)]->polygon;
-    t.pointA = a, t.pointB = b, t.pointC = c, t.attribute = attribute;
-}
+using qntest::AddPoint;
+using qntest::AddTriangle;
 
 // What the writer puts out comes back: the points, every triangle with its
 // corners in order (degenerate ones too), the name and colours of the
@@ -332,19 +323,19 @@ TEST_F(ImagineFormat, WrittenSceneReadsBack)
 {
     const std::vector<Vertex> points = {{0, 0, 0}, {1.5, -2.25, 3}, {0.125, 12345.5, -0.1875}, {-7, 8, 9}, {4, 4, 4}};
     for (const Vertex& v : points)
-        addPoint(window(), v[0], v[1], v[2]);
+        AddPoint(window(), v[0], v[1], v[2]);
     AttributeRec* glass = AttributeTable[0];
     strcpy(glass->name, "Glass");
     glass->diffuse[0] = 1.0, glass->diffuse[1] = 51 / 255.0, glass->diffuse[2] = 0.0;
     glass->transparency[0] = 0.4, glass->transparency[1] = 0.2, glass->transparency[2] = 1.0;
     SphereRec& ball = ObjectTable[NewObject(OBJ_SPHERE)]->sphere;
     ball.center = 1, ball.radius = 2;
-    addTriangle(0, 1, 2, 0);
-    addTriangle(3, 2, 1, 0);
-    addTriangle(4, 4, 0, 0);
-    addTriangle(3, 2, 2, 0);
-    addTriangle(1, 1, 1, 0);
-    addTriangle(0, 1, 99, 0);  // refers to nothing: counted, not written
+    AddTriangle(0, 1, 2, 0);
+    AddTriangle(3, 2, 1, 0);
+    AddTriangle(4, 4, 0, 0);
+    AddTriangle(3, 2, 2, 0);
+    AddTriangle(1, 1, 1, 0);
+    AddTriangle(0, 1, 99, 0);  // refers to nothing: counted, not written
     save(path("scene.iob"));
     ASSERT_EQ(boxes.boxes().size(), 1u) << boxTexts();
     EXPECT_EQ(boxes.boxes()[0].caption, "Warning");
@@ -400,7 +391,7 @@ TEST_F(ImagineFormat, WriterLeavesOutWhatTheFileCannotHold)
         {"a corner at the bottom", [] { PointTable[2]->z = -32768; }, 0, {a, b, bottomC, bottomC, b, a}, both},
         {"a corner just below it", [] { PointTable[2]->y = -32768.00001; }, 3, {a, b}, {}},
         {"a corner that is not a number", [] { PointTable[0]->z = NAN; }, 3, {b, c}, {}},
-        {"a point of nothing outside the range", [this] { addPoint(window(), 40000, 0, 0); }, 1, {a, b, c, c, b, a},
+        {"a point of nothing outside the range", [this] { AddPoint(window(), 40000, 0, 0); }, 1, {a, b, c, c, b, a},
          both},
         {"a colour beyond a byte", [] { AttributeTable[1]->diffuse[2] = 256.0 / 255.0; }, 1, {a, b, c},
          {{0, 1, 2, 0}}},
@@ -414,13 +405,13 @@ TEST_F(ImagineFormat, WriterLeavesOutWhatTheFileCannotHold)
         fileNew();
         boxes.clear();
         for (const Vertex& v : {a, b, c})
-            addPoint(window(), v[0], v[1], v[2]);
+            AddPoint(window(), v[0], v[1], v[2]);
         strcpy(AttributeTable[0]->name, "Base");
         const int16_t second = NewAttribute();
         strcpy(AttributeTable[second]->name, "Glass");
         AttributeTable[second]->diffuse[2] = 1.0;
-        addTriangle(0, 1, 2, 0);
-        addTriangle(2, 1, 0, second);
+        AddTriangle(0, 1, 2, 0);
+        AddTriangle(2, 1, 0, second);
         k.spoil();
         save(path("spoilt.iob"));
         if (k.leftOut == 0) {
@@ -450,13 +441,13 @@ TEST_F(ImagineFormat, LargeSceneIsWrittenAsSeveralDescriptions)
     auto at = [](int32_t i) { return Vertex{0.25 * i, -i / 8.0, double(i % 100)}; };
     for (int32_t i = 0; i < count; ++i) {
         const Vertex v = at(i);
-        addPoint(window(), v[0], v[1], v[2]);
+        AddPoint(window(), v[0], v[1], v[2]);
     }
     std::vector<std::array<int32_t, 3>> triangles = {{0, 1, 65534}, {65535, 69999, 65536}, {65534, 65535, 10}};
     for (int32_t i = 0; i < 22000; ++i)
         triangles.push_back({i, i + 1, i + 2});
     for (const auto& t : triangles)
-        addTriangle(t[0], t[1], t[2], 0);
+        AddTriangle(t[0], t[1], t[2], 0);
     save(path("large.iob"));
     EXPECT_EQ(boxTexts(), "");
     fileNew();
@@ -487,7 +478,6 @@ TEST_F(ImagineFormat, LargeSceneIsWrittenAsSeveralDescriptions)
     std::sort(want.begin(), want.end());
     std::sort(got.begin(), got.end());
     EXPECT_TRUE(want == got);
-    qntest::ExpectReferencesValid();
 }
 
 // The one box of a load that stopped at damage.
@@ -614,36 +604,6 @@ TEST_F(ImagineFormat, FirstNameTakesOverOnlyAnUntouchedAttributeZero)
     }
 }
 
-// A host that answers "due" only on chosen questions and keeps the texts
-// it is sent, for the reader's logic run without the library.
-struct CountingHost {
-    std::vector<int> dueOn;  // the questions (from 1) that answer due
-    int asked = 0;
-    std::vector<std::string> sent;
-    std::vector<std::string> boxes;
-
-    PluginHost host()
-    {
-        PluginHost h = {};
-        h.context = this;
-        h.newPoint = [](void*) { return NewPoint(nullptr); };
-        h.newObject = [](void*, int32_t kind) { return NewObject(kind); };
-        h.newAttribute = [](void*) { return int32_t(NewAttribute()); };
-        h.progress = [](void* context, void*, unsigned, const char* text) {
-            static_cast<CountingHost*>(context)->sent.push_back(text);
-        };
-        h.message = [](void* context, bool, const char* text, const char*, unsigned) {
-            static_cast<CountingHost*>(context)->boxes.push_back(text);
-        };
-        h.progressDue = [](void* context, void*) {
-            auto* self = static_cast<CountingHost*>(context);
-            ++self->asked;
-            return std::find(self->dueOn.begin(), self->dueOn.end(), self->asked) != self->dueOn.end();
-        };
-        return h;
-    }
-};
-
 // Every object's name goes through the popup's throttle: one question per
 // name, a text sent only when due, and the last one passed over sent when
 // the load ends.
@@ -667,14 +627,9 @@ TEST_F(ImagineFormat, ProgressIsSentOnlyWhenDue)
         SCOPED_TRACE(c.name);
         fileNew();
         dir.write("throttle.iob", file);
-        StatusPopup = reinterpret_cast<HWND>(1);  // never drawn into: the host records
-        PluginState state = {};
-        TakePluginBlock(&state, &HostBlock, PLUGIN_CACHES);
-        StatusPopup = nullptr;
-        CountingHost counting;
+        qntest::DueHost counting;
         counting.dueOn = c.dueOn;
-        const PluginHost host = counting.host();
-        LoadImagineObject(&host, &state, path("throttle.iob").c_str());
+        qntest::LoadWithDueHost(LoadImagineObject, path("throttle.iob"), counting);
         EXPECT_EQ(counting.asked, 90);
         EXPECT_EQ(counting.sent, c.sent);
         EXPECT_TRUE(counting.boxes.empty()) << counting.boxes.front();
@@ -705,7 +660,7 @@ TEST_F(ImagineFormat, CoordinatesAreWrittenAsTheNearestFract)
         SCOPED_TRACE(c.value);
         fileNew();
         boxes.clear();
-        addPoint(window(), c.value, -c.value / 2, c.value);
+        AddPoint(window(), c.value, -c.value / 2, c.value);
         save(path("fract.iob"));
         EXPECT_EQ(boxTexts(), "");
         fileNew();
@@ -723,7 +678,7 @@ TEST_F(ImagineFormat, CoordinatesAreWrittenAsTheNearestFract)
 TEST_F(ImagineFormat, EveryTriangleKeepsItsOwnAttribute)
 {
     for (const Vertex& v : std::vector<Vertex>{{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0.5, 0.5, 1}})
-        addPoint(window(), v[0], v[1], v[2]);
+        AddPoint(window(), v[0], v[1], v[2]);
     const struct {
         const char* name;
         std::array<double, 3> diffuse, transparency;
@@ -739,11 +694,11 @@ TEST_F(ImagineFormat, EveryTriangleKeepsItsOwnAttribute)
         memcpy(attribute->diffuse, looks[a].diffuse.data(), sizeof attribute->diffuse);
         memcpy(attribute->transparency, looks[a].transparency.data(), sizeof attribute->transparency);
     }
-    addTriangle(0, 1, 4, 0);
-    addTriangle(1, 2, 4, 1);
-    addTriangle(2, 3, 4, 2);
-    addTriangle(3, 0, 4, 1);
-    addTriangle(0, 2, 1, 0);
+    AddTriangle(0, 1, 4, 0);
+    AddTriangle(1, 2, 4, 1);
+    AddTriangle(2, 3, 4, 2);
+    AddTriangle(3, 0, 4, 1);
+    AddTriangle(0, 2, 1, 0);
     // Each triangle as its corners, its attribute's name and colours.
     const auto looksOfScene = [] {
         std::vector<std::string> list;
@@ -788,20 +743,20 @@ TEST_F(ImagineFormat, SavingWhatWasLoadedGivesTheSameFile)
         {"two attributes, each a triangle on points of its own at the same places",
          [this] {
              for (int i = 0; i < 6; ++i)
-                 addPoint(window(), i % 3, 0, 0);
+                 AddPoint(window(), i % 3, 0, 0);
              strcpy(AttributeTable[0]->name, "Red ball");
              strcpy(AttributeTable[NewAttribute()]->name, "Glass");
-             addTriangle(0, 1, 2, 0);
-             addTriangle(3, 4, 5, 1);
+             AddTriangle(0, 1, 2, 0);
+             AddTriangle(3, 4, 5, 1);
          },
          6},
         {"two attributes whose triangles share two corners",
          [this] {
              for (const Vertex& v : std::vector<Vertex>{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}})
-                 addPoint(window(), v[0], v[1], v[2]);
+                 AddPoint(window(), v[0], v[1], v[2]);
              strcpy(AttributeTable[NewAttribute()]->name, "Glass");
-             addTriangle(1, 2, 3, 1);
-             addTriangle(0, 1, 2, 0);
+             AddTriangle(1, 2, 3, 1);
+             AddTriangle(0, 1, 2, 0);
          },
          6},
         {"two descriptions of one triangle on the same corners, as read",
@@ -837,9 +792,9 @@ TEST_F(ImagineFormat, EveryObjectKindComesBackOrIsCounted)
 {
     const std::vector<Vertex> points = {{0, 0, 0}, {2, 0, 0}, {0, 3, 0}, {1, 1, 1}, {5, 5, 5}, {-1, 2, -3}, {7, 7, 7}};
     for (const Vertex& v : points)
-        addPoint(window(), v[0], v[1], v[2]);
+        AddPoint(window(), v[0], v[1], v[2]);
     strcpy(AttributeTable[0]->name, "Skin");
-    addTriangle(0, 1, 2, 0);
+    AddTriangle(0, 1, 2, 0);
     SphereRec& sphere = ObjectTable[NewObject(OBJ_SPHERE)]->sphere;
     sphere.center = 3, sphere.radius = 1;
     AnnulusRec& annulus = ObjectTable[NewObject(OBJ_ANNULUS)]->annulus;

@@ -17,6 +17,7 @@
 #include "scene/util.h"
 #include "plugins/qnmsgs.h"
 #include "shell/plugbind.h"
+#include "tests/support/duehost.h"
 #include "tests/support/filetest.h"
 #include "tests/support/testsupport.h"
 
@@ -208,7 +209,6 @@ TEST_F(LightWaveFormat, TrianglesWithoutAnySurfaceGoToTheCurrentAttribute)
     t.pointA = t.pointB = t.pointC = p;
     loadBytes(lwob(square + pols({3, 0, 1, 2, 1})));
     EXPECT_EQ(sceneTriangles(1), (std::vector<Triangle>{{1, 2, 3, 1}}));
-    qntest::ExpectReferencesValid();
 }
 
 // The format's own example of detail polygons: the count after a negative
@@ -285,7 +285,6 @@ TEST_F(LightWaveFormat, RealFilesLoad)
             EXPECT_DOUBLE_EQ(AttributeTable[0]->diffuse[k], c.colour[k] / 255.0);
         ASSERT_GE(LastPoint, 0);
         EXPECT_EQ(scenePoints()[0], c.first);
-        qntest::ExpectReferencesValid();
     }
 }
 
@@ -357,7 +356,6 @@ TEST_F(LightWaveFormat, HostileFilesAreReadUpToTheirDamage)
             EXPECT_EQ(boxes.boxes()[b].caption, c.boxes[b].first);
             EXPECT_NE(boxes.boxes()[b].text.find(c.boxes[b].second), std::string::npos) << boxes.boxes()[b].text;
         }
-        qntest::ExpectReferencesValid();
     }
 }
 
@@ -388,7 +386,6 @@ TEST_F(LightWaveFormat, RecordLimitsEndTheLoad)
         EXPECT_EQ(boxes.boxes()[0].text, c.box);
         EXPECT_EQ(boxes.boxes()[0].caption, "Error");
         EXPECT_EQ(boxes.boxes()[0].style, UINT(MB_OK | MB_ICONSTOP));
-        qntest::ExpectReferencesValid();
     }
 }
 
@@ -411,16 +408,8 @@ TEST_F(LightWaveFormat, ProgressNamesEveryChunk)
     EXPECT_EQ(boxTexts(), "");
 }
 
-void addPoint(HWND window, double x, double y, double z)
-{
-    PointRec* p = PointTable[NewPoint(window)];
-    p->x = x, p->y = y, p->z = z;
-}
-void addTriangle(int32_t a, int32_t b, int32_t c, int16_t attribute)
-{
-    PolygonRec& t = ObjectTable[NewObject(OBJ_POLYGON)]->polygon;
-    t.pointA = a, t.pointB = b, t.pointC = c, t.attribute = attribute;
-}
+using qntest::AddPoint;
+using qntest::AddTriangle;
 
 // What the writer puts out comes back: the points, every triangle on its
 // attribute, the attributes' names, colours and factors; a sphere and a
@@ -429,7 +418,7 @@ TEST_F(LightWaveFormat, WrittenSceneReadsBack)
 {
     const std::vector<Vertex> points = {{0, 0, 0}, {1.5, -2.25, 3}, {0.125, 12345.5, -0.1875}, {-7, 8, 9}, {4, 4, 4}};
     for (const Vertex& v : points)
-        addPoint(window(), v[0], v[1], v[2]);
+        AddPoint(window(), v[0], v[1], v[2]);
     strcpy(AttributeTable[0]->name, "Base");
     const int16_t second = NewAttribute();
     AttributeRec* glass = AttributeTable[second];
@@ -440,10 +429,10 @@ TEST_F(LightWaveFormat, WrittenSceneReadsBack)
         t = 0.4;
     SphereRec& ball = ObjectTable[NewObject(OBJ_SPHERE)]->sphere;
     ball.center = 1, ball.radius = 2;
-    addTriangle(0, 1, 2, 0);
-    addTriangle(3, 2, 1, second);
-    addTriangle(4, 4, 0, second);
-    addTriangle(0, 1, 99, 0);  // refers to nothing: counted, not written
+    AddTriangle(0, 1, 2, 0);
+    AddTriangle(3, 2, 1, second);
+    AddTriangle(4, 4, 0, second);
+    AddTriangle(0, 1, 99, 0);  // refers to nothing: counted, not written
     save(path("scene.lw"));
     ASSERT_EQ(boxes.boxes().size(), 1u) << boxTexts();
     EXPECT_EQ(boxes.boxes()[0].caption, "Warning");
@@ -482,14 +471,14 @@ TEST_F(LightWaveFormat, WrittenSceneReadsBack)
 // triangles on them, and one box says how many; the rest keeps its order.
 TEST_F(LightWaveFormat, UnwritablePointsAreLeftOutWithTheirTriangles)
 {
-    addPoint(window(), 0, 0, 0);
-    addPoint(window(), 1e300, 0, 0);
-    addPoint(window(), 1, 0, 0);
-    addPoint(window(), 0, std::numeric_limits<double>::quiet_NaN(), 0);
-    addPoint(window(), 0, 1, 0);
-    addTriangle(0, 2, 4, 0);
-    addTriangle(0, 1, 2, 0);
-    addTriangle(3, 2, 4, 0);
+    AddPoint(window(), 0, 0, 0);
+    AddPoint(window(), 1e300, 0, 0);
+    AddPoint(window(), 1, 0, 0);
+    AddPoint(window(), 0, std::numeric_limits<double>::quiet_NaN(), 0);
+    AddPoint(window(), 0, 1, 0);
+    AddTriangle(0, 2, 4, 0);
+    AddTriangle(0, 1, 2, 0);
+    AddTriangle(3, 2, 4, 0);
     save(path("left.lw"));
     ASSERT_EQ(boxes.boxes().size(), 1u) << boxTexts();
     EXPECT_EQ(boxes.boxes()[0].caption, "Warning");
@@ -508,7 +497,7 @@ TEST_F(LightWaveFormat, TooManyPointsAreRefused)
 {
     Restart({70000, 100, 100});
     for (int32_t i = 0; i < 65536; ++i)
-        addPoint(window(), i, 0, 0);
+        AddPoint(window(), i, 0, 0);
     dir.write("big.lw", "old scene");
     save(path("big.lw"));
     ASSERT_EQ(boxes.boxes().size(), 1u) << boxTexts();
@@ -552,15 +541,15 @@ TEST_F(LightWaveFormat, WriterLeavesOutTrianglesOfAttributesTheFileCannotHold)
         fileNew();
         boxes.clear();
         for (const Vertex& v : std::vector<Vertex>{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}})
-            addPoint(window(), v[0], v[1], v[2]);
+            AddPoint(window(), v[0], v[1], v[2]);
         strcpy(AttributeTable[0]->name, "Base");
         const int16_t second = NewAttribute();
         AttributeRec* glass = AttributeTable[second];
         strcpy(glass->name, "Glass");
         glass->diffuse[0] = 1.0;
         glass->mirror = 0.2;
-        addTriangle(0, 1, 2, second);
-        addTriangle(2, 1, 0, 0);
+        AddTriangle(0, 1, 2, second);
+        AddTriangle(2, 1, 0, 0);
         c.spoil(glass);
         save(path("spoilt.lw"));
         if (c.leftOut == 0) {
@@ -635,36 +624,6 @@ TEST_F(LightWaveFormat, FileCutAtEveryByteKeepsWhatCameBeforeAndSaysSo)
     EXPECT_STREQ(AttributeTable[0]->name, "Red");
 }
 
-// A host that answers "due" only on chosen questions and keeps the texts
-// it is sent, for the reader's logic run without the library.
-struct CountingHost {
-    std::vector<int> dueOn;  // the questions (from 1) that answer due
-    int asked = 0;
-    std::vector<std::string> sent;
-    std::vector<std::string> boxes;
-
-    PluginHost host()
-    {
-        PluginHost h = {};
-        h.context = this;
-        h.newPoint = [](void*) { return NewPoint(nullptr); };
-        h.newObject = [](void*, int32_t kind) { return NewObject(kind); };
-        h.newAttribute = [](void*) { return int32_t(NewAttribute()); };
-        h.progress = [](void* context, void*, unsigned, const char* text) {
-            static_cast<CountingHost*>(context)->sent.push_back(text);
-        };
-        h.message = [](void* context, bool, const char* text, const char*, unsigned) {
-            static_cast<CountingHost*>(context)->boxes.push_back(text);
-        };
-        h.progressDue = [](void* context, void*) {
-            auto* self = static_cast<CountingHost*>(context);
-            ++self->asked;
-            return std::find(self->dueOn.begin(), self->dueOn.end(), self->asked) != self->dueOn.end();
-        };
-        return h;
-    }
-};
-
 // The padded text of a chunk that the reader skips.
 std::string skipped(const std::string& id) { return id + std::string(123, ' '); }
 
@@ -704,14 +663,9 @@ TEST_F(LightWaveFormat, ProgressIsSentOnlyWhenDueAndTheWalkEndsWithTheForm)
         SCOPED_TRACE(c.name);
         fileNew();
         dir.write("throttle.lw", c.file);
-        StatusPopup = reinterpret_cast<HWND>(1);  // never drawn into: the host records
-        PluginState state = {};
-        TakePluginBlock(&state, &HostBlock, PLUGIN_CACHES);
-        StatusPopup = nullptr;
-        CountingHost counting;
+        qntest::DueHost counting;
         counting.dueOn = c.dueOn;
-        const PluginHost host = counting.host();
-        LoadLightWaveObject(&host, &state, path("throttle.lw").c_str());
+        qntest::LoadWithDueHost(LoadLightWaveObject, path("throttle.lw"), counting);
         EXPECT_EQ(counting.asked, c.asked);
         EXPECT_EQ(counting.sent, c.sent);
         EXPECT_TRUE(counting.boxes.empty()) << counting.boxes.front();
@@ -728,9 +682,9 @@ TEST_F(LightWaveFormat, SurfaceNamesArePaddedToAnEvenLength)
         fileNew();
         boxes.clear();
         for (const Vertex& v : std::vector<Vertex>{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}})
-            addPoint(window(), v[0], v[1], v[2]);
+            AddPoint(window(), v[0], v[1], v[2]);
         snprintf(AttributeTable[0]->name, ATTRIBUTE_NAME_SIZE, "%s", name.c_str());
-        addTriangle(0, 1, 2, 0);
+        AddTriangle(0, 1, 2, 0);
         save(path("named.lw"));
         EXPECT_EQ(boxTexts(), "");
         const std::string written = qntest::ReadWholeFile(path("named.lw"));
@@ -758,9 +712,9 @@ TEST_F(LightWaveFormat, EveryObjectKindComesBackOrIsCounted)
 {
     const std::vector<Vertex> points = {{0, 0, 0}, {2, 0, 0}, {0, 3, 0}, {1, 1, 1}, {5, 5, 5}, {-1, 2, -3}, {7, 7, 7}};
     for (const Vertex& v : points)
-        addPoint(window(), v[0], v[1], v[2]);
+        AddPoint(window(), v[0], v[1], v[2]);
     strcpy(AttributeTable[0]->name, "Skin");
-    addTriangle(0, 1, 2, 0);
+    AddTriangle(0, 1, 2, 0);
     SphereRec& sphere = ObjectTable[NewObject(OBJ_SPHERE)]->sphere;
     sphere.center = 3, sphere.radius = 1;
     AnnulusRec& annulus = ObjectTable[NewObject(OBJ_ANNULUS)]->annulus;

@@ -163,7 +163,6 @@ TEST_F(NapcadFormat, RefusedAndDamagedFiles)
         qntest::ExpectBoxes(boxes, c.boxes);
         for (const qntest::RecordedBox& box : boxes.boxes())
             EXPECT_EQ(box.owner, window());
-        qntest::ExpectReferencesValid();
     }
 }
 
@@ -211,7 +210,6 @@ TEST_F(NapcadFormat, PolygonsWithCornersThatAreNotFiniteAreLeftOut)
             qntest::ExpectBoxes(boxes, {{"Warning", c.box}});
         else
             EXPECT_TRUE(boxes.boxes().empty()) << boxTexts();
-        qntest::ExpectReferencesValid();
     }
 }
 

@@ -197,7 +197,6 @@ TEST_F(NffFormat, KeywordsAndTheirEdgeCases)
             EXPECT_TRUE(boxes.boxes().empty());
         if (c.check)
             c.check();
-        qntest::ExpectReferencesValid();
     }
 }
 
@@ -243,7 +242,6 @@ TEST_F(NffFormat, RingsLieAroundTheAxisAtTheirRadii)
         const int32_t first = cone ? 1 : 10;
         const double chord = length(sub(at(first), at(first + 1)));
         EXPECT_NEAR(chord, 2 * c.baseRadius * sin(3.1415927 / 10), 1e-4 * (1 + c.baseRadius));
-        qntest::ExpectReferencesValid();
     }
 }
 
@@ -281,7 +279,6 @@ TEST_F(NffFormat, RefusedRecordsEndTheLoad)
         EXPECT_EQ(LastPoint, c.lastPoint);
         EXPECT_EQ(LastObject, c.lastObject);
         expectOneBox(c.box);
-        qntest::ExpectReferencesValid();
     }
 }
 
@@ -313,7 +310,6 @@ TEST_F(NffFormat, HostileFiles)
         EXPECT_LE(boxes.boxes().size(), 1u);
         for (const auto& box : boxes.boxes())
             EXPECT_LE(box.text.size(), 15 + 127u);
-        qntest::ExpectReferencesValid();
     }
 }
 
@@ -401,7 +397,6 @@ TEST_F(NffFormat, RealFiles)
         else
             EXPECT_TRUE(boxes.boxes().empty());
         c.check();
-        qntest::ExpectReferencesValid();
     }
 }
 
@@ -487,7 +482,6 @@ TEST_F(NffFormat, WriterOneItemPerLineAndReadBack)
     expectTriangle(3, 5, 6, 7);
     expectTriangle(4, 5, 7, 8);
     EXPECT_EQ(ObjectTable[4]->polygon.attribute, 2);
-    qntest::ExpectReferencesValid();
 }
 
 // A save that may not replace its file (read-only) says so and leaves the

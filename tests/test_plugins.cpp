@@ -8,6 +8,7 @@
 #include "plugins/support/plugsup.h"
 #include "scene/util.h"
 #include "shell/plugbind.h"
+#include "tests/support/everykind.h"
 #include "tests/support/filetest.h"
 #include "tests/support/onekindeach.h"
 #include "tests/support/testsupport.h"
@@ -324,170 +325,32 @@ TEST(SafeFileTest, TemporaryFilesAreNewAndUniqueBesideTheTarget)
     EXPECT_EQ(nowhere.file, nullptr);
 }
 
-// What one writer makes of the scene of one record of every kind: what
-// becomes of each record (the objects the library's reader brings back, and
-// what the box after the save counts), and, for a library that reads
-// nothing, a text the file holds for each object it carries.
-struct EveryKindRow {
-    PluginLibrary library;
-    const char* file;
-    std::vector<qntest::Fate> fates;
-    std::vector<const char*> written;  // only where the library reads nothing
-};
-
-std::vector<std::string> TriangleOf(const qntest::OneKindEach& f)
+// The libraries whose Loads only check the file: each record of the scene of
+// every kind is written (a text for each object the file holds) or counted
+// in the one box after the save. The writers with readers are in the format
+// suite (test_formats.cpp).
+TEST_F(LibraryLoad, CheckOnlyWritersWriteOrCountEveryKind)
 {
-    return {qntest::DescribeObject(OBJ_POLYGON, {f.triangle[0], f.triangle[1], f.triangle[2]})};
-}
-
-// A parallelogram as two triangles over its fourth corner D: cut along A-D,
-// or along B-C.
-std::vector<std::string> CutAlongAD(const qntest::OneKindEach& f)
-{
-    const qntest::Corner* g = f.parallelogram;
-    return {qntest::DescribeObject(OBJ_POLYGON, {g[0], g[1], f.fourth()}),
-            qntest::DescribeObject(OBJ_POLYGON, {g[0], f.fourth(), g[2]})};
-}
-std::vector<std::string> CutAlongBC(const qntest::OneKindEach& f)
-{
-    const qntest::Corner* g = f.parallelogram;
-    return {qntest::DescribeObject(OBJ_POLYGON, {g[0], g[1], g[2]}),
-            qntest::DescribeObject(OBJ_POLYGON, {g[1], f.fourth(), g[2]})};
-}
-
-std::vector<std::string> Itself(int16_t kind, const qntest::Corner& c)
-{
-    return {qntest::DescribeObject(kind, {c})};
-}
-
-// A format of faces only: every other object is counted, with its centre
-// where that goes unwritten too (`perObject` 2), and the point of nothing
-// where the format keeps no points of their own.
-std::vector<qntest::Fate> FacesOnly(const qntest::OneKindEach& f, long lone, long perObject,
-                                    const std::vector<std::string>& parallelogram)
-{
-    return {{"lone point", {}, lone},          {"triangle", TriangleOf(f), 0},
-            {"sphere", {}, perObject},         {"annulus", {}, perObject},
-            {"superquadric", {}, perObject},   {"parallelogram", parallelogram, 0},
-            {"wave source", {}, perObject},    {"light source", {}, perObject}};
-}
-
-// Every writer: each record of the scene either comes back (as itself or,
-// where the format holds faces only, a parallelogram as two triangles) or is
-// counted in the one box after the save.
-TEST_F(LibraryLoad, EveryWriterBringsBackOrCountsEveryKind)
-{
-    using qntest::Fate;
-    const qntest::OneKindEach f;
-    const qntest::Corner* g = f.parallelogram;
-    // Everything comes back as itself.
-    const std::vector<Fate> all = {{"lone point", {}, 0},
-         {"triangle", TriangleOf(f), 0},
-         {"sphere", Itself(OBJ_SPHERE, f.sphere), 0},
-         {"annulus", Itself(OBJ_ANNULUS, f.annulus), 0},
-         {"superquadric", Itself(OBJ_SUPERQUADRIC, f.superquadric), 0},
-         {"parallelogram", {qntest::DescribeObject(OBJ_PARALLELOGRAM, {g[0], g[1], g[2]})}, 0},
-         {"wave source", Itself(OBJ_WAVESOURCE, f.wave), 0},
-         {"light source", Itself(OBJ_LIGHTSOURCE, f.light), 0}};
-    // A language of shapes, not of points: a point goes out only as a
-    // shape's corner or centre, and only objects are counted (here the wave
-    // source, where the language has nothing for it).
-    auto ShapesOnly = [](long wave) {
-        return std::vector<Fate>{{"lone point", {}, 0},   {"triangle", {}, 0},      {"sphere", {}, 0},
-                                 {"annulus", {}, 0},      {"superquadric", {}, 0}, {"parallelogram", {}, 0},
-                                 {"wave source", {}, wave}, {"light source", {}, 0}};
-    };
-    const EveryKindRow rows[] = {
-        {LIB_QNQN3D, "kinds.qnd", all, {}},
-        {LIB_QNSCRIPT, "kinds.scr",
-         {{"lone point", {}, 0},
-          {"triangle", TriangleOf(f), 0},
-          {"sphere", Itself(OBJ_SPHERE, f.sphere), 0},
-          {"annulus", Itself(OBJ_ANNULUS, f.annulus), 0},
-          {"superquadric", Itself(OBJ_SUPERQUADRIC, f.superquadric), 0},
-          {"parallelogram", {qntest::DescribeObject(OBJ_PARALLELOGRAM, {g[0], g[1], g[2]})}, 0},
-          {"wave source", {}, 1},
-          {"light source", Itself(OBJ_LIGHTSOURCE, f.light), 0}},
-         {}},
-        // Shapes, not points: only the objects it has no keyword for are counted.
-        {LIB_QNNFF, "kinds.nff",
-         {{"lone point", {}, 0},
-          {"triangle", TriangleOf(f), 0},
-          {"sphere", Itself(OBJ_SPHERE, f.sphere), 0},
-          {"annulus", {}, 1},
-          {"superquadric", {}, 1},
-          {"parallelogram", CutAlongAD(f), 0},
-          {"wave source", {}, 1},
-          {"light source", Itself(OBJ_LIGHTSOURCE, f.light), 0}},
-         {}},
-        {LIB_QN3DWS, "kinds.3dw", FacesOnly(f, 0, 1, CutAlongAD(f)), {}},
-        {LIB_QNTART, "kinds.inp", ShapesOnly(0),
-         {"\ntriangle ", "\nsphere ", "\nring ", "\nsuperq ", "\nquad ", "\nwave ", "\nlight "}},
-        {LIB_QNPOVCAD, "kinds.cad",
-         {{"lone point", {}, 1},
-          {"triangle", {}, 4},
-          {"sphere", Itself(OBJ_SPHERE, f.sphere), 0},
-          {"annulus", {}, 2},
-          {"superquadric", {}, 2},
-          {"parallelogram", {}, 4},
-          {"wave source", {}, 2},
-          {"light source", {}, 2}},
-         {}},
-        {LIB_QNRAW, "kinds.raw", FacesOnly(f, 1, 2, CutAlongAD(f)), {}},
-        {LIB_QNDXF, "kinds.dxf", FacesOnly(f, 1, 2, CutAlongAD(f)), {}},
-        {LIB_QN3DS, "kinds.3ds", FacesOnly(f, 1, 2, CutAlongAD(f)), {}},
-        {LIB_QNLTWAVE, "kinds.lw", FacesOnly(f, 0, 1, CutAlongAD(f)), {}},
-        {LIB_QNIMAGIN, "kinds.iob", FacesOnly(f, 0, 1, CutAlongAD(f)), {}},
-        {LIB_QNSC3D, "kinds.sce",
-         {{"lone point", {}, 0},
-          {"triangle", TriangleOf(f), 0},
-          {"sphere", {}, 1},
-          {"annulus", {}, 1},
-          {"superquadric", {}, 1},
-          {"parallelogram", CutAlongBC(f), 0},
-          {"wave source", {}, 1},
-          {"light source", Itself(OBJ_LIGHTSOURCE, f.light), 0}},
-         {}},
-        {LIB_QNENVI, "kinds.env", FacesOnly(f, 0, 1, CutAlongBC(f)), {}},
-        {LIB_QNWAVEFR, "kinds.obj", FacesOnly(f, 0, 1, CutAlongAD(f)), {}},
-        {LIB_QNVS3D, "kinds.geo", FacesOnly(f, 0, 1, CutAlongAD(f)), {}},
-        {LIB_QNSCLPTU, "kinds.scn", FacesOnly(f, 1, 2, CutAlongBC(f)), {}},
-        // Annuli, superquadrics and parallelograms go out as triangles.
-        {LIB_QNPOV10, "kinds.pov", ShapesOnly(1), {"triangle {", "sphere {", "light_source {"}},
-        {LIB_QNVIVID2, "kinds.v", ShapesOnly(1), {"polygon {", "sphere {", "ring {", "light {"}},
-        {LIB_QNSTRATI, "kinds.str", ShapesOnly(0),
-         {"\ntriangle ", "\nsphere ", "\nannulus ", "\nsuperquadric ", "\nparallelogram ", "\nwave ",
-          "\nlight "}},
-        {LIB_QNDBW20, "kinds.inp", all, {}},
-    };
-    for (const EveryKindRow& row : rows) {
-        const Exports& exports = ExportTable[row.library];
-        SCOPED_TRACE(LibraryNames[row.library]);
+    for (PluginLibrary library : {LIB_QNPOV10, LIB_QNVIVID2, LIB_QNSTRATI}) {
+        SCOPED_TRACE(LibraryNames[library]);
+        const qntest::EveryKindRow* row = qntest::EveryKindRowOf(library);
+        ASSERT_NE(row, nullptr);
+        ASSERT_FALSE(row->written.empty());
         ClearDatabase();
         InitDatabase(window());
         ResetViewState(window());
         qntest::BuildOneKindEach(window());
-        const std::string file = dir.path() + "\\" + row.file;
+        const std::string file = dir.path() + "\\" + row->file;
         boxes.clear();
-        runSave(exports, file);
-        const long counted = qntest::CountedIn(row.fates);
+        runSave(ExportTable[library], file);
+        const long counted = qntest::CountedIn(row->fates);
         if (counted)
             qntest::ExpectBoxes(boxes, {{"Warning", qntest::UnwritableText(counted).c_str()}});
         else
             EXPECT_TRUE(boxes.boxes().empty()) << qntest::BoxTexts(boxes);
-        if (row.written.empty()) {
-            ClearDatabase();
-            InitDatabase(window());
-            ResetViewState(window());
-            boxes.clear();
-            runLoad(exports, file);
-            EXPECT_TRUE(boxes.boxes().empty()) << qntest::BoxTexts(boxes);
-            EXPECT_EQ(qntest::DescribeSceneObjects(), qntest::BackIn(row.fates));
-        } else {
-            const std::string text = qntest::ReadWholeFile(file);
-            for (const char* part : row.written)
-                EXPECT_NE(text.find(part), std::string::npos) << part << " in\n" << text;
-        }
+        const std::string text = qntest::ReadWholeFile(file);
+        for (const char* part : row->written)
+            EXPECT_NE(text.find(part), std::string::npos) << part << " in\n" << text;
     }
 }
 

@@ -15,6 +15,7 @@
 #include "plugins/qnsc3d/qnsc3d.h"
 #include "plugins/qnwavefr/qnwavefr.h"
 #include "scene/util.h"
+#include "tests/support/duehost.h"
 #include "tests/support/filetest.h"
 #include "tests/support/testsupport.h"
 #include "view/mousetool.h"
@@ -22,51 +23,17 @@
 
 namespace {
 
-struct RecordingHost {
-    std::vector<int> dueOn;  // the calls of progressDue (from 1) that answer due
-    bool everyCall = false;  // no progressDue at all: every report is due
-    int asked = 0;
-    std::vector<std::string> events;  // "1:text" for progress on the first line, "box:text" for boxes
-
-    PluginHost host()
-    {
-        PluginHost h = {};
-        h.context = this;
-        h.newPoint = [](void*) { return NewPoint(nullptr); };
-        h.newObject = [](void*, int32_t kind) { return NewObject(kind); };
-        h.newAttribute = [](void*) { return int32_t(NewAttribute()); };
-        h.progress = [](void* context, void*, unsigned line, const char* text) {
-            const char* name = line == STATUS_LINE_1 ? "1:" : line == STATUS_LINE_2 ? "2:" : line == STATUS_LINE_3 ? "3:" : "?:";
-            static_cast<RecordingHost*>(context)->events.push_back(name + std::string(text));
-        };
-        h.message = [](void* context, bool, const char* text, const char*, unsigned) {
-            static_cast<RecordingHost*>(context)->events.push_back(std::string("box:") + text);
-        };
-        if (!everyCall)
-            h.progressDue = [](void* context, void*) {
-                auto* self = static_cast<RecordingHost*>(context);
-                ++self->asked;
-                return std::find(self->dueOn.begin(), self->dueOn.end(), self->asked) != self->dueOn.end();
-            };
-        return h;
-    }
-};
-
-using LoadScene = void (*)(const PluginHost*, const PluginState*, const char*);
+using qntest::DueHost;
+using qntest::LoadScene;
 
 class ProgressDue : public qntest::MainWindowTest {
 protected:
     // Loads `text` through `reader` as a library would after an Init with
     // the popup open (or closed).
-    void load(LoadScene reader, const std::string& text, RecordingHost& recording, bool popup = true)
+    void load(LoadScene reader, const std::string& text, DueHost& recording, bool popup = true)
     {
         dir.write("scene.txt", text);
-        StatusPopup = popup ? reinterpret_cast<HWND>(1) : nullptr;  // never drawn into: the host records
-        PluginState state = {};
-        TakePluginBlock(&state, &HostBlock, PLUGIN_CACHES);
-        StatusPopup = nullptr;
-        const PluginHost host = recording.host();
-        reader(&host, &state, (dir.path() + "\\scene.txt").c_str());
+        qntest::LoadWithDueHost(reader, dir.path() + "\\scene.txt", recording, popup);
     }
 
     qntest::ScratchDir dir;
@@ -107,7 +74,7 @@ TEST_F(ProgressDue, RawSendsOnlyDueFacesAndEndsOnTheLast)
         ClearDatabase();
         InitDatabase(window());
         ResetViewState(window());
-        RecordingHost recording;
+        DueHost recording;
         recording.dueOn = c.dueOn;
         load(LoadRAWScene, triangles(5), recording);
         EXPECT_EQ(recording.asked, 5);
@@ -119,7 +86,7 @@ TEST_F(ProgressDue, RawSendsOnlyDueFacesAndEndsOnTheLast)
 // A host without the question sees every face, as before.
 TEST_F(ProgressDue, RawWithoutTheQuestionSendsEveryFace)
 {
-    RecordingHost recording;
+    DueHost recording;
     recording.everyCall = true;
     load(LoadRAWScene, triangles(3), recording);
     const std::vector<std::string> expected = {"1:Reading Face 1      ", "1:Reading Face 2      ",
@@ -131,7 +98,7 @@ TEST_F(ProgressDue, RawWithoutTheQuestionSendsEveryFace)
 // on the popup before the warning.
 TEST_F(ProgressDue, RawEndsOnTheLastFaceBeforeItsWarning)
 {
-    RecordingHost recording;
+    DueHost recording;
     recording.dueOn = {1};
     load(LoadRAWScene, triangles(3) + "1 2 3 4\n", recording);
     ASSERT_EQ(recording.events.size(), 3u);
@@ -144,7 +111,7 @@ TEST_F(ProgressDue, RawEndsOnTheLastFaceBeforeItsWarning)
 TEST_F(ProgressDue, NothingWithoutThePopup)
 {
     for (LoadScene reader : {LoadRAWScene, LoadNFFScene}) {
-        RecordingHost recording;
+        DueHost recording;
         recording.dueOn = {1, 2, 3};
         load(reader, reader == LoadRAWScene ? triangles(3) : "s 0 0 0 1\ns 1 1 1 1\n", recording, false);
         EXPECT_EQ(recording.asked, 0);
@@ -175,7 +142,7 @@ TEST_F(ProgressDue, NffSendsOnlyDueKeywordsAndEndsOnTheLast)
         ClearDatabase();
         InitDatabase(window());
         ResetViewState(window());
-        RecordingHost recording;
+        DueHost recording;
         recording.dueOn = c.dueOn;
         load(LoadNFFScene, NffScene, recording);
         EXPECT_EQ(recording.asked, 4);
@@ -187,7 +154,7 @@ TEST_F(ProgressDue, NffSendsOnlyDueKeywordsAndEndsOnTheLast)
 // A load that ends in a box shows the last keyword's text before it.
 TEST_F(ProgressDue, NffEndsOnTheLastKeywordBeforeItsBox)
 {
-    RecordingHost recording;
+    DueHost recording;
     recording.dueOn = {1};
     load(LoadNFFScene, std::string(NffScene) + "q 1 2 3\n", recording);
     const std::vector<std::string> expected = {"1:Reading BackGround      ", "1:Reading Polygon         ",
@@ -211,7 +178,7 @@ TEST_F(ProgressDue, RunningNumberSentWhenDueAndSettledOnTheLast)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        RecordingHost recording;
+        DueHost recording;
         recording.dueOn = c.dueOn;
         const PluginHost host = recording.host();
         StatusPopup = reinterpret_cast<HWND>(1);
@@ -244,7 +211,7 @@ TEST_F(ProgressDue, TextSentWhenDueAndSettledOnTheLast)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        RecordingHost recording;
+        DueHost recording;
         recording.dueOn = c.dueOn;
         const PluginHost host = recording.host();
         StatusPopup = reinterpret_cast<HWND>(1);
@@ -285,7 +252,7 @@ TEST_F(ProgressDue, EnvisageSendsOnlyDueChunksAndEndsOnTheLast)
     };
     for (const DueCase& c : cases) {
         SCOPED_TRACE(c.name);
-        RecordingHost recording;
+        DueHost recording;
         recording.dueOn = c.dueOn;
         load(LoadENVISAGEScene, envisageChunks(400), recording);
         EXPECT_EQ(recording.asked, 400);
@@ -320,7 +287,7 @@ TEST_F(ProgressDue, WavefrontSendsOnlyDueTextsAndEndsOnTheLast)
         ClearDatabase();
         InitDatabase(window());
         ResetViewState(window());
-        RecordingHost recording;
+        DueHost recording;
         recording.dueOn = c.dueOn;
         load(LoadWavefrontScene, c.text, recording);
         EXPECT_EQ(recording.asked, c.asked);
@@ -426,7 +393,7 @@ TEST_F(ProgressDue, ChunkTextsSentOnlyWhenDueAndEndOnTheLast)
         ClearDatabase();
         InitDatabase(window());
         ResetViewState(window());
-        RecordingHost recording;
+        DueHost recording;
         recording.dueOn = c.dueOn;
         load(c.reader, c.file, recording);
         EXPECT_EQ(recording.asked, c.asked);

@@ -529,34 +529,6 @@ TEST_F(NativeFormat, RoundTripOfEveryKind)
     EXPECT_EQ(qntest::ReadWholeFile(path("second.qnd")), first);
 }
 
-// One record of every kind: each comes back as itself on its own points,
-// and nothing is counted.
-TEST_F(NativeFormat, EveryKindComesBackOrIsCounted)
-{
-    const qntest::OneKindEach f = qntest::BuildOneKindEach(window());
-    const qntest::Corner* g = f.parallelogram;
-    const std::vector<qntest::Fate> fates = {
-        {"lone point", {}, 0},
-        {"triangle", {qntest::DescribeObject(OBJ_POLYGON, {f.triangle[0], f.triangle[1], f.triangle[2]})}, 0},
-        {"sphere", {qntest::DescribeObject(OBJ_SPHERE, {f.sphere})}, 0},
-        {"annulus", {qntest::DescribeObject(OBJ_ANNULUS, {f.annulus})}, 0},
-        {"superquadric", {qntest::DescribeObject(OBJ_SUPERQUADRIC, {f.superquadric})}, 0},
-        {"parallelogram", {qntest::DescribeObject(OBJ_PARALLELOGRAM, {g[0], g[1], g[2]})}, 0},
-        {"wave source", {qntest::DescribeObject(OBJ_WAVESOURCE, {f.wave})}, 0},
-        {"light source", {qntest::DescribeObject(OBJ_LIGHTSOURCE, {f.light})}, 0},
-    };
-    save(path("kinds.qnd"));
-    EXPECT_EQ(qntest::CountedIn(fates), 0);
-    EXPECT_TRUE(boxes.boxes().empty()) << qntest::BoxTexts(boxes);
-
-    fileNew();
-    load(path("kinds.qnd"));
-    EXPECT_TRUE(boxes.boxes().empty()) << qntest::BoxTexts(boxes);
-    EXPECT_EQ(qntest::DescribeSceneObjects(), qntest::BackIn(fates));
-    EXPECT_EQ(LastPoint, 11);
-    EXPECT_TRUE(qntest::ScenePointAt(f.lone));
-}
-
 // The program writes, byte for byte, what an independent script wrote for
 // the same small scene, and reads it back.
 TEST_F(NativeFormat, TinySceneMatchesGoldenBytes)

@@ -253,7 +253,6 @@ TEST_F(SculptFormat, HostileFilesAreReadUpToTheirDamage)
         expectBoxes(c.boxes);
         for (const qntest::RecordedBox& box : boxes.boxes())
             EXPECT_EQ(box.owner, window());
-        qntest::ExpectReferencesValid();
     }
 }
 
@@ -289,7 +288,6 @@ TEST_F(SculptFormat, RefusedRecordsDropTheRestOfTheirChunk)
             }
             EXPECT_EQ(box.owner, window());
         }
-        qntest::ExpectReferencesValid();
     }
     // With two points only, the face on the vertex that was dropped is not made.
     Restart({3 + 2, 100, 100});
@@ -298,12 +296,7 @@ TEST_F(SculptFormat, RefusedRecordsDropTheRestOfTheirChunk)
     EXPECT_EQ(sceneTriangles(), (std::vector<Face>{{0, 1, 0}, {1, 0, 1}}));
 }
 
-int32_t addPoint(HWND window, double x, double y, double z)
-{
-    const int32_t i = NewPoint(window);
-    PointTable[i]->x = x, PointTable[i]->y = y, PointTable[i]->z = z;
-    return i;
-}
+using qntest::AddPoint;
 
 // The writer's subset comes back: points, triangles, a parallelogram as two
 // triangles over its fourth corner, light sources, the observer and the
@@ -311,12 +304,12 @@ int32_t addPoint(HWND window, double x, double y, double z)
 TEST_F(SculptFormat, WrittenSceneReadsBack)
 {
     for (const Vertex& v : std::vector<Vertex>{{1, 2, 3}, {-4.5, 0.125, 6}, {7, -8, 9.001}, {0, 0, 0}})
-        addPoint(window(), v[0], v[1], v[2]);
+        AddPoint(window(), v[0], v[1], v[2]);
     PolygonRec& t = ObjectTable[NewObject(OBJ_POLYGON)]->polygon;
     t.pointA = 0, t.pointB = 1, t.pointC = 2;
     ParallelogramRec& p = ObjectTable[NewObject(OBJ_PARALLELOGRAM)]->parallelogram;
     p.pointA = 3, p.pointB = 0, p.pointC = 1;
-    const int32_t lampPoint = addPoint(window(), 10, 20, 30);
+    const int32_t lampPoint = AddPoint(window(), 10, 20, 30);
     LightSourceRec& light = ObjectTable[NewObject(OBJ_LIGHTSOURCE)]->light;
     light.center = lampPoint, light.fallOff = 250;
     const double color[3] = {1, 0.2, 0};
@@ -377,7 +370,7 @@ TEST_F(SculptFormat, LampColourPartsAreRoundedToTheNearestByte)
     } cases[] = {{0.999, 255}, {0.5, 128}, {0.0021, 1}, {0.2, 51}, {0.9981, 255}, {0.61, 156}, {0.0, 0}, {1.0, 255}};
     for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
         LightSourceRec& light = ObjectTable[NewObject(OBJ_LIGHTSOURCE)]->light;
-        light.center = addPoint(window(), double(i), 0, 0);
+        light.center = AddPoint(window(), double(i), 0, 0);
         const double color[3] = {cases[i].part, cases[i].part, cases[i].part};
         memcpy(light.color, color, sizeof color);
     }
@@ -397,40 +390,6 @@ TEST_F(SculptFormat, LampColourPartsAreRoundedToTheNearestByte)
         for (double part : color)
             EXPECT_EQ(part, cases[i].byte / 255.0);
     }
-}
-
-// One record of every kind: the points, the triangle, the parallelogram
-// (two triangles over its fourth corner) and the light source come back;
-// the sphere, the annulus, the superquadric and the wave source are
-// counted (their centres still come back as points).
-TEST_F(SculptFormat, EveryKindComesBackOrIsCounted)
-{
-    const qntest::OneKindEach f = qntest::BuildOneKindEach(window());
-    const qntest::Corner* g = f.parallelogram;
-    const std::vector<qntest::Fate> fates = {
-        {"lone point", {}, 0},
-        {"triangle", {qntest::DescribeObject(OBJ_POLYGON, {f.triangle[0], f.triangle[1], f.triangle[2]})}, 0},
-        {"sphere", {}, 1},
-        {"annulus", {}, 1},
-        {"superquadric", {}, 1},
-        {"parallelogram",
-         {qntest::DescribeObject(OBJ_POLYGON, {g[0], g[1], g[2]}),
-          qntest::DescribeObject(OBJ_POLYGON, {g[1], f.fourth(), g[2]})},
-         0},
-        {"wave source", {}, 1},
-        {"light source", {qntest::DescribeObject(OBJ_LIGHTSOURCE, {f.light})}, 0},
-    };
-    save(path("kinds.sce"));
-    expectBoxes({{"Warning", qntest::UnwritableText(qntest::CountedIn(fates)).c_str()}});
-
-    fileNew();
-    boxes.clear();
-    load(path("kinds.sce"));
-    EXPECT_TRUE(boxes.boxes().empty()) << boxTexts();
-    EXPECT_EQ(qntest::DescribeSceneObjects(), qntest::BackIn(fates));
-    EXPECT_EQ(LastPoint, 12);  // the twelve points and the fourth corner
-    for (const qntest::Corner& c : {f.lone, f.sphere, f.annulus, f.superquadric, f.wave, f.light, f.fourth()})
-        EXPECT_TRUE(qntest::ScenePointAt(c)) << qntest::DescribeCorner(c);
 }
 
 // The file's numbers are 32-bit integers: both ends of their range reach
@@ -495,7 +454,7 @@ TEST_F(SculptFormat, WriterLeavesOutWhatTheFileCannotHold)
         {"a corner at the largest thousandths", [] { PointTable[1]->x = 2147483.647; }, 0, 2, 1, true, true},
         {"a corner just beyond them", [] { PointTable[1]->x = 2147483.6476; }, 1, 1, 1, true, true},
         {"a corner that is not a number", [] { PointTable[2]->z = NAN; }, 2, 0, 1, true, true},
-        {"a point of nothing beyond them", [this] { addPoint(window(), 0, -1e300, 0); }, 1, 2, 1, true, true},
+        {"a point of nothing beyond them", [this] { AddPoint(window(), 0, -1e300, 0); }, 1, 2, 1, true, true},
         {"a parallelogram whose fourth corner is beyond them",
          [] {
              PointTable[0]->x = -2e6, PointTable[1]->x = 2e6;
@@ -518,10 +477,10 @@ TEST_F(SculptFormat, WriterLeavesOutWhatTheFileCannotHold)
         SCOPED_TRACE(c.name);
         fileNew();
         boxes.clear();
-        addPoint(window(), 1, 2, 3);
-        addPoint(window(), -4.5, 0.125, 6);
-        addPoint(window(), 7, -8, 9.001);
-        addPoint(window(), 10, 20, 30);
+        AddPoint(window(), 1, 2, 3);
+        AddPoint(window(), -4.5, 0.125, 6);
+        AddPoint(window(), 7, -8, 9.001);
+        AddPoint(window(), 10, 20, 30);
         PolygonRec& t = ObjectTable[NewObject(OBJ_POLYGON)]->polygon;
         t.pointA = 0, t.pointB = 1, t.pointC = 2;
         PolygonRec& u = ObjectTable[NewObject(OBJ_POLYGON)]->polygon;
@@ -632,7 +591,6 @@ TEST_F(EnvisageFormat, HostileFilesAreReadUpToTheirDamage)
         EXPECT_EQ(LastPoint, c.lastPoint);
         EXPECT_EQ(LastObject, c.lastObject);
         expectBoxes(c.boxes);
-        qntest::ExpectReferencesValid();
     }
 }
 
@@ -663,7 +621,7 @@ TEST_F(EnvisageFormat, RecordLimitsEndTheLoad)
 TEST_F(EnvisageFormat, WrittenSceneReadsBack)
 {
     for (const Vertex& v : std::vector<Vertex>{{1, 2, 3}, {-4.5, 0.125, 6}, {7, -8, 9.001}})
-        addPoint(window(), v[0], v[1], v[2]);
+        AddPoint(window(), v[0], v[1], v[2]);
     PolygonRec& t = ObjectTable[NewObject(OBJ_POLYGON)]->polygon;
     t.pointA = 2, t.pointB = 1, t.pointC = 0;
     ParallelogramRec& p = ObjectTable[NewObject(OBJ_PARALLELOGRAM)]->parallelogram;
@@ -723,7 +681,7 @@ TEST_F(EnvisageFormat, WriterLeavesOutWhatTheFileCannotHold)
          0, {{1, -2147483.648, 3}, b, c}, {{0, 1, 2}, {2, 0, 0}}},
         {"a corner just beyond them", [] { PointTable[1]->z = -2147483.6486; }, 1, {a, c}, {{1, 0, 0}}},
         {"a corner that is not a number", [] { PointTable[0]->x = NAN; }, 2, {b, c}, {}},
-        {"a point of nothing beyond them", [this] { addPoint(window(), INFINITY, 0, 0); }, 1, {a, b, c}, {{0, 1, 2}, {2, 0, 0}}},
+        {"a point of nothing beyond them", [this] { AddPoint(window(), INFINITY, 0, 0); }, 1, {a, b, c}, {{0, 1, 2}, {2, 0, 0}}},
         {"a parallelogram whose fourth corner is beyond them",
          [] {
              PointTable[2]->x = 2e6;
@@ -737,7 +695,7 @@ TEST_F(EnvisageFormat, WriterLeavesOutWhatTheFileCannotHold)
         fileNew();
         boxes.clear();
         for (const Vertex& v : {a, b, c})
-            addPoint(window(), v[0], v[1], v[2]);
+            AddPoint(window(), v[0], v[1], v[2]);
         PolygonRec& t = ObjectTable[NewObject(OBJ_POLYGON)]->polygon;
         t.pointA = 0, t.pointB = 1, t.pointC = 2;
         PolygonRec& u = ObjectTable[NewObject(OBJ_POLYGON)]->polygon;

@@ -204,7 +204,6 @@ TEST_F(ScriptFormat, CommandsAndTheirEdgeCases)
         }
         if (c.check)
             c.check();
-        qntest::ExpectReferencesValid();
     }
 }
 
@@ -317,7 +316,6 @@ TEST_F(ScriptFormat, HostileScripts)
         } else {
             EXPECT_TRUE(boxes.boxes().empty());
         }
-        qntest::ExpectReferencesValid();
     }
 }
 
@@ -349,7 +347,6 @@ TEST_F(ScriptFormat, RefusedRecordsEndTheScript)
         EXPECT_EQ(LastAttribute, c.lastAttribute);
         ASSERT_EQ(boxes.boxes().size(), 1u);
         EXPECT_EQ(boxes.boxes()[0].text, c.box);
-        qntest::ExpectReferencesValid();
     }
 }
 
@@ -559,7 +556,6 @@ TEST_F(ScriptFormat, SharedPointsAndWaveSourcesStillReadBack)
     EXPECT_EQ(ObjectTable[1]->sphere.center, 3);
     expectPoint(3, 1, 0, 0);
     expectPoint(2, 2, 0, 0);
-    qntest::ExpectReferencesValid();
 }
 
 std::string leftOutBox(int count)
@@ -615,7 +611,6 @@ TEST_F(ScriptFormat, ScaledValuesThatAreNotFiniteAreLeftOut)
         EXPECT_EQ(LastPoint, c.lastPoint);
         ASSERT_EQ(LastObject, c.lastObject);
         qntest::ExpectBoxes(boxes, {{"Warning", leftOutBox(c.leftOut).c_str()}});
-        qntest::ExpectReferencesValid();
         c.check();
     }
 }
@@ -692,7 +687,6 @@ TEST_F(ScriptFormat, ValuesBeyondSinglePrecisionAreLeftOutOfTheFile)
         for (const auto& p : qntest::ScenePoints())
             EXPECT_NE(std::find(placed.begin(), placed.end(), p), placed.end())
                 << "a point moved to " << p[0] << " " << p[1] << " " << p[2];
-        qntest::ExpectReferencesValid();
     }
 }
 

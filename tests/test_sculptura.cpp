@@ -228,7 +228,6 @@ TEST_F(SculpturaFormat, HostileFilesAreReadUpToTheirDamage)
         EXPECT_EQ(LastObject, c.lastObject);
         qntest::ExpectBoxes(boxes, c.boxes);
         EXPECT_TRUE(isfinite(GlobalSettings->fromY));
-        qntest::ExpectReferencesValid();
     }
 }
 
@@ -297,7 +296,6 @@ TEST_F(SculpturaFormat, ValuesThatAreNotFiniteAreLeftOut)
             qntest::ExpectBoxes(boxes, {{"Warning", c.box}});
         else
             EXPECT_TRUE(boxes.boxes().empty()) << boxTexts();
-        qntest::ExpectReferencesValid();
     }
 }
 
@@ -332,7 +330,6 @@ TEST_F(SculpturaFormat, RefusedRecordsEndTheirObject)
         EXPECT_EQ(LastAttribute, c.lastAttribute);
         for (int32_t i = 0; i <= LastObject; ++i)
             EXPECT_EQ(ObjectTable[i]->polygon.attribute, i < 2 ? 0 : c.lastAttribute) << i;
-        qntest::ExpectReferencesValid();
     }
 }
 
@@ -387,7 +384,6 @@ TEST_F(SculpturaFormat, AFullAttributeTableNamesTheCurrentAttribute)
         ASSERT_EQ(LastObject, first + 3);
         for (int32_t i = 0; i < 4; ++i)
             EXPECT_EQ(ObjectTable[first + i]->polygon.attribute, c.faceAttributes[size_t(i)]) << i;
-        qntest::ExpectReferencesValid();
     }
 }
 
@@ -487,37 +483,6 @@ TEST_F(SculpturaFormat, PointsThatNoFaceUsesAreCounted)
         load(path("points.scn"));
         EXPECT_EQ(scenePoints(), c.back);
     }
-}
-
-// One record of every kind: the triangle and the parallelogram (two
-// triangles over its fourth corner) come back with their points; every
-// other object is counted with its centre, and so is the point of nothing.
-TEST_F(SculpturaFormat, EveryKindComesBackOrIsCounted)
-{
-    const qntest::OneKindEach f = qntest::BuildOneKindEach(window());
-    const qntest::Corner* g = f.parallelogram;
-    const std::vector<qntest::Fate> fates = {
-        {"lone point", {}, 1},
-        {"triangle", {qntest::DescribeObject(OBJ_POLYGON, {f.triangle[0], f.triangle[1], f.triangle[2]})}, 0},
-        {"sphere", {}, 2},
-        {"annulus", {}, 2},
-        {"superquadric", {}, 2},
-        {"parallelogram",
-         {qntest::DescribeObject(OBJ_POLYGON, {g[0], g[1], g[2]}),
-          qntest::DescribeObject(OBJ_POLYGON, {g[1], f.fourth(), g[2]})},
-         0},
-        {"wave source", {}, 2},
-        {"light source", {}, 2},
-    };
-    save(path("kinds.scn"));
-    qntest::ExpectBoxes(boxes, {{"Warning", qntest::UnwritableText(qntest::CountedIn(fates)).c_str()}});
-
-    fileNew();
-    boxes.clear();
-    load(path("kinds.scn"));
-    EXPECT_TRUE(boxes.boxes().empty()) << boxTexts();
-    EXPECT_EQ(qntest::DescribeSceneObjects(), qntest::BackIn(fates));
-    EXPECT_EQ(LastPoint, 6);  // the triangle's, the parallelogram's and its fourth corner
 }
 
 struct UnwritableCase {

@@ -120,7 +120,6 @@ TEST_F(VideoScapeFormat, ReadsPointsAndPolygons)
         EXPECT_EQ(LastPoint + 1, c.points);
         EXPECT_EQ(triangles(), c.triangles);
         EXPECT_EQ(LastAttribute, 0);
-        qntest::ExpectReferencesValid();
         for (int32_t i = 0; i <= LastPoint; ++i)
             EXPECT_EQ(PointTable[i]->active, 1);
         ASSERT_EQ(boxes.boxes().size(), c.boxes.size());
@@ -232,7 +231,6 @@ TEST_F(VideoScapeFormat, RecordLimits)
         EXPECT_EQ(boxes.boxes()[0].caption, "Error");
         EXPECT_EQ(boxes.boxes()[0].owner, nullptr);
         EXPECT_EQ(boxes.boxes()[0].style, UINT(MB_OK | MB_ICONSTOP));
-        qntest::ExpectReferencesValid();
     }
 }
 

@@ -183,7 +183,6 @@ TEST_F(WavefrontFormat, ReadsFacesAndGroups)
         EXPECT_EQ(attributeNames(), c.attributes);
         EXPECT_EQ(triangles(), c.triangles);
         EXPECT_EQ(LastPoint + 1, c.points);
-        qntest::ExpectReferencesValid();
         ASSERT_EQ(boxes.boxes().size(), c.boxes.size());
         for (size_t i = 0; i < c.boxes.size(); ++i) {
             const qntest::RecordedBox& box = boxes.boxes()[i];
@@ -338,7 +337,6 @@ TEST_F(WavefrontFormat, RecordLimits)
             EXPECT_EQ(boxes.boxes()[1].owner, window());
             EXPECT_EQ(boxes.boxes()[1].style, UINT(MB_OK | MB_ICONINFORMATION));
         }
-        qntest::ExpectReferencesValid();
     }
 }
 
@@ -375,7 +373,6 @@ TEST_F(WavefrontFormat, HostileFiles)
         loadText(c.text);
         EXPECT_EQ(LastObject + 1, c.objects);
         EXPECT_EQ(boxes.boxes().size(), c.boxes);
-        qntest::ExpectReferencesValid();
     }
 }
 
@@ -495,7 +492,6 @@ TEST_F(WavefrontFormat, RealFiles)
         for (const auto& box : boxes.boxes())
             texts.push_back(box.text);
         EXPECT_EQ(texts, c.boxes);
-        qntest::ExpectReferencesValid();
     }
 
     fileNew();

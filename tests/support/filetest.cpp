@@ -242,6 +242,21 @@ void FormatTest::fileNew()
     ResetViewState(window());
 }
 
+int32_t AddPoint(HWND window, double x, double y, double z)
+{
+    const int32_t i = NewPoint(window);
+    PointTable[i]->x = x, PointTable[i]->y = y, PointTable[i]->z = z;
+    return i;
+}
+
+int32_t AddTriangle(int32_t a, int32_t b, int32_t c, int16_t attribute)
+{
+    const int32_t i = NewObject(OBJ_POLYGON);
+    PolygonRec& t = ObjectTable[i]->polygon;
+    t.pointA = a, t.pointB = b, t.pointC = c, t.attribute = attribute;
+    return i;
+}
+
 std::vector<std::array<double, 3>> ScenePoints()
 {
     std::vector<std::array<double, 3>> list;

@@ -39,6 +39,11 @@ private:
 // Every object of the scene refers to points and an attribute that exist.
 void ExpectReferencesValid();
 
+// A new point at x, y, z; its number.
+int32_t AddPoint(HWND window, double x, double y, double z);
+// A new triangle on points a, b, c with `attribute`; its number.
+int32_t AddTriangle(int32_t a, int32_t b, int32_t c, int16_t attribute);
+
 // Every point 0..LastPoint of the scene as x, y, z.
 std::vector<std::array<double, 3>> ScenePoints();
 

@@ -96,8 +96,8 @@ inline std::string DescribeObject(int16_t kind, std::initializer_list<Corner> co
     return text;
 }
 
-// Every object of the scene so described, sorted.
-inline std::vector<std::string> DescribeSceneObjects()
+// Every object of the scene so described, sorted, or in scene order.
+inline std::vector<std::string> DescribeSceneObjects(bool sorted = true)
 {
     std::vector<std::string> list;
     auto at = [](int32_t i) -> Corner {
@@ -132,7 +132,8 @@ inline std::vector<std::string> DescribeSceneObjects()
             list.push_back("kind " + std::to_string(kind));
         }
     }
-    std::sort(list.begin(), list.end());
+    if (sorted)
+        std::sort(list.begin(), list.end());
     return list;
 }
 
@@ -162,12 +163,13 @@ inline long CountedIn(const std::vector<Fate>& fates)
     return count;
 }
 
-inline std::vector<std::string> BackIn(const std::vector<Fate>& fates)
+inline std::vector<std::string> BackIn(const std::vector<Fate>& fates, bool sorted = true)
 {
     std::vector<std::string> all;
     for (const Fate& f : fates)
         all.insert(all.end(), f.back.begin(), f.back.end());
-    std::sort(all.begin(), all.end());
+    if (sorted)
+        std::sort(all.begin(), all.end());
     return all;
 }
 

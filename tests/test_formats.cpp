@@ -1,0 +1,541 @@
+// One suite that every scene format passes, instantiated over the format
+// table that the fuzz build uses too (fuzz/formats.cmake): each format's
+// library, driven through its exports on the real main window, brings back
+// or counts every kind of record, reads its own files back alike and saves
+// them again the same, stops a file larger than the tables with one box and
+// keeps what fits, says so when a file is cut short, and leaves its progress
+// texts on the last one. What is particular to one format stays in its own
+// test file.
+#include <math.h>
+#include <stdio.h>
+#include <string.h>
+#include <windows.h>
+
+#include <algorithm>
+#include <map>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "scene/util.h"
+#include "shell/plugbind.h"
+#include "tests/support/everykind.h"
+#include "tests/support/filetest.h"
+#include "tests/support/onekindeach.h"
+#include "tests/support/testsupport.h"
+#include "view/statuspopup.h"
+
+namespace {
+
+// One row of the format table.
+struct FormatRow {
+    const char* name;
+    PluginLibrary library;
+    const char* extension;
+    int sharesPoints;        // its loads refer to points already in the scene
+    double precision;        // relative, of the numbers saved; 0: no round trip
+    const char* mode;        // "all": every object comes back; "faces": only faces do
+    int namesBack;           // a face's attribute name: 1 comes back, 2 when printable, 0 never
+    double colourPrecision;  // absolute, of a face's diffuse colour; 0: not carried
+};
+
+const FormatRow Formats[] = {
+#include "formatrows.inc"
+};
+
+void PrintTo(const FormatRow& row, std::ostream* out) { *out << row.name; }
+
+// The entry points at their fixed ordinals.
+enum { ORDINAL_SAVE = 2, ORDINAL_LOAD = 3, ORDINAL_INIT = 4 };
+
+// --------------------------------------------------------------- scene views
+
+// An object as a writer sees it: its kind, its attribute, the coordinates of
+// its points and its own numbers; point numbers are left out, since a format
+// may share or split points.
+struct ObjectView {
+    int16_t kind;
+    int16_t attribute;
+    double colour[3];  // the attribute's diffuse colour
+    std::vector<double> values;
+};
+
+struct SceneView {
+    std::vector<double> attributeColours;  // every attribute's diffuse colour, in order
+    std::vector<ObjectView> objects;        // grouped by kind, each kind in scene order
+};
+
+void addPoint(std::vector<double>& values, int32_t index)
+{
+    const PointRec* p = PointTable[index];
+    values.insert(values.end(), {p->x, p->y, p->z});
+}
+
+SceneView viewScene()
+{
+    SceneView view;
+    for (int32_t i = 0; i <= LastAttribute; ++i)
+        view.attributeColours.insert(view.attributeColours.end(), AttributeTable[i]->diffuse,
+                                     AttributeTable[i]->diffuse + 3);
+    for (int32_t i = 0; i <= LastObject; ++i) {
+        const ObjectRec* o = ObjectTable[i];
+        ObjectView object = {o->header.kind, -1, {0, 0, 0}, {}};
+        std::vector<double>& v = object.values;
+        switch (o->header.kind) {
+        case OBJ_SPHERE:
+            object.attribute = o->sphere.attribute;
+            addPoint(v, o->sphere.center);
+            v.push_back(double(o->sphere.radius));
+            break;
+        case OBJ_POLYGON:
+        case OBJ_PARALLELOGRAM:  // the same layout
+            object.attribute = o->polygon.attribute;
+            for (int32_t p : {int32_t(o->polygon.pointA), int32_t(o->polygon.pointB), int32_t(o->polygon.pointC)})
+                addPoint(v, p);
+            break;
+        case OBJ_ANNULUS: {
+            const AnnulusRec& a = o->annulus;
+            object.attribute = a.attribute;
+            addPoint(v, a.center);
+            v.insert(v.end(), {a.radius1, a.radius2, a.rotX, a.rotY, a.rotZ});
+            break;
+        }
+        case OBJ_SUPERQUADRIC: {
+            const SuperQuadricRec& s = o->superq;
+            object.attribute = s.attribute;
+            addPoint(v, s.center);
+            v.insert(v.end(), {s.eps0, s.eps1, s.rotX, s.rotY, s.rotZ, s.scaleX, s.scaleY, s.scaleZ});
+            break;
+        }
+        case OBJ_WAVESOURCE: {
+            const WaveSourceRec& w = o->wave;
+            addPoint(v, w.center);
+            v.insert(v.end(), {w.crestDistance, w.propagation, w.amplitude, w.damping});
+            break;
+        }
+        case OBJ_LIGHTSOURCE: {
+            const LightSourceRec& l = o->light;
+            addPoint(v, l.center);
+            double color[3];
+            memcpy(color, l.color, sizeof color);
+            v.insert(v.end(), {color[0], color[1], color[2], l.fallOff, l.radius, double(l.spherical)});
+            break;
+        }
+        }
+        if (object.attribute >= 0 && object.attribute <= LastAttribute)
+            memcpy(object.colour, AttributeTable[object.attribute]->diffuse, sizeof object.colour);
+        view.objects.push_back(object);
+    }
+    // A writer may put one kind ahead of the others (lights first, say).
+    std::stable_sort(view.objects.begin(), view.objects.end(),
+                     [](const ObjectView& a, const ObjectView& b) { return a.kind < b.kind; });
+    return view;
+}
+
+// A triangle as a format of faces carries it: its corners, turned so that
+// the least comes first (the winding stays), and its attribute's name and
+// diffuse colour.
+struct FaceView {
+    double corners[9];
+    std::string name;
+    double colour[3];
+};
+
+void addFace(std::vector<FaceView>& faces, const double* a, const double* b, const double* c, int16_t attribute)
+{
+    const double* corner[3] = {a, b, c};
+    int first = 0;
+    for (int k = 1; k < 3; ++k)
+        if (std::lexicographical_compare(corner[k], corner[k] + 3, corner[first], corner[first] + 3))
+            first = k;
+    FaceView face = {};
+    for (int k = 0; k < 3; ++k)
+        memcpy(face.corners + 3 * k, corner[(first + k) % 3], 3 * sizeof(double));
+    if (attribute >= 0 && attribute <= LastAttribute) {
+        const AttributeRec* r = AttributeTable[attribute];
+        face.name.assign(r->name, strnlen(r->name, sizeof r->name));
+        memcpy(face.colour, r->diffuse, sizeof face.colour);
+    }
+    faces.push_back(face);
+}
+
+// The scene's faces by their corners (a writer may group and reorder them);
+// `others` counts the objects that are no faces.
+std::vector<FaceView> viewFaces(long* others)
+{
+    std::vector<FaceView> faces;
+    *others = 0;
+    auto xyz = [](int32_t index, double* out) {
+        const PointRec* p = PointTable[index];
+        out[0] = p->x, out[1] = p->y, out[2] = p->z;
+    };
+    for (int32_t i = 0; i <= LastObject; ++i) {
+        const ObjectRec* o = ObjectTable[i];
+        if (o->header.kind != OBJ_POLYGON && o->header.kind != OBJ_PARALLELOGRAM) {
+            ++*others;
+            continue;
+        }
+        const PolygonRec& f = o->polygon;
+        double a[3], b[3], c[3];
+        xyz(f.pointA, a), xyz(f.pointB, b), xyz(f.pointC, c);
+        if (o->header.kind == OBJ_POLYGON) {
+            addFace(faces, a, b, c, f.attribute);
+            continue;
+        }
+        double d[3];  // opposite A: either diagonal may split it
+        for (int k = 0; k < 3; ++k)
+            d[k] = b[k] + c[k] - a[k];
+        addFace(faces, a, b, d, f.attribute);
+        addFace(faces, a, d, c, f.attribute);
+    }
+    std::stable_sort(faces.begin(), faces.end(), [](const FaceView& x, const FaceView& y) {
+        return std::lexicographical_compare(x.corners, x.corners + 9, y.corners, y.corners + 9);
+    });
+    return faces;
+}
+
+// ------------------------------------------------------------------ fixture
+
+class FormatSuite : public qntest::FormatTest, public ::testing::WithParamInterface<FormatRow> {
+protected:
+    FormatSuite() : FormatTest(GetParam().library, GetParam().extension) {}
+
+    // Through the exports at their ordinals: the program binds neither every
+    // Load (QNTART) nor every Save (QNNAPCAD).
+    void* entry(int ordinal) const
+    {
+        HMODULE module = GetModuleHandleA(qntest::LibraryNames[library]);
+        if (!module)
+            module = LoadLibraryA(qntest::LibraryNames[library]);
+        return module ? reinterpret_cast<void*>(
+                            GetProcAddress(module, reinterpret_cast<LPCSTR>(static_cast<ULONG_PTR>(ordinal))))
+                      : nullptr;
+    }
+    void init() const
+    {
+        auto start = reinterpret_cast<PluginInitProc>(entry(ORDINAL_INIT));
+        ASSERT_NE(start, nullptr);
+        start(HostBlock);
+    }
+    void loadWithLibrary(const std::string& file) override
+    {
+        auto read = reinterpret_cast<PluginFileProc>(entry(ORDINAL_LOAD));
+        ASSERT_NE(read, nullptr);
+        init();
+        read(window(), file.c_str());
+    }
+    void write(const std::string& file)
+    {
+        auto save = reinterpret_cast<PluginFileProc>(entry(ORDINAL_SAVE));
+        ASSERT_NE(save, nullptr);
+        init();
+        save(window(), file.c_str());
+    }
+    std::string scratch(const char* stem) const { return path((std::string(stem) + "." + GetParam().extension).c_str()); }
+
+    // Saves the scene to `file` with the library's writer (its box, if any,
+    // forgotten), then loads that file into a new scene, which must come
+    // without a box.
+    void saveAndReload(const std::string& file)
+    {
+        write(file);
+        fileNew();
+        boxes.clear();
+        load(file);
+        EXPECT_TRUE(boxes.boxes().empty()) << "its own file: " << qntest::BoxTexts(boxes);
+        boxes.clear();
+    }
+
+    // The scene the checks start from: `triangles` triangles on points of
+    // their own, at coordinates no binary fraction holds, alternating
+    // between two attributes with names and colours, and `spheres` spheres.
+    void buildScene(int triangles, int spheres = 1)
+    {
+        AttributeRec* clay = AttributeTable[0];
+        snprintf(clay->name, sizeof clay->name, "Clay");
+        const double clayColour[3] = {0.8, 0.4, 0.2};
+        memcpy(clay->diffuse, clayColour, sizeof clayColour);
+        const int16_t slate = NewAttribute();
+        snprintf(AttributeTable[slate]->name, sizeof AttributeTable[slate]->name, "Slate");
+        const double slateColour[3] = {0.2, 0.4, 0.6};
+        memcpy(AttributeTable[slate]->diffuse, slateColour, sizeof slateColour);
+        for (int t = 0; t < triangles; ++t) {
+            const double x = t / 3.0 - 1.1, y = 0.7 - t / 7.0;
+            PolygonRec& f = ObjectTable[NewObject(OBJ_POLYGON)]->polygon;
+            f.pointA = qntest::AddFixturePoint(window(), {x, y, 0.1});
+            f.pointB = qntest::AddFixturePoint(window(), {x + 1.0 / 3, y + 0.2, -0.3});
+            f.pointC = qntest::AddFixturePoint(window(), {x + 0.1, y + 2.0 / 3, 0.9});
+            f.attribute = t % 2 ? slate : 0;
+        }
+        for (int k = 0; k < spheres; ++k) {
+            SphereRec& s = ObjectTable[NewObject(OBJ_SPHERE)]->sphere;
+            s.center = qntest::AddFixturePoint(window(), {1.0 / 7 + k, 2.0 / 7, -3.0 / 7});
+            s.radius = 1.25;
+            s.attribute = slate;
+        }
+    }
+};
+
+// --------------------------------------------------------------- the checks
+
+bool close(double a, double b, double precision)
+{
+    return fabs(a - b) <= precision * fmax(1.0, fmax(fabs(a), fabs(b)));
+}
+
+bool printable(const std::string& name)
+{
+    if (name.empty())
+        return false;
+    for (char c : name)
+        if (static_cast<unsigned char>(c) < ' ' || c == 0x7F)
+            return false;
+    return true;
+}
+
+// Each record of the scene of every kind comes back (as itself or, where
+// the format holds faces only, a parallelogram as two triangles) or is
+// counted in the one box after the save.
+TEST_P(FormatSuite, EveryKindComesBackOrIsCounted)
+{
+    const qntest::EveryKindRow* row = qntest::EveryKindRowOf(library);
+    ASSERT_NE(row, nullptr) << "tests/support/everykind.h has no row for this writer";
+    fileNew();
+    qntest::BuildOneKindEach(window());
+    const std::string file = path(row->file);
+    boxes.clear();
+    write(file);
+    const long counted = qntest::CountedIn(row->fates);
+    if (counted)
+        qntest::ExpectBoxes(boxes, {{"Warning", qntest::UnwritableText(counted).c_str()}});
+    else
+        EXPECT_TRUE(boxes.boxes().empty()) << qntest::BoxTexts(boxes);
+    if (row->written.empty()) {
+        fileNew();
+        boxes.clear();
+        load(file);
+        EXPECT_TRUE(boxes.boxes().empty()) << qntest::BoxTexts(boxes);
+        EXPECT_EQ(qntest::DescribeSceneObjects(!row->inOrder), qntest::BackIn(row->fates, !row->inOrder));
+        for (int32_t i = 0; row->pointsShown && i <= LastPoint; ++i)
+            EXPECT_EQ(int(PointTable[i]->active), 1) << "point " << i;
+        // No object comes back picked.
+        for (int32_t i = 0; i <= LastObject; ++i)
+            EXPECT_EQ(ObjectTable[i]->header.active, 0) << "object " << i;
+        if (row->pointsBack >= 0) {
+            EXPECT_EQ(LastPoint + 1, row->pointsBack);
+        }
+        for (const qntest::Corner& c : row->pointsAt)
+            EXPECT_TRUE(qntest::ScenePointAt(c)) << qntest::DescribeCorner(c);
+    } else {
+        // The program does not read this format back: the file holds a text
+        // for each object it carries.
+        const std::string text = qntest::ReadWholeFile(file);
+        for (const char* part : row->written)
+            EXPECT_NE(text.find(part), std::string::npos) << part << " in\n" << text;
+    }
+}
+
+// What the format reads from its own file, saved again, is saved to the same
+// bytes, and reads back alike within the format's precision: every object
+// (when the save left nothing out), or every face with its attribute's name
+// and colour as far as the format carries them (any other object counted).
+TEST_P(FormatSuite, ItsOwnSceneSavesAgainTheSameAndReadsBackAlike)
+{
+    const FormatRow& format = GetParam();
+    if (format.precision == 0)
+        GTEST_SKIP() << "the format table gives it no round trip";
+    const bool facesOnly = strcmp(format.mode, "faces") == 0;
+    buildScene(6);
+    saveAndReload(scratch("source"));
+    ASSERT_GE(LastObject, 0) << "nothing of the scene came back";
+
+    const SceneView first = viewScene();
+    long others = 0;
+    const std::vector<FaceView> firstFaces = facesOnly ? viewFaces(&others) : std::vector<FaceView>();
+    if (facesOnly) {
+        ASSERT_FALSE(firstFaces.empty());
+    }
+    // One name for both saves: a format that names a side file inside
+    // writes the same name twice.
+    const std::string saved = scratch("saved");
+    boxes.clear();
+    write(saved);
+    const bool leftOut = !boxes.boxes().empty();
+    if (others > 0) {
+        EXPECT_TRUE(leftOut) << others << " objects that are no faces were left out without a word";
+    }
+    const std::string firstFile = qntest::ReadWholeFile(saved);
+    ASSERT_FALSE(firstFile.empty());
+    saveAndReload(saved);
+    const SceneView second = viewScene();
+    if (facesOnly) {
+        const std::vector<FaceView> secondFaces = viewFaces(&others);
+        ASSERT_EQ(secondFaces.size(), firstFaces.size());
+        for (size_t i = 0; i < firstFaces.size(); ++i) {
+            SCOPED_TRACE("face " + std::to_string(i));
+            for (int k = 0; k < 9; ++k)
+                EXPECT_TRUE(close(firstFaces[i].corners[k], secondFaces[i].corners[k], format.precision))
+                    << firstFaces[i].corners[k] << " became " << secondFaces[i].corners[k];
+            if (format.namesBack == 1 || (format.namesBack == 2 && printable(firstFaces[i].name))) {
+                EXPECT_EQ(secondFaces[i].name, firstFaces[i].name);
+            }
+            if (format.colourPrecision > 0) {
+                for (int k = 0; k < 3; ++k)
+                    EXPECT_NEAR(secondFaces[i].colour[k], firstFaces[i].colour[k], format.colourPrecision);
+            }
+        }
+    } else if (!leftOut) {
+        ASSERT_EQ(second.objects.size(), first.objects.size());
+        for (size_t i = 0; i < first.objects.size(); ++i) {
+            SCOPED_TRACE("object " + std::to_string(i));
+            const ObjectView& a = first.objects[i];
+            const ObjectView& b = second.objects[i];
+            ASSERT_EQ(b.kind, a.kind);
+            if (first.attributeColours == second.attributeColours) {
+                EXPECT_EQ(b.attribute, a.attribute);
+            }
+            for (int k = 0; k < 3; ++k)
+                EXPECT_TRUE(close(a.colour[k], b.colour[k], format.precision)) << "colour " << k;
+            ASSERT_EQ(b.values.size(), a.values.size());
+            for (size_t k = 0; k < a.values.size(); ++k)
+                EXPECT_TRUE(close(a.values[k], b.values[k], format.precision))
+                    << "value " << k << ": " << a.values[k] << " became " << b.values[k];
+        }
+    }
+    boxes.clear();
+    write(saved);
+    const std::string secondFile = qntest::ReadWholeFile(saved);
+    size_t at = 0;
+    while (at < firstFile.size() && at < secondFile.size() && firstFile[at] == secondFile[at])
+        ++at;
+    EXPECT_TRUE(secondFile == firstFile) << "the second save differs from the first at byte " << at << " (sizes "
+                                         << firstFile.size() << ", " << secondFile.size() << ")";
+}
+
+// A file of more records than the tables hold: the load stops with its box
+// when the table runs out, and keeps what fits, the table that ran out full.
+// (A reader that reads on after a refused chunk says so once per chunk,
+// never once per record.)
+TEST_P(FormatSuite, AFileLargerThanTheTablesStopsWithItsBoxAndKeepsWhatFits)
+{
+    buildScene(24, 24);
+    const std::string file = scratch("large");
+    saveAndReload(file);
+    const int32_t points = LastPoint + 1, objects = LastObject + 1;
+    ASSERT_GT(objects, 2);
+    // The fresh database keeps three points and two objects for itself.
+    qntest::Limits roomForPoints, roomForObjects;
+    roomForPoints.points = 3 + points / 2;
+    roomForObjects.objects = 2 + objects / 2;
+    const struct {
+        const char* table;
+        qntest::Limits limits;
+    } cases[] = {{"points", roomForPoints}, {"objects", roomForObjects}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("room for half the ") + c.table);
+        Restart(c.limits);
+        boxes.clear();
+        load(file);
+        ASSERT_FALSE(boxes.boxes().empty());
+        EXPECT_LE(boxes.boxes().size(), 3u) << qntest::BoxTexts(boxes);
+        if (c.limits.points < qntest::Limits().points) {
+            EXPECT_EQ(LastPoint + 1, points / 2);
+        } else {
+            EXPECT_EQ(LastObject + 1, objects / 2);
+        }
+    }
+}
+
+// Formats of command lines with neither counts nor an end mark: a file cut
+// between two commands, or inside a number, may read as a shorter whole
+// file.
+bool CutMayReadWhole(const char* format)
+{
+    for (const char* name : {"script", "nff", "tart", "wavefront"})
+        if (strcmp(format, name) == 0)
+            return true;
+    return false;
+}
+
+// A file cut short at several places: one box says so (the "stopped early"
+// box or the format's own box for damage), never silence, and the scene
+// holds only sound records (load() checks it).
+TEST_P(FormatSuite, AFileCutShortSaysSoInOneBox)
+{
+    buildScene(6);
+    const std::string file = scratch("whole");
+    saveAndReload(file);
+    const bool mayReadWhole = CutMayReadWhole(GetParam().name);
+    const std::string whole = qntest::ReadWholeFile(file);
+    ASSERT_GT(whole.size(), 16u);
+    for (size_t eighth = 1; eighth < 8; ++eighth) {
+        const size_t cut = whole.size() * eighth / 8;
+        SCOPED_TRACE("cut at byte " + std::to_string(cut) + " of " + std::to_string(whole.size()));
+        fileNew();
+        boxes.clear();
+        loadBytes(whole.substr(0, cut));
+        if (mayReadWhole) {
+            EXPECT_LE(boxes.boxes().size(), 1u) << qntest::BoxTexts(boxes);
+        } else {
+            EXPECT_EQ(boxes.boxes().size(), 1u) << qntest::BoxTexts(boxes);
+        }
+    }
+}
+
+// The texts that the program's popup is sent during a load, which it paints
+// at most every 15 ms, are texts that a popup taking every text is sent,
+// and leave each line on the last text it was sent.
+std::vector<std::pair<WPARAM, std::string>> PopupTexts;
+HWND WatchedPopup;
+
+LRESULT CALLBACK watchPopup(int code, WPARAM wParam, LPARAM lParam)
+{
+    const CWPSTRUCT* call = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    if (code == HC_ACTION && call->hwnd == WatchedPopup && call->message == WM_COMMAND && call->lParam)
+        PopupTexts.emplace_back(call->wParam, reinterpret_cast<const char*>(call->lParam));
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+TEST_P(FormatSuite, ThePopupIsLeftOnTheLastTextOfEachLine)
+{
+    buildScene(90, 10);
+    const std::string file = scratch("progress");
+    saveAndReload(file);
+
+    qntest::ProgressRecorder everyText;
+    fileNew();
+    StatusPopup = everyText.window();
+    load(file);
+    StatusPopup = nullptr;
+    const auto all = everyText.lines;
+
+    fileNew();
+    WatchedPopup = OpenStatusPopup();
+    ASSERT_NE(WatchedPopup, nullptr);
+    PopupTexts.clear();
+    HHOOK hook = SetWindowsHookExA(WH_CALLWNDPROC, watchPopup, nullptr, GetCurrentThreadId());
+    ASSERT_NE(hook, nullptr);
+    load(file);
+    UnhookWindowsHookEx(hook);
+    CloseStatusPopup();
+    WatchedPopup = nullptr;
+    EXPECT_TRUE(boxes.boxes().empty()) << qntest::BoxTexts(boxes);
+
+    // A reader that reports nothing reports nothing to either.
+    EXPECT_EQ(PopupTexts.empty(), all.empty());
+    for (const auto& sent : PopupTexts)
+        EXPECT_NE(std::find(all.begin(), all.end(), sent), all.end()) << "not a text of the load: " << sent.second;
+    std::map<WPARAM, std::string> lastOfAll, lastSent;
+    for (const auto& line : all)
+        lastOfAll[line.first] = line.second;
+    for (const auto& line : PopupTexts)
+        lastSent[line.first] = line.second;
+    EXPECT_EQ(lastSent, lastOfAll);
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, FormatSuite, ::testing::ValuesIn(Formats),
+                         [](const ::testing::TestParamInfo<FormatRow>& info) { return std::string(info.param.name); });
+
+}  // namespace
