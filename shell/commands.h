@@ -10,9 +10,9 @@
 // refusal and a busy refusal, and the mode is tested first.
 enum CommandGuard : unsigned {
     NO_GUARD = 0,
-    POINT_MODE_ONLY = 1,   // refused in Object Mode
-    OBJECT_MODE_ONLY = 2,  // refused in Point Mode
-    ADD_BUSY_GUARD = 4,    // refused while an Add tool, Pointmerge or a drag holds AddBusy
+    POINT_MODE_ONLY = 1,     // refused in Object Mode
+    OBJECT_MODE_ONLY = 2,    // refused in Point Mode
+    ADD_BUSY_GUARD = 4,      // refused while an Add tool, Pointmerge or a drag holds AddBusy
     COMMAND_BUSY_GUARD = 8,  // refused while a command tool holds CommandBusy
 };
 

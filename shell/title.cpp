@@ -54,7 +54,10 @@ void toolPart(bool armed, const char* part)
     SetStatusMessage(StatusBar, part + 3);  // without the leading " - "
 }
 
-bool inMode(ToolRow::Mode mode) { return mode == ToolRow::ANY_MODE || (mode == ToolRow::POINT_MODE) == (PointMode != 0); }
+bool inMode(ToolRow::Mode mode)
+{
+    return mode == ToolRow::ANY_MODE || (mode == ToolRow::POINT_MODE) == (PointMode != 0);
+}
 
 }  // namespace
 
