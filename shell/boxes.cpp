@@ -5,7 +5,7 @@
 #include "plugins/qnmsgs.h"
 #include "resources/ids.h"
 #include "scene/util.h"
-#include "shell/mainwnd.h"
+#include "platform/services.h"
 
 namespace {
 

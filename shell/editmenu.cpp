@@ -1,15 +1,13 @@
 #include "shell/editmenu.h"
 
-#include "dialogs/idd_axis.h"
-#include "dialogs/idd_rotr.h"
-#include "dialogs/idd_scal.h"
 #include "platform/seams.h"
 #include "platform/services.h"
 #include "plugins/qnmsgs.h"
 #include "scene/objectmo.h"
 #include "scene/util.h"
-#include "shell/mainwnd.h"
+#include "shell/filemenu.h"
 #include "view/camera.h"
+#include "view/bmpwrite.h"
 #include "view/erasure.h"
 #include "view/mousetool.h"
 #include "view/painter.h"
@@ -23,15 +21,74 @@
 
 namespace {
 
-const char* const BUSY_TEXT = "You Must first Complete command before another can be selected";
+HCURSOR showHourglass() { return SetCursor(LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_WAIT))); }
 
-void copyClient(HDC to, HDC from, int width, int height)
-{
-    if (to && from)
-        BitBlt(to, 0, 0, width, height, from, 0, 0, SRCCOPY);
-}
+const char BMP_FILTER[] = "BMP File (*.bmp)\0*.bmp\0";
 
 }  // namespace
+
+void CopyClientArea(HWND hwnd)
+{
+    HCURSOR previous = showHourglass();
+    HDC dc = GetDC(hwnd);
+    RECT client;
+    GetClientRect(hwnd, &client);
+    const int width = client.right - client.left;
+    const int height = client.bottom - client.top;
+    HDC copyDC = CreateCompatibleDC(dc);
+    HBITMAP picture = width > 0 && height > 0 ? CreateCompatibleBitmap(dc, width, height) : nullptr;
+    if (copyDC && picture) {
+        HGDIOBJ old = SelectObject(copyDC, picture);
+        StretchBlt(copyDC, 0, 0, width, height, dc, 0, 0, width, height, SRCCOPY);
+        SelectObject(copyDC, old);
+        if (OpenClipboard(hwnd)) {
+            EmptyClipboard();
+            // From here on the clipboard owns the picture.
+            if (SetClipboardData(CF_BITMAP, picture))
+                picture = nullptr;
+            CloseClipboard();
+        }
+        InvalidateRect(hwnd, nullptr, TRUE);
+    }
+    if (picture)
+        DeleteObject(picture);
+    if (copyDC)
+        DeleteDC(copyDC);
+    ReleaseDC(hwnd, dc);
+    SetCursor(previous);
+}
+
+void PasteClipboardPicture(HWND hwnd)
+{
+    HDC dc = GetDC(hwnd);
+    if (OpenClipboard(hwnd)) {
+        HBITMAP picture = static_cast<HBITMAP>(GetClipboardData(CF_BITMAP));
+        HDC pictureDC = picture ? CreateCompatibleDC(dc) : nullptr;
+        if (pictureDC) {
+            HGDIOBJ old = SelectObject(pictureDC, picture);
+            BITMAP size;
+            if (GetObjectA(picture, sizeof size, &size))
+                // The window only: the next repaint takes the picture away.
+                BitBlt(dc, 0, 0, size.bmWidth, size.bmHeight, pictureDC, 0, 0, SRCCOPY);
+            SelectObject(pictureDC, old);
+            DeleteDC(pictureDC);
+        }
+        CloseClipboard();
+    }
+    ReleaseDC(hwnd, dc);
+}
+
+void CopyClientAreaTo(HWND hwnd)
+{
+    if (AskSaveFile(hwnd, BMP_FILTER, "Save BMP File") != 1)
+        return;
+    HCURSOR previous = showHourglass();
+    ShowCursor(TRUE);
+    // It says itself when the file could not be written.
+    SaveWindowBmp(hwnd, FileNameBuffer);
+    ShowCursor(FALSE);
+    SetCursor(previous);
+}
 
 void DeleteCurrentPointCommand(HWND hwnd)
 {
@@ -101,72 +158,4 @@ void RemoveBackFacesCommand(HWND hwnd)
     SetCursor(previous);
     OperationBusy = 0;
     PostMessageA(hwnd, PM_REDRAW, 0, 0);
-}
-
-void TransformActiveCommand(HWND hwnd, bool rotate)
-{
-    if ((rotate ? ShowRotatorDialog(hwnd) : ShowScalerDialog(hwnd)) == 0)
-        return;
-    // The points move, and from the camera view through scene space.
-    EndArmedTool(hwnd);
-    InSceneSpace([rotate] {
-        if (rotate)
-            RotateActive();
-        else
-            ScaleActive();
-    });
-    PostMessageA(hwnd, PM_REDRAW, 0, 0);
-}
-
-void ArmTwist(HWND hwnd)
-{
-    // A running drag has made its point active for the drag only: it ends
-    // first, the point back where it was, so Twist turns the selection.
-    CancelPointDrag(&MainDrawContext, hwnd);
-    RECT client = {0, 0, 0, 0};
-    GetClientRect(hwnd, &client);
-    const int width = client.right - client.left;
-    const int height = client.bottom - client.top;
-    MarkObjectsOfActivePoints();
-    if (MainDrawContext.windowDC)
-        RedrawSelection(MainDrawContext.windowDC, SELECTEDOBJECTCOLOR, SELECTEDPOINTCOLOR);
-    AboutCursor = 1;
-    if (ShowRotAxisDialog(hwnd) == 0) {
-        MarkObjectsOfActivePoints();
-        copyClient(MainDrawContext.windowDC, MainDrawContext.memoryDC, width, height);
-        return;
-    }
-    copyClient(MainDrawContext.memoryDC, MainDrawContext.windowDC, width, height);
-    POINT centre = {ClientWidth / 2, ClientHeight / 2};
-    ClientToScreen(hwnd, &centre);
-    SetCursorPos(centre.x, centre.y);
-    LastMouseX = static_cast<int16_t>(ClientWidth / 2);
-    LastMouseY = static_cast<int16_t>(ClientHeight / 2);
-    TwistTool = 1;
-    CommandBusy = 1;
-    UpdateTitle(hwnd);
-}
-
-void SelectAllCommand(HWND hwnd, bool select)
-{
-    const uint8_t flag = select ? 1 : 0;
-    if (PointMode) {
-        for (int32_t i = 0; PointTable && i <= LastPoint; ++i)
-            if (PointTable[i])
-                PointTable[i]->active = flag;
-    } else {
-        for (int32_t i = 0; ObjectTable && i <= LastObject; ++i)
-            if (ObjectTable[i])
-                ObjectTable[i]->header.active = flag;
-    }
-    PostMessageA(hwnd, PM_REDRAW, 0, 0);
-}
-
-void CenterCursorCommand(HWND hwnd)
-{
-    if (MoverTool) {
-        AppMessageBox(hwnd, BUSY_TEXT, "Info", MB_OK | MB_ICONINFORMATION | MB_SYSTEMMODAL);
-        return;
-    }
-    CenterCursor(hwnd, MainDrawContext.windowDC, MainDrawContext.memoryDC);
 }

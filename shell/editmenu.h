@@ -1,10 +1,13 @@
-// The Edit, Tools and Environment menu commands that are not mouse-tool
-// arming (shell/toolcmds) nor pictures (shell/editcmds): deletions, database
-// upkeep, the dialog transforms, Twist, selecting all and the cursor.
+// The Edit menu: the client area to the clipboard, the clipboard's picture
+// into the window and the client area to a BMP file; deletions, database
+// upkeep and the back faces. Mode Toggle is shell/modetoggle's.
 #pragma once
 
 #include <windows.h>
 
+void CopyClientArea(HWND hwnd);
+void PasteClipboardPicture(HWND hwnd);
+void CopyClientAreaTo(HWND hwnd);
 // Deletes the current point or face (nothing without one), the active
 // points or the marked faces, after ending the armed tool.
 void DeleteCurrentPointCommand(HWND hwnd);
@@ -18,15 +21,3 @@ void ChangeRadiusCommand(HWND hwnd);
 void CleanDatabaseCommand(HWND hwnd);
 void AddBackFacesCommand(HWND hwnd);
 void RemoveBackFacesCommand(HWND hwnd);
-// Rotator (rotate true) or Scaler: the dialog, then the transform of the
-// active points in scene coordinates.
-void TransformActiveCommand(HWND hwnd, bool rotate);
-// Marks the objects that use an active point, asks for the axis and arms
-// Twist about it; Cancel takes the highlighting away again.
-void ArmTwist(HWND hwnd);
-// Sets (select true) or clears the active flag of every point in Point Mode,
-// of every object in Object Mode.
-void SelectAllCommand(HWND hwnd, bool select);
-// The cursor to the middle of the selection; refused while the Mover is
-// armed, which measures its moves from the cursor.
-void CenterCursorCommand(HWND hwnd);

@@ -10,13 +10,14 @@
 #include "plugins/qnmsgs.h"
 #include "scene/objectmo.h"
 #include "scene/util.h"
-#include "shell/createcmds.h"
-#include "shell/filecmds.h"
+#include "shell/envmenu.h"
+#include "shell/filemenu.h"
 #include "shell/helphook.h"
 #include "shell/inifile.h"
-#include "shell/mainwnd.h"
 #include "shell/modetoggle.h"
-#include "shell/toolcmds.h"
+#include "shell/mousepos.h"
+#include "shell/toolsmenu.h"
+#include "shell/viewmenu.h"
 #include "view/camera.h"
 #include "view/erasure.h"
 #include "view/mousetool.h"
@@ -42,27 +43,7 @@ constexpr LPARAM ALT_DOWN = 1 << 29;
 
 const char* const BUSY_TEXT = "You Must first Complete command before another can be selected";
 
-POINT clientMouse(HWND hwnd)
-{
-    POINT at = {0, 0};
-    GetCursorPos(&at);
-    ScreenToClient(hwnd, &at);
-    return at;
-}
-
-int16_t toShort(long v) { return static_cast<int16_t>(v < -32768 ? -32768 : v > 32767 ? 32767 : v); }
-
 void redraw(HWND hwnd) { PostMessageA(hwnd, PM_REDRAW, 0, 0); }
-
-void showOrthographic(HWND hwnd, void (*setView)())
-{
-    if (CameraSpace)
-        EndArmedTool(hwnd);
-    LeaveCameraView();
-    setView();
-    redraw(hwnd);
-    UpdateTitle(hwnd);
-}
 
 void resizeActivator(DrawContext* ctx, HWND hwnd, bool grow)
 {
@@ -76,11 +57,11 @@ void resizeActivator(DrawContext* ctx, HWND hwnd, bool grow)
         size = MIN_ACTIVATOR_SIZE;
     ActivatorSize = size;
     ActivatorHalf = static_cast<int16_t>(size);
-    const POINT at = clientMouse(hwnd);
-    BoxCorners[0].x = toShort(at.x - ActivatorHalf);
-    BoxCorners[0].y = toShort(at.y + ActivatorHalf);
-    BoxCorners[1].x = toShort(at.x + ActivatorHalf);
-    BoxCorners[1].y = toShort(at.y - ActivatorHalf);
+    const POINT at = ClientMouse(hwnd);
+    BoxCorners[0].x = ClampToShort(at.x - ActivatorHalf);
+    BoxCorners[0].y = ClampToShort(at.y + ActivatorHalf);
+    BoxCorners[1].x = ClampToShort(at.x + ActivatorHalf);
+    BoxCorners[1].y = ClampToShort(at.y - ActivatorHalf);
     if (hdc) {
         SelectColorPen(hdc, ActivateSense == 1 ? ACTIVATORCOLOR : DEACTIVATORCOLOR);
         DrawActivatorBox(hdc, R2_XORPEN);
@@ -223,16 +204,16 @@ LRESULT OnKeyDown(DrawContext*, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
         pan(hwnd, 0.0, -PAN_STEP);
         return 0;
     case VK_F1:
-        ShowHelpTopic(hwnd, "QN3DMain");
+        ShowHelpIndex(hwnd);
         return 0;
     case VK_F5:
         ToggleMode(hwnd);
         return 0;
     case VK_F8:
-        showOrthographic(hwnd, SetFrontView);
+        ShowOrthoView(hwnd, SetFrontView, false);
         return 0;
     case VK_F9:
-        showOrthographic(hwnd, SetTopView);
+        ShowOrthoView(hwnd, SetTopView, false);
         return 0;
     default:
         return DefWindowProcA(hwnd, msg, wParam, lParam);
@@ -295,7 +276,7 @@ LRESULT OnChar(DrawContext* ctx, HWND hwnd, UINT, WPARAM wParam, LPARAM)
 LRESULT OnSysKeyDown(DrawContext*, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     if (wParam == VK_F10 && !(lParam & ALT_DOWN)) {
-        showOrthographic(hwnd, SetSideView);
+        ShowOrthoView(hwnd, SetSideView, false);
         return 0;
     }
     return DefWindowProcA(hwnd, msg, wParam, lParam);

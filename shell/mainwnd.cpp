@@ -14,10 +14,13 @@
 #include "dialogs/idd_supq.h"
 #include "dialogs/idd_wave.h"
 #include "shell/boxes.h"
+#include "shell/commands.h"
 #include "shell/helphook.h"
 #include "shell/inifile.h"
-#include "shell/wmcommnd.h"
 #include "shell/keys.h"
+#include "shell/title.h"
+#include "shell/toolbars.h"
+#include "shell/wmcommnd.h"
 #include "view/addtools.h"
 #include "view/coordwnd.h"
 #include "view/mousetool.h"
@@ -30,18 +33,6 @@
 #include "view/toolstate.h"
 
 int16_t LastMenuItem = 0;
-
-const ToolbarWindow Toolbars[TOOLBAR_COUNT] = {
-    {&FixedToolbar, CMD_TOOLS_FIXED_TOOLBAR, "Tools", WS_POPUP, FixedButtons, FIXED_BUTTON_COUNT},
-    {&FloatToolbar, CMD_TOOLS_FLOAT_TOOLBAR, "Tools", WS_POPUP | WS_CAPTION | WS_SYSMENU, FloatButtons,
-     FLOAT_BUTTON_COUNT},
-    {&ToolsToolbox, CMD_TOOLS_TOOLBOX, "Tools Toolbox", WS_POPUP | WS_CAPTION | WS_SYSMENU, ToolsButtons,
-     TOOLS_BUTTON_COUNT},
-    {&ObjectsToolbox, CMD_OBJECTS_TOOLBOX, "Objects Toolbox", WS_POPUP | WS_CAPTION | WS_SYSMENU, ObjectsButtons,
-     OBJECTS_BUTTON_COUNT},
-    {&ViewToolbox, CMD_VIEW_TOOLBOX, "View Toolbox", WS_POPUP | WS_CAPTION | WS_SYSMENU, ViewButtons,
-     VIEW_BUTTON_COUNT},
-};
 
 namespace {
 
@@ -229,22 +220,6 @@ void closeWaitTick(HWND hwnd)
     PostMessageA(hwnd, WM_CLOSE, 0, 0);
 }
 
-// Appends to the title without ever passing the end of its buffer.
-void appendTitle(const char* part)
-{
-    const size_t used = strnlen(TitleBuffer, TEXT_BUFFER_SIZE - 1);
-    snprintf(TitleBuffer + used, TEXT_BUFFER_SIZE - used, "%s", part);
-}
-
-// A tool part of the title; the status message shows the last one.
-void toolPart(bool armed, const char* part)
-{
-    if (!armed)
-        return;
-    appendTitle(part);
-    SetStatusMessage(StatusBar, part + 3);  // without the leading " - "
-}
-
 }  // namespace
 
 LRESULT CALLBACK MAINWNDPROC(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
@@ -350,60 +325,6 @@ LRESULT CALLBACK MAINWNDPROC(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         break;
     }
     return DefWindowProcA(hwnd, msg, wParam, lParam);
-}
-
-int UpdateTitle(HWND hwnd)
-{
-    if (!TitleBuffer)
-        return 0;
-    snprintf(TitleBuffer, TEXT_BUFFER_SIZE, "%s", BaseTitle);
-
-    if (PerspectiveView) {
-        appendTitle(" - PERSPECTIVE");
-        SetStatusView(StatusBar, "CAMERA");
-    } else {
-        const struct {
-            uint8_t flag;
-            const char* part;
-            const char* field;
-        } views[] = {{FrontView, " - FRONT", "FRONT"}, {SideView, " - SIDE", "SIDE"}, {TopView, " - TOP", "TOP"}};
-        for (const auto& view : views) {
-            if (view.flag) {
-                appendTitle(view.part);
-                SetStatusView(StatusBar, view.field);
-            }
-        }
-    }
-
-    appendTitle(PointMode ? " - Point Mode" : " - Object Mode");
-    SetStatusMode(StatusBar, PointMode ? "Point" : "Object");
-    SetStatusMessage(StatusBar, "Ready");
-
-    toolPart(SetCursorTool, " - Set Cursor Position");
-    toolPart(ZoomTool, " - Zoom");
-    toolPart(SetViewerTool, " - Set Viewer Pos");
-    toolPart(SetTargetTool, " - Set Target Pos");
-    toolPart(SetCursorTool, " - Set Cursor Pos");
-    toolPart(AddPointTool, " - Add Point");
-    toolPart(AddSphereTool, " - Add Sphere");
-    toolPart(AddLampTool, " - Add Lamp");
-    toolPart(ActivateTool && PointMode, " - Activate Point");
-    toolPart(ActivateTool && !PointMode, " - Activate Objects");
-    toolPart(DeactivateTool && PointMode, " - DeActivate Point");
-    toolPart(DeactivateTool && !PointMode, " - DeActivate Objects");
-    toolPart(MoverTool, " - Mover");
-    toolPart(TwistTool, " - Twist");
-    toolPart(AddPolygonTool, " - Add Polygon");
-    toolPart(AddAnnulusTool, " - Add Anulous");
-    toolPart(AddSuperQuadricTool, " - Add SuperQuadric");
-    toolPart(AddParallelogramTool, " - Add Parallelogram");
-    toolPart(AddWaveSourceTool, " - Add WaveSource");
-    toolPart(AddSpinTool, " - Add Spin");
-    toolPart(AddExtrudeTool, " - Add Extrude");
-    toolPart(PointMergeTool, " - Point Merge");
-
-    SetWindowTextA(hwnd, TitleBuffer);
-    return 0;
 }
 
 namespace {

@@ -3,7 +3,7 @@
 #include "plugins/qnmsgs.h"
 #include "resources/ids.h"
 #include "scene/util.h"
-#include "shell/mainwnd.h"
+#include "shell/title.h"
 #include "view/mousetool.h"
 #include "view/selection.h"
 #include "view/toolstate.h"

@@ -3,7 +3,7 @@
 #include "platform/seams.h"
 #include "scene/util.h"
 #include "shell/helphook.h"
-#include "shell/mainwnd.h"
+#include "view/toolbar.h"
 #include "view/palette.h"
 #include "view/statusbar.h"
 

@@ -8,6 +8,7 @@ struct DrawContext;
 
 LRESULT OnCommand(DrawContext* ctx, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 
-// The refusals many commands share (wrong mode, a tool of the same group
-// armed): shows the box and returns true when `id` may not run now.
+// The refusals the command table's guards name (wrong mode, a tool of the
+// same busy group armed): shows the box and returns true when `id` may not
+// run now.
 bool RefuseCommand(HWND hwnd, unsigned id);

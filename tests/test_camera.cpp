@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "shell/filecmds.h"
+#include "shell/filemenu.h"
 #include "shell/inifile.h"
 #include "tests/support/viewfixture.h"
 #include "view/toolstate.h"

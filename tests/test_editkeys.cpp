@@ -11,7 +11,7 @@
 #include "plugins/qnmsgs.h"
 #include "resources/ids.h"
 #include "scene/objectmo.h"
-#include "shell/filecmds.h"
+#include "shell/filemenu.h"
 #include "shell/inifile.h"
 #include "shell/keys.h"
 #include "tests/support/filetest.h"

@@ -1,33 +1,32 @@
-// The menu resource and the command ids: every item carries the id that the
-// toolbars, the settings file and the help keywords use for it.
+// The menu resource against the command tables: every item the user can
+// choose reaches a command, and the tables hold nothing the menu lacks.
 #include <windows.h>
 
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "resources/ids.h"
+#include "shell/commands.h"
+#include "shell/filemenu.h"
+#include "shell/modetoggle.h"
+#include "shell/toolbars.h"
+#include "view/mousetool.h"
+#include "view/toolstate.h"
 
 namespace {
 
 struct Item {
-    std::string path;  // the item's text, under its popups' texts
-    UINT id;           // 0 for a popup
+    std::string path;  // the item's text under its popups' texts, for the messages
+    int menu;          // position of its top-level popup
+    UINT id;
     bool grayed;
-
-    bool operator==(const Item& other) const
-    {
-        return path == other.path && id == other.id && grayed == other.grayed;
-    }
 };
 
-void PrintTo(const Item& item, std::ostream* out)
-{
-    *out << '{' << item.path << ", " << item.id << (item.grayed ? ", grayed}" : "}");
-}
-
-void collect(HMENU menu, const std::string& prefix, std::vector<Item>& items)
+void collect(HMENU menu, const std::string& prefix, int top, std::vector<Item>& items)
 {
     const int count = GetMenuItemCount(menu);
     for (int i = 0; i < count; ++i) {
@@ -41,150 +40,175 @@ void collect(HMENU menu, const std::string& prefix, std::vector<Item>& items)
         if (info.fType & MFT_SEPARATOR)
             continue;
         const std::string path = prefix + text;
-        const bool grayed = (info.fState & MFS_GRAYED) != 0;
-        if (info.hSubMenu) {
-            items.push_back({path, 0, grayed});
-            collect(info.hSubMenu, path + " > ", items);
-        } else {
-            items.push_back({path, info.wID, grayed});
-        }
+        if (info.hSubMenu)
+            collect(info.hSubMenu, path + " > ", top < 0 ? i : top, items);
+        else
+            items.push_back({path, top, info.wID, (info.fState & MFS_GRAYED) != 0});
     }
 }
 
-// The whole main menu, in order, with the ids written out: a wrong constant
-// in the shared header moves an item away from its number.
-TEST(MenuTest, EveryItemHasItsCommandId)
-{
-    HMENU menu = LoadMenuA(GetModuleHandleA(nullptr), "QUARNEL3D");
-    ASSERT_NE(menu, nullptr);
-    std::vector<Item> items;
-    collect(menu, "", items);
-    DestroyMenu(menu);
+HMENU loadMenu() { return LoadMenuA(GetModuleHandleA(nullptr), "QUARNEL3D"); }
 
-    const std::vector<Item> expected = {
-        {"&File", 0, false},
-        {"&File > &New", 290, false},
-        {"&File > &Open", 0, false},
-        {"&File > &Open > &Quarnel Render 3D...", 201, false},
-        {"&File > &Open > &Sculpt3D/4D...", 202, false},
-        {"&File > &Open > &DXF...", 203, false},
-        {"&File > &Open > VideoScape &Obj...", 204, false},
-        {"&File > &Open > &3D_WorkShop...", 205, false},
-        {"&File > &Open > Sc&ript...", 206, false},
-        {"&File > &Open > &Imagine 2.0...", 208, false},
-        {"&File > &Open > &LightWave...", 209, false},
-        {"&File > &Open > 3D St&udio...", 210, false},
-        {"&File > &Open > &NapCad3D...", 212, false},
-        {"&File > &Open > &RAW...", 217, false},
-        {"&File > &Open > &Wavefront...", 218, false},
-        {"&File > &Open > N&FF...", 221, false},
-        {"&File > &Open > &Envisage...", 223, false},
-        {"&File > &Open > Sculptura...", 224, false},
-        {"&File > &Save", 0, false},
-        {"&File > &Save > &Quarnel Render 3D...", 101, false},
-        {"&File > &Save > &Sculpt3D/4D...", 102, false},
-        {"&File > &Save > &DXF...", 103, false},
-        {"&File > &Save > VideoScape &OBJ...", 104, false},
-        {"&File > &Save > &3D-WorkShop...", 105, false},
-        {"&File > &Save > Sc&ript...", 106, false},
-        {"&File > &Save > &Imagine 2.0...", 108, false},
-        {"&File > &Save > &LightWave...", 109, false},
-        {"&File > &Save > 3D St&udio...", 110, false},
-        {"&File > &Save > &Tart...", 115, false},
-        {"&File > &Save > DBW V&2.0...", 114, false},
-        {"&File > &Save > &RAW...", 117, false},
-        {"&File > &Save > &Wavefront...", 118, false},
-        {"&File > &Save > P&OV 1.0...", 119, false},
-        {"&File > &Save > &Vivid 2.0...", 120, false},
-        {"&File > &Save > N&FF...", 121, false},
-        {"&File > &Save > &Envisage...", 123, false},
-        {"&File > &Save > Sculptura...", 124, false},
-        {"&File > &Info", 291, false},
-        {"&File > E&xit", 292, false},
-        {"&Edit", 0, false},
-        {"&Edit > &Copy", 414, false},
-        {"&Edit > &Paste", 415, false},
-        {"&Edit > C&opy To", 416, false},
-        {"&Edit > Paste &From", 417, true},
-        {"&Edit > &Mode Toggle", 401, false},
-        {"&Edit > &Delete", 0, false},
-        {"&Edit > &Delete > Current Point", 402, false},
-        {"&Edit > &Delete > Activated Points", 403, false},
-        {"&Edit > &Delete > Current Face", 404, true},
-        {"&Edit > &Delete > Activated Faces", 405, true},
-        {"&Edit > Change &Radius", 406, true},
-        {"&Edit > Change &Attributes", 0, false},
-        {"&Edit > Change &Attributes > &Current Face", 407, false},
-        {"&Edit > Change &Attributes > &Activated Faces", 408, false},
-        {"&Edit > C&lean Database", 411, false},
-        {"&Edit > Pol&ygon FACES", 0, false},
-        {"&Edit > Pol&ygon FACES > &Add Back Faces", 412, false},
-        {"&Edit > Pol&ygon FACES > &Remove Back Faces", 413, false},
-        {"&Tools", 0, false},
-        {"&Tools > Toolbo&x Tools", 301, false},
-        {"&Tools > Pointmer&ge", 302, false},
-        {"&Tools > &Rotator", 303, false},
-        {"&Tools > &Scaler", 304, false},
-        {"&Tools > &Mover", 305, false},
-        {"&Tools > &Twist", 306, false},
-        {"&Tools > &Activator", 307, false},
-        {"&Tools > &Deactivator", 308, false},
-        {"&Tools > S&elect All", 309, false},
-        {"&Tools > Dese&lect All", 310, false},
-        {"&Tools > Select by Attrib&ute...", 311, false},
-        {"&Tools > &Position Cursor", 501, false},
-        {"&Tools > &Center Cursor", 312, false},
-        {"&Tools > &Fixed Toolbar", 313, false},
-        {"&Tools > Fl&oat Toolbar", 314, false},
-        {"&Tools > Status &Bar", 315, false},
-        {"En&vironment", 0, false},
-        {"En&vironment > Camera &Position", 502, false},
-        {"En&vironment > Camera &Target", 503, false},
-        {"En&vironment > &Set Global...", 504, false},
-        {"En&vironment > Edit &Attribute...", 505, false},
-        {"En&vironment > Edit T&extures...", 506, false},
-        {"&Objects", 0, false},
-        {"&Objects > Toolbo&x Objects", 601, false},
-        {"&Objects > &Point", 602, false},
-        {"&Objects > &Sphere", 603, false},
-        {"&Objects > P&olygon", 604, false},
-        {"&Objects > &Annulus", 605, false},
-        {"&Objects > Super &Quadric", 606, false},
-        {"&Objects > Pa&rallelogram", 607, false},
-        {"&Objects > Lissa&jous...", 608, false},
-        {"&Objects > &Wave Source", 609, false},
-        {"&Objects > &Light Source", 610, false},
-        {"&Objects > Sp&in", 611, false},
-        {"&Objects > E&xtrude", 612, false},
-        {"&Objects > &Duplicate", 613, false},
-        {"V&iew", 0, false},
-        {"V&iew > Toolbo&x View", 701, false},
-        {"V&iew > &Redraw", 702, false},
-        {"V&iew > &Front", 703, false},
-        {"V&iew > &Top", 704, false},
-        {"V&iew > &Side", 705, false},
-        {"V&iew > &Camera", 706, false},
-        {"V&iew > Zoom &Window", 707, false},
-        {"V&iew > &Preview", 711, false},
-        {"V&iew > Point C&loud", 712, false},
-        {"V&iew > &Dimension", 0, false},
-        {"V&iew > &Dimension > &2D", 713, true},
-        {"V&iew > &Dimension > &3D", 714, true},
-        {"V&iew > &Coordinates", 715, false},
-        {"V&iew > &Axes", 716, false},
-        {"&Render", 0, false},
-        {"&Render > &Hidden Line", 901, false},
-        {"&Render > &Quick", 902, false},
-        {"&Render > &Phong", 903, true},
-        {"&Render > &Gouraud", 904, true},
-        {"&Render > &Render...", 905, false},
-        {"&Help", 0, false},
-        {"&Help > &Index", 1001, false},
-        {"&Help > &About", 1002, false},
+std::vector<Item> menuItems()
+{
+    HMENU menu = loadMenu();
+    std::vector<Item> items;
+    if (menu) {
+        collect(menu, "", -1, items);
+        DestroyMenu(menu);
+    }
+    return items;
+}
+
+std::map<UINT, Item> itemsById(const std::vector<Item>& items)
+{
+    std::map<UINT, Item> byId;
+    for (const Item& item : items)
+        byId.emplace(item.id, item);
+    return byId;
+}
+
+// The commands that no menu item carries.
+bool programOnly(unsigned id) { return id == CMD_NONE || id == CMD_QUIT; }
+
+class MenuTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        items = menuItems();
+        ASSERT_FALSE(items.empty());
+    }
+    std::vector<Item> items;
+};
+
+// Each item runs through exactly one table: the file commands' or the
+// command table, which gives it its refusals and its help keyword.
+TEST_F(MenuTest, EveryItemIsDispatched)
+{
+    for (const Item& item : items) {
+        const bool command = FindCommand(item.id) != nullptr;
+        const bool file = FindFileCommand(item.id) != nullptr;
+        EXPECT_TRUE(command != file) << item.path << " (" << item.id << ")";
+    }
+}
+
+// Two items with one id would do the same thing, and F1 on either would
+// show one topic.
+TEST_F(MenuTest, IdsAreUnique)
+{
+    std::set<UINT> seen;
+    for (const Item& item : items)
+        EXPECT_TRUE(seen.insert(item.id).second) << item.path << " repeats " << item.id;
+}
+
+// Nothing in the tables is out of the user's reach: every row but the
+// program's own commands is an item of the menu.
+TEST_F(MenuTest, EveryRowIsAnItem)
+{
+    const std::map<UINT, Item> byId = itemsById(items);
+    for (int i = 0; i < COMMAND_COUNT; ++i)
+        if (!programOnly(Commands[i].id))
+            EXPECT_EQ(byId.count(Commands[i].id), 1u) << "command " << Commands[i].id;
+    for (const FileCommand& file : FileCommands)
+        EXPECT_EQ(byId.count(file.id), 1u) << "file command " << file.id;
+}
+
+// The numbers keep their menus' ranges (File > Save 1xx, File > Open 2xx,
+// File 29x, Tools 3xx with Position Cursor 501, Edit 4xx, Environment 50x,
+// Objects 6xx, View 7xx, Render 9xx, Help 100x): a constant that lost its
+// number lands outside.
+TEST_F(MenuTest, IdsLieInTheirMenusRanges)
+{
+    struct Range {
+        UINT low, high;
     };
-    ASSERT_EQ(items.size(), expected.size());
-    for (size_t i = 0; i < items.size(); ++i)
-        EXPECT_EQ(items[i], expected[i]) << "item " << i;
+    const std::vector<std::vector<Range>> ranges = {
+        {{101, 199}, {201, 289}, {290, 299}},  // File
+        {{400, 499}},                          // Edit
+        {{300, 399}, {CMD_TOOLS_POSITION_CURSOR, CMD_TOOLS_POSITION_CURSOR}},
+        {{502, 599}},    // Environment
+        {{600, 699}},    // Objects
+        {{700, 799}},    // View
+        {{900, 999}},    // Render
+        {{1000, 1099}},  // Help
+    };
+    for (const Item& item : items) {
+        ASSERT_LT(size_t(item.menu), ranges.size()) << item.path;
+        bool inside = false;
+        for (const Range& range : ranges[item.menu])
+            inside = inside || (item.id >= range.low && item.id <= range.high);
+        EXPECT_TRUE(inside) << item.path << " has " << item.id;
+    }
+    // A file command opens in the Open range and saves in the Save range.
+    for (const FileCommand& file : FileCommands)
+        EXPECT_EQ(file.save, file.id < 200) << file.id;
+}
+
+// An item that would do nothing is never offered: the resource greys every
+// command without a handler, and the Object Mode items, as the program
+// starts in Point Mode.
+TEST_F(MenuTest, ItemsWithoutHandlersStartGreyed)
+{
+    for (const Item& item : items) {
+        const Command* command = FindCommand(item.id);
+        if (command && !command->run)
+            EXPECT_TRUE(item.grayed) << item.path;
+    }
+}
+
+// Mode Toggle greys in Object Mode every item that Point Mode alone lets
+// run; the resource's own state is the Point Mode one.
+TEST_F(MenuTest, ModeGreysThePointModeCommands)
+{
+    HMENU menu = loadMenu();
+    ASSERT_NE(menu, nullptr);
+    HWND window = CreateWindowA("STATIC", "", WS_OVERLAPPED, 0, 0, 100, 100, nullptr, menu, nullptr, nullptr);
+    ASSERT_NE(window, nullptr);
+    const uint8_t keptMode = PointMode;
+
+    PointMode = 1;
+    ShowModeInMenu(window);
+    for (const Item& item : items)
+        EXPECT_EQ((GetMenuState(menu, item.id, MF_BYCOMMAND) & MF_GRAYED) != 0, item.grayed) << item.path;
+
+    PointMode = 0;
+    ShowModeInMenu(window);
+    for (int i = 0; i < COMMAND_COUNT; ++i)
+        if (Commands[i].guards & POINT_MODE_ONLY)
+            EXPECT_TRUE(GetMenuState(menu, Commands[i].id, MF_BYCOMMAND) & MF_GRAYED) << Commands[i].id;
+
+    PointMode = keptMode;
+    DestroyWindow(window);
+}
+
+// F1 on two items never shows one topic, and no keyword is out of reach.
+TEST(CommandTableTest, HelpKeywordsAreUniqueMenuItems)
+{
+    const std::map<UINT, Item> byId = itemsById(menuItems());
+    std::set<std::string> keywords;
+    for (int i = 0; i < COMMAND_COUNT; ++i) {
+        const char* keyword = Commands[i].helpKeyword;
+        if (!keyword)
+            continue;
+        EXPECT_TRUE(keywords.insert(keyword).second) << keyword;
+        EXPECT_EQ(byId.count(Commands[i].id), 1u) << keyword;
+    }
+}
+
+// A toolbar button sends its id like a menu item: each one reaches a
+// command that does something (the unassigned button excepted).
+TEST(CommandTableTest, EveryToolbarButtonIsACommand)
+{
+    for (const ToolbarWindow& bar : Toolbars) {
+        for (int i = 0; i < bar.count; ++i) {
+            const ToolButton& button = bar.buttons[i];
+            if ((button.style & TB_LAYOUT) || button.command == CMD_NONE)
+                continue;
+            const Command* command = FindCommand(button.command);
+            ASSERT_NE(command, nullptr) << bar.caption << " button " << button.command;
+            EXPECT_NE(command->run, nullptr) << bar.caption << " button " << button.command;
+        }
+    }
 }
 
 }  // namespace

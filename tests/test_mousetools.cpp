@@ -9,7 +9,8 @@
 
 #include "plugins/qnmsgs.h"
 #include "resources/ids.h"
-#include "shell/filecmds.h"
+#include "shell/filemenu.h"
+#include "shell/title.h"
 #include "tests/support/filetest.h"
 #include "tests/support/viewfixture.h"
 #include "view/pointpick.h"
@@ -39,12 +40,12 @@ protected:
 
     static void ResetTools()
     {
-        ZoomTool = ActivateTool = DeactivateTool = ActivateSense = 0;
-        SetViewerTool = SetTargetTool = SetCursorTool = 0;
-        MoverTool = TwistTool = PointMergeTool = DragPointTool = 0;
-        AddPointTool = AddSphereTool = AddLampTool = AddAnnulusTool = AddSuperQuadricTool = 0;
-        AddParallelogramTool = AddWaveSourceTool = AddPolygonTool = AddSpinTool = AddExtrudeTool = 0;
-        TypedClick = CommandBusy = AddBusy = 0;
+        for (const ToolRow& tool : ToolRows) {
+            *tool.flag = 0;
+            if (tool.busy)
+                *tool.busy = 0;
+        }
+        ActivateSense = TypedClick = 0;
         ZoomClicks = 0;
         FreePointList();
         PointListCount = 0;

@@ -14,7 +14,7 @@
 
 #include "plugins/support/safefile.h"
 #include "scene/util.h"
-#include "shell/filecmds.h"
+#include "shell/filemenu.h"
 #include "shell/plugbind.h"
 #include "tests/support/filetest.h"
 #include "tests/support/testsupport.h"

@@ -11,6 +11,7 @@
 #include "dialogs/idd_extr.h"
 #include "plugins/qnmsgs.h"
 #include "resources/ids.h"
+#include "shell/title.h"
 #include "tests/support/viewfixture.h"
 #include "view/addtools.h"
 #include "view/painter.h"
@@ -65,12 +66,12 @@ protected:
 
     static void ResetTools()
     {
-        ZoomTool = ActivateTool = DeactivateTool = ActivateSense = 0;
-        SetViewerTool = SetTargetTool = SetCursorTool = 0;
-        MoverTool = TwistTool = PointMergeTool = DragPointTool = 0;
-        AddPointTool = AddSphereTool = AddLampTool = AddAnnulusTool = AddSuperQuadricTool = 0;
-        AddParallelogramTool = AddWaveSourceTool = AddPolygonTool = AddSpinTool = AddExtrudeTool = 0;
-        TypedClick = CommandBusy = AddBusy = 0;
+        for (const ToolRow& tool : ToolRows) {
+            *tool.flag = 0;
+            if (tool.busy)
+                *tool.busy = 0;
+        }
+        ActivateSense = TypedClick = 0;
         SphereStep = RingStep = WaveStep = 0;
         FreePointList();
         PointListCount = 0;

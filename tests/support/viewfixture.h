@@ -7,6 +7,7 @@
 
 #include "scene/util.h"
 #include "shell/mainwnd.h"
+#include "shell/title.h"
 #include "tests/support/testsupport.h"
 #include "view/camera.h"
 #include "view/projection.h"

@@ -15,7 +15,7 @@
 
 #include "platform/seams.h"
 #include "scene/util.h"
-#include "shell/filecmds.h"
+#include "shell/filemenu.h"
 #include "shell/mainwnd.h"
 #include "shell/plugbind.h"
 #include "tests/support/filetest.h"

@@ -14,6 +14,7 @@
 #include "render/render.h"
 #include "scene/util.h"
 #include "shell/mainwnd.h"
+#include "shell/title.h"
 #include "shell/startup.h"
 #include "view/camera.h"
 #include "view/palette.h"

@@ -1,17 +1,21 @@
-#include "shell/createcmds.h"
+#include "shell/objectsmenu.h"
 
 #include <stdlib.h>
 
+#include "dialogs/idd_liss.h"
 #include "platform/seams.h"
 #include "platform/services.h"
 #include "plugins/qnmsgs.h"
 #include "resources/ids.h"
-#include "shell/mainwnd.h"
+#include "scene/util.h"
+#include "shell/title.h"
+#include "shell/toolsmenu.h"
 #include "view/addtools.h"
-#include "view/camera.h"
 #include "view/mousetool.h"
 #include "view/painter.h"
 #include "view/projection.h"
+#include "view/selection.h"
+#include "view/surfaces.h"
 #include "view/toolstate.h"
 
 namespace {
@@ -45,32 +49,7 @@ const AddToolArming armings[] = {
     {CMD_OBJECTS_EXTRUDE, &AddExtrudeTool, nullptr, false, EXTRUDE_LIST_LINE, nullptr},
 };
 
-// Front, Top and Side leave the camera view first; an armed tool holds
-// records in the space being left, so it ends before.
-void showOrthoView(HWND hwnd, void (*setView)())
-{
-    if (CameraSpace)
-        EndArmedTool(hwnd);
-    LeaveCameraView();
-    setView();
-    SendMessageA(hwnd, PM_REDRAW, 0, 0);
-    UpdateTitle(hwnd);
-}
-
-void notImplemented(HWND hwnd) { AppMessageBox(hwnd, "Not Implemented Yet", "Info", MB_OK | MB_ICONINFORMATION); }
-
 }  // namespace
-
-void ToggleCameraView(HWND hwnd)
-{
-    EndArmedTool(hwnd);
-    if (PerspectiveView)
-        LeaveCameraView();
-    else
-        EnterCameraView();
-    UpdateTitle(hwnd);
-    PostMessageA(hwnd, PM_REDRAW, 0, 0);
-}
 
 bool ArmAddTool(HWND hwnd, unsigned id)
 {
@@ -112,37 +91,24 @@ bool ArmAddTool(HWND hwnd, unsigned id)
     return true;
 }
 
-bool RunViewCommand(HWND hwnd, unsigned id)
+void LissajousCommand(HWND hwnd)
 {
-    switch (id) {
-    case CMD_VIEW_REDRAW:
-        InvalidateRect(hwnd, nullptr, TRUE);
-        return true;
-    case CMD_VIEW_FRONT:
-        showOrthoView(hwnd, SetFrontView);
-        return true;
-    case CMD_VIEW_TOP:
-        showOrthoView(hwnd, SetTopView);
-        return true;
-    case CMD_VIEW_SIDE:
-        showOrthoView(hwnd, SetSideView);
-        return true;
-    case CMD_VIEW_CAMERA:
-        ToggleCameraView(hwnd);
-        return true;
-    case CMD_VIEW_POINT_CLOUD:
-        PointCloud = PointCloud ? 0 : 1;
-        CheckMenuItem(GetMenu(hwnd), CMD_VIEW_POINT_CLOUD, MF_BYCOMMAND | (PointCloud ? MF_CHECKED : MF_UNCHECKED));
-        return true;
-    case CMD_DIMENSION_2D:
-    case CMD_DIMENSION_3D:
-        notImplemented(hwnd);
-        return true;
-    case CMD_VIEW_AXES:
-        AxesShown = AxesShown ? 0 : 1;
-        InvalidateRect(hwnd, nullptr, TRUE);
-        return true;
-    default:
-        return false;
+    if (ShowLissaDialog(hwnd))
+        PostMessageA(hwnd, PM_REDRAW, 0, 0);
+}
+
+void ArmDuplicate(HWND hwnd)
+{
+    // A running drag has made its point active for the drag only.
+    CancelPointDrag(&MainDrawContext, hwnd);
+    bool anyActive = false;
+    for (int32_t i = 0; PointTable && i <= LastPoint && !anyActive; ++i)
+        anyActive = PointTable[i] && PointTable[i]->active;
+    if (!anyActive) {
+        AppMessageBox(hwnd, "You must select at least one POINT.", "INFO", MB_OK | MB_ICONINFORMATION);
+        return;
     }
+    if (DuplicateActive(hwnd) != 0)
+        return;
+    StartMover(hwnd, false);
 }

@@ -1,17 +1,21 @@
-#include "shell/filecmds.h"
+#include "shell/filemenu.h"
 
 #include <stdio.h>
 #include <string.h>
 
 #include "platform/seams.h"
+#include "platform/services.h"
 #include "plugins/qnmsgs.h"
 #include "resources/ids.h"
 #include "scene/util.h"
-#include "shell/mainwnd.h"
+#include "shell/boxes.h"
+#include "shell/modetoggle.h"
+#include "shell/title.h"
 #include "view/camera.h"
 #include "view/mousetool.h"
 #include "view/projection.h"
 #include "view/statuspopup.h"
+#include "view/toolstate.h"
 
 StatusPopupHooks FilePopupHooks = {OpenStatusPopup, CloseStatusPopup};
 
@@ -233,4 +237,31 @@ void SaveNativeScene(HWND hwnd, const char* path)
     if (CameraSpace)
         EndArmedToolKeepingOutline(hwnd);
     RunPluginCall(hwnd, native.init, native.save, path, false);
+}
+
+void NewScene(HWND hwnd)
+{
+    if (ShowThinkDialog(hwnd) != 1)
+        return;
+    DiscardArmedTool(hwnd);
+    if (PerspectiveView)
+        LeaveCameraView();
+    SetFrontView();
+    ClearDatabase();
+    // Out of memory here ends the program as it does at start-up.
+    if (InitDatabase(hwnd) == -1) {
+        PostMessageA(hwnd, WM_COMMAND, CMD_QUIT, 0);
+        return;
+    }
+    ResetViewState(hwnd);
+    // The new scene starts in Point Mode.
+    ShowModeInMenu(hwnd);
+    SendMessageA(hwnd, PM_REDRAW, 0, 0);
+    UpdateTitle(hwnd);
+}
+
+void ExitCommand(HWND hwnd)
+{
+    if (ShowThinkDialog(hwnd) == 1)
+        DestroyWindow(hwnd);
 }

@@ -1,5 +1,6 @@
-// File > Open and File > Save: the file dialogs, the table of the file
-// commands and the sequence that runs a scene-format library's Load or Save.
+// The File menu: New and Exit, and Open and Save with their file dialogs,
+// the table of the file commands and the sequence that runs a scene-format
+// library's Load or Save.
 #pragma once
 
 #include <stdint.h>
@@ -7,6 +8,12 @@
 
 #include "plugins/qnplugin.h"
 #include "shell/plugbind.h"
+
+// New: after "Are You Sure?", the armed tool ends without building anything
+// and an empty scene starts in the FRONT view and Point Mode.
+void NewScene(HWND hwnd);
+// Exit: the main window goes after "Are You Sure?".
+void ExitCommand(HWND hwnd);
 
 // Runs the common Open or Save dialog over FileNameBuffer, which proposes the
 // last chosen path and receives the new one. 1 when a file was chosen, 0
