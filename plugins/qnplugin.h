@@ -55,6 +55,21 @@ constexpr int PLUGIN_ORDINAL_SAVE = 2;
 constexpr int PLUGIN_ORDINAL_LOAD = 3;
 constexpr int PLUGIN_ORDINAL_INIT = 4;
 
+// A shortcut to the main window's answers to PM_NEWPOINT, PM_NEWOBJECT and
+// PM_NEWATTRIBUTE, which a library makes by the hundred thousand: a message
+// costs fifty times a call. The main window publishes it as the window
+// property RECORD_ANSWERS_PROPERTY while it lives. `answer` gives exactly what
+// SendMessage of the same message would, and may be called only on the
+// window's own thread; any other message answers 0. A library that finds no
+// property, or runs on another thread, sends the messages; a host that
+// publishes none still answers them. `size` is the size of the structure the
+// host publishes, so that later entries can be added behind `answer`.
+struct RecordAnswers {
+    uint32_t size;
+    intptr_t (*answer)(unsigned message, uintptr_t wParam, intptr_t lParam);
+};
+constexpr const char* RECORD_ANSWERS_PROPERTY = "QN3D.RecordAnswers";
+
 // The decomposition of primitives into vertices and triangles, answered by
 // the main window's PM_DECOMPOSE (wParam: the selection code, lParam: a
 // DecompRequest) and freed by PM_FREEDECOMPOSITION. Entries and the request

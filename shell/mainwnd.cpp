@@ -4,6 +4,7 @@
 #include <string.h>
 
 #include "plugins/qnmsgs.h"
+#include "plugins/qnplugin.h"
 #include "render/decompos.h"
 #include "render/render.h"
 #include "resources/ids.h"
@@ -90,6 +91,15 @@ bool answerRecordMessage(UINT msg, WPARAM wParam, LRESULT& result)
         return false;
     }
 }
+
+// The same answers for a library that calls instead of sending.
+intptr_t answerRecordCall(unsigned msg, uintptr_t wParam, intptr_t)
+{
+    LRESULT result = 0;
+    answerRecordMessage(msg, wParam, result);
+    return result;
+}
+const RecordAnswers RecordShortcut = {sizeof(RecordAnswers), answerRecordCall};
 
 int toolbarHeight() { return FixedToolbar ? static_cast<int>(reinterpret_cast<INT_PTR>(GetPropA(FixedToolbar, "TALL"))) : 0; }
 
@@ -243,9 +253,11 @@ LRESULT CALLBACK MAINWNDPROC(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         }
         return DefWindowProcA(hwnd, msg, wParam, lParam);
     case WM_CREATE:
+        SetPropA(hwnd, RECORD_ANSWERS_PROPERTY, const_cast<RecordAnswers*>(&RecordShortcut));
         OnCreate(&MainDrawContext, hwnd, msg, wParam, lParam);
         break;
     case WM_DESTROY:
+        RemovePropA(hwnd, RECORD_ANSWERS_PROPERTY);
         CloseHelp(hwnd);
         OnDestroy(&MainDrawContext, hwnd, msg, wParam, lParam);
         break;

@@ -448,7 +448,7 @@ TEST_F(NffFormat, WriterOneItemPerLineAndReadBack)
     EXPECT_EQ(qntest::ReadWholeFile(path("small.nff")),
               "v\nfrom 1 2 -100\nat 0 0.5 0\nup 0 1 0\nangle 45\nhither 1\nresolution 320 200\n"
               "b 1 0.5 0\n"
-              "l 10 10 0.100000001 1 0.5 0.25\n"
+              "l 10 10 0.1 1 0.5 0.25\n"
               "f 0 1 0 1 0.25 0 0.5 1.5\n"
               "p 3\n0 0 0\n1 0 0\n0 1 0\n"
               "f 1 0.5 0.25 1 0 0 0 1\n"
@@ -541,7 +541,7 @@ TEST_F(NffFormat, ComputedValuesThatOverflowAreLeftOut)
 TEST_F(NffFormat, WriterLeavesOutWhatSinglePrecisionCannotHold)
 {
     const std::string view = "v\nfrom 1 2 -100\nat 0 0.5 0\nup 0 1 0\nangle 45\nhither 1\nresolution 320 200\n";
-    const std::string light = "l 10 10 0.100000001 1 0.5 0.25\n";
+    const std::string light = "l 10 10 0.1 1 0.5 0.25\n";
     const std::string triangle = "f 0 1 0 1 0.25 0 0.5 1.5\np 3\n0 0 0\n1 0 0\n0 1 0\n";
     const std::string sphere = "s 5 5 5 2.5\n";
     const std::string whole = view + "b 1 0.5 0\n" + light + triangle + "f 1 0.5 0.25 1 0 0 0 1\n" + sphere +

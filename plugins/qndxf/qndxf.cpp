@@ -572,14 +572,12 @@ struct Corner {
     double x, y, z;
 };
 
-// A number as the shortest of "%.15g" and "%.17g" that reads back exactly.
+// A number in the fewest digits that read back exactly: "%.15g" where that
+// reads back, and a form no longer than "%.17g" otherwise.
 void putNumber(TextOut& out, int code, double value)
 {
     char number[40];
-    snprintf(number, sizeof number, "%.15g", value);
-    double back;
-    if (!ConvertDecimal(number, strlen(number), &back) || back != value || signbit(back) != signbit(value))
-        snprintf(number, sizeof number, "%.17g", value);
+    FormatShortestDouble(number, sizeof number, value, 15);
     PutText(&out, "%3d\r\n%s\r\n", code, number);
 }
 

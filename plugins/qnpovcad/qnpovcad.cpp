@@ -5,6 +5,7 @@
 #include <stdlib.h>
 
 #include "plugins/support/scenesteps.h"
+#include "plugins/support/textio.h"
 #include "plugins/support/textscan.h"
 
 namespace {
@@ -239,9 +240,14 @@ void SavePOVCADScene(const PluginHost* host, const PluginState* state, const cha
             continue;
         const PointRec* point = block.points[object->sphere.center];
         // Eleven tokens: the keyword, the radius, three unused, the centre, three unused.
-        char line[160];
-        const int length = snprintf(line, sizeof line, "SPH %.17g 0 0 0 %.17g %.17g %.17g 0 0 0\r\n",
-                                    object->sphere.radius, point->x, point->y, point->z);
+        char number[4][40];
+        FormatDouble(number[0], sizeof number[0], object->sphere.radius);
+        FormatDouble(number[1], sizeof number[1], point->x);
+        FormatDouble(number[2], sizeof number[2], point->y);
+        FormatDouble(number[3], sizeof number[3], point->z);
+        char line[200];
+        const int length = snprintf(line, sizeof line, "SPH %s 0 0 0 %s %s %s 0 0 0\r\n", number[0], number[1],
+                                    number[2], number[3]);
         if (length > 0 && size_t(length) < sizeof line)
             WriteSafe(&w, line, size_t(length));
         else

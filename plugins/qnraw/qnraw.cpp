@@ -161,13 +161,20 @@ void nameLine(const AttributeRec* attribute, int index, char* line, size_t size)
 
 void putTriangle(SafeFile& w, const FaceCorner& a, const FaceCorner& b, const FaceCorner& c)
 {
+    const double values[9] = {a.x, a.y, a.z, b.x, b.y, b.z, c.x, c.y, c.z};
     char line[320];
-    const int length = snprintf(line, sizeof line, "%.17g %.17g %.17g %.17g %.17g %.17g %.17g %.17g %.17g\r\n", a.x,
-                                a.y, a.z, b.x, b.y, b.z, c.x, c.y, c.z);
-    if (length > 0 && size_t(length) < sizeof line)
-        WriteSafe(&w, line, size_t(length));
-    else
+    size_t used = 0;
+    for (int i = 0; i < 9 && used < sizeof line; ++i) {
+        if (i > 0)
+            line[used++] = ' ';
+        used += size_t(FormatDouble(line + used, sizeof line - used, values[i]));
+    }
+    if (used + 2 <= sizeof line) {
+        memcpy(line + used, "\r\n", 2);
+        WriteSafe(&w, line, used + 2);
+    } else {
         w.failed = true;
+    }
 }
 
 bool isFace(const ObjectRec* object)

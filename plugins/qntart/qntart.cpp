@@ -6,6 +6,7 @@
 #include <initializer_list>
 
 #include "plugins/support/scenesteps.h"
+#include "plugins/support/textio.h"
 
 namespace {
 
@@ -721,7 +722,8 @@ struct Writer {
     void real(double v)
     {
         char s[400];  // the widest double in "%f"
-        snprintf(s, sizeof s, "%f ", v);
+        const size_t length = size_t(FormatSixDecimals(s, sizeof s - 1, v));
+        memcpy(s + length, " ", 2);
         text(s);
     }
     void integer(long v)
@@ -733,8 +735,14 @@ struct Writer {
     // Scene coordinates back to the file's: z negated (0 stays 0, not -0).
     void point(double x, double y, double z)
     {
-        char s[1200];
-        snprintf(s, sizeof s, "%f %f %f", x, y, 0.0 - z);
+        char s[400];  // the widest double in "%f"
+        FormatSixDecimals(s, sizeof s, x);
+        text(s);
+        text(" ");
+        FormatSixDecimals(s, sizeof s, y);
+        text(s);
+        text(" ");
+        FormatSixDecimals(s, sizeof s, 0.0 - z);
         text(s);
         end();
     }

@@ -6,6 +6,8 @@
 #include <stdarg.h>
 #include <stdlib.h>
 
+#include <charconv>
+
 namespace {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
@@ -191,9 +193,100 @@ size_t ScanInteger(const char* text, int64_t* value)
     return n + count;
 }
 
+namespace {
+
+// Lays out `digits` (`count` significant digits, no trailing zeros) times
+// ten to the `exponent` the way "%.<precision>g" lays out its digits: the
+// exponent form below 1e-4 and from 1e<precision> on, with a sign and at
+// least two exponent digits; trailing zeros dropped. Answers and stores
+// like snprintf.
+int layOutDigits(char* out, size_t size, bool negative, const char* digits, int count, int exponent, int precision)
+{
+    char text[48];
+    int n = 0;
+    if (negative)
+        text[n++] = '-';
+    if (exponent < -4 || exponent >= precision) {
+        text[n++] = digits[0];
+        if (count > 1) {
+            text[n++] = '.';
+            for (int i = 1; i < count; ++i)
+                text[n++] = digits[i];
+        }
+        text[n++] = 'e';
+        text[n++] = exponent < 0 ? '-' : '+';
+        const int magnitude = exponent < 0 ? -exponent : exponent;
+        if (magnitude >= 100)
+            text[n++] = char('0' + magnitude / 100);
+        text[n++] = char('0' + magnitude / 10 % 10);
+        text[n++] = char('0' + magnitude % 10);
+    } else if (exponent < 0) {
+        text[n++] = '0';
+        text[n++] = '.';
+        for (int i = -1; i > exponent; --i)
+            text[n++] = '0';
+        for (int i = 0; i < count; ++i)
+            text[n++] = digits[i];
+    } else {
+        for (int i = 0; i <= exponent; ++i)
+            text[n++] = i < count ? digits[i] : '0';
+        if (count > exponent + 1) {
+            text[n++] = '.';
+            for (int i = exponent + 1; i < count; ++i)
+                text[n++] = digits[i];
+        }
+    }
+    if (size > 0) {
+        const size_t kept = size_t(n) < size ? size_t(n) : size - 1;
+        memcpy(out, text, kept);
+        out[kept] = '\0';
+    }
+    return n;
+}
+
+// The shortest digits that read back as `value` (a finite double, or a
+// float when `single`), laid out as "%.<precision>g" would lay them out,
+// where precision is `shortPrecision` when that many digits suffice and
+// `longPrecision` otherwise. printf finds them only by printing at each
+// length and reading back; std::to_chars finds them directly.
+int formatShortest(char* out, size_t size, double value, bool single, int shortPrecision, int longPrecision)
+{
+    char scientific[48];
+    const std::to_chars_result made =
+        single ? std::to_chars(scientific, scientific + sizeof scientific, float(value), std::chars_format::scientific)
+               : std::to_chars(scientific, scientific + sizeof scientific, value, std::chars_format::scientific);
+    // d[.ddd]e(+|-)xx, with a leading '-' for a negative value or -0.
+    const char* p = scientific;
+    const bool negative = *p == '-';
+    if (negative)
+        ++p;
+    char digits[24];
+    int count = 0;
+    for (; p < made.ptr && *p != 'e'; ++p)
+        if (*p != '.')
+            digits[count++] = *p;
+    int exponent = 0;
+    const bool down = p + 1 < made.ptr && p[1] == '-';
+    for (p += 2; p < made.ptr; ++p)
+        exponent = exponent * 10 + (*p - '0');
+    if (down)
+        exponent = -exponent;
+    return layOutDigits(out, size, negative, digits, count, exponent,
+                        count <= shortPrecision ? shortPrecision : longPrecision);
+}
+
+}  // namespace
+
+int FormatShortestDouble(char* out, size_t size, double value, int precision)
+{
+    if (!isfinite(value))
+        return snprintf(out, size, "%.17g", value);
+    return formatShortest(out, size, value, false, precision, 17);
+}
+
 int FormatSingle(char* out, size_t size, double value)
 {
-    return snprintf(out, size, "%.9g", FitsSingle(value) ? double(float(value)) : 0.0);
+    return formatShortest(out, size, FitsSingle(value) ? value : 0.0, true, 9, 9);
 }
 
 bool SinglesFit(const double* values, int count)
@@ -206,7 +299,23 @@ bool SinglesFit(const double* values, int count)
 
 int FormatDouble(char* out, size_t size, double value)
 {
-    return snprintf(out, size, "%.17g", isfinite(value) ? value : 0.0);
+    return formatShortest(out, size, isfinite(value) ? value : 0.0, false, 17, 17);
+}
+
+int FormatSixDecimals(char* out, size_t size, double value)
+{
+    if (!isfinite(value))
+        return snprintf(out, size, "%f", value);
+    char text[330];  // the widest double: 309 digits, a sign, a point and six decimals
+    const std::to_chars_result made =
+        std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 6);
+    const size_t length = size_t(made.ptr - text);
+    if (size > 0) {
+        const size_t kept = length < size ? length : size - 1;
+        memcpy(out, text, kept);
+        out[kept] = '\0';
+    }
+    return int(length);
 }
 
 void StartText(TextOut* out, SafeFile* file)

@@ -28,17 +28,25 @@ size_t ScanDouble(char* text, double* value);
 // An optional sign and digits; a value beyond 64 bits is held at the limit.
 size_t ScanInteger(const char* text, int64_t* value);
 
-// "%.9g" of the value in single precision and "%.17g" of the double: what
-// they print reads back as the same value. Writers leave out the records
-// whose values these cannot print; one that reaches them anyway (not
-// finite, or beyond single precision) is printed as 0, so that the file
-// stays readable.
+// The value in single precision, and the double, in the fewest significant
+// digits that read back as the same value, laid out as "%.9g" and "%.17g"
+// lay out their digits (so where those printed no more digits than needed,
+// the text is theirs). Writers leave out the records whose values these
+// cannot print; one that reaches them anyway (not finite, or beyond single
+// precision) is printed as 0, so that the file stays readable.
 int FormatSingle(char* out, size_t size, double value);
 // True when every one of the `count` values fits single precision as a
 // finite number: what a writer of single-precision text asks before it
 // writes a record.
 bool SinglesFit(const double* values, int count);
 int FormatDouble(char* out, size_t size, double value);
+// The double in the fewest digits that read back exactly, laid out as
+// "%.<precision>g" when no more digits than `precision` are needed and as
+// "%.17g" lays out its digits otherwise. A value that is not finite is printed as "%.17g" prints it.
+int FormatShortestDouble(char* out, size_t size, double value, int precision);
+// "%f" of the value, six decimals rounded as printf rounds them (to the
+// nearest, a tie to even), at a fraction of printf's cost.
+int FormatSixDecimals(char* out, size_t size, double value);
 
 // Lines gathered in a buffer and written to a safe file in large pieces.
 struct TextOut {

@@ -1,15 +1,43 @@
 #include "plugins/support/winhost.h"
 
+#include <stddef.h>
 #include <string.h>
 
 namespace {
 
 HWND windowOf(void* context) { return static_cast<HWND>(context); }
 
+// The main window's record answers as a call, when it offers them, looked up
+// once per load or save; kept per library.
+const RecordAnswers* shortcut;
+HWND shortcutWindow;
+DWORD shortcutThread;
+
+void findShortcut(HWND window)
+{
+    shortcut = nullptr;
+    DWORD process = 0;
+    const DWORD thread = GetWindowThreadProcessId(window, &process);
+    // The property holds an address: meaningful only inside this process.
+    if (thread == 0 || process != GetCurrentProcessId())
+        return;
+    const auto* offered = static_cast<const RecordAnswers*>(GetPropA(window, RECORD_ANSWERS_PROPERTY));
+    if (!offered || offered->size < offsetof(RecordAnswers, answer) + sizeof offered->answer || !offered->answer)
+        return;
+    shortcut = offered;
+    shortcutWindow = window;
+    shortcutThread = thread;
+}
+
 // Answers travel as sign-extended LRESULTs: -1 in the low 32 bits is a refusal.
+// A sent message reaches another thread's window through its queue; only on
+// the window's own thread is the call the same as the message.
 int32_t sendNew(void* context, UINT message, WPARAM wParam)
 {
-    const LRESULT result = SendMessageA(windowOf(context), message, wParam, 0);
+    const HWND window = windowOf(context);
+    if (shortcut && window == shortcutWindow && GetCurrentThreadId() == shortcutThread)
+        return static_cast<int32_t>(shortcut->answer(message, wParam, 0));
+    const LRESULT result = SendMessageA(window, message, wParam, 0);
     return static_cast<int32_t>(result);
 }
 
@@ -96,5 +124,6 @@ PluginHost WindowHost(HWND mainWindow)
     host.freeDecomposition = freeDecomposition;
     host.progressDue = progressDue;
     classifiedPopup = nullptr;  // looked up again for each call
+    findShortcut(mainWindow);
     return host;
 }
