@@ -205,7 +205,15 @@ TEST_F(DrawBatchTest, RepaintIsTheSameAsOneCallAtATime)
         uint8_t* flag;
     };
     const Mode modes[] = {
-        {"wireframe", nullptr}, {"point cloud", &PointCloud}, {"preview", &PreviewMode}, {"mover", &MoverTool}};
+        {"wireframe", nullptr},
+        {"point cloud", &PointCloud},
+        {"preview", &PreviewMode},
+        {"mover", &MoverTool},
+        // A repaint is put off while a render runs; were one drawn, the
+        // faces' own pens would meet the batch's.
+        {"hidden-line render running", &HiddenLineBusy},
+        {"quick render running", &QuickRenderBusy},
+    };
     for (const ViewCase& view : kViews)
         for (const Mode& mode : modes) {
             view.set();

@@ -240,7 +240,8 @@ void DrawWindowPolyline(HDC hdc, const WindowPos* points, int count)
 
 WindowBatch::WindowBatch(HDC hdc) : hdc_(hdc), open_(false), pen_(nullptr)
 {
-    if (UnbatchedDrawing || openBatch || !hdc)
+    // A render fills faces with pens and brushes of its own.
+    if (UnbatchedDrawing || openBatch || !hdc || HiddenLineBusy || QuickRenderBusy)
         return;
     // In any other mode the order of strokes can show (XOR), or a marker is
     // not the square its outline and centre make.

@@ -91,7 +91,7 @@ extern bool UnbatchedDrawing;
 // centre is left out, as the later outline covers it. Everything gathered is
 // drawn before the pen changes (UsePen), before anything else is drawn
 // into the context (Flush) and when the batch closes. XOR drawing is never
-// batched.
+// batched, nor anything while a render runs.
 class WindowBatch {
 public:
     explicit WindowBatch(HDC hdc);
