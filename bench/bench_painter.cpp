@@ -1,9 +1,11 @@
-// A full repaint of a scene of 100,000 triangles: PaintScene into the main
-// window's device context, then the copy into the backing store, as a
-// PM_REDRAW does.
+// A full repaint of a scene of a million triangles (or the count given after
+// the number of runs): PaintScene into the main window's device context,
+// then the copy into the backing store, as a PM_REDRAW does.
 #include <stdio.h>
 #include <stdlib.h>
 #include <windows.h>
+
+#include <math.h>
 
 #include <algorithm>
 #include <vector>
@@ -19,10 +21,13 @@
 
 namespace {
 
+// The side of the square grid of points that holds `count` triangles.
+int gridSide(int32_t count) { return static_cast<int>(ceil(sqrt(count / 2.0))) + 1; }
+
 // A square grid of points with two triangles per cell, cut off at `count`.
 void buildScene(int32_t count)
 {
-    const int side = 230;
+    const int side = gridSide(count);
     const double spacing = 600.0 / side;
     for (int row = 0; row < side; ++row)
         for (int col = 0; col < side; ++col) {
@@ -51,8 +56,15 @@ void buildScene(int32_t count)
 int main(int argc, char** argv)
 {
     const int runs = argc > 1 ? atoi(argv[1]) : 7;
-    const int32_t triangles = 100000;
+    const int32_t triangles = argc > 2 ? atoi(argv[2]) : 1000000;
+    if (runs < 1 || triangles < 1) {
+        fprintf(stderr, "usage: bench_painter [RUNS [TRIANGLES]]\n");
+        return 2;
+    }
     SetMessageBoxHandler(quietBox);
+    const int side = gridSide(triangles);
+    MaxPoints = side * side + 3;
+    MaxObjects = triangles + 16;
     BuildColorTables();
     AppInstance = GetModuleHandleA(nullptr);
     if (RegisterWindowClasses(AppInstance))

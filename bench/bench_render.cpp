@@ -1,6 +1,8 @@
-// The quick and hidden-line renders of a scene of 100,000 triangles, 100
-// spheres and 100 superquadrics, from the decomposition to the last face
-// drawn into the main window.
+// The quick and hidden-line renders of a scene of a million triangles (or
+// the count given after the number of runs), 100 spheres and 100
+// superquadrics, from the decomposition to the last face drawn into the
+// main window.
+#include <math.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <windows.h>
@@ -18,11 +20,14 @@
 
 namespace {
 
+// The side of the square grid of points that holds `count` triangles.
+int gridSide(int32_t count) { return static_cast<int>(ceil(sqrt(count / 2.0))) + 1; }
+
 // A square grid of points with two triangles per cell, cut off at `count`,
 // then the primitives in a row in front of it.
 void buildScene(int32_t count, int primitives)
 {
-    const int side = 230;
+    const int side = gridSide(count);
     const double spacing = 600.0 / side;
     for (int row = 0; row < side; ++row)
         for (int col = 0; col < side; ++col) {
@@ -81,14 +86,22 @@ double timeRender(Render render)
 int main(int argc, char** argv)
 {
     const int runs = argc > 1 ? atoi(argv[1]) : 5;
+    const int32_t triangles = argc > 2 ? atoi(argv[2]) : 1000000;
+    if (runs < 1 || triangles < 1) {
+        fprintf(stderr, "usage: bench_render [RUNS [TRIANGLES]]\n");
+        return 2;
+    }
     SetMessageBoxHandler(quietBox);
-    HWND window = startMainWindow(80000, 200000);
+    // Room for the grid, the primitives and the temporaries of their
+    // decomposition.
+    const int side = gridSide(triangles);
+    HWND window = startMainWindow(side * side + 100000, triangles + 200000);
     if (!window)
         return 1;
     ShowWindow(window, SW_SHOWNOACTIVATE);
     SetWindowPos(window, nullptr, 0, 0, 1024, 768, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     pump();
-    buildScene(100000, 100);
+    buildScene(triangles, 100);
     const int32_t points = LastPoint, objects = LastObject;
 
     std::vector<double> quick, hidden;
@@ -102,13 +115,14 @@ int main(int argc, char** argv)
             return 1;
         }
     }
-    printf("render of 100000 triangles + 100 spheres + 100 superquadrics, %d runs\n", runs);
+    char size[96];
+    snprintf(size, sizeof size, "%ld triangles, 100 spheres, 100 superquadrics", static_cast<long>(triangles));
+    printf("render of %s, %d runs\n", size, runs);
     printf("  quick render:       median %.3f s\n", median(quick));
     printf("  hidden-line render: median %.3f s\n", median(hidden));
-    printResult("render_quick", median(quick), "s", runs, "2", "100,000 triangles, 100 spheres, 100 superquadrics",
+    printResult("render_quick", median(quick), "s", runs, "2", size,
                 "quick render, decomposition to the last face drawn");
-    printResult("render_hidden", median(hidden), "s", runs, "2",
-                "100,000 triangles, 100 spheres, 100 superquadrics",
+    printResult("render_hidden", median(hidden), "s", runs, "2", size,
                 "hidden-line render, decomposition to the last face drawn");
     DestroyWindow(window);
     return 0;

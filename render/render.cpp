@@ -117,6 +117,7 @@ float depthKey(const RenderFaceRec& face)
 
 void drawList(HDC hdc, bool quick)
 {
+    FaceFillSession faces(hdc);
     for (int32_t i = 0; i < RenderListCount; ++i) {
         pumpAt(i);
         const int32_t object = RenderList[i].object;

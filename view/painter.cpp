@@ -104,29 +104,34 @@ void PaintScene(HWND hwnd, HDC hdc)
             ProjectPoint(PointTable[i]);
 
     ViewKeyWatch keys(hwnd);
-    if (!PointCloud) {
-        for (int32_t i = 0; i <= LastObject; ++i) {
-            if (keys.pending())
-                return;
-            const ObjectRec* o = ObjectTable[i];
-            if (!o)
-                continue;
-            if (MoverTool && o->header.active)
-                continue;  // the mover draws these itself
-            DrawObject(hdc, o, o->header.active ? SELECTEDOBJECTCOLOR : DESELECTEDOBJECTCOLOR);
+    {
+        // The outlines and markers of one colour go out together; what the
+        // batch holds is drawn when the paint stops early too.
+        WindowBatch batch(hdc);
+        if (!PointCloud) {
+            for (int32_t i = 0; i <= LastObject; ++i) {
+                if (keys.pending())
+                    return;
+                const ObjectRec* o = ObjectTable[i];
+                if (!o)
+                    continue;
+                if (MoverTool && o->header.active)
+                    continue;  // the mover draws these itself
+                DrawObject(hdc, o, o->header.active ? SELECTEDOBJECTCOLOR : DESELECTEDOBJECTCOLOR);
+            }
         }
-    }
 
-    if (!PreviewMode) {
-        for (int32_t i = 0; i <= LastPoint; ++i) {
-            if (i % 25 == 0 && keys.pending())
-                return;
-            const PointRec* p = PointTable[i];
-            if (!p)
-                continue;
-            if (MoverTool && p->active)
-                continue;
-            DrawPointMarker(hdc, p, p->active ? SELECTEDPOINTCOLOR : DESELECTEDPOINTCOLOR);
+        if (!PreviewMode) {
+            for (int32_t i = 0; i <= LastPoint; ++i) {
+                if (i % 25 == 0 && keys.pending())
+                    return;
+                const PointRec* p = PointTable[i];
+                if (!p)
+                    continue;
+                if (MoverTool && p->active)
+                    continue;
+                DrawPointMarker(hdc, p, p->active ? SELECTEDPOINTCOLOR : DESELECTEDPOINTCOLOR);
+            }
         }
     }
 

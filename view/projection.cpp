@@ -146,7 +146,31 @@ bool ClipToWindow(WindowPos* a, WindowPos* b)
     return true;
 }
 
-void DrawWindowPolyline(HDC hdc, const WindowPos* points, int count)
+bool InsideClipArea(const WindowPos* points, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        const WindowPos& p = points[i];
+        // Written so that NaN fails every test.
+        if (!(p.x >= -1.0 && p.x <= ClientWidth && p.y >= -1.0 && p.y <= ClientHeight))
+            return false;
+    }
+    return true;
+}
+
+bool UnbatchedDrawing = false;
+
+namespace {
+
+WindowBatch* openBatch = nullptr;
+
+// A batch draws what it holds once it holds this many line points or
+// markers, which bounds its memory and the size of each call.
+constexpr size_t BATCH_LINE_POINTS = 16384;
+constexpr size_t BATCH_MARKERS = 4096;
+
+// The polyline as it was drawn before batching: a move and a line per
+// clipped segment, the move left out where a segment starts at the pen.
+void drawSegmentBySegment(HDC hdc, const WindowPos* points, int count)
 {
     bool joined = false;  // the pen stands at the end of the last segment
     POINT pen = {0, 0};
@@ -164,6 +188,199 @@ void DrawWindowPolyline(HDC hdc, const WindowPos* points, int count)
         pen = end;
         joined = true;
     }
+}
+
+uint64_t pixelKey(int x, int y) { return uint64_t(uint32_t(x)) << 32 | uint32_t(y); }
+
+size_t keySlot(uint64_t key, size_t mask) { return size_t((key * 0x9E3779B97F4A7C15ull) >> 29) & mask; }
+
+}  // namespace
+
+void DrawWindowPolyline(HDC hdc, const WindowPos* points, int count)
+{
+    if (UnbatchedDrawing) {
+        drawSegmentBySegment(hdc, points, count);
+        return;
+    }
+    // A polyline draws each segment as LineTo would, its last pixel left to
+    // the next segment, so a run of joined segments is one call. A segment
+    // that starts elsewhere (after a cut) starts a new run.
+    WindowBatch* batch = WindowBatch::OpenOn(hdc);
+    constexpr int RUN_POINTS = 64;
+    POINT run[RUN_POINTS];
+    int held = 0;
+    auto drawRun = [&] {
+        if (held < 2)
+            return;
+        if (batch)
+            batch->AddPolyline(run, held);
+        else
+            Polyline(hdc, run, held);
+    };
+    for (int i = 0; i + 1 < count; ++i) {
+        WindowPos a = points[i], b = points[i + 1];
+        if (!ClipToWindow(&a, &b))
+            continue;
+        const POINT start = {WindowCoord(a.x), WindowCoord(a.y)};
+        const POINT end = {WindowCoord(b.x), WindowCoord(b.y)};
+        if (held == 0 || start.x != run[held - 1].x || start.y != run[held - 1].y) {
+            drawRun();
+            held = 0;
+            run[held++] = start;
+        } else if (held == RUN_POINTS) {
+            // A full run is drawn and the line goes on from its last point.
+            drawRun();
+            run[0] = run[held - 1];
+            held = 1;
+        }
+        run[held++] = end;
+    }
+    drawRun();
+}
+
+WindowBatch::WindowBatch(HDC hdc) : hdc_(hdc), open_(false), pen_(nullptr)
+{
+    // A render fills faces with pens and brushes of its own.
+    if (UnbatchedDrawing || openBatch || !hdc || HiddenLineBusy || QuickRenderBusy)
+        return;
+    // In any other mode the order of strokes can show (XOR), or a marker is
+    // not the square its outline and centre make.
+    if (GetROP2(hdc) != R2_COPYPEN || GetGraphicsMode(hdc) != GM_COMPATIBLE || GetMapMode(hdc) != MM_TEXT)
+        return;
+    open_ = true;
+    openBatch = this;
+}
+
+WindowBatch::~WindowBatch()
+{
+    if (!open_)
+        return;
+    Draw();
+    openBatch = nullptr;
+}
+
+WindowBatch* WindowBatch::OpenOn(HDC hdc) { return openBatch && openBatch->hdc_ == hdc ? openBatch : nullptr; }
+
+void WindowBatch::Flush(HDC hdc)
+{
+    if (WindowBatch* batch = OpenOn(hdc))
+        batch->Draw();
+}
+
+HGDIOBJ WindowBatch::UsePen(HGDIOBJ pen)
+{
+    if (pen_ && pen == pen_)
+        return pen;
+    Draw();
+    HGDIOBJ old = SelectObject(hdc_, pen);
+    pen_ = old ? pen : nullptr;
+    return old;
+}
+
+void WindowBatch::AddPolyline(const POINT* points, int count)
+{
+    if (count < 2)
+        return;
+    drawMarkers();  // a line over a marker's centre must stay over it
+    points_.insert(points_.end(), points, points + count);
+    counts_.push_back(DWORD(count));
+    if (points_.size() >= BATCH_LINE_POINTS)
+        drawLines();
+}
+
+void WindowBatch::AddPointMarker(int x, int y)
+{
+    drawLines();
+    markers_.push_back(POINT{x, y});
+    if (markers_.size() >= BATCH_MARKERS)
+        drawMarkers();
+}
+
+void WindowBatch::Draw()
+{
+    drawLines();
+    drawMarkers();
+}
+
+void WindowBatch::drawLines()
+{
+    if (counts_.empty())
+        return;
+    PolyPolyline(hdc_, points_.data(), counts_.data(), DWORD(counts_.size()));
+    points_.clear();
+    counts_.clear();
+}
+
+void WindowBatch::drawMarkers()
+{
+    const size_t count = markers_.size();
+    if (count == 0)
+        return;
+    // The outlines, corner for corner as Rectangle draws them: from the top
+    // right corner against the clock, back to the start.
+    shapes_.clear();
+    shapeCounts_.assign(count, 5);
+    for (const POINT& m : markers_) {
+        const POINT ring[5] = {{m.x + 1, m.y - 1}, {m.x - 1, m.y - 1}, {m.x - 1, m.y + 1}, {m.x + 1, m.y + 1},
+                               {m.x + 1, m.y - 1}};
+        shapes_.insert(shapes_.end(), ring, ring + 5);
+    }
+    PolyPolyline(hdc_, shapes_.data(), shapeCounts_.data(), DWORD(count));
+
+    // The centres, filled with the context's brush, each a one-pixel square
+    // with the pen left out. One drawn one by one would be covered by the
+    // outline of any later marker beside it, and stands for any earlier
+    // marker on the same pixel: walking from the last marker back, a centre
+    // is kept only where no later marker lies within one pixel. The kept
+    // centres are then at least two pixels apart.
+    size_t slots = 16;
+    while (slots < 2 * count)
+        slots *= 2;
+    const size_t mask = slots - 1;
+    seen_.resize(slots);
+    seenUsed_.assign(slots, 0);
+    auto seen = [&](int x, int y) {
+        const uint64_t key = pixelKey(x, y);
+        for (size_t slot = keySlot(key, mask);; slot = (slot + 1) & mask) {
+            if (!seenUsed_[slot])
+                return false;
+            if (seen_[slot] == key)
+                return true;
+        }
+    };
+    auto see = [&](int x, int y) {
+        const uint64_t key = pixelKey(x, y);
+        size_t slot = keySlot(key, mask);
+        while (seenUsed_[slot]) {
+            if (seen_[slot] == key)
+                return;
+            slot = (slot + 1) & mask;
+        }
+        seenUsed_[slot] = 1;
+        seen_[slot] = key;
+    };
+    shapes_.clear();
+    for (size_t i = count; i-- > 0;) {
+        const POINT m = markers_[i];
+        bool covered = false;
+        for (int dy = -1; dy <= 1 && !covered; ++dy)
+            for (int dx = -1; dx <= 1 && !covered; ++dx)
+                covered = seen(m.x + dx, m.y + dy);
+        if (!covered) {
+            const POINT square[4] = {{m.x, m.y}, {m.x + 1, m.y}, {m.x + 1, m.y + 1}, {m.x, m.y + 1}};
+            shapes_.insert(shapes_.end(), square, square + 4);
+        }
+        see(m.x, m.y);
+    }
+    markers_.clear();
+    const size_t centres = shapes_.size() / 4;
+    if (centres == 0)
+        return;
+    centreCounts_.assign(centres, 4);
+    HGDIOBJ pen = SelectObject(hdc_, GetStockObject(NULL_PEN));
+    PolyPolygon(hdc_, shapes_.data(), centreCounts_.data(), int(centres));
+    if (pen)
+        SelectObject(hdc_, pen);
 }
 
 namespace {
@@ -195,6 +412,7 @@ int clipPolygonEdge(const WindowPos* in, int count, WindowPos* out, int axis, do
 
 void FillWindowPolygon(HDC hdc, const WindowPos* corners, int count)
 {
+    WindowBatch::Flush(hdc);
     if (count < 3 || count > MAX_FILLED_CORNERS)
         return;
     for (int i = 0; i < count; ++i)
@@ -340,6 +558,7 @@ void MouseSceneCoordinates(double* x, double* y, double* z)
 
 void DrawPointIcon(HDC hdc, const char* name, const PointRec& at)
 {
+    WindowBatch::Flush(hdc);
     HBITMAP bitmap = LoadBitmapA(AppInstance, name);
     if (!bitmap)
         return;

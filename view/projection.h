@@ -5,6 +5,8 @@
 #include <stdint.h>
 #include <windows.h>
 
+#include <vector>
+
 struct PointRec;
 
 extern uint8_t FrontView, TopView, SideView;  // exactly one is 1
@@ -64,9 +66,70 @@ WindowPos ProjectPointExact(const PointRec& p);
 // doubles, so that the part in the window keeps its true direction; false
 // when no part of it is in the window or an end is not a finite number.
 bool ClipToWindow(WindowPos* a, WindowPos* b);
+// True when every point is a finite number within the area that ClipToWindow
+// and FillWindowPolygon cut to, so that neither of them cuts anything.
+bool InsideClipArea(const WindowPos* points, int count);
 // The polyline through the points with the current pen, each segment
-// clipped to the window before its ends become integers.
+// clipped to the window before its ends become integers. Each run of
+// joined segments is one Polyline call, or joins the batch open on hdc.
 void DrawWindowPolyline(HDC hdc, const WindowPos* points, int count);
+
+// Draws the picture as it was drawn before strokes were batched: one call
+// per segment (MoveToEx, LineTo), per pen selection and per point marker,
+// and in the renders a pen and a brush made for every face. Only the tests
+// set it, to draw the reference that the batched picture must equal byte for
+// byte.
+extern bool UnbatchedDrawing;
+
+// While a WindowBatch is open on a device context, the clipped polylines of
+// DrawWindowPolyline and the point markers of AddPointMarker drawn into it
+// are gathered, and drawn a pen at a time: the lines with one PolyPolyline,
+// the markers with one PolyPolyline of their outlines and one PolyPolygon of
+// their centres. The batch opens only in the plain copy mode (R2_COPYPEN,
+// GM_COMPATIBLE, MM_TEXT), where the order of strokes of one pen cannot show
+// except where a marker's centre meets a later marker's outline: that
+// centre is left out, as the later outline covers it. Everything gathered is
+// drawn before the pen changes (UsePen), before anything else is drawn
+// into the context (Flush) and when the batch closes. XOR drawing is never
+// batched, nor anything while a render runs.
+class WindowBatch {
+public:
+    explicit WindowBatch(HDC hdc);
+    ~WindowBatch();
+    WindowBatch(const WindowBatch&) = delete;
+    WindowBatch& operator=(const WindowBatch&) = delete;
+
+    // The batch open on hdc, or null.
+    static WindowBatch* OpenOn(HDC hdc);
+    // Draws what the open batch on hdc holds, if there is one.
+    static void Flush(HDC hdc);
+
+    // Selects the pen, unless the batch knows it is selected already, and
+    // returns the pen it replaced.
+    HGDIOBJ UsePen(HGDIOBJ pen);
+    void AddPolyline(const POINT* points, int count);
+    // What Rectangle (x - 1, y - 1, x + 2, y + 2) draws with the pen and the
+    // brush of the context.
+    void AddPointMarker(int x, int y);
+    void Draw();
+
+private:
+    void drawLines();
+    void drawMarkers();
+
+    HDC hdc_;
+    bool open_;
+    HGDIOBJ pen_;  // the pen known to be selected, or null
+    std::vector<POINT> points_;
+    std::vector<DWORD> counts_;
+    std::vector<POINT> markers_;
+    // Scratch of drawMarkers, kept to spare an allocation per pen.
+    std::vector<POINT> shapes_;
+    std::vector<DWORD> shapeCounts_;
+    std::vector<INT> centreCounts_;
+    std::vector<uint64_t> seen_;
+    std::vector<uint8_t> seenUsed_;
+};
 // The filled polygon (at most MAX_FILLED_CORNERS corners) with the current
 // pen and brush, cut to the same area as ClipToWindow first; nothing when a
 // corner is not a finite number.

@@ -21,6 +21,16 @@ const PointRec* scenePoint(int32_t index)
     return PointTable[index];
 }
 
+// The palette entry whose pen draws a colour: clamped to the palette.
+int16_t paletteColour(int16_t colour)
+{
+    if (colour < 0)
+        return 0;
+    if (colour >= PALETTE_SIZE)
+        return PALETTE_SIZE - 1;
+    return colour;
+}
+
 COLORREF pixelColour(int16_t colour)
 {
     if (!ColorTable)
@@ -44,6 +54,7 @@ WindowPos projectScene(const double scene[3])
 
 void plotPixel(HDC hdc, const WindowPos& at, COLORREF pixel)
 {
+    WindowBatch::Flush(hdc);
     if (isfinite(at.x) && isfinite(at.y))
         SetPixel(hdc, WindowCoord(at.x), WindowCoord(at.y), pixel);
 }
@@ -123,7 +134,6 @@ void drawFaceKind(HDC hdc, const ObjectRec* o, int16_t colour)
     const PointRec& pA = *scenePoint(DrawnVertices[0]);
     const PointRec& pB = *scenePoint(DrawnVertices[1]);
     const PointRec& pC = *scenePoint(DrawnVertices[2]);
-    SelectColorPen(hdc, colour);
 
     // The outline runs B, C, A, B; a parallelogram has its fourth corner
     // D = B - A + C between B and C.
@@ -140,6 +150,12 @@ void drawFaceKind(HDC hdc, const ObjectRec* o, int16_t colour)
     outline[corners++] = ProjectPointExact(pA);
     outline[corners] = outline[0];
 
+    if (HiddenLineBusy || QuickRenderBusy) {
+        FaceFillSession* session = FaceFillSession::OpenOn(hdc);
+        if (session && session->DrawFace(outline, corners, colour))
+            return;
+    }
+    SelectColorPen(hdc, colour);
     if (HiddenLineBusy) {
         if (PenTable)
             SelectObject(hdc, PenTable[BLACK]);
@@ -263,13 +279,12 @@ bool drawObject(HDC hdc, const ObjectRec* o, int16_t colour)
 
 HGDIOBJ SelectColorPen(HDC hdc, int16_t colour)
 {
-    if (colour < 0)
-        colour = 0;
-    if (colour >= PALETTE_SIZE)
-        colour = PALETTE_SIZE - 1;
     if (!PenTable)
         return nullptr;
-    return SelectObject(hdc, PenTable[colour]);
+    const HGDIOBJ pen = PenTable[paletteColour(colour)];
+    if (WindowBatch* batch = WindowBatch::OpenOn(hdc))
+        return batch->UsePen(pen);
+    return SelectObject(hdc, pen);
 }
 
 void DrawObject(HDC hdc, const ObjectRec* o, int16_t colour) { drawObject(hdc, o, colour); }
@@ -279,11 +294,15 @@ void DrawPointMarker(HDC hdc, const PointRec* p, int16_t colour)
     if (!p)
         return;
     if (PointCloud) {
+        WindowBatch::Flush(hdc);
         SetPixel(hdc, p->screenX, p->screenY, pixelColour(colour));
         return;
     }
     SelectColorPen(hdc, colour);
-    Rectangle(hdc, p->screenX - 1, p->screenY - 1, p->screenX + 2, p->screenY + 2);
+    if (WindowBatch* batch = WindowBatch::OpenOn(hdc))
+        batch->AddPointMarker(p->screenX, p->screenY);
+    else
+        Rectangle(hdc, p->screenX - 1, p->screenY - 1, p->screenX + 2, p->screenY + 2);
 }
 
 void DrawCursorCross(HDC hdc, int16_t colour)
@@ -502,4 +521,93 @@ void DrawLampGlyph(HDC hdc, double x, double y, double a, double b, int16_t colo
             DrawWindowPolyline(hdc, ray, 2);
     }
     closedRing(hdc, rim, pixel);
+}
+
+namespace {
+
+FaceFillSession* openSession = nullptr;
+
+}  // namespace
+
+FaceFillSession::FaceFillSession(HDC hdc)
+    : hdc_(hdc), open_(false), pen_(nullptr), brush_(nullptr), startPen_(nullptr), startBrush_(nullptr),
+      greyPens_(), greyBrushes_()
+{
+    if (UnbatchedDrawing || openSession || !hdc)
+        return;
+    startPen_ = GetCurrentObject(hdc, OBJ_PEN);
+    startBrush_ = GetCurrentObject(hdc, OBJ_BRUSH);
+    open_ = true;
+    openSession = this;
+}
+
+FaceFillSession::~FaceFillSession()
+{
+    if (!open_)
+        return;
+    openSession = nullptr;
+    if (startPen_)
+        SelectObject(hdc_, startPen_);
+    if (startBrush_)
+        SelectObject(hdc_, startBrush_);
+    for (int i = 0; i < GREYS; ++i) {
+        if (greyPens_[i])
+            DeleteObject(greyPens_[i]);
+        if (greyBrushes_[i])
+            DeleteObject(greyBrushes_[i]);
+    }
+}
+
+FaceFillSession* FaceFillSession::OpenOn(HDC hdc)
+{
+    return openSession && openSession->hdc_ == hdc ? openSession : nullptr;
+}
+
+void FaceFillSession::selectPen(HGDIOBJ pen)
+{
+    if (pen != pen_)
+        pen_ = SelectObject(hdc_, pen) ? pen : nullptr;
+}
+
+void FaceFillSession::selectBrush(HGDIOBJ brush)
+{
+    if (brush != brush_)
+        brush_ = SelectObject(hdc_, brush) ? brush : nullptr;
+}
+
+bool FaceFillSession::DrawFace(const WindowPos* outline, int corners, int16_t colour)
+{
+    if (HiddenLineBusy && PenTable && BrushTable) {
+        const HGDIOBJ outlinePen = PenTable[paletteColour(colour)];
+        selectBrush(BrushTable[BACKGROUNDCOLOR]);
+        if (InsideClipArea(outline, corners)) {
+            // Nothing is cut, so the outline runs over the polygon's own
+            // edges, in the same directions: the polygon's edges in the
+            // outline's colour are the same pixels.
+            selectPen(outlinePen);
+            FillWindowPolygon(hdc_, outline, corners);
+        } else {
+            selectPen(PenTable[BLACK]);
+            FillWindowPolygon(hdc_, outline, corners);
+            selectPen(outlinePen);
+            DrawWindowPolyline(hdc_, outline, corners + 1);
+        }
+        return true;
+    }
+    if (!HiddenLineBusy && QuickRenderBusy && colour >= 0 && colour < GREYS) {
+        if (!greyPens_[colour])
+            greyPens_[colour] = CreatePen(PS_SOLID, 1, PALETTEINDEX(colour));
+        if (!greyBrushes_[colour])
+            greyBrushes_[colour] = CreateSolidBrush(PALETTEINDEX(colour));
+        if (greyPens_[colour] && greyBrushes_[colour]) {
+            selectPen(greyPens_[colour]);
+            selectBrush(greyBrushes_[colour]);
+            FillWindowPolygon(hdc_, outline, corners);
+            return true;
+        }
+    }
+    // The plain drawing selects what it needs; what was selected is no
+    // longer known.
+    pen_ = brush_ = nullptr;
+    return false;
 }

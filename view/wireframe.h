@@ -6,6 +6,7 @@
 #include <windows.h>
 
 struct PointRec;
+struct WindowPos;
 union ObjectRec;
 
 // The point indices of the object last drawn by DrawObject: the three
@@ -32,3 +33,36 @@ void DrawAnnulus(HDC hdc, const ObjectRec* annulus, int16_t colour);
 void DrawSuperquadric(HDC hdc, const ObjectRec* sq, int16_t colour);
 void DrawWaveGlyph(HDC hdc, double x, double y, double a, double b, int16_t colour);
 void DrawLampGlyph(HDC hdc, double x, double y, double a, double b, int16_t colour);
+
+// While a render draws its sorted faces into one device context: the pen
+// and the brush of each grey of the quick render are made once, a pen or a
+// brush is selected only when it changes, and a hidden-line face that lies
+// wholly within the window is one Polygon in the outline's colour (its
+// outline would be drawn over the polygon's own edges). When it closes,
+// the pen and the brush that were selected are selected again and what it
+// made is deleted. It stays closed while UnbatchedDrawing is set.
+class FaceFillSession {
+public:
+    explicit FaceFillSession(HDC hdc);
+    ~FaceFillSession();
+    FaceFillSession(const FaceFillSession&) = delete;
+    FaceFillSession& operator=(const FaceFillSession&) = delete;
+
+    // The session open on hdc, or null.
+    static FaceFillSession* OpenOn(HDC hdc);
+    // Draws the face as the render that runs draws it; false when it leaves
+    // the face to the plain drawing, after which it forgets what it selected.
+    bool DrawFace(const WindowPos* outline, int corners, int16_t colour);
+
+private:
+    static constexpr int GREYS = 256;  // the entries of the render's palette
+    void selectPen(HGDIOBJ pen);
+    void selectBrush(HGDIOBJ brush);
+
+    HDC hdc_;
+    bool open_;
+    HGDIOBJ pen_, brush_;            // selected by the session, or null
+    HGDIOBJ startPen_, startBrush_;  // selected when it opened
+    HPEN greyPens_[GREYS];
+    HBRUSH greyBrushes_[GREYS];
+};
