@@ -10,7 +10,9 @@
 
 #include "render/render.h"
 #include "tests/support/viewfixture.h"
+#include "view/painter.h"
 #include "view/palette.h"
+#include "view/surfaces.h"
 #include "view/wireframe.h"
 
 using qntest::DibSurface;

@@ -24,6 +24,7 @@
 #include "tests/support/everykind.h"
 #include "tests/support/filetest.h"
 #include "tests/support/onekindeach.h"
+#include "tests/support/sceneview.h"
 #include "tests/support/testsupport.h"
 #include "view/statuspopup.h"
 
@@ -52,148 +53,16 @@ enum { ORDINAL_SAVE = 2, ORDINAL_LOAD = 3, ORDINAL_INIT = 4 };
 
 // --------------------------------------------------------------- scene views
 
-// An object as a writer sees it: its kind, its attribute, the coordinates of
-// its points and its own numbers; point numbers are left out, since a format
-// may share or split points.
-struct ObjectView {
-    int16_t kind;
-    int16_t attribute;
-    double colour[3];  // the attribute's diffuse colour
-    std::vector<double> values;
-};
+using qntest::FaceView;
+using qntest::ObjectView;
+using qntest::SceneView;
 
-struct SceneView {
-    std::vector<double> attributeColours;  // every attribute's diffuse colour, in order
-    std::vector<ObjectView> objects;        // grouped by kind, each kind in scene order
-};
-
-void addPoint(std::vector<double>& values, int32_t index)
-{
-    const PointRec* p = PointTable[index];
-    values.insert(values.end(), {p->x, p->y, p->z});
-}
-
+// The scene's objects grouped by kind, each kind in scene order.
 SceneView viewScene()
 {
-    SceneView view;
-    for (int32_t i = 0; i <= LastAttribute; ++i)
-        view.attributeColours.insert(view.attributeColours.end(), AttributeTable[i]->diffuse,
-                                     AttributeTable[i]->diffuse + 3);
-    for (int32_t i = 0; i <= LastObject; ++i) {
-        const ObjectRec* o = ObjectTable[i];
-        ObjectView object = {o->header.kind, -1, {0, 0, 0}, {}};
-        std::vector<double>& v = object.values;
-        switch (o->header.kind) {
-        case OBJ_SPHERE:
-            object.attribute = o->sphere.attribute;
-            addPoint(v, o->sphere.center);
-            v.push_back(double(o->sphere.radius));
-            break;
-        case OBJ_POLYGON:
-        case OBJ_PARALLELOGRAM:  // the same layout
-            object.attribute = o->polygon.attribute;
-            for (int32_t p : {int32_t(o->polygon.pointA), int32_t(o->polygon.pointB), int32_t(o->polygon.pointC)})
-                addPoint(v, p);
-            break;
-        case OBJ_ANNULUS: {
-            const AnnulusRec& a = o->annulus;
-            object.attribute = a.attribute;
-            addPoint(v, a.center);
-            v.insert(v.end(), {a.radius1, a.radius2, a.rotX, a.rotY, a.rotZ});
-            break;
-        }
-        case OBJ_SUPERQUADRIC: {
-            const SuperQuadricRec& s = o->superq;
-            object.attribute = s.attribute;
-            addPoint(v, s.center);
-            v.insert(v.end(), {s.eps0, s.eps1, s.rotX, s.rotY, s.rotZ, s.scaleX, s.scaleY, s.scaleZ});
-            break;
-        }
-        case OBJ_WAVESOURCE: {
-            const WaveSourceRec& w = o->wave;
-            addPoint(v, w.center);
-            v.insert(v.end(), {w.crestDistance, w.propagation, w.amplitude, w.damping});
-            break;
-        }
-        case OBJ_LIGHTSOURCE: {
-            const LightSourceRec& l = o->light;
-            addPoint(v, l.center);
-            double color[3];
-            memcpy(color, l.color, sizeof color);
-            v.insert(v.end(), {color[0], color[1], color[2], l.fallOff, l.radius, double(l.spherical)});
-            break;
-        }
-        }
-        if (object.attribute >= 0 && object.attribute <= LastAttribute)
-            memcpy(object.colour, AttributeTable[object.attribute]->diffuse, sizeof object.colour);
-        view.objects.push_back(object);
-    }
-    // A writer may put one kind ahead of the others (lights first, say).
-    std::stable_sort(view.objects.begin(), view.objects.end(),
-                     [](const ObjectView& a, const ObjectView& b) { return a.kind < b.kind; });
+    SceneView view = qntest::ViewScene();
+    view.objects = qntest::ByKind(view.objects);
     return view;
-}
-
-// A triangle as a format of faces carries it: its corners, turned so that
-// the least comes first (the winding stays), and its attribute's name and
-// diffuse colour.
-struct FaceView {
-    double corners[9];
-    std::string name;
-    double colour[3];
-};
-
-void addFace(std::vector<FaceView>& faces, const double* a, const double* b, const double* c, int16_t attribute)
-{
-    const double* corner[3] = {a, b, c};
-    int first = 0;
-    for (int k = 1; k < 3; ++k)
-        if (std::lexicographical_compare(corner[k], corner[k] + 3, corner[first], corner[first] + 3))
-            first = k;
-    FaceView face = {};
-    for (int k = 0; k < 3; ++k)
-        memcpy(face.corners + 3 * k, corner[(first + k) % 3], 3 * sizeof(double));
-    if (attribute >= 0 && attribute <= LastAttribute) {
-        const AttributeRec* r = AttributeTable[attribute];
-        face.name.assign(r->name, strnlen(r->name, sizeof r->name));
-        memcpy(face.colour, r->diffuse, sizeof face.colour);
-    }
-    faces.push_back(face);
-}
-
-// The scene's faces by their corners (a writer may group and reorder them);
-// `others` counts the objects that are no faces.
-std::vector<FaceView> viewFaces(long* others)
-{
-    std::vector<FaceView> faces;
-    *others = 0;
-    auto xyz = [](int32_t index, double* out) {
-        const PointRec* p = PointTable[index];
-        out[0] = p->x, out[1] = p->y, out[2] = p->z;
-    };
-    for (int32_t i = 0; i <= LastObject; ++i) {
-        const ObjectRec* o = ObjectTable[i];
-        if (o->header.kind != OBJ_POLYGON && o->header.kind != OBJ_PARALLELOGRAM) {
-            ++*others;
-            continue;
-        }
-        const PolygonRec& f = o->polygon;
-        double a[3], b[3], c[3];
-        xyz(f.pointA, a), xyz(f.pointB, b), xyz(f.pointC, c);
-        if (o->header.kind == OBJ_POLYGON) {
-            addFace(faces, a, b, c, f.attribute);
-            continue;
-        }
-        double d[3];  // opposite A: either diagonal may split it
-        for (int k = 0; k < 3; ++k)
-            d[k] = b[k] + c[k] - a[k];
-        addFace(faces, a, b, d, f.attribute);
-        addFace(faces, a, d, c, f.attribute);
-    }
-    std::stable_sort(faces.begin(), faces.end(), [](const FaceView& x, const FaceView& y) {
-        return std::lexicographical_compare(x.corners, x.corners + 9, y.corners, y.corners + 9);
-    });
-    return faces;
 }
 
 // ------------------------------------------------------------------ fixture
@@ -353,7 +222,7 @@ TEST_P(FormatSuite, ItsOwnSceneSavesAgainTheSameAndReadsBackAlike)
 
     const SceneView first = viewScene();
     long others = 0;
-    const std::vector<FaceView> firstFaces = facesOnly ? viewFaces(&others) : std::vector<FaceView>();
+    const std::vector<FaceView> firstFaces = facesOnly ? qntest::ViewFaces(&others) : std::vector<FaceView>();
     if (facesOnly) {
         ASSERT_FALSE(firstFaces.empty());
     }
@@ -371,7 +240,7 @@ TEST_P(FormatSuite, ItsOwnSceneSavesAgainTheSameAndReadsBackAlike)
     saveAndReload(saved);
     const SceneView second = viewScene();
     if (facesOnly) {
-        const std::vector<FaceView> secondFaces = viewFaces(&others);
+        const std::vector<FaceView> secondFaces = qntest::ViewFaces(&others);
         ASSERT_EQ(secondFaces.size(), firstFaces.size());
         for (size_t i = 0; i < firstFaces.size(); ++i) {
             SCOPED_TRACE("face " + std::to_string(i));

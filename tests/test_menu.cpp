@@ -107,8 +107,9 @@ TEST_F(MenuTest, EveryRowIsAnItem)
 {
     const std::map<UINT, Item> byId = itemsById(items);
     for (int i = 0; i < COMMAND_COUNT; ++i)
-        if (!programOnly(Commands[i].id))
+        if (!programOnly(Commands[i].id)) {
             EXPECT_EQ(byId.count(Commands[i].id), 1u) << "command " << Commands[i].id;
+        }
     for (const FileCommand& file : FileCommands)
         EXPECT_EQ(byId.count(file.id), 1u) << "file command " << file.id;
 }
@@ -151,8 +152,9 @@ TEST_F(MenuTest, ItemsWithoutHandlersStartGreyed)
 {
     for (const Item& item : items) {
         const Command* command = FindCommand(item.id);
-        if (command && !command->run)
+        if (command && !command->run) {
             EXPECT_TRUE(item.grayed) << item.path;
+        }
     }
 }
 
@@ -174,8 +176,9 @@ TEST_F(MenuTest, ModeGreysThePointModeCommands)
     PointMode = 0;
     ShowModeInMenu(window);
     for (int i = 0; i < COMMAND_COUNT; ++i)
-        if (Commands[i].guards & POINT_MODE_ONLY)
+        if (Commands[i].guards & POINT_MODE_ONLY) {
             EXPECT_TRUE(GetMenuState(menu, Commands[i].id, MF_BYCOMMAND) & MF_GRAYED) << Commands[i].id;
+        }
 
     PointMode = keptMode;
     DestroyWindow(window);
