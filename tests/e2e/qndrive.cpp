@@ -476,10 +476,10 @@ struct InfoCounts {
     long memory, points, objects;
 };
 
-// File > Info: the three numbers of the box.
-InfoCounts info()
+// The three numbers of an open Info box, which is then closed (and any box
+// that a pick taken late opens after it: it only shows numbers).
+InfoCounts readInfo(HWND box)
 {
-    HWND box = menuBox(CMD_FILE_INFO, "INFO", IDC_INFO_POINTS);
     std::string points;
     for (DWORD waited = 0; (points = controlText(box, IDC_INFO_POINTS)).empty(); waited += 50) {
         if (waited >= WINDOW_MS)
@@ -493,15 +493,18 @@ InfoCounts info()
     press(box, IDOK);
     waitGone(box, "the Info box");
     settle();
-    // A pick taken late opens the box once more: it only shows numbers.
     pause(200);
     while (HWND again = findBox("INFO", IDC_INFO_POINTS)) {
         PostMessageA(again, WM_COMMAND, IDOK, 0);
         waitGone(again, "the Info box");
         settle();
+        pause(100);
     }
     return counts;
 }
+
+// File > Info: the three numbers of the box.
+InfoCounts info() { return readInfo(menuBox(CMD_FILE_INFO, "INFO", IDC_INFO_POINTS)); }
 
 // Opens a file through the Open menu's dialog; the Info box then says
 // what the scene holds (and that the load is over: the box opens only
@@ -1146,26 +1149,11 @@ double untilIdle(const LARGE_INTEGER& start, long* points = nullptr, long* objec
             fail("no Info box within 120 s%s", describeBoxes().c_str());
     }
     const double seconds = secondsSince(start);
-    std::string text;
-    for (DWORD waited = 0; (text = controlText(box, IDC_INFO_POINTS)).empty(); waited += 50) {
-        if (waited >= WINDOW_MS)
-            fail("the Info box shows no point count within %lu ms", WINDOW_MS);
-        pause(50);
-    }
+    const InfoCounts counts = readInfo(box);
     if (points)
-        *points = atol(text.c_str());
+        *points = counts.points;
     if (objects)
-        *objects = atol(controlText(box, IDC_INFO_OBJECTS).c_str());
-    press(box, IDOK);
-    waitGone(box, "the Info box");
-    settle();
-    pause(100);
-    while (HWND again = findBox("INFO", IDC_INFO_POINTS)) {
-        PostMessageA(again, WM_COMMAND, IDOK, 0);
-        waitGone(again, "the Info box");
-        settle();
-        pause(100);
-    }
+        *objects = counts.objects;
     return seconds;
 }
 
