@@ -318,13 +318,24 @@ TEST_P(FormatSuite, AFileLargerThanTheTablesStopsWithItsBoxAndKeepsWhatFits)
 }
 
 // Formats of command lines with neither counts nor an end mark: a file cut
-// between two commands, or inside a number, may read as a shorter whole
-// file.
-bool CutMayReadWhole(const char* format)
+// where a line ends reads as a shorter whole file. Where a format's files
+// may end without a line end (NFF from other programs, scripts typed by
+// hand), a cut inside the last word of a line may read whole too: the word
+// is a shorter number. Every other cut says so.
+bool CutMayReadWhole(const char* format, const std::string& whole, size_t cut)
 {
-    for (const char* name : {"script", "nff", "tart", "wavefront"})
+    const bool atLineEnd = cut > 0 && (whole[cut - 1] == '\n' || whole[cut - 1] == '\r');
+    for (const char* name : {"tart", "wavefront"})
         if (strcmp(format, name) == 0)
-            return true;
+            return atLineEnd;
+    for (const char* name : {"script", "nff"})
+        if (strcmp(format, name) == 0) {
+            size_t at = cut;
+            while (at < whole.size() && whole[at] != ' ' && whole[at] != '\t' && whole[at] != '\r' &&
+                   whole[at] != '\n')
+                ++at;
+            return atLineEnd || at == whole.size() || whole[at] == '\r' || whole[at] == '\n';
+        }
     return false;
 }
 
@@ -336,7 +347,6 @@ TEST_P(FormatSuite, AFileCutShortSaysSoInOneBox)
     buildScene(6);
     const std::string file = scratch("whole");
     saveAndReload(file);
-    const bool mayReadWhole = CutMayReadWhole(GetParam().name);
     const std::string whole = qntest::ReadWholeFile(file);
     ASSERT_GT(whole.size(), 16u);
     for (size_t eighth = 1; eighth < 8; ++eighth) {
@@ -345,7 +355,7 @@ TEST_P(FormatSuite, AFileCutShortSaysSoInOneBox)
         fileNew();
         boxes.clear();
         loadBytes(whole.substr(0, cut));
-        if (mayReadWhole) {
+        if (CutMayReadWhole(GetParam().name, whole, cut)) {
             EXPECT_LE(boxes.boxes().size(), 1u) << qntest::BoxTexts(boxes);
         } else {
             EXPECT_EQ(boxes.boxes().size(), 1u) << qntest::BoxTexts(boxes);

@@ -251,7 +251,7 @@ TEST_F(TartFormat, ReadsEachCommand)
                                  &FractalSlot})
             *counter = 5;
         boxes.clear();
-        loadText(c.text);
+        loadText(c.text + "\n");  // a whole file: its last line ends
         EXPECT_TRUE(boxes.boxes().empty());
         c.check();
         expectSound(0);
@@ -350,7 +350,7 @@ TEST_F(TartFormat, HostileInputIsReadSafely)
         SCOPED_TRACE(c.name);
         fileNew();
         boxes.clear();
-        loadText(c.text);
+        loadText(c.text + "\n");  // a whole file: its last line ends
         if (c.leftOut == 0) {
             EXPECT_TRUE(boxes.boxes().empty()) << qntest::BoxTexts(boxes);
         } else {
@@ -368,6 +368,58 @@ TEST_F(TartFormat, HostileInputIsReadSafely)
     EXPECT_EQ(std::string(ImageMap.name), std::string(255, 'n'));
     loadText(many);
     EXPECT_EQ(LastPoint, 6);
+}
+
+// Missing numbers read as 0, so only the end of the file shows that it was
+// cut: every line ends, and a file whose last line does not was cut short.
+// One box says so and what was read stays; a file cut where a line ends
+// reads as a whole, shorter file, and so do the files the writer makes.
+TEST_F(TartFormat, AFileEndingInsideALineSaysItWasCut)
+{
+    const std::string whole = "t 0  0 0 0  1 0 0  0 1 0\ns 0 1 2 3 4.5\n";
+    const std::string cut = "ends in the middle of a line.\nWhat was read before the damage was kept: ";
+    const struct {
+        const char* name;
+        std::string text;
+        int32_t points, objects;
+        double radius;    // of the sphere, when there is one
+        std::string box;  // the end of the one box's text; empty: no box
+    } cases[] = {
+        {"whole", whole, 4, 2, 4.5, ""},
+        {"cut where a line ends", whole.substr(0, whole.find('\n') + 1), 3, 1, 0, ""},
+        {"cut between the carriage return and the line end", "t 0  0 0 0  1 0 0  0 1 0\r", 3, 1, 0, ""},
+        {"cut inside the last number", whole.substr(0, whole.size() - 2), 4, 2, 4, cut + "4 points and 2 objects."},
+        {"cut inside a command", whole.substr(0, whole.find('\n') + 8), 4, 2, 0, cut + "4 points and 2 objects."},
+        {"cut inside the first command", "t 0  0 0 0  1 0", 2, 1, 0, cut + "2 points and 1 object."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fileNew();
+        boxes.clear();
+        loadText(c.text);
+        EXPECT_EQ(LastPoint + 1, c.points);
+        ASSERT_EQ(LastObject + 1, c.objects);
+        if (c.objects == 2) {
+            EXPECT_EQ(ObjectTable[1]->sphere.radius, c.radius);
+        }
+        expectSound(0);
+        if (c.box.empty()) {
+            EXPECT_TRUE(boxes.boxes().empty()) << qntest::BoxTexts(boxes);
+            continue;
+        }
+        ASSERT_EQ(boxes.boxes().size(), 1u) << qntest::BoxTexts(boxes);
+        const qntest::RecordedBox& box = boxes.boxes()[0];
+        EXPECT_EQ(box.text, "Damaged TART file: " + path("case.inp") + " " + c.box);
+        EXPECT_EQ(box.caption, "Warning");
+        EXPECT_EQ(box.style, UINT(MB_OK | MB_ICONEXCLAMATION));
+    }
+    for (const char* file : {"tart_scene.inp", "tart_empty.inp"}) {
+        SCOPED_TRACE(file);
+        fileNew();
+        boxes.clear();
+        load(qntest::SourcePath(std::string("tests/data/") + file));
+        EXPECT_TRUE(boxes.boxes().empty()) << qntest::BoxTexts(boxes);
+    }
 }
 
 // The program refuses a record: one allocation box, the load ends, and no

@@ -362,7 +362,7 @@ TEST_F(WavefrontFormat, HostileFiles)
         {"a name line longer than any buffer", longName, 1, 0},
         {"numbers of every size", vertices(1, 3) + "f 1 2 -2147483648\nf 2147483647 1 2\nf -9223372036854775808 1 2\n",
          0, 1},
-        {"a cut face line", vertices(1, 3) + "f 1 2 3/", 1, 0},
+        {"a cut face line", vertices(1, 3) + "f 1 2 3/", 1, 1},
         {"slashes only", vertices(1, 3) + "f / // ///\n", 0, 1},
         {"a NUL inside a line", vertices(1, 3) + std::string("f 1 2\0 3\n", 9), 0, 1},
     };
@@ -421,7 +421,7 @@ TEST_F(WavefrontFormat, LongLineEndsTheLoad)
         int32_t points, triangles;
         std::string box;  // the end of the one box's text; empty: no box
     } cases[] = {
-        {"a line of the limit", vertices(1, 3) + padded + "\n" + padded + "\r\n" + padded, 3, 3, ""},
+        {"a line of the limit", vertices(1, 3) + padded + "\n" + padded + "\r\n" + padded + "\n", 3, 3, ""},
         {"one character more", vertices(1, 4) + "g a\nf 1 2 3\n" + tooLong + "\nf 2 3 4\n" + vertices(5, 6), 4, 1,
          stopped + "4 points and 1 object."},
         {"one more at the end of the file", vertices(1, 3) + padded + "\n" + padded + "x", 3, 1,
@@ -444,6 +444,45 @@ TEST_F(WavefrontFormat, LongLineEndsTheLoad)
         EXPECT_EQ(box.text, "Damaged Wavefront file: " + path("case.obj") + " " + c.box);
         EXPECT_EQ(box.caption, "Warning");
         EXPECT_EQ(box.owner, window());
+        EXPECT_EQ(box.style, UINT(MB_OK | MB_ICONEXCLAMATION));
+    }
+}
+
+// Writers end every line, so a file whose last line has no end was cut, and
+// its last number may have lost digits: one box says so and what was read
+// stays. A file cut where a line ends reads as a whole, shorter file.
+TEST_F(WavefrontFormat, AFileEndingInsideALineSaysItWasCut)
+{
+    const std::string points = vertices(1, 3) + "v 4 0 0.25\n";
+    const std::string cut = "ends in the middle of a line.\nWhat was read before the damage was kept: ";
+    const struct {
+        const char* name;
+        std::string text;
+        int32_t points, triangles;
+        std::string box;  // the end of the one box's text; empty: no box
+    } cases[] = {
+        {"whole", points + "g a\nf 1 2 3 4\n", 4, 2, ""},
+        {"cut where a line ends", points + "g a\n", 4, 0, ""},
+        {"cut between the carriage return and the line end", points + "g a\r\nf 1 2 3\r", 4, 1, ""},
+        {"cut before the line end", points + "g a\nf 1 2 3 4", 4, 2, cut + "4 points and 2 objects."},
+        {"cut inside a face", points + "g a\nf 1 2 3 ", 4, 1, cut + "4 points and 1 object."},
+        {"cut inside a number", points.substr(0, points.size() - 2), 4, 0, cut + "4 points and 0 objects."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fileNew();
+        boxes.clear();
+        loadText(c.text);
+        EXPECT_EQ(LastPoint + 1, c.points);
+        EXPECT_EQ(LastObject + 1, c.triangles);
+        if (c.box.empty()) {
+            EXPECT_TRUE(boxes.boxes().empty()) << qntest::BoxTexts(boxes);
+            continue;
+        }
+        ASSERT_EQ(boxes.boxes().size(), 1u) << qntest::BoxTexts(boxes);
+        const qntest::RecordedBox& box = boxes.boxes()[0];
+        EXPECT_EQ(box.text, "Damaged Wavefront file: " + path("case.obj") + " " + c.box);
+        EXPECT_EQ(box.caption, "Warning");
         EXPECT_EQ(box.style, UINT(MB_OK | MB_ICONEXCLAMATION));
     }
 }

@@ -7,6 +7,7 @@
 
 #include "plugins/support/scenesteps.h"
 #include "plugins/support/textio.h"
+#include "plugins/support/textscan.h"
 
 namespace {
 
@@ -1131,14 +1132,23 @@ void LoadTARTScene(const PluginHost* host, const PluginState* state, const char*
         if (block.points[i])
             addToIndex(r.index, i);
 
+    const int32_t firstObject = *block.lastObject + 1;
     for (int c = fgetc(file); c != EOF && !r.stop; c = fgetc(file))
         command(r, c);
+    // Missing numbers read as 0, so only the end of the file can show that
+    // it was cut: every line that a TART file is made of ends.
+    const bool cut = !r.stop && TextEndsInsideLine(file);
     fclose(file);
     free(r.index.slots);
     ShowNotFiniteLeftOut(host, r.notFinite);
 
     for (int32_t i = pointBase; i <= *block.lastPoint; ++i)
         block.points[i]->active = 0;
+    // One box for a damaged file: a cut that left a command out has been
+    // counted in the box before.
+    if (cut && r.notFinite == 0)
+        ShowStoppedEarly(host, "TART", path, "ends in the middle of a line", long(*block.lastPoint + 1 - pointBase),
+                         long(*block.lastObject + 1 - firstObject));
 }
 
 void SaveTARTScene(const PluginHost* host, const PluginState* state, const char* path)

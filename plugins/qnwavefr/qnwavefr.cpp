@@ -603,11 +603,16 @@ void LoadWavefrontScene(const PluginHost* host, const PluginState* state, const 
     load->block = &state->block;
     const long firstPoint = *state->block.lastPoint + 1, firstObject = *state->block.lastObject + 1;
     StartTextScanner(&load->scan, file);
+    bool readToEnd = false;
     try {
         readObjectFile(*load);
+        readToEnd = !load->stopped && !load->tooLong;
     } catch (const std::bad_alloc&) {
         ShowPluginAllocError(host, MODULE, WAVEFRONT_LINE_BUFFER);
     }
+    // Writers end every line, so a last line without its end was cut, and
+    // its last number may have lost digits.
+    const bool cut = readToEnd && TextEndsInsideLine(file);
     fclose(file);
 
     if (load->noAttribute) {
@@ -631,6 +636,11 @@ void LoadWavefrontScene(const PluginHost* host, const PluginState* state, const 
         ShowStoppedEarly(host, "Wavefront", path, cause, *state->block.lastPoint + 1 - firstPoint,
                          *state->block.lastObject + 1 - firstObject);
     }
+    // One box for a damaged file: a cut that left a record out has been
+    // counted in the box before.
+    if (cut && !load->noAttribute && load->notFinite == 0 && load->badFaces == 0)
+        ShowStoppedEarly(host, "Wavefront", path, "ends in the middle of a line",
+                         *state->block.lastPoint + 1 - firstPoint, *state->block.lastObject + 1 - firstObject);
     delete load;
 }
 

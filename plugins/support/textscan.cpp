@@ -96,3 +96,11 @@ bool ParseNumber(const char* token, size_t length, double* value)
     const size_t size = MatchDecimal(token);
     return size > 0 && token[size] == '\0' && ConvertDecimal(token, size, value);
 }
+
+bool TextEndsInsideLine(FILE* file)
+{
+    if (!file || fseek(file, -1, SEEK_END) != 0)
+        return false;
+    const int c = fgetc(file);
+    return c != EOF && c != '\n' && c != '\r' && c != '\v' && c != '\f';
+}

@@ -65,3 +65,10 @@ bool ParseLeadingNumber(const char* token, size_t length, double* value);
 // A whole token that is a finite number in the "C" locale's decimal or
 // exponent form.
 bool ParseNumber(const char* token, size_t length, double* value);
+
+// Whether a text file that has been read to its end stops inside a line:
+// its last character is no line end. Where every writer of a format ends its
+// lines, that is a file cut short. A file that cannot be positioned, is
+// empty, or ends in a character that the reading took for its end (a DOS end
+// mark) counts as ending a line.
+bool TextEndsInsideLine(FILE* file);
