@@ -2,7 +2,6 @@
 
 #include <math.h>
 #include <stdlib.h>
-#include <string.h>
 
 #include "platform/seams.h"
 #include "platform/services.h"
@@ -124,6 +123,8 @@ struct SortKey {
     float depth;
     int32_t face;
 };
+
+size_t sourceOf(const SortKey& key) { return size_t(key.face >= 0 ? key.face : ~key.face); }
 
 // Comparisons between looks at the message queue; each look reads the
 // clock, which costs far more than a comparison, and a few dozen
@@ -429,11 +430,8 @@ void SortRenderList()
         return;
     const size_t count = size_t(RenderListCount);
     SortKey* keys = static_cast<SortKey*>(malloc(count * sizeof(SortKey)));
-    RenderFaceRec* sorted = static_cast<RenderFaceRec*>(malloc(count * sizeof(RenderFaceRec)));
-    if (!keys || !sorted) {
+    if (!keys) {
         // Slower, but the same order.
-        free(keys);
-        free(sorted);
         SortHuge(RenderList, count, sizeof(RenderFaceRec), CompareRenderFaces);
         return;
     }
@@ -444,12 +442,26 @@ void SortRenderList()
     }
     keyComparisons = 0;
     sortKeys(keys, count);
-    // An aborted sort leaves the faces as partly sorted as the keys.
-    for (size_t i = 0; i < count; ++i)
-        sorted[i] = RenderList[keys[i].face >= 0 ? keys[i].face : ~keys[i].face];
-    memcpy(RenderList, sorted, count * sizeof(RenderFaceRec));
+    // The faces follow their keys, one cycle of the permutation at a time;
+    // a key placed is marked by pointing at its own place. An aborted sort
+    // leaves the faces as partly sorted as the keys.
+    for (size_t i = 0; i < count; ++i) {
+        if (sourceOf(keys[i]) == i)
+            continue;
+        const RenderFaceRec held = RenderList[i];
+        size_t to = i;
+        for (;;) {
+            const size_t from = sourceOf(keys[to]);
+            keys[to].face = int32_t(to);
+            if (from == i) {
+                RenderList[to] = held;
+                break;
+            }
+            RenderList[to] = RenderList[from];
+            to = from;
+        }
+    }
     free(keys);
-    free(sorted);
 }
 
 int CompareRenderFaces(const void* a, const void* b)
