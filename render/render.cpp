@@ -115,6 +115,138 @@ float depthKey(const RenderFaceRec& face)
     }
 }
 
+// What the sort knows of a face: its depth key and whether its object
+// exists (face is ~index when not). Sorted by the very steps of SortHuge
+// with CompareRenderFaces, these give the faces exactly SortHuge's order,
+// ties included, without moving whole faces or calling through a pointer.
+struct SortKey {
+    float depth;
+    int32_t face;
+};
+
+size_t sourceOf(const SortKey& key) { return size_t(key.face >= 0 ? key.face : ~key.face); }
+
+// Comparisons between looks at the message queue; each look reads the
+// clock, which costs far more than a comparison, and a few dozen
+// comparisons take well under a microsecond.
+constexpr uint32_t COMPARISONS_PER_PUMP = 64;
+uint32_t keyComparisons = 0;
+
+// CompareRenderFaces on keys.
+inline int compareKeys(const SortKey& a, const SortKey& b)
+{
+    if (keyComparisons++ % COMPARISONS_PER_PUMP == 0)
+        PumpMessages();
+    if (a.face < 0)
+        return 1;
+    if (b.face < 0)
+        return -1;
+    if (a.depth < b.depth)
+        return 1;
+    if (a.depth > b.depth)
+        return -1;
+    return 0;
+}
+
+inline void swapKeys(SortKey* a, SortKey* b)
+{
+    const SortKey t = *a;
+    *a = *b;
+    *b = t;
+}
+
+// SortHuge's quicksort step for step: the same comparisons, swaps and
+// abort checks.
+void sortKeys(SortKey* base, size_t count)
+{
+    for (;;) {
+        if (AbortRequested)
+            return;
+        if (count <= 2) {
+            if (count == 2 && compareKeys(base[0], base[1]) > 0)
+                swapKeys(base, base + 1);
+            return;
+        }
+
+        SortKey* const first = base;
+        SortKey* const end = base + count;
+        SortKey* mid = base + count / 2;
+        SortKey* last = end - 1;
+        if (compareKeys(*mid, *last) > 0)
+            swapKeys(mid, last);
+        if (compareKeys(*mid, *first) > 0)
+            swapKeys(mid, first);
+        else if (compareKeys(*first, *last) > 0)
+            swapKeys(first, last);
+        if (count == 3) {
+            swapKeys(first, mid);
+            return;
+        }
+
+        SortKey* const pivot = first;
+        SortKey* left = first + 1;
+        SortKey* pivotEnd = left;
+        SortKey* right = last;
+        bool done = false;
+        while (!done && left < right) {
+            if (AbortRequested)
+                return;
+            for (;;) {
+                const int order = compareKeys(*left, *pivot);
+                if (order > 0)
+                    break;
+                if (order == 0) {
+                    swapKeys(left, pivotEnd);
+                    ++pivotEnd;
+                }
+                if (left < right) {
+                    ++left;
+                } else {
+                    done = true;
+                    break;
+                }
+            }
+            while (!done && left < right) {
+                const int order = compareKeys(*pivot, *right);
+                if (order < 0) {
+                    --right;
+                    continue;
+                }
+                swapKeys(left, right);
+                if (order != 0) {
+                    ++left;
+                    --right;
+                }
+                break;
+            }
+        }
+        if (compareKeys(*left, *pivot) <= 0)
+            ++left;
+
+        SortKey* front = first;
+        SortKey* back = left - 1;
+        while (front < pivotEnd && back >= pivotEnd) {
+            swapKeys(front, back);
+            ++front;
+            --back;
+        }
+
+        if (AbortRequested)
+            return;
+        const size_t lowerCount = static_cast<size_t>(left - pivotEnd);
+        const size_t upperCount = static_cast<size_t>(end - left);
+        if (lowerCount < upperCount) {
+            sortKeys(first, lowerCount);
+            base = left;
+            count = upperCount;
+        } else {
+            sortKeys(left, upperCount);
+            base = first;
+            count = lowerCount;
+        }
+    }
+}
+
 void drawList(HDC hdc, bool quick)
 {
     FaceFillSession faces(hdc);
@@ -294,8 +426,42 @@ void ComputeCenters()
 void SortRenderList()
 {
     AbortRequested = 0;
-    if (RenderList)
-        SortHuge(RenderList, size_t(RenderListCount), sizeof(RenderFaceRec), CompareRenderFaces);
+    if (!RenderList)
+        return;
+    const size_t count = size_t(RenderListCount);
+    SortKey* keys = static_cast<SortKey*>(malloc(count * sizeof(SortKey)));
+    if (!keys) {
+        // Slower, but the same order.
+        SortHuge(RenderList, count, sizeof(RenderFaceRec), CompareRenderFaces);
+        return;
+    }
+    for (size_t i = 0; i < count; ++i) {
+        const bool valid = validObject(RenderList[i].object);
+        keys[i].depth = valid ? depthKey(RenderList[i]) : 0.0f;
+        keys[i].face = valid ? int32_t(i) : ~int32_t(i);
+    }
+    keyComparisons = 0;
+    sortKeys(keys, count);
+    // The faces follow their keys, one cycle of the permutation at a time;
+    // a key placed is marked by pointing at its own place. An aborted sort
+    // leaves the faces as partly sorted as the keys.
+    for (size_t i = 0; i < count; ++i) {
+        if (sourceOf(keys[i]) == i)
+            continue;
+        const RenderFaceRec held = RenderList[i];
+        size_t to = i;
+        for (;;) {
+            const size_t from = sourceOf(keys[to]);
+            keys[to].face = int32_t(to);
+            if (from == i) {
+                RenderList[to] = held;
+                break;
+            }
+            RenderList[to] = RenderList[from];
+            to = from;
+        }
+    }
+    free(keys);
 }
 
 int CompareRenderFaces(const void* a, const void* b)

@@ -10,6 +10,7 @@
 
 #include "render/render.h"
 #include "resources/ids.h"
+#include "scene/objectmo.h"
 #include "shell/inifile.h"
 #include "plugins/qnmsgs.h"
 #include "view/palette.h"
@@ -230,6 +231,39 @@ TEST_F(RenderTest, ComparatorPutsFacesWithoutAValidObjectLast)
         gone.object = object;
         EXPECT_EQ(CompareRenderFaces(&gone, &valid), 1) << object;
         EXPECT_EQ(CompareRenderFaces(&valid, &gone), -1) << object;
+    }
+}
+
+// A long list full of equal depths, faces without an object and
+// undefined depths (equal to every other depth): the render's sort must
+// leave it exactly as SortHuge with the comparator does, ties included.
+TEST_F(RenderTest, SortKeepsTheComparatorsOrderOfEveryTie)
+{
+    const int32_t p = AddPoint(0, 0, 0);
+    for (int i = 0; i < 40; ++i)
+        AddFace(OBJ_POLYGON, p, p, p);
+    const float depths[] = {0.0f, 1.0f, -1.0f, 2.5f, NAN, -0.0f};
+    const int32_t count = 5000;
+    std::vector<RenderFaceRec> list(count);
+    for (int32_t i = 0; i < count; ++i) {
+        RenderFaceRec& face = list[i];
+        face.object = i % 7 == 3 ? -1 : (i * 31) % 50;  // 40..49 do not exist
+        for (int axis = 0; axis < 3; ++axis)
+            face.center[axis] = depths[(i * (axis + 3) + i / 11) % 6];
+        face.shade = static_cast<int16_t>(i);  // tells equal faces apart
+    }
+    for (void (*set)() : {SetFrontView, SetTopView, SetSideView}) {
+        set();
+        std::vector<RenderFaceRec> expected = list;
+        AbortRequested = 0;
+        SortHuge(expected.data(), expected.size(), sizeof(RenderFaceRec), CompareRenderFaces);
+        std::vector<RenderFaceRec> sorted = list;
+        RenderList = sorted.data();
+        RenderListCount = count;
+        SortRenderList();
+        RenderList = nullptr;
+        RenderListCount = 0;
+        EXPECT_EQ(memcmp(sorted.data(), expected.data(), count * sizeof(RenderFaceRec)), 0);
     }
 }
 
