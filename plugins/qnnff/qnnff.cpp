@@ -105,8 +105,8 @@ bool nextToken(Loader& load)
         const size_t room = sizeof load.token - 1 - n;
         if (run > room)
             load.tooLong = true;
-        memcpy(load.token + n, start, run < room ? run : room);
-        n += run < room ? run : room;
+        for (size_t i = 0; i < run && i < room; ++i)
+            load.token[n++] = char(start[i]);
         in.at += run;
         if (p < end || !in.fill())
             break;

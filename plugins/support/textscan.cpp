@@ -47,32 +47,25 @@ size_t ReadTextMode(TextModeSource* source, unsigned char* out, size_t size)
             return filled;  // a CR at the very end stays
         }
         const size_t count = filled + read;
-        const unsigned char* stop = static_cast<const unsigned char*>(memchr(out + filled, CTRL_Z, read));
-        size_t end = count;
-        if (stop) {
-            end = size_t(stop - out);
-            source->ended = true;
-        }
         source->carriage = false;
-        // Runs between CRs move down whole; most files hold no CR at all.
+        // One pass in place, no library calls: most lines are short, and a
+        // call per line costs more than the bytes themselves.
         size_t kept = 0;
-        size_t i = 0;
-        while (i < end) {
-            const unsigned char* cr = static_cast<const unsigned char*>(memchr(out + i, '\r', end - i));
-            const size_t run = (cr ? size_t(cr - out) : end) - i;
-            if (kept != i)
-                memmove(out + kept, out + i, run);
-            kept += run;
-            i += run;
-            if (!cr)
-                break;
-            ++i;  // past the CR
-            if (i == end && !stop) {
-                source->carriage = true;  // what follows it is in the next block
+        for (size_t i = 0; i < count; ++i) {
+            const unsigned char c = out[i];
+            if (c == CTRL_Z) {
+                source->ended = true;
                 break;
             }
-            if (i == end || out[i] != '\n')
-                out[kept++] = '\r';
+            if (c == '\r') {
+                if (i + 1 == count) {
+                    source->carriage = true;  // what follows it is in the next block
+                    break;
+                }
+                if (out[i + 1] == '\n')
+                    continue;
+            }
+            out[kept++] = c;
         }
         if (kept > 0)
             return kept;
@@ -131,10 +124,8 @@ bool ScanToken(TextScanner* scan, char* token, size_t size, size_t* length)
         while (p < end && !IsTextSpace(*p))
             ++p;
         const size_t run = size_t(p - start);
-        if (whole + 1 < size) {
-            const size_t room = size - 1 - whole;
-            memcpy(token + whole, start, run < room ? run : room);
-        }
+        for (size_t i = whole; i + 1 < size && i < whole + run; ++i)
+            token[i] = char(start[i - whole]);
         whole += run;
         scan->position += run;
         if (p < end)
@@ -155,12 +146,13 @@ void ScanRestOfLine(TextScanner* scan, char* text, size_t size, size_t* length)
             break;
         const unsigned char* start = scan->buffer + scan->position;
         const size_t available = scan->length - scan->position;
-        const unsigned char* end = static_cast<const unsigned char*>(memchr(start, '\n', available));
-        const size_t run = end ? size_t(end - start) : available;
-        if (text && whole + 1 < size) {
-            const size_t room = size - 1 - whole;
-            memcpy(text + whole, start, run < room ? run : room);
-        }
+        size_t run = 0;
+        while (run < available && start[run] != '\n')
+            ++run;
+        const bool end = run < available;
+        if (text)
+            for (size_t i = whole; i + 1 < size && i < whole + run; ++i)
+                text[i] = char(start[i - whole]);
         if (run > 0)
             carriageReturn = start[run - 1] == '\r';
         whole += run;
