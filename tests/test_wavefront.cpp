@@ -467,6 +467,10 @@ TEST_F(WavefrontFormat, AFileEndingInsideALineSaysItWasCut)
         {"cut before the line end", points + "g a\nf 1 2 3 4", 4, 2, cut + "4 points and 2 objects."},
         {"cut inside a face", points + "g a\nf 1 2 3 ", 4, 1, cut + "4 points and 1 object."},
         {"cut inside a number", points.substr(0, points.size() - 2), 4, 0, cut + "4 points and 0 objects."},
+        // Text mode ends the text at a DOS end mark: what follows it is not read.
+        {"whole up to an end mark", points + "g a\nf 1 2 3 4\n\x1a", 4, 2, ""},
+        {"whole up to an end mark, then more", points + "g a\nf 1 2 3 4\n\x1a" + "f 1 2", 4, 2, ""},
+        {"cut before an end mark", points + "g a\nf 1 2 3 4\x1a\n", 4, 2, cut + "4 points and 2 objects."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

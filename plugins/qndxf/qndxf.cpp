@@ -598,7 +598,7 @@ void LoadDXFScene(const PluginHost* host, const PluginState* state, const char* 
 {
     if (!HasPluginBlock(state))
         return;
-    FILE* file = OpenSceneFile(host, path, "r", OPEN_FAILURE_STANDARD);
+    FILE* file = OpenSceneFile(host, path, "rb", OPEN_FAILURE_STANDARD);
     if (!file)
         return;
     Loader load = {};
@@ -606,7 +606,7 @@ void LoadDXFScene(const PluginHost* host, const PluginState* state, const char* 
     load.state = state;
     load.block = &state->block;
     load.blockName.line = STATUS_LINE_1;
-    StartTextScanner(&load.lines.scan, file);
+    StartBinaryTextScanner(&load.lines.scan, file);
     const int32_t firstPoint = *load.block->lastPoint + 1, firstObject = *load.block->lastObject + 1;
 
     while (!load.ended && nextLine(load)) {

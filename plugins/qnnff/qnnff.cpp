@@ -2,9 +2,11 @@
 
 #include <math.h>
 #include <stdlib.h>
+#include <string.h>
 
 #include "plugins/support/scenesteps.h"
 #include "plugins/support/textio.h"
+#include "plugins/support/textscan.h"
 
 namespace {
 
@@ -23,17 +25,17 @@ bool isDigit(int c) { return c >= '0' && c <= '9'; }
 
 // The file as a stream of characters read in large pieces.
 struct Characters {
-    FILE* file;
+    TextModeSource source;
     size_t at, end;
     bool ended;
-    char buffer[1 << 16];
+    unsigned char buffer[1 << 16];
 
     bool fill()
     {
         if (ended)
             return false;
         at = 0;
-        end = fread(buffer, 1, sizeof buffer, file);
+        end = ReadTextMode(&source, buffer, sizeof buffer);
         ended = end == 0;
         return !ended;
     }
@@ -41,20 +43,31 @@ struct Characters {
     {
         if (at == end && !fill())
             return EOF;
-        return (unsigned char)buffer[at];
+        return buffer[at];
     }
     void skip() { ++at; }
+    // A block at a time, not a character at a time.
     void skipBlanks()
     {
-        int c;
-        while ((c = peek()) != EOF && isBlank(c))
-            skip();
+        for (;;) {
+            while (at < end && isBlank(buffer[at]))
+                ++at;
+            if (at < end || !fill())
+                return;
+        }
     }
     void skipLine()
     {
-        int c;
-        while ((c = peek()) != EOF && c != '\n')
-            skip();
+        for (;;) {
+            const void* found = memchr(buffer + at, '\n', end - at);
+            if (found) {
+                at = size_t(static_cast<const unsigned char*>(found) - buffer);
+                return;
+            }
+            at = end;
+            if (!fill())
+                return;
+        }
     }
 };
 
@@ -77,17 +90,26 @@ struct Loader {
 bool nextToken(Loader& load)
 {
     load.in.skipBlanks();
-    int c = load.in.peek();
-    if (c == EOF)
+    if (load.in.peek() == EOF)
         return false;
     size_t n = 0;
     load.tooLong = false;
-    for (; c != EOF && !isBlank(c); c = load.in.peek()) {
-        if (n + 1 < sizeof load.token)
-            load.token[n++] = char(c);
-        else
+    Characters& in = load.in;
+    for (;;) {
+        const unsigned char* start = in.buffer + in.at;
+        const unsigned char* p = start;
+        const unsigned char* end = in.buffer + in.end;
+        while (p < end && !isBlank(*p))
+            ++p;
+        const size_t run = size_t(p - start);
+        const size_t room = sizeof load.token - 1 - n;
+        if (run > room)
             load.tooLong = true;
-        load.in.skip();
+        for (size_t i = 0; i < run && i < room; ++i)
+            load.token[n++] = char(start[i]);
+        in.at += run;
+        if (p < end || !in.fill())
+            break;
     }
     load.token[n] = '\0';
     return true;
@@ -555,7 +577,7 @@ void LoadNFFScene(const PluginHost* host, const PluginState* state, const char* 
 {
     if (!HasPluginBlock(state) || !state->points || !state->objects || !state->attributes || !state->globals)
         return;
-    FILE* file = OpenSceneFile(host, path, "r", OPEN_FAILURE_STANDARD);
+    FILE* file = OpenSceneFile(host, path, "rb", OPEN_FAILURE_STANDARD);
     if (!file)
         return;
     Loader* load = static_cast<Loader*>(calloc(1, sizeof(Loader)));
@@ -566,7 +588,7 @@ void LoadNFFScene(const PluginHost* host, const PluginState* state, const char* 
     load->host = host;
     load->state = state;
     load->block = &state->block;
-    load->in.file = file;
+    StartTextModeSource(&load->in.source, file);
     load->pointBase = *load->block->lastPoint + 1;
     while (!load->stop && nextToken(*load)) {
         // "#" opens a comment, and so does a word that begins with it

@@ -188,7 +188,7 @@ void LoadRAWScene(const PluginHost* host, const PluginState* state, const char* 
 {
     if (!HasPluginBlock(state))
         return;
-    FILE* file = OpenSceneFile(host, path, "r", OPEN_FAILURE_STANDARD);
+    FILE* file = OpenSceneFile(host, path, "rb", OPEN_FAILURE_STANDARD);
     if (!file)
         return;
 
@@ -196,7 +196,7 @@ void LoadRAWScene(const PluginHost* host, const PluginState* state, const char* 
     load.host = host;
     load.state = state;
     load.block = &state->block;
-    StartTextScanner(&load.scan, file);
+    StartBinaryTextScanner(&load.scan, file);
 
     char token[TOKEN_SIZE];
     size_t length;

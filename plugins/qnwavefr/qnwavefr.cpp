@@ -65,11 +65,11 @@ void listMaterials(const PluginHost* host, const char* path)
     char sidePath[WAVEFRONT_MATERIAL_PATH_SIZE];
     if (!WavefrontMaterialPath(path, sidePath, sizeof sidePath))
         return;
-    FILE* file = fopen(sidePath, "r");
+    FILE* file = fopen(sidePath, "rb");
     if (!file)
         return;
     TextScanner scan;
-    StartTextScanner(&scan, file);
+    StartBinaryTextScanner(&scan, file);
     std::string line;
     LineRead read;
     while ((read = readLine(&scan, line)) != LINE_NONE) {
@@ -589,7 +589,7 @@ void LoadWavefrontScene(const PluginHost* host, const PluginState* state, const 
     if (!HasPluginBlock(state) || !path)
         return;
     listMaterials(host, path);
-    FILE* file = OpenSceneFile(host, path, "r", OPEN_FAILURE_STANDARD);
+    FILE* file = OpenSceneFile(host, path, "rb", OPEN_FAILURE_STANDARD);
     if (!file)
         return;
     Loader* load = new (std::nothrow) Loader;
@@ -602,7 +602,7 @@ void LoadWavefrontScene(const PluginHost* host, const PluginState* state, const 
     load->state = state;
     load->block = &state->block;
     const long firstPoint = *state->block.lastPoint + 1, firstObject = *state->block.lastObject + 1;
-    StartTextScanner(&load->scan, file);
+    StartBinaryTextScanner(&load->scan, file);
     bool readToEnd = false;
     try {
         readObjectFile(*load);
@@ -612,7 +612,7 @@ void LoadWavefrontScene(const PluginHost* host, const PluginState* state, const 
     }
     // Writers end every line, so a last line without its end was cut, and
     // its last number may have lost digits.
-    const bool cut = readToEnd && TextEndsInsideLine(file);
+    const bool cut = readToEnd && TextEndsInsideLine(&load->scan);
     fclose(file);
 
     if (load->noAttribute) {

@@ -3,7 +3,75 @@
 #include <string.h>
 #include <strings.h>
 
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
+
 #include "plugins/support/textio.h"
+
+size_t TextReadBlock = 0;
+bool TextReadByRuntime = false;
+
+namespace {
+constexpr unsigned char CTRL_Z = 0x1A;
+}  // namespace
+
+void StartTextModeSource(TextModeSource* source, FILE* file)
+{
+    source->file = file;
+    source->carriage = false;
+    source->ended = file == nullptr;
+#ifdef _WIN32
+    if (file && TextReadByRuntime)
+        _setmode(_fileno(file), _O_TEXT);
+#endif
+}
+
+size_t ReadTextMode(TextModeSource* source, unsigned char* out, size_t size)
+{
+    if (TextReadByRuntime)
+        return source->ended ? 0 : fread(out, 1, size, source->file);
+    if (TextReadBlock > 0 && size > TextReadBlock)
+        size = TextReadBlock > 2 ? TextReadBlock : 2;
+    // A block may end in a CR only when the next one tells what it is; a
+    // block of that one CR alone translates to nothing, so read on.
+    while (!source->ended && size > 1) {
+        size_t filled = 0;
+        if (source->carriage)
+            out[filled++] = '\r';
+        const size_t read = fread(out + filled, 1, size - filled, source->file);
+        if (read == 0) {
+            source->ended = true;
+            source->carriage = false;
+            return filled;  // a CR at the very end stays
+        }
+        const size_t count = filled + read;
+        source->carriage = false;
+        // One pass in place, no library calls: most lines are short, and a
+        // call per line costs more than the bytes themselves.
+        size_t kept = 0;
+        for (size_t i = 0; i < count; ++i) {
+            const unsigned char c = out[i];
+            if (c == CTRL_Z) {
+                source->ended = true;
+                break;
+            }
+            if (c == '\r') {
+                if (i + 1 == count) {
+                    source->carriage = true;  // what follows it is in the next block
+                    break;
+                }
+                if (out[i + 1] == '\n')
+                    continue;
+            }
+            out[kept++] = c;
+        }
+        if (kept > 0)
+            return kept;
+    }
+    return 0;
+}
 
 void StartTextScanner(TextScanner* scan, FILE* file)
 {
@@ -11,6 +79,15 @@ void StartTextScanner(TextScanner* scan, FILE* file)
     scan->position = 0;
     scan->length = 0;
     scan->ended = file == nullptr;
+    scan->translating = false;
+    scan->last = -1;
+}
+
+void StartBinaryTextScanner(TextScanner* scan, FILE* file)
+{
+    StartTextScanner(scan, file);
+    scan->translating = true;
+    StartTextModeSource(&scan->source, file);
 }
 
 bool RefillTextScanner(TextScanner* scan)
@@ -18,26 +95,44 @@ bool RefillTextScanner(TextScanner* scan)
     if (scan->ended)
         return false;
     scan->position = 0;
-    scan->length = fread(scan->buffer, 1, sizeof scan->buffer, scan->file);
+    scan->length = scan->translating ? ReadTextMode(&scan->source, scan->buffer, sizeof scan->buffer)
+                                     : fread(scan->buffer, 1, sizeof scan->buffer, scan->file);
     if (scan->length == 0)
         scan->ended = true;
+    else
+        scan->last = scan->buffer[scan->length - 1];
     return scan->length > 0;
 }
 
+// Both scans below run through the buffer a block at a time rather than a
+// character at a time: the same characters are taken, far fewer calls.
 bool ScanToken(TextScanner* scan, char* token, size_t size, size_t* length)
 {
-    int c = PeekChar(scan);
-    while (c != TEXT_END && IsTextSpace(c)) {
-        ++scan->position;
-        c = PeekChar(scan);
-    }
     size_t whole = 0;
-    while (c != TEXT_END && !IsTextSpace(c)) {
-        if (whole + 1 < size)
-            token[whole] = char(c);
-        ++whole;
-        ++scan->position;
-        c = PeekChar(scan);
+    for (bool blanks = true;;) {
+        if (scan->position == scan->length && !RefillTextScanner(scan))
+            break;
+        const unsigned char* start = scan->buffer + scan->position;
+        const unsigned char* end = scan->buffer + scan->length;
+        const unsigned char* p = start;
+        if (blanks) {
+            while (p < end && IsTextSpace(*p))
+                ++p;
+            scan->position += size_t(p - start);
+            if (p == end)
+                continue;
+            blanks = false;
+            start = p;
+        }
+        while (p < end && !IsTextSpace(*p))
+            ++p;
+        const size_t run = size_t(p - start);
+        for (size_t i = whole; i + 1 < size && i < whole + run; ++i)
+            token[i] = char(start[i - whole]);
+        whole += run;
+        scan->position += run;
+        if (p < end)
+            break;
     }
     if (size > 0)
         token[whole < size ? whole : size - 1] = '\0';
@@ -49,11 +144,24 @@ void ScanRestOfLine(TextScanner* scan, char* text, size_t size, size_t* length)
 {
     size_t whole = 0;
     bool carriageReturn = false;  // the last character kept or counted was a CR
-    for (int c = NextChar(scan); c != TEXT_END && c != '\n'; c = NextChar(scan)) {
-        if (text && whole + 1 < size)
-            text[whole] = char(c);
-        ++whole;
-        carriageReturn = c == '\r';
+    for (;;) {
+        if (scan->position == scan->length && !RefillTextScanner(scan))
+            break;
+        const unsigned char* start = scan->buffer + scan->position;
+        const size_t available = scan->length - scan->position;
+        size_t run = 0;
+        while (run < available && start[run] != '\n')
+            ++run;
+        const bool end = run < available;
+        if (text)
+            for (size_t i = whole; i + 1 < size && i < whole + run; ++i)
+                text[i] = char(start[i - whole]);
+        if (run > 0)
+            carriageReturn = start[run - 1] == '\r';
+        whole += run;
+        scan->position += end ? run + 1 : run;
+        if (end)
+            break;
     }
     // A CR before the line end belongs to the line end.
     if (carriageReturn)
@@ -97,10 +205,18 @@ bool ParseNumber(const char* token, size_t length, double* value)
     return size > 0 && token[size] == '\0' && ConvertDecimal(token, size, value);
 }
 
+namespace {
+
+bool endsLine(int c) { return c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+
+}  // namespace
+
+bool TextEndsInsideLine(const TextScanner* scan) { return scan->last != -1 && !endsLine(scan->last); }
+
 bool TextEndsInsideLine(FILE* file)
 {
     if (!file || fseek(file, -1, SEEK_END) != 0)
         return false;
     const int c = fgetc(file);
-    return c != EOF && c != '\n' && c != '\r' && c != '\v' && c != '\f';
+    return c != EOF && !endsLine(c);
 }

@@ -10,15 +10,41 @@
 
 constexpr int TEXT_END = -1;
 
+// A file opened in binary, handed on as the C runtime's text mode hands it
+// on: CR LF becomes LF, any other CR stays, and the text ends at the first
+// Ctrl-Z (0x1A). Translated here in large blocks, since the runtime's own
+// text mode costs a large part of a text load.
+struct TextModeSource {
+    FILE* file;
+    bool carriage;  // a CR ended the last block: whether LF follows is not known yet
+    bool ended;
+};
+void StartTextModeSource(TextModeSource* source, FILE* file);
+// Up to `size` (at least 2) characters of the text into `out`; 0 only at
+// its end.
+size_t ReadTextMode(TextModeSource* source, unsigned char* out, size_t size);
+
+// How the text files are read, for the tests: the bytes asked of the file at
+// a time (0: as many as the buffer holds), and whether the runtime's own text
+// mode reads them instead, as the reference that the translation must match.
+extern size_t TextReadBlock;
+extern bool TextReadByRuntime;
+
 struct TextScanner {
     FILE* file;
     size_t position;
     size_t length;
     bool ended;
+    bool translating;  // `file` is open in binary: `source` reads it
+    int last;          // the last character of the text read so far, -1 before any
+    TextModeSource source;
     unsigned char buffer[1 << 15];
 };
 
+// For a file opened as text ("r").
 void StartTextScanner(TextScanner* scan, FILE* file);
+// For a file opened in binary ("rb"): read as text mode would read it.
+void StartBinaryTextScanner(TextScanner* scan, FILE* file);
 // Reads the next block of the file; false when nothing is left (a read error
 // ends the text like its end does).
 bool RefillTextScanner(TextScanner* scan);
@@ -72,3 +98,6 @@ bool ParseNumber(const char* token, size_t length, double* value);
 // empty, or ends in a character that the reading took for its end (a DOS end
 // mark) counts as ending a line.
 bool TextEndsInsideLine(FILE* file);
+// The same for the text a scanner has read to its end, as text mode reads it
+// (up to a DOS end mark).
+bool TextEndsInsideLine(const TextScanner* scan);
