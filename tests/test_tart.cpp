@@ -403,15 +403,7 @@ TEST_F(TartFormat, AFileEndingInsideALineSaysItWasCut)
             EXPECT_EQ(ObjectTable[1]->sphere.radius, c.radius);
         }
         expectSound(0);
-        if (c.box.empty()) {
-            EXPECT_TRUE(boxes.boxes().empty()) << qntest::BoxTexts(boxes);
-            continue;
-        }
-        ASSERT_EQ(boxes.boxes().size(), 1u) << qntest::BoxTexts(boxes);
-        const qntest::RecordedBox& box = boxes.boxes()[0];
-        EXPECT_EQ(box.text, "Damaged TART file: " + path("case.inp") + " " + c.box);
-        EXPECT_EQ(box.caption, "Warning");
-        EXPECT_EQ(box.style, UINT(MB_OK | MB_ICONEXCLAMATION));
+        qntest::ExpectWarningOrNone(boxes, c.box.empty() ? "" : "Damaged TART file: " + path("case.inp") + " " + c.box);
     }
     for (const char* file : {"tart_scene.inp", "tart_empty.inp"}) {
         SCOPED_TRACE(file);

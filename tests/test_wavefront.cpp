@@ -435,16 +435,8 @@ TEST_F(WavefrontFormat, LongLineEndsTheLoad)
         loadText(c.text);
         EXPECT_EQ(LastPoint + 1, c.points);
         EXPECT_EQ(LastObject + 1, c.triangles);
-        if (c.box.empty()) {
-            EXPECT_TRUE(boxes.boxes().empty()) << qntest::BoxTexts(boxes);
-            continue;
-        }
-        ASSERT_EQ(boxes.boxes().size(), 1u) << qntest::BoxTexts(boxes);
-        const qntest::RecordedBox& box = boxes.boxes()[0];
-        EXPECT_EQ(box.text, "Damaged Wavefront file: " + path("case.obj") + " " + c.box);
-        EXPECT_EQ(box.caption, "Warning");
-        EXPECT_EQ(box.owner, window());
-        EXPECT_EQ(box.style, UINT(MB_OK | MB_ICONEXCLAMATION));
+        const std::string damaged = "Damaged Wavefront file: " + path("case.obj") + " ";
+        qntest::ExpectWarningOrNone(boxes, c.box.empty() ? "" : damaged + c.box, window());
     }
 }
 
@@ -479,15 +471,8 @@ TEST_F(WavefrontFormat, AFileEndingInsideALineSaysItWasCut)
         loadText(c.text);
         EXPECT_EQ(LastPoint + 1, c.points);
         EXPECT_EQ(LastObject + 1, c.triangles);
-        if (c.box.empty()) {
-            EXPECT_TRUE(boxes.boxes().empty()) << qntest::BoxTexts(boxes);
-            continue;
-        }
-        ASSERT_EQ(boxes.boxes().size(), 1u) << qntest::BoxTexts(boxes);
-        const qntest::RecordedBox& box = boxes.boxes()[0];
-        EXPECT_EQ(box.text, "Damaged Wavefront file: " + path("case.obj") + " " + c.box);
-        EXPECT_EQ(box.caption, "Warning");
-        EXPECT_EQ(box.style, UINT(MB_OK | MB_ICONEXCLAMATION));
+        const std::string damaged = "Damaged Wavefront file: " + path("case.obj") + " ";
+        qntest::ExpectWarningOrNone(boxes, c.box.empty() ? "" : damaged + c.box);
     }
 }
 

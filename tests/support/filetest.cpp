@@ -296,6 +296,22 @@ void ExpectBoxes(const MessageBoxRecorder& boxes, const std::vector<std::pair<co
     }
 }
 
+void ExpectWarningOrNone(const MessageBoxRecorder& boxes, const std::string& text, HWND owner)
+{
+    if (text.empty()) {
+        EXPECT_TRUE(boxes.boxes().empty()) << BoxTexts(boxes);
+        return;
+    }
+    ASSERT_EQ(boxes.boxes().size(), 1u) << BoxTexts(boxes);
+    const RecordedBox& box = boxes.boxes()[0];
+    EXPECT_EQ(box.text, text);
+    EXPECT_EQ(box.caption, "Warning");
+    if (owner) {
+        EXPECT_EQ(box.owner, owner);
+    }
+    EXPECT_EQ(box.style, UINT(MB_OK | MB_ICONEXCLAMATION));
+}
+
 std::string LE16(int16_t value)
 {
     const uint16_t v = uint16_t(value);

@@ -52,6 +52,9 @@ std::string BoxTexts(const MessageBoxRecorder& boxes);
 // Exactly these boxes were shown, in this order: each its caption and a part
 // of its text.
 void ExpectBoxes(const MessageBoxRecorder& boxes, const std::vector<std::pair<const char*, const char*>>& expected);
+// No box when `text` is empty; otherwise exactly one "Warning" box (OK, the
+// exclamation icon) of that text, owned by `owner` unless it is null.
+void ExpectWarningOrNone(const MessageBoxRecorder& boxes, const std::string& text, HWND owner = nullptr);
 
 // The one box a writer shows for `count` records it could not write, and a
 // reader for `count` records it left out for values that are not finite.
