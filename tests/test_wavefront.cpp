@@ -34,6 +34,18 @@ using Triangle = std::array<int, 4>;
 class WavefrontFormat : public qntest::FormatTest {
 protected:
     WavefrontFormat() : FormatTest(LIB_QNWAVEFR, "obj") {}
+    // Loads `text` into a new scene: the counts it leaves, and no box, or the
+    // one "Damaged" warning that ends in `box`.
+    void expectLoad(const std::string& text, int32_t points, int32_t triangles, const std::string& box)
+    {
+        fileNew();
+        boxes.clear();
+        loadText(text);
+        EXPECT_EQ(LastPoint + 1, points);
+        EXPECT_EQ(LastObject + 1, triangles);
+        const std::string damaged = "Damaged Wavefront file: " + path("case.obj") + " ";
+        qntest::ExpectWarningOrNone(boxes, box.empty() ? "" : damaged + box, window());
+    }
     std::vector<std::string> attributeNames() const
     {
         std::vector<std::string> names;
@@ -430,13 +442,7 @@ TEST_F(WavefrontFormat, LongLineEndsTheLoad)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        fileNew();
-        boxes.clear();
-        loadText(c.text);
-        EXPECT_EQ(LastPoint + 1, c.points);
-        EXPECT_EQ(LastObject + 1, c.triangles);
-        const std::string damaged = "Damaged Wavefront file: " + path("case.obj") + " ";
-        qntest::ExpectWarningOrNone(boxes, c.box.empty() ? "" : damaged + c.box, window());
+        expectLoad(c.text, c.points, c.triangles, c.box);
     }
 }
 
@@ -466,13 +472,7 @@ TEST_F(WavefrontFormat, AFileEndingInsideALineSaysItWasCut)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        fileNew();
-        boxes.clear();
-        loadText(c.text);
-        EXPECT_EQ(LastPoint + 1, c.points);
-        EXPECT_EQ(LastObject + 1, c.triangles);
-        const std::string damaged = "Damaged Wavefront file: " + path("case.obj") + " ";
-        qntest::ExpectWarningOrNone(boxes, c.box.empty() ? "" : damaged + c.box);
+        expectLoad(c.text, c.points, c.triangles, c.box);
     }
 }
 
