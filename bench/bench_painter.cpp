@@ -1,8 +1,11 @@
 // A full repaint of a scene of a million triangles (or the count given after
 // the number of runs): PaintScene into the main window's device context,
-// then the copy into the backing store, as a PM_REDRAW does.
+// then the copy into the backing store, as a PM_REDRAW does. A grid of
+// small triangles, or with "scattered" the user's benchmark triangles
+// (large and overlapping, each on points of its own).
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 #include <windows.h>
 
 #include <math.h>
@@ -57,13 +60,14 @@ int main(int argc, char** argv)
 {
     const int runs = argc > 1 ? atoi(argv[1]) : 7;
     const int32_t triangles = argc > 2 ? atoi(argv[2]) : 1000000;
-    if (runs < 1 || triangles < 1) {
-        fprintf(stderr, "usage: bench_painter [RUNS [TRIANGLES]]\n");
+    const bool scattered = argc > 3 && strcmp(argv[3], "scattered") == 0;
+    if (runs < 1 || triangles < 1 || (argc > 3 && !scattered)) {
+        fprintf(stderr, "usage: bench_painter [RUNS [TRIANGLES [scattered]]]\n");
         return 2;
     }
     SetMessageBoxHandler(quietBox);
     const int side = gridSide(triangles);
-    MaxPoints = side * side + 3;
+    MaxPoints = scattered ? 3 * triangles + 16 : side * side + 3;
     MaxObjects = triangles + 16;
     BuildColorTables();
     AppInstance = GetModuleHandleA(nullptr);
@@ -75,7 +79,10 @@ int main(int argc, char** argv)
     ShowWindow(window, SW_SHOWNOACTIVATE);
     SetWindowPos(window, nullptr, 0, 0, 1024, 768, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     pump();
-    buildScene(triangles);
+    if (scattered)
+        fillScattered(triangles);
+    else
+        buildScene(triangles);
 
     LARGE_INTEGER frequency;
     QueryPerformanceFrequency(&frequency);
@@ -101,8 +108,9 @@ int main(int argc, char** argv)
            static_cast<long>(LastObject + 1), static_cast<long>(LastPoint + 1), ClientWidth, ClientHeight,
            median(times) * 1000.0, runs, lit, ClientWidth);
     char size[64];
-    snprintf(size, sizeof size, "%ld triangles at %dx%d", static_cast<long>(LastObject + 1), ClientWidth, ClientHeight);
-    printResult("paint", median(times), "s", runs, "1", size,
+    snprintf(size, sizeof size, "%ld %s triangles at %dx%d", static_cast<long>(LastObject + 1),
+             scattered ? "scattered" : "grid", ClientWidth, ClientHeight);
+    printResult(scattered ? "paint_scattered" : "paint", median(times), "s", runs, "1", size,
                 "a full repaint (PaintScene into the window, copied into the backing store)");
     DestroyWindow(window);
     FreeDatabase();

@@ -1,10 +1,12 @@
 // The quick and hidden-line renders of a scene of a million triangles (or
 // the count given after the number of runs), 100 spheres and 100
 // superquadrics, from the decomposition to the last face drawn into the
-// main window.
+// main window; with "scattered", of the user's benchmark triangles alone
+// (large and overlapping, each on points of its own).
 #include <math.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 #include <windows.h>
 
 #include <vector>
@@ -87,21 +89,25 @@ int main(int argc, char** argv)
 {
     const int runs = argc > 1 ? atoi(argv[1]) : 5;
     const int32_t triangles = argc > 2 ? atoi(argv[2]) : 1000000;
-    if (runs < 1 || triangles < 1) {
-        fprintf(stderr, "usage: bench_render [RUNS [TRIANGLES]]\n");
+    const bool scattered = argc > 3 && strcmp(argv[3], "scattered") == 0;
+    if (runs < 1 || triangles < 1 || (argc > 3 && !scattered)) {
+        fprintf(stderr, "usage: bench_render [RUNS [TRIANGLES [scattered]]]\n");
         return 2;
     }
     SetMessageBoxHandler(quietBox);
     // Room for the grid, the primitives and the temporaries of their
     // decomposition.
     const int side = gridSide(triangles);
-    HWND window = startMainWindow(side * side + 100000, triangles + 200000);
+    HWND window = startMainWindow(scattered ? 3 * triangles + 100000 : side * side + 100000, triangles + 200000);
     if (!window)
         return 1;
     ShowWindow(window, SW_SHOWNOACTIVATE);
     SetWindowPos(window, nullptr, 0, 0, 1024, 768, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     pump();
-    buildScene(triangles, 100);
+    if (scattered)
+        fillScattered(triangles);
+    else
+        buildScene(triangles, 100);
     const int32_t points = LastPoint, objects = LastObject;
 
     std::vector<double> quick, hidden;
@@ -116,13 +122,16 @@ int main(int argc, char** argv)
         }
     }
     char size[96];
-    snprintf(size, sizeof size, "%ld triangles, 100 spheres, 100 superquadrics", static_cast<long>(triangles));
+    if (scattered)
+        snprintf(size, sizeof size, "%ld scattered triangles", static_cast<long>(triangles));
+    else
+        snprintf(size, sizeof size, "%ld triangles, 100 spheres, 100 superquadrics", static_cast<long>(triangles));
     printf("render of %s, %d runs\n", size, runs);
     printf("  quick render:       median %.3f s\n", median(quick));
     printf("  hidden-line render: median %.3f s\n", median(hidden));
-    printResult("render_quick", median(quick), "s", runs, "2", size,
+    printResult(scattered ? "render_quick_scattered" : "render_quick", median(quick), "s", runs, "2", size,
                 "quick render, decomposition to the last face drawn");
-    printResult("render_hidden", median(hidden), "s", runs, "2", size,
+    printResult(scattered ? "render_hidden_scattered" : "render_hidden", median(hidden), "s", runs, "2", size,
                 "hidden-line render, decomposition to the last face drawn");
     DestroyWindow(window);
     return 0;

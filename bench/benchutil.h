@@ -16,6 +16,7 @@
 #include "shell/plugbind.h"
 #include "view/mousetool.h"
 #include "view/palette.h"
+#include "view/projection.h"
 #include "view/toolstate.h"
 
 // Benchmarks run unattended: a message box is printed, not shown.
@@ -82,6 +83,34 @@ inline void newScene(HWND window)
     ClearDatabase();
     InitDatabase(window);
     ResetViewState(window);
+}
+
+// `count` triangles as the user's benchmark files hold them
+// (bench/make_triangles.py): each on three points of its own, corners
+// uniform in [-100, 100], so at the default zoom they overlap by the
+// thousand. Into the current scene, projected.
+inline void fillScattered(int32_t count)
+{
+    uint64_t state = 20261216;
+    const auto coordinate = [&state] {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        return -100.0 + 200.0 * double(state >> 11) / double(1ULL << 53);
+    };
+    for (int32_t t = 0; t < count; ++t) {
+        int32_t corners[3];
+        for (int32_t& corner : corners) {
+            corner = NewPoint(nullptr);
+            PointTable[corner]->x = coordinate();
+            PointTable[corner]->y = coordinate();
+            PointTable[corner]->z = coordinate();
+        }
+        ObjectRec* o = ObjectTable[NewObject(OBJ_POLYGON)];
+        o->polygon.pointA = corners[0];
+        o->polygon.pointB = corners[1];
+        o->polygon.pointC = corners[2];
+    }
+    for (int32_t i = 0; i <= LastPoint; ++i)
+        ProjectPoint(PointTable[i]);
 }
 
 // `points` points on a line and `triangles` faces on neighbouring points,

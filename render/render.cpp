@@ -3,6 +3,8 @@
 #include <math.h>
 #include <stdlib.h>
 
+#include <vector>
+
 #include "platform/seams.h"
 #include "platform/services.h"
 #include "plugins/qnmsgs.h"
@@ -10,6 +12,7 @@
 #include "resources/ids.h"
 #include "scene/objectmo.h"
 #include "view/camera.h"
+#include "view/coverage.h"
 #include "view/palette.h"
 #include "view/projection.h"
 #include "view/statuspopup.h"
@@ -247,11 +250,99 @@ void sortKeys(SortKey* base, size_t count)
     }
 }
 
+// Where a face lies in the window, for the cover pass: its integer corners
+// when the whole face lies inside the clip area (its polygon is then those
+// corners, uncut), else `whole` is false and the pass reads the face again.
+struct FaceCorners {
+    int16_t x[3], y[3];
+    bool whole;
+};
+
+// Read in object order, where the objects and their points lie one after
+// the other in memory; the cover pass, in depth order, then reads one small
+// record a face instead of an object and three points. (No command runs
+// while a render does, so the scene stays as read.)
+std::vector<FaceCorners> faceCornersByObject()
+{
+    std::vector<FaceCorners> corners(size_t(LastObject) + 1, FaceCorners{{0, 0, 0}, {0, 0, 0}, false});
+    for (int32_t i = 0; i <= LastObject; ++i) {
+        pumpAt(i);
+        const ObjectRec* o = ObjectTable[i];
+        if (!o || o->header.kind != OBJ_POLYGON)
+            continue;
+        WindowPos outline[5];
+        if (FaceOutline(o, outline) != 3 || !InsideClipArea(outline, 3))
+            continue;
+        FaceCorners& face = corners[size_t(i)];
+        for (int k = 0; k < 3; ++k) {
+            face.x[k] = static_cast<int16_t>(WindowCoord(outline[k].x));
+            face.y[k] = static_cast<int16_t>(WindowCoord(outline[k].y));
+        }
+        face.whole = true;
+    }
+    return corners;
+}
+
+// What a face can paint (its reach) and its polygon, as FillWindowPolygon
+// hands it to Polygon; false when it paints nothing that can be known.
+bool faceFootprint(int32_t object, const FaceCorners& known, RECT* reach, POINT polygon[MAX_FILLED_CORNERS + 4],
+                   int* corners)
+{
+    if (known.whole) {
+        for (int k = 0; k < 3; ++k)
+            polygon[k] = POINT{known.x[k], known.y[k]};
+        *corners = 3;
+        return CornersReach(polygon, 3, reach);
+    }
+    WindowPos outline[5];
+    const int count = validObject(object) ? FaceOutline(ObjectTable[object], outline) : 0;
+    if (!count || !OutlineReach(outline, count + 1, reach))
+        return false;
+    *corners = WindowPolygonCorners(outline, count, polygon);
+    return true;
+}
+
+// The faces that nearer faces, drawn after them, paint over wholly, found
+// nearest first; empty when nothing may be left out. Only the inside of a
+// polygon well clear of its edges counts as surely painted.
+std::vector<bool> coveredFaces(HDC hdc)
+{
+    std::vector<bool> hidden;
+    CoveredItemsLeftOut = 0;
+    if (!CoveredDrawingSkipped || UnbatchedDrawing || !PenTable || !BrushTable || GetROP2(hdc) != R2_COPYPEN ||
+        GetGraphicsMode(hdc) != GM_COMPATIBLE || GetMapMode(hdc) != MM_TEXT)
+        return hidden;
+    const std::vector<FaceCorners> known = faceCornersByObject();
+    CoverMask mask(ClientWidth, ClientHeight);
+    hidden.assign(size_t(RenderListCount), false);
+    for (int32_t i = RenderListCount - 1; i >= 0; --i) {
+        pumpAt(i);
+        const int32_t object = RenderList[i].object;
+        if (object < 0 || object > LastObject)
+            continue;
+        RECT reach;
+        POINT polygon[MAX_FILLED_CORNERS + 4];
+        int corners = 0;
+        if (!faceFootprint(object, known[size_t(object)], &reach, polygon, &corners))
+            continue;
+        if (mask.Covers(reach.left, reach.top, reach.right, reach.bottom)) {
+            hidden[size_t(i)] = true;
+            ++CoveredItemsLeftOut;
+        } else if (corners) {
+            mask.CoverConvexPolygon(polygon, corners);
+        }
+    }
+    return hidden;
+}
+
 void drawList(HDC hdc, bool quick)
 {
+    const std::vector<bool> hidden = coveredFaces(hdc);
     FaceFillSession faces(hdc);
     for (int32_t i = 0; i < RenderListCount; ++i) {
         pumpAt(i);
+        if (!hidden.empty() && hidden[size_t(i)])
+            continue;
         const int32_t object = RenderList[i].object;
         if (!validObject(object))
             continue;

@@ -2,8 +2,11 @@
 
 #include <string.h>
 
+#include <vector>
+
 #include "platform/services.h"
 #include "scene/util.h"
+#include "view/coverage.h"
 #include "view/palette.h"
 #include "view/projection.h"
 #include "view/selection.h"
@@ -57,6 +60,52 @@ private:
     bool checked_;
 };
 
+// Whether the context's brush paints every pixel it fills, such as a
+// marker's centre.
+bool solidBrush(HDC hdc)
+{
+    LOGBRUSH brush = {};
+    const HGDIOBJ selected = GetCurrentObject(hdc, OBJ_BRUSH);
+    return selected && GetObjectA(selected, sizeof brush, &brush) == sizeof brush && brush.lbStyle == BS_SOLID;
+}
+
+// Every marker is drawn after every object and paints its 3 x 3 pixels
+// (its centre with the brush): marks them front to back, and tells which
+// markers lie wholly under later ones.
+void coverWithMarkers(HDC hdc, CoverMask* mask, std::vector<bool>* hidden)
+{
+    const bool centres = solidBrush(hdc);
+    hidden->assign(size_t(LastPoint) + 1, false);
+    for (int32_t i = LastPoint; i >= 0; --i) {
+        const PointRec* p = PointTable[i];
+        if (!p || (MoverTool && p->active))
+            continue;
+        const int x = p->screenX, y = p->screenY;
+        if (mask->Covers(x - 1, y - 1, x + 1, y + 1)) {
+            (*hidden)[size_t(i)] = true;
+            ++CoveredItemsLeftOut;
+        } else if (centres) {
+            mask->CoverRect(x - 1, y - 1, x + 1, y + 1);
+        } else {
+            mask->CoverRect(x - 1, y - 1, x + 1, y - 1);
+            mask->CoverRect(x - 1, y + 1, x + 1, y + 1);
+            mask->CoverRect(x - 1, y, x - 1, y);
+            mask->CoverRect(x + 1, y, x + 1, y);
+        }
+    }
+    mask->Freeze();
+}
+
+// A face's outline wholly under markers.
+bool faceUnderMarkers(const CoverMask& mask, const ObjectRec* o)
+{
+    WindowPos outline[5];
+    const int corners = FaceOutline(o, outline);
+    RECT reach;
+    return corners && OutlineReach(outline, corners + 1, &reach) &&
+           mask.Covers(reach.left, reach.top, reach.right, reach.bottom);
+}
+
 }  // namespace
 
 LRESULT OnPaint(DrawContext* ctx, HWND hwnd, UINT, WPARAM, LPARAM)
@@ -108,6 +157,16 @@ void PaintScene(HWND hwnd, HDC hdc)
         // The outlines and markers of one colour go out together; what the
         // batch holds is drawn when the paint stops early too.
         WindowBatch batch(hdc);
+        // Only in the plain copy mode the batch draws in, with pens that
+        // paint every pixel of their lines.
+        const bool skipCovered =
+            CoveredDrawingSkipped && !PointCloud && !PreviewMode && PenTable && WindowBatch::OpenOn(hdc);
+        CoverMask markers(skipCovered ? ClientWidth : 0, skipCovered ? ClientHeight : 0);
+        CoveredItemsLeftOut = 0;
+        std::vector<bool> hiddenMarkers;
+        if (skipCovered)
+            coverWithMarkers(hdc, &markers, &hiddenMarkers);
+
         if (!PointCloud) {
             for (int32_t i = 0; i <= LastObject; ++i) {
                 if (keys.pending())
@@ -117,6 +176,10 @@ void PaintScene(HWND hwnd, HDC hdc)
                     continue;
                 if (MoverTool && o->header.active)
                     continue;  // the mover draws these itself
+                if (skipCovered && faceUnderMarkers(markers, o)) {
+                    ++CoveredItemsLeftOut;
+                    continue;
+                }
                 DrawObject(hdc, o, o->header.active ? SELECTEDOBJECTCOLOR : DESELECTEDOBJECTCOLOR);
             }
         }
@@ -129,6 +192,8 @@ void PaintScene(HWND hwnd, HDC hdc)
                 if (!p)
                     continue;
                 if (MoverTool && p->active)
+                    continue;
+                if (skipCovered && hiddenMarkers[size_t(i)])
                     continue;
                 DrawPointMarker(hdc, p, p->active ? SELECTEDPOINTCOLOR : DESELECTEDPOINTCOLOR);
             }

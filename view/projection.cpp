@@ -410,14 +410,13 @@ int clipPolygonEdge(const WindowPos* in, int count, WindowPos* out, int axis, do
 
 }  // namespace
 
-void FillWindowPolygon(HDC hdc, const WindowPos* corners, int count)
+int WindowPolygonCorners(const WindowPos* corners, int count, POINT points[MAX_FILLED_CORNERS + 4])
 {
-    WindowBatch::Flush(hdc);
     if (count < 3 || count > MAX_FILLED_CORNERS)
-        return;
+        return 0;
     for (int i = 0; i < count; ++i)
         if (!isfinite(corners[i].x) || !isfinite(corners[i].y))
-            return;
+            return 0;
     // Each of the four cuts adds at most one corner.
     WindowPos a[MAX_FILLED_CORNERS + 4], b[MAX_FILLED_CORNERS + 4];
     for (int i = 0; i < count; ++i)
@@ -428,11 +427,18 @@ void FillWindowPolygon(HDC hdc, const WindowPos* corners, int count)
     n = clipPolygonEdge(a, n, b, 1, -1.0, false);
     n = clipPolygonEdge(b, n, a, 1, ClientHeight, true);
     if (n < 3)
-        return;
-    POINT points[MAX_FILLED_CORNERS + 4];
+        return 0;
     for (int i = 0; i < n; ++i)
         points[i] = POINT{WindowCoord(a[i].x), WindowCoord(a[i].y)};
-    Polygon(hdc, points, n);
+    return n;
+}
+
+void FillWindowPolygon(HDC hdc, const WindowPos* corners, int count)
+{
+    WindowBatch::Flush(hdc);
+    POINT points[MAX_FILLED_CORNERS + 4];
+    if (const int n = WindowPolygonCorners(corners, count, points))
+        Polygon(hdc, points, n);
 }
 
 void ProjectPoint(PointRec* p)

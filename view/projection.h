@@ -135,6 +135,9 @@ private:
 // corner is not a finite number.
 constexpr int MAX_FILLED_CORNERS = 8;
 void FillWindowPolygon(HDC hdc, const WindowPos* corners, int count);
+// The integer corners FillWindowPolygon hands to Polygon, and their count;
+// 0 when it draws nothing.
+int WindowPolygonCorners(const WindowPos* corners, int count, POINT points[MAX_FILLED_CORNERS + 4]);
 // Draws the 32 x 32 bitmap resource `name` centred on the point's cached
 // screen place, XOR-ed so that drawing it again takes it away.
 void DrawPointIcon(HDC hdc, const char* name, const PointRec& at);

@@ -129,15 +129,13 @@ bool objectVertices(const ObjectRec* o, int32_t refs[3])
     return true;
 }
 
-void drawFaceKind(HDC hdc, const ObjectRec* o, int16_t colour)
+// The outline runs B, C, A, B; a parallelogram has its fourth corner
+// D = B - A + C between B and C.
+int faceOutline(const ObjectRec* o, const int32_t refs[3], WindowPos outline[5])
 {
-    const PointRec& pA = *scenePoint(DrawnVertices[0]);
-    const PointRec& pB = *scenePoint(DrawnVertices[1]);
-    const PointRec& pC = *scenePoint(DrawnVertices[2]);
-
-    // The outline runs B, C, A, B; a parallelogram has its fourth corner
-    // D = B - A + C between B and C.
-    WindowPos outline[5];
+    const PointRec& pA = *scenePoint(refs[0]);
+    const PointRec& pB = *scenePoint(refs[1]);
+    const PointRec& pC = *scenePoint(refs[2]);
     int corners = 0;
     outline[corners++] = ProjectPointExact(pB);
     if (o->header.kind == OBJ_PARALLELOGRAM) {
@@ -149,6 +147,13 @@ void drawFaceKind(HDC hdc, const ObjectRec* o, int16_t colour)
     outline[corners++] = ProjectPointExact(pC);
     outline[corners++] = ProjectPointExact(pA);
     outline[corners] = outline[0];
+    return corners;
+}
+
+void drawFaceKind(HDC hdc, const ObjectRec* o, int16_t colour)
+{
+    WindowPos outline[5];
+    const int corners = faceOutline(o, DrawnVertices, outline);
 
     if (HiddenLineBusy || QuickRenderBusy) {
         FaceFillSession* session = FaceFillSession::OpenOn(hdc);
@@ -288,6 +293,14 @@ HGDIOBJ SelectColorPen(HDC hdc, int16_t colour)
 }
 
 void DrawObject(HDC hdc, const ObjectRec* o, int16_t colour) { drawObject(hdc, o, colour); }
+
+int FaceOutline(const ObjectRec* o, WindowPos outline[5])
+{
+    int32_t refs[3];
+    if (!o || (o->header.kind != OBJ_POLYGON && o->header.kind != OBJ_PARALLELOGRAM) || !objectVertices(o, refs))
+        return 0;
+    return faceOutline(o, refs, outline);
+}
 
 void DrawPointMarker(HDC hdc, const PointRec* p, int16_t colour)
 {

@@ -20,6 +20,10 @@ HGDIOBJ SelectColorPen(HDC hdc, int16_t colour);
 // Draws nothing for a null object, a kind outside 1..7 or an object whose
 // point references lie outside the scene.
 void DrawObject(HDC hdc, const ObjectRec* o, int16_t colour);
+// The window outline a triangle or parallelogram is drawn along: its
+// corners (3 or 4) and the first again after them. 0 for any other object
+// and for a face whose point references lie outside the scene.
+int FaceOutline(const ObjectRec* o, WindowPos outline[5]);
 void DrawPointMarker(HDC hdc, const PointRec* p, int16_t colour);
 void DrawCursorCross(HDC hdc, int16_t colour);
 void DrawObjectWithVertices(HDC hdc, const ObjectRec* o, int16_t objectColour, int16_t pointColour);
