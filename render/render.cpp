@@ -302,19 +302,83 @@ bool faceFootprint(int32_t object, const FaceCorners& known, RECT* reach, POINT 
     return true;
 }
 
-// The faces that nearer faces, drawn after them, paint over wholly, found
-// nearest first; empty when nothing may be left out. Only the inside of a
-// polygon well clear of its edges counts as surely painted.
-std::vector<bool> coveredFaces(HDC hdc)
+// How the draw pass takes each face, by its place in the render list:
+// whole, left out (nearer faces paint over all it would paint), or cut to the
+// part that no nearer face paints over (the rest is painted over anyway).
+enum FaceStep : uint8_t { DRAW_WHOLE, LEAVE_OUT, DRAW_CUT };
+
+struct FacePlan {
+    std::vector<uint8_t> steps;  // empty: every face whole
+    std::vector<RECT> cuts;      // one per DRAW_CUT, the last face's first
+};
+
+// The context's own clip, and a cut selected over it for a face at a time.
+class FaceCutter {
+public:
+    explicit FaceCutter(HDC hdc)
+        : hdc_(hdc), own_(CreateRectRgn(0, 0, 0, 0)), cut_(CreateRectRgn(0, 0, 0, 0)), hasOwn_(-1), cutting_(false)
+    {
+        POINT viewport = {1, 1}, window = {1, 1};
+        // A cut is in device pixels: only where they are the drawing's own.
+        if (own_ && cut_ && GetViewportOrgEx(hdc, &viewport) && GetWindowOrgEx(hdc, &window) && viewport.x == 0 &&
+            viewport.y == 0 && window.x == 0 && window.y == 0)
+            hasOwn_ = GetClipRgn(hdc, own_);
+    }
+    ~FaceCutter()
+    {
+        uncut();
+        if (own_)
+            DeleteObject(own_);
+        if (cut_)
+            DeleteObject(cut_);
+    }
+    FaceCutter(const FaceCutter&) = delete;
+    FaceCutter& operator=(const FaceCutter&) = delete;
+
+    bool usable() const { return hasOwn_ >= 0; }
+    void cut(const RECT& part)
+    {
+        SetRectRgn(cut_, part.left, part.top, part.right + 1, part.bottom + 1);
+        if (hasOwn_ == 1)
+            CombineRgn(cut_, cut_, own_, RGN_AND);
+        SelectClipRgn(hdc_, cut_);
+        cutting_ = true;
+    }
+    void uncut()
+    {
+        if (cutting_)
+            SelectClipRgn(hdc_, hasOwn_ == 1 ? own_ : nullptr);
+        cutting_ = false;
+    }
+
+private:
+    HDC hdc_;
+    HRGN own_, cut_;
+    int hasOwn_;  // GetClipRgn's answer: 1 a clip of its own, 0 none, -1 no cutting
+    bool cutting_;
+};
+
+// A cut costs two clip selections a face: worth it only when it spares
+// most of what the face would paint.
+bool worthCutting(const RECT& reach, const RECT& open)
 {
-    std::vector<bool> hidden;
+    const int64_t whole = int64_t(reach.right - reach.left + 1) * (reach.bottom - reach.top + 1);
+    const int64_t part = int64_t(open.right - open.left + 1) * (open.bottom - open.top + 1);
+    return part * 2 <= whole;
+}
+
+// Found nearest face first. Only the inside of a polygon well clear of its
+// edges counts as surely painted.
+FacePlan planFaces(HDC hdc, bool cutsAllowed)
+{
+    FacePlan plan;
     CoveredItemsLeftOut = 0;
     if (!CoveredDrawingSkipped || UnbatchedDrawing || !PenTable || !BrushTable || GetROP2(hdc) != R2_COPYPEN ||
         GetGraphicsMode(hdc) != GM_COMPATIBLE || GetMapMode(hdc) != MM_TEXT)
-        return hidden;
+        return plan;
     const std::vector<FaceCorners> known = faceCornersByObject();
     CoverMask mask(ClientWidth, ClientHeight);
-    hidden.assign(size_t(RenderListCount), false);
+    plan.steps.assign(size_t(RenderListCount), DRAW_WHOLE);
     for (int32_t i = RenderListCount - 1; i >= 0; --i) {
         pumpAt(i);
         const int32_t object = RenderList[i].object;
@@ -326,23 +390,41 @@ std::vector<bool> coveredFaces(HDC hdc)
         if (!faceFootprint(object, known[size_t(object)], &reach, polygon, &corners))
             continue;
         if (mask.Covers(reach.left, reach.top, reach.right, reach.bottom)) {
-            hidden[size_t(i)] = true;
+            plan.steps[size_t(i)] = LEAVE_OUT;
             ++CoveredItemsLeftOut;
-        } else if (corners) {
-            mask.CoverConvexPolygon(polygon, corners);
+            continue;
         }
+        RECT open;
+        if (cutsAllowed && reach.left >= 0 && reach.top >= 0 && reach.right < ClientWidth &&
+            reach.bottom < ClientHeight && mask.OpenBounds(reach, &open) && worthCutting(reach, open)) {
+            plan.steps[size_t(i)] = DRAW_CUT;
+            plan.cuts.push_back(open);
+        }
+        if (corners)
+            mask.CoverConvexPolygon(polygon, corners);
     }
-    return hidden;
+    return plan;
 }
 
 void drawList(HDC hdc, bool quick)
 {
-    const std::vector<bool> hidden = coveredFaces(hdc);
+    FaceCutter cutter(hdc);
+    FacePlan plan = planFaces(hdc, cutter.usable());
     FaceFillSession faces(hdc);
     for (int32_t i = 0; i < RenderListCount; ++i) {
+        // A repaint taken while pumping draws whole.
+        if (i % PUMP_EVERY == 0)
+            cutter.uncut();
         pumpAt(i);
-        if (!hidden.empty() && hidden[size_t(i)])
+        const uint8_t step = plan.steps.empty() ? uint8_t(DRAW_WHOLE) : plan.steps[size_t(i)];
+        if (step == LEAVE_OUT)
             continue;
+        if (step == DRAW_CUT) {
+            cutter.cut(plan.cuts.back());
+            plan.cuts.pop_back();
+        } else {
+            cutter.uncut();
+        }
         const int32_t object = RenderList[i].object;
         if (!validObject(object))
             continue;

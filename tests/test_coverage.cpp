@@ -4,6 +4,7 @@
 #include <math.h>
 #include <string.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -175,6 +176,29 @@ TEST(CoverMaskTest, CoversAnswersEveryRectangleAsThePixelsSay)
         EXPECT_EQ(mask.Covers(q.left, q.top, q.right, q.bottom), expected(q)) << q.left << "," << q.top;
     }
     EXPECT_GT(covered, 100);
+    // The bounds of what is not marked, for rectangles in the mask.
+    int partlyOpen = 0;
+    for (const Query& q : queries) {
+        if (q.left < 0 || q.top < 0 || q.right >= width || q.bottom >= height || q.left > q.right || q.top > q.bottom)
+            continue;
+        RECT bounds = {width, height, -1, -1};
+        for (int y = q.top; y <= q.bottom; ++y)
+            for (int x = q.left; x <= q.right; ++x)
+                if (!truth[size_t(y) * width + x])
+                    bounds = RECT{std::min<LONG>(bounds.left, x), std::min<LONG>(bounds.top, y),
+                                  std::max<LONG>(bounds.right, x), std::max<LONG>(bounds.bottom, y)};
+        RECT open = {};
+        const bool any = mask.OpenBounds(RECT{q.left, q.top, q.right, q.bottom}, &open);
+        EXPECT_EQ(any, bounds.right >= 0) << q.left << "," << q.top;
+        if (any && bounds.right >= 0) {
+            partlyOpen += open.right - open.left < q.right - q.left;
+            EXPECT_EQ(open.left, bounds.left);
+            EXPECT_EQ(open.top, bounds.top);
+            EXPECT_EQ(open.right, bounds.right);
+            EXPECT_EQ(open.bottom, bounds.bottom);
+        }
+    }
+    EXPECT_GT(partlyOpen, 50);
     mask.Freeze();
     for (const Query& q : queries)
         EXPECT_EQ(mask.Covers(q.left, q.top, q.right, q.bottom), expected(q)) << "frozen " << q.left << "," << q.top;
@@ -347,6 +371,32 @@ TEST_F(CoveredDrawingTest, RendersOfADenseSceneAreTheSameAsDrawingEveryFace)
             EXPECT_EQ(difference(everything, skipping), "") << name;
             EXPECT_GT(leftOut, 0) << name;
         }
+}
+
+// A render into a context with a clip of its own draws within it, and
+// leaves it selected.
+TEST_F(CoveredDrawingTest, RenderKeepsTheContextsOwnClip)
+{
+    buildDenseScene(1500);
+    for (bool quick : {false, true}) {
+        DibSurface everything(kWidth, kHeight), skipping(kWidth, kHeight);
+        HRGN own = CreateEllipticRgn(30, 20, kWidth - 50, kHeight - 10);
+        for (const DibSurface* s : {&everything, &skipping}) {
+            PatBlt(s->dc(), 0, 0, kWidth, kHeight, WHITENESS);
+            SelectClipRgn(s->dc(), own);
+            render(*s, quick, s == &skipping);
+        }
+        const int64_t leftOut = CoveredItemsLeftOut;
+        HRGN after = CreateRectRgn(0, 0, 0, 0);
+        EXPECT_EQ(GetClipRgn(skipping.dc(), after), 1);
+        EXPECT_TRUE(EqualRgn(after, own));
+        EXPECT_EQ(difference(everything, skipping), "") << (quick ? "quick" : "hidden line");
+        EXPECT_GT(leftOut, 0);
+        // Corners outside the ellipse stay as they were.
+        EXPECT_EQ(skipping.pixel(1, 1), RGB(255, 255, 255));
+        DeleteObject(after);
+        DeleteObject(own);
+    }
 }
 
 // What is drawn in XOR is never left out: each stroke shows.

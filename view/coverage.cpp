@@ -172,6 +172,32 @@ bool CoverMask::Covers(int left, int top, int right, int bottom) const
     return true;
 }
 
+bool CoverMask::OpenBounds(const RECT& area, RECT* open) const
+{
+    const int left = int(area.left), right = int(area.right);
+    const int firstWord = left >> 6, lastWord = right >> 6;
+    bool any = false;
+    for (int y = int(area.top); y <= int(area.bottom); ++y) {
+        const uint64_t* row = &bits_[size_t(y) * size_t(words_)];
+        for (int w = firstWord; w <= lastWord; ++w) {
+            const uint64_t gaps =
+                ~row[w] & bitsFrom(w == firstWord ? left & 63 : 0, w == lastWord ? right & 63 : 63);
+            if (!gaps)
+                continue;
+            const int first = w * 64 + __builtin_ctzll(gaps), last = w * 64 + 63 - __builtin_clzll(gaps);
+            if (!any) {
+                *open = RECT{first, y, last, y};
+                any = true;
+            } else {
+                open->left = std::min<LONG>(open->left, first);
+                open->right = std::max<LONG>(open->right, last);
+                open->bottom = y;
+            }
+        }
+    }
+    return any;
+}
+
 void CoverMask::Freeze()
 {
     const size_t stride = size_t(width_) + 1;

@@ -34,6 +34,9 @@ public:
     // True when the rectangle (both corners included) lies in the mask and
     // every pixel of it is marked.
     bool Covers(int left, int top, int right, int bottom) const;
+    // The smallest rectangle holding every pixel of `area` (which must lie
+    // in the mask) that is not marked; false when all are marked.
+    bool OpenBounds(const RECT& area, RECT* open) const;
     // After the last mark: Covers answers from sums, whatever the size of
     // the rectangle.
     void Freeze();
