@@ -5,8 +5,9 @@ figures, each table with its date, the machine, its load and the command.
 The explanatory text is fixed here; every figure comes from the run.
     make_performance_doc.py LOGDIR OUTPUT
 LOGDIR holds run.meta (key=value lines), programs.log (the programs' output
-with their RESULT lines) and side.log (the script's output with its SIDE
-lines), as scripts/bench.sh leaves them."""
+with their RESULT lines), side.log (the script's output with its SIDE
+lines) and user.log (bench/userpath.sh's output with its USER lines), as
+scripts/bench.sh leaves them."""
 import os
 import re
 import sys
@@ -18,6 +19,11 @@ FORMAT_ORDER = ["raw", "nff", "dxf", "3ds", "obj"]
 # times, or None where no figure was set) by size; memory no more than
 # assimp's at every size.
 SIDE_TIME_TARGETS = {100000: 1.5, 1000000: 1.0}
+
+# The USER line of bench/userpath.sh after its format, triangles and runs.
+USER_FIELDS = ["open", "load", "assimp", "front", "top", "side", "redraw", "quick", "hidden",
+               "open_kib", "end_kib", "assimp_kib", "load_before", "load_after"]
+USER_TARGET_SIZE = 1000000
 
 
 def read_meta(path):
@@ -60,6 +66,23 @@ def read_side(path):
                 values = [float(w) for w in words[4:]]
                 rows.append((fmt, size, runs, values))
             elif words[:1] == ["FAILED"] or "did not read" in line:
+                failures.append(line.strip())
+    return rows, failures
+
+
+def read_user(path):
+    """([(format, size, runs, {field: value})], [lines that say the script
+    stopped]); no log, no rows."""
+    rows, failures = [], []
+    if not os.path.exists(path):
+        return rows, failures
+    with open(path) as f:
+        for line in f:
+            words = line.split()
+            if words[:1] == ["USER"] and len(words) == 4 + len(USER_FIELDS):
+                values = dict(zip(USER_FIELDS, (float(w) for w in words[4:])))
+                rows.append((words[1], int(words[2]), int(words[3]), values))
+            elif words[:1] in (["FAILED"], ["FAIL"]) or "the program read" in line or "must be built" in line:
                 failures.append(line.strip())
     return rows, failures
 
@@ -129,7 +152,9 @@ along the whole path a person takes through File > Open: the library's Load
 through the real DLL, the host's record messages, the "Status" popup, then a
 save in the native format. Debian's assimp (`assimp info FILE --raw`) reading
 the same file is the yardstick. The second table lists every benchmark
-program of `bench/`, each timing one step inside the program.
+program of `bench/`, each timing one step inside the program. The last
+section times the user's path through the real program's windows: File >
+Open, the views and the renders, beside assimp again.
 
 ## How the side-by-side figures are taken
 
@@ -224,6 +249,115 @@ def side_table(meta, rows, failures):
     return out
 
 
+USER_INTRO = """## The user's path beside assimp
+
+The same files opened in the real program as a person opens them, by
+`bench/userpath.sh`: `tests/e2e/qndrive.cpp` starts `qn3d.exe` under Wine
+(headless prefix, the shipped settings with tables large enough for the
+file), picks File > Open of the format, types the file's name into the Open
+dialog and presses OK, then works the View and Render menus.
+
+- Open: from the dialog's OK until the program takes commands again, the
+  repaint of the new scene included. The end is marked by File > Info: the
+  driver picks it again and again and takes the time when its box opens. An
+  operation that pumps messages (a load, a render) drops the commands it
+  meets and a repaint leaves them waiting, so the box opens only once the
+  program is idle.
+- Load alone: from the same OK until the load's "Status" popup is gone,
+  before the repaint that follows it.
+- Views: View > Front, Top and Side each repaint the whole scene in that
+  view; View > Redraw shows the picture already drawn. Renders: Render >
+  Quick and Hidden Line. Each is timed from the command until idle, marked
+  the same way.
+- Memory: the peak working set of `qn3d.exe` right after the open (the step
+  that does what assimp does, and the figure the memory target is set
+  against) and at the end of the run, after both renders; assimp's peak
+  resident size (`/usr/bin/time`).
+- Each run starts the program afresh and is followed by `assimp info FILE
+  --raw` on the same file: the two take turns run by run. Figures are
+  medians of the runs of a series (one format at one size); the 1-minute
+  load average is taken before and after each series. Our times start at
+  the OK, after the program's start; assimp's is its whole command, its
+  start-up included. A ratio is ours over assimp's: below 1 we are the
+  quicker.
+"""
+
+USER_TARGETS = [
+    # what, the figure of a series, the limit, the figure's text
+    ("File > Open, OK to idle: at most 1.5 times assimp's time",
+     lambda v: v["open"] / v["assimp"] if v["assimp"] > 0 else None, 1.5, "%.2f"),
+    ("The load alone: at most assimp's time",
+     lambda v: v["load"] / v["assimp"] if v["assimp"] > 0 else None, 1.0, "%.2f"),
+    ("Repaint in a view (the slowest of View > Front, Top, Side): under 1 s",
+     lambda v: max(v["front"], v["top"], v["side"]), 1.0, "%.3f s"),
+    ("Render > Quick: under 2 s", lambda v: v["quick"], 2.0, "%.3f s"),
+    ("Render > Hidden Line: under 2 s", lambda v: v["hidden"], 2.0, "%.3f s"),
+    ("Peak memory after the open: at most assimp's",
+     lambda v: v["open_kib"] / v["assimp_kib"] if v["assimp_kib"] > 0 else None, 1.0, "%.2f of assimp's"),
+]
+
+
+def target_holds(figure, limit, strict):
+    if figure is None:
+        return False
+    return figure < limit if strict else figure <= limit
+
+
+def user_section(meta, rows, failures):
+    out = [USER_INTRO]
+    if not rows:
+        out.append("Not measured in this run.")
+        out.append("")
+    else:
+        runs = sorted({r[2] for r in rows})
+        out.append("Medians of %s runs. %s." % (" and ".join(str(r) for r in runs), when(meta, "user_start", "user_end")))
+        out.append("Machine: %s. Command: `%s` (it runs `bash bench/userpath.sh%s`)."
+                   % (machine(meta), meta.get("command", "?"), "".join(" " + r for r in meta.get("runs_arg", "").split())))
+        out.append("")
+    order = {f: i for i, f in enumerate(FORMAT_ORDER)}
+    for size in sorted({r[1] for r in rows}):
+        out.append("### %s triangles" % "{:,}".format(size))
+        out.append("")
+        out.append("| format | open (s) | load alone (s) | assimp (s) | open / assimp | load / assimp | Front (s) "
+                   "| Top (s) | Side (s) | Redraw (s) | Quick (s) | Hidden Line (s) | ours after open (MiB) "
+                   "| ours at end (MiB) | assimp (MiB) | load average |")
+        out.append("|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|")
+        for fmt, _, _, v in sorted((r for r in rows if r[1] == size), key=lambda r: order.get(r[0], 99)):
+            out.append("| %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s to %s |" % (
+                FORMAT_NAMES.get(fmt, fmt), seconds(v["open"]), seconds(v["load"]), seconds(v["assimp"]),
+                ratio(v["open"], v["assimp"]), ratio(v["load"], v["assimp"]), seconds(v["front"]),
+                seconds(v["top"]), seconds(v["side"]), seconds(v["redraw"]), seconds(v["quick"]),
+                seconds(v["hidden"]), mib(v["open_kib"]), mib(v["end_kib"]), mib(v["assimp_kib"]),
+                "%.2f" % v["load_before"], "%.2f" % v["load_after"]))
+        out.append("")
+    out.append("### Targets at %s triangles" % "{:,}".format(USER_TARGET_SIZE))
+    out.append("")
+    out.append("A target holds only where every series of every format holds; a format with no figure is "
+               "\"not measured\", and then the target is not said to hold.")
+    out.append("")
+    out.append("| target | %s | held |" % " | ".join(FORMAT_NAMES[f] for f in FORMAT_ORDER))
+    out.append("|---|%s---|" % ("---|" * len(FORMAT_ORDER)))
+    for what, figure_of, limit, text in USER_TARGETS:
+        strict = text.endswith(" s")
+        cells, held, missing = [], True, False
+        for fmt in FORMAT_ORDER:
+            series = [v for f, size, _, v in rows if f == fmt and size == USER_TARGET_SIZE]
+            if not series:
+                cells.append("not measured")
+                missing = True
+                continue
+            figures = [figure_of(v) for v in series]
+            cells.append(", ".join(text % x if x is not None else "-" for x in figures))
+            held = held and all(target_holds(x, limit, strict) for x in figures)
+        verdict = "no" if not held else "not measured" if missing else "yes"
+        out.append("| %s | %s | %s |" % (what, " | ".join(cells), verdict))
+    for failure in failures:
+        out.append("")
+        out.append("The script stopped: `%s`." % failure)
+    out.append("")
+    return out
+
+
 def grouped(text):
     """Long numbers in `text` with their thousands marked: 1000000 -> 1,000,000."""
     return re.sub(r"\b\d{5,}\b", lambda m: "{:,}".format(int(m.group())), text)
@@ -307,6 +441,7 @@ def main():
     meta = read_meta(os.path.join(logs, "run.meta"))
     programs = read_programs(os.path.join(logs, "programs.log"))
     side_rows, failures = read_side(os.path.join(logs, "side.log"))
+    user_rows, user_failures = read_user(os.path.join(logs, "user.log"))
     lines = [HEADER]
     lines.append("The machine of this run: %s. The first write to each page of new memory, measured "
                  "natively at the start of the run: %s. Where a machine charges much for it (a virtual one "
@@ -315,6 +450,7 @@ def main():
     lines.extend(side_table(meta, side_rows, failures))
     lines.extend(programs_table(meta, programs))
     lines.append(between(programs, side_rows))
+    lines.extend(user_section(meta, user_rows, user_failures))
     with open(output, "w") as f:
         f.write("\n".join(lines))
 

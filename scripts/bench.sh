@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds and runs the benchmark programs under Wine, then the side-by-side
-# table of bench/side_by_side.sh; each prints median times.
+# table of bench/side_by_side.sh, then the user's path through the real
+# program of bench/userpath.sh; each prints median times.
 #   scripts/bench.sh [--write-doc] [RUNS]
-# RUNS goes to every program and to the side-by-side script (each has its
-# own default without it). With --write-doc the run ends by writing
+# RUNS goes to every program and to both scripts (each has its own default
+# without it). With --write-doc the run ends by writing
 # docs/PERFORMANCE.md from what they printed, with the date, the machine and
 # its load (bench/make_performance_doc.py); the logs stay in build/bench-logs.
 set -euo pipefail
@@ -77,6 +78,13 @@ status=0
 "$ROOT/bench/side_by_side.sh" "${ARGS[@]}" 2>&1 | tee "$LOGS/side.log" || status=$?
 [ "$status" -eq 0 ] || echo "FAILED side_by_side $status" | tee -a "$LOGS/side.log"
 stamp side_end
+
+echo "== the user's path beside assimp (File > Open, views, renders)"
+stamp user_start
+status=0
+"$ROOT/bench/userpath.sh" "${ARGS[@]}" 2>&1 | tee "$LOGS/user.log" || status=$?
+[ "$status" -eq 0 ] || echo "FAILED userpath $status" | tee -a "$LOGS/user.log"
+stamp user_end
 
 if [ "$WRITE_DOC" = 1 ]; then
   python3 "$ROOT/bench/make_performance_doc.py" "$LOGS" "$ROOT/docs/PERFORMANCE.md"

@@ -27,12 +27,20 @@ programs_start=2026-12-16 20:10
 programs_start_load=5.00 6.00 7.00
 programs_end=2026-12-16 20:13
 programs_end_load=4.00 5.00 6.00
+user_start=2026-12-16 20:32
+user_start_load=9.50 6.50 7.50
+user_end=2026-12-16 20:58
+user_end_load=3.00 4.00 5.00
 """
 
 
-def write_doc(programs, side):
+def write_doc(programs, side, user=None):
+    """The document from these logs; with `user` None, no user.log."""
     with tempfile.TemporaryDirectory() as logs:
-        for name, text in (("run.meta", META), ("programs.log", programs), ("side.log", side)):
+        logs_given = [("run.meta", META), ("programs.log", programs), ("side.log", side)]
+        if user is not None:
+            logs_given.append(("user.log", user))
+        for name, text in logs_given:
             with open(os.path.join(logs, name), "w") as f:
                 f.write(text)
         out = os.path.join(logs, "PERFORMANCE.md")
@@ -87,6 +95,111 @@ class SideBySideTable(unittest.TestCase):
         doc = write_doc("", "the converter did not read /x/tri10.dxf cleanly\nFAILED side_by_side 1\n")
         self.assertIn("The script stopped: `the converter did not read /x/tri10.dxf cleanly`", doc)
         self.assertIn("The script stopped: `FAILED side_by_side 1`", doc)
+
+
+def part(doc, heading):
+    """The lines of `doc` under `heading` up to the next heading of its level or above."""
+    level = heading.split(" ")[0]
+    lines = doc.splitlines()
+    if heading not in lines:
+        raise AssertionError("no heading %r in:\n%s" % (heading, doc))
+    start = lines.index(heading) + 1
+    end = start
+    while end < len(lines) and not (lines[end].startswith("#") and
+                                    lines[end].split(" ")[0] in ("#" * n for n in range(1, len(level) + 1))):
+        end += 1
+    return "\n".join(lines[start:end])
+
+
+USER_SECTION = "## The user's path beside assimp"
+USER_TARGETS = "### Targets at 1,000,000 triangles"
+
+
+def user_line(fmt, size, open_s=3.0, load_s=1.5, assimp_s=2.0, front=0.5, top=0.5, side=0.5, quick=1.5,
+              hidden=1.5, open_kib=102400, end_kib=153600, assimp_kib=204800, runs=3):
+    """A USER line of bench/userpath.sh, with figures that hold every target unless given."""
+    return "USER %s %d %d %s %s %s %s %s %s 0.02 %s %s %d %d %d 1.50 2.50\n" % (
+        fmt, size, runs, open_s, load_s, assimp_s, front, top, side, quick, hidden, open_kib, end_kib, assimp_kib)
+
+
+class UserPathSection(unittest.TestCase):
+    def test_each_series_is_a_row_of_its_size_with_open_load_assimp_and_both_ratios(self):
+        doc = write_doc("", "", user_line("raw", 10000, 0.25, 0.125, 0.5, 0.01, 0.02, 0.03, 0.04, 0.05,
+                                          40960, 51200, 20480)
+                        + user_line("dxf", 1000000, 4.5, 2.1, 3.0, 0.9, 1.2, 0.7, 1.9, 2.5, 215040, 307200, 204800))
+        section = part(doc, USER_SECTION)
+        self.assertEqual(table_row(part(section, "### 10,000 triangles"), "RAW"),
+                         ["RAW", "0.250", "0.125", "0.500", "0.50", "0.25", "0.010", "0.020", "0.030", "0.020",
+                          "0.040", "0.050", "40.0", "50.0", "20.0", "1.50 to 2.50"])
+        self.assertEqual(table_row(part(section, "### 1,000,000 triangles"), "DXF"),
+                         ["DXF", "4.500", "2.100", "3.000", "1.50", "0.70", "0.900", "1.200", "0.700", "0.020",
+                          "1.900", "2.500", "210.0", "300.0", "200.0", "1.50 to 2.50"])
+        self.assertNotIn("DXF", part(section, "### 10,000 triangles"))
+
+    # Every format at a million triangles; each case changes one figure of
+    # one format: target row, format, figures, expected cell, held.
+    CASES = [
+        ("File > Open", "nff", {}, "1.50", "yes"),
+        ("File > Open", "nff", {"open_s": 3.01}, "1.50", "no"),  # 1.505 shows as 1.50 yet fails
+        ("File > Open", "obj", {"open_s": 3.2}, "1.60", "no"),
+        ("The load alone", "3ds", {"load_s": 2.0}, "1.00", "yes"),
+        ("The load alone", "3ds", {"load_s": 2.2}, "1.10", "no"),
+        ("Repaint in a view", "raw", {"side": 1.0}, "1.000 s", "no"),
+        ("Repaint in a view", "raw", {"top": 0.999}, "0.999 s", "yes"),
+        ("Repaint in a view", "dxf", {"front": 1.25}, "1.250 s", "no"),
+        ("Render > Quick", "obj", {"quick": 2.0}, "2.000 s", "no"),
+        ("Render > Quick", "obj", {}, "1.500 s", "yes"),
+        ("Render > Hidden Line", "nff", {"hidden": 2.1}, "2.100 s", "no"),
+        ("Render > Hidden Line", "nff", {"hidden": 1.99}, "1.990 s", "yes"),
+        ("Peak memory", "raw", {"open_kib": 204800, "end_kib": 409600}, "1.00 of assimp's", "yes"),
+        ("Peak memory", "raw", {"open_kib": 215040}, "1.05 of assimp's", "no"),
+    ]
+    COLUMN = {"raw": 1, "nff": 2, "dxf": 3, "3ds": 4, "obj": 5}
+
+    def test_a_target_at_a_million_holds_only_where_every_format_holds(self):
+        for target, fmt, figures, cell, held in self.CASES:
+            with self.subTest(target=target, format=fmt, figures=figures):
+                log = "".join(user_line(f, 1000000, **(figures if f == fmt else {})) for f in self.COLUMN)
+                row = [c for c in part(part(write_doc("", "", log), USER_SECTION), USER_TARGETS).splitlines()
+                       if c.startswith("| " + target)]
+                self.assertEqual(len(row), 1, row)
+                cells = [c.strip() for c in row[0].strip().strip("|").split("|")]
+                self.assertEqual(cells[self.COLUMN[fmt]], cell)
+                self.assertEqual(cells[-1], held)
+
+    def test_a_format_missing_is_not_measured_and_the_target_is_not_said_to_hold(self):
+        log = "".join(user_line(f, 1000000) for f in ("raw", "nff", "dxf", "3ds"))
+        log += user_line("obj", 100000) + user_line("nff", 1000000, quick=2.5)
+        targets = part(part(write_doc("", "", log), USER_SECTION), USER_TARGETS)
+        self.assertEqual(table_row(targets, "File > Open, OK to idle: at most 1.5 times assimp's time")[1:],
+                         ["1.50", "1.50, 1.50", "1.50", "1.50", "not measured", "not measured"])
+        # A second series of NFF that does not hold spoils the first one.
+        self.assertEqual(table_row(targets, "Render > Quick: under 2 s")[1:],
+                         ["1.500 s", "1.500 s, 2.500 s", "1.500 s", "1.500 s", "not measured", "no"])
+
+    def test_no_user_log_says_not_measured(self):
+        section = part(write_doc("", ""), USER_SECTION)
+        self.assertIn("Not measured in this run.", section)
+        rows = [line for line in part(section, USER_TARGETS).splitlines()
+                if line.startswith("| ") and not line.startswith("| target ")]
+        self.assertEqual(len(rows), 6)
+        for line in rows:
+            with self.subTest(line=line):
+                self.assertEqual(line.count("not measured"), 6)
+
+    def test_the_section_carries_its_runs_time_load_command_and_a_stop(self):
+        section = part(write_doc("", "", user_line("raw", 10000) + "FAILED userpath 1\n"), USER_SECTION)
+        self.assertIn("Medians of 3 runs. 2026-12-16, 20:32 to 20:58 UTC", section)
+        self.assertIn("9.50, 6.50, 7.50 at the start, 3.00, 4.00, 5.00 at the end", section)
+        self.assertIn("`bash scripts/bench.sh --write-doc 3` (it runs `bash bench/userpath.sh 3`)", section)
+        self.assertIn("The script stopped: `FAILED userpath 1`", section)
+
+    def test_the_sections_before_stay(self):
+        doc = write_doc("", "SIDE raw 10000 3 .1 .1 .1 .1 1 1 .4\n", user_line("raw", 10000))
+        headings = [line for line in doc.splitlines() if line.startswith("## ")]
+        self.assertEqual(headings, ["## How the side-by-side figures are taken", "## Opening files beside assimp",
+                                    "## Every benchmark program", "## What stands between the load and assimp",
+                                    USER_SECTION])
 
 
 class ProgramsTable(unittest.TestCase):

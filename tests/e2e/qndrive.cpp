@@ -1084,7 +1084,12 @@ void scenario5()
 // The user's path, timed (bench/userpath.sh): not a test. Opens one file
 // through the Open menu's dialog, from its OK until the program is idle
 // again, then redraws each view and runs both renders, each timed the same
-// way, and gives the program's peak memory.
+// way, and gives the program's peak memory. Besides the open, it times the
+// load alone (from the OK until the load's "Status" popup is gone, before
+// the repaint of the new scene) and gives the peak memory right after the
+// open. Prints
+//   TIME open S points N objects N, TIME load S, PEAK open KiB,
+//   TIME front|top|side|redraw|quick|hidden S, PEAK KiB
 //   qndrive time WORKDIR FORMAT FILE
 // The end of a step is the moment an Info box opens: a posted command is
 // taken only after what the step posted before it (the redraw), and only
@@ -1130,18 +1135,28 @@ void waitPopupGone(int before, const char* what)
 
 // Once the step has posted all it posts (the answer to a sent message
 // comes only after the handler that posted returned), asks for the Info
-// box until it opens: while an operation pumps messages it drops commands,
-// so the box opens only once the program is idle. Returns the seconds from
-// `start` to the box, and closes it (and any box a command taken late
-// opened after it).
+// box until it opens, and returns the seconds from `start` to the box, and
+// closes it (and any box a command taken late opened after it).
+// The box opens only once the program is idle. The pick must be repeated:
+// an operation that pumps messages (a load, a render) drops the commands
+// it takes meanwhile, so one pick made during it never opens a box. But a
+// repaint does not pump: it only looks for keys, answering sent messages
+// as it does, and leaves posted commands queued, each of which opens a box
+// of its own once the repaint is over, each to be closed (about 150 ms
+// apiece). So the pick is repeated after a wait that doubles from 5 ms to
+// 40 ms: a pick left queued still opens the box the moment the program is
+// idle, a dropped one is followed by the next within 40 ms, and a long
+// repaint leaves about half as many boxes behind as picks every 5 ms did.
 double untilIdle(const LARGE_INTEGER& start, long* points = nullptr, long* objects = nullptr)
 {
+    constexpr DWORD FIRST_WAIT_MS = 5, LONGEST_WAIT_MS = 40;
     HWND box = nullptr;
     const ULONGLONG begun = GetTickCount64();
-    while (!box) {
+    for (DWORD wait = FIRST_WAIT_MS; !box; wait = wait * 2 < LONGEST_WAIT_MS ? wait * 2 : LONGEST_WAIT_MS) {
         settle();
         PostMessageA(Main, WM_COMMAND, MAKEWPARAM(CMD_FILE_INFO, 0), 0);
-        for (int look = 0; look < 5 && !(box = findBox("INFO", IDC_INFO_POINTS)); ++look)
+        const ULONGLONG posted = GetTickCount64();
+        while (!(box = findBox("INFO", IDC_INFO_POINTS)) && GetTickCount64() - posted < wait)
             pause(1);
         if (!programAlive())
             fail("the program has ended");
@@ -1155,6 +1170,15 @@ double untilIdle(const LARGE_INTEGER& start, long* points = nullptr, long* objec
     if (objects)
         *objects = counts.objects;
     return seconds;
+}
+
+// The program's peak working set so far, in KiB, after `label`.
+void printPeak(const char* label)
+{
+    PROCESS_MEMORY_COUNTERS memory = {};
+    memory.cb = sizeof memory;
+    if (GetProcessMemoryInfo(Program.hProcess, &memory, sizeof memory))
+        printf("%s %llu\n", label, static_cast<unsigned long long>(memory.PeakWorkingSetSize / 1024));
 }
 
 void timing()
@@ -1188,9 +1212,13 @@ void timing()
     const int popups = PopupsMade;
     fileDialog(open->command, open->caption, Extra[1]);
     waitPopupGone(popups, "the load");
+    // The load alone: the repaint of the new scene follows the popup.
+    const double loaded = secondsSince(OkPressedAt);
     long points = 0, objects = 0;
     const double opened = untilIdle(OkPressedAt, &points, &objects);
     printf("TIME open %.4f points %ld objects %ld\n", opened, points, objects);
+    printf("TIME load %.4f\n", loaded);
+    printPeak("PEAK open");
 
     static const struct {
         const char* what;
@@ -1217,10 +1245,7 @@ void timing()
         }
     }
 
-    PROCESS_MEMORY_COUNTERS memory = {};
-    memory.cb = sizeof memory;
-    if (GetProcessMemoryInfo(Program.hProcess, &memory, sizeof memory))
-        printf("PEAK %llu\n", static_cast<unsigned long long>(memory.PeakWorkingSetSize / 1024));
+    printPeak("PEAK");
     TerminateProcess(Program.hProcess, 0);
     WaitForSingleObject(Program.hProcess, WINDOW_MS);
     StepNumber = 0;
