@@ -379,8 +379,16 @@ FacePlan planFaces(HDC hdc, bool cutsAllowed)
     const std::vector<FaceCorners> known = faceCornersByObject();
     CoverMask mask(ClientWidth, ClientHeight);
     plan.steps.assign(size_t(RenderListCount), DRAW_WHOLE);
+    // The faces' records lie in depth order, scattered over memory: ask for
+    // a record well before it is read.
+    constexpr int32_t READ_AHEAD = 16;
     for (int32_t i = RenderListCount - 1; i >= 0; --i) {
         pumpAt(i);
+        if (i >= READ_AHEAD) {
+            const int32_t ahead = RenderList[i - READ_AHEAD].object;
+            if (ahead >= 0 && ahead <= LastObject)
+                __builtin_prefetch(&known[size_t(ahead)]);
+        }
         const int32_t object = RenderList[i].object;
         if (object < 0 || object > LastObject)
             continue;

@@ -135,32 +135,16 @@ TEST(CoverMaskTest, MarksTheInsideOfALargeFaceAllButItsRim)
 }
 
 // Covers is the same question before and after Freeze, and false for any
-// rectangle that leaves the mask.
+// rectangle that leaves the mask; asked between marks too, as marks grow.
 TEST(CoverMaskTest, CoversAnswersEveryRectangleAsThePixelsSay)
 {
     constexpr int width = 150, height = 90;
     Random random(11);
     CoverMask mask(width, height);
     std::vector<bool> truth(size_t(width) * height, false);
-    for (int i = 0; i < 60; ++i) {
-        const int left = random.below(width + 20) - 10, top = random.below(height + 20) - 10;
-        const int right = left + random.below(70), bottom = top + random.below(40);
-        mask.CoverRect(left, top, right, bottom);
-        for (int y = top; y <= bottom; ++y)
-            for (int x = left; x <= right; ++x)
-                if (x >= 0 && y >= 0 && x < width && y < height)
-                    truth[size_t(y) * width + x] = true;
-    }
     struct Query {
         int left, top, right, bottom;
     };
-    std::vector<Query> queries;
-    for (int i = 0; i < 3000; ++i) {
-        const int left = random.below(width + 4) - 2, top = random.below(height + 4) - 2;
-        queries.push_back(Query{left, top, left + random.below(12), top + random.below(12)});
-    }
-    queries.push_back(Query{0, 0, width - 1, height - 1});
-    queries.push_back(Query{5, 5, 4, 9});  // empty
     auto expected = [&](const Query& q) {
         if (q.left < 0 || q.top < 0 || q.right >= width || q.bottom >= height || q.left > q.right || q.top > q.bottom)
             return false;
@@ -170,6 +154,32 @@ TEST(CoverMaskTest, CoversAnswersEveryRectangleAsThePixelsSay)
                     return false;
         return true;
     };
+    auto randomQuery = [&random] {
+        const int left = random.below(width + 4) - 2, top = random.below(height + 4) - 2;
+        return Query{left, top, left + random.below(40), top + random.below(12)};
+    };
+    int coveredBetween = 0;
+    for (int i = 0; i < 60; ++i) {
+        const int left = random.below(width + 20) - 10, top = random.below(height + 20) - 10;
+        const int right = left + random.below(70), bottom = top + random.below(40);
+        mask.CoverRect(left, top, right, bottom);
+        for (int y = top; y <= bottom; ++y)
+            for (int x = left; x <= right; ++x)
+                if (x >= 0 && y >= 0 && x < width && y < height)
+                    truth[size_t(y) * width + x] = true;
+        for (int k = 0; k < 100; ++k) {
+            const Query q = randomQuery();
+            coveredBetween += expected(q);
+            ASSERT_EQ(mask.Covers(q.left, q.top, q.right, q.bottom), expected(q))
+                << "after mark " << i << ": " << q.left << "," << q.top << " to " << q.right << "," << q.bottom;
+        }
+    }
+    EXPECT_GT(coveredBetween, 500);
+    std::vector<Query> queries;
+    for (int i = 0; i < 3000; ++i)
+        queries.push_back(randomQuery());
+    queries.push_back(Query{0, 0, width - 1, height - 1});
+    queries.push_back(Query{5, 5, 4, 9});  // empty
     int covered = 0;
     for (const Query& q : queries) {
         covered += expected(q);

@@ -41,7 +41,7 @@ uint64_t bitsFrom(int first, int last)
 
 CoverMask::CoverMask(int width, int height)
     : width_(std::max(width, 0)), height_(std::max(height, 0)), words_((width_ + 63) / 64),
-      bits_(size_t(words_) * size_t(height_), 0)
+      bits_(size_t(words_) * size_t(height_), 0), runFrom_(size_t(height_), 1), runTo_(size_t(height_), 0)
 {
 }
 
@@ -149,6 +149,53 @@ void CoverMask::CoverConvexPolygon(const POINT* corners, int count)
     }
 }
 
+bool CoverMask::rowCovered(int y, int left, int right) const
+{
+    int32_t& from = runFrom_[size_t(y)];
+    int32_t& to = runTo_[size_t(y)];
+    if (left >= from && right <= to)
+        return true;
+    const uint64_t* row = &bits_[size_t(y) * size_t(words_)];
+    const int firstWord = left >> 6, lastWord = right >> 6;
+    for (int w = firstWord; w <= lastWord; ++w) {
+        const uint64_t need = bitsFrom(w == firstWord ? left & 63 : 0, w == lastWord ? right & 63 : 63);
+        if ((row[w] & need) != need)
+            return false;
+    }
+    // Marks are never taken back: remember the whole run round it, so that
+    // the next question about this row is two comparisons.
+    int start = left;
+    for (int w = firstWord;; --w) {
+        const uint64_t gaps = ~row[w] & bitsFrom(0, w == firstWord ? left & 63 : 63);
+        if (gaps) {
+            start = w * 64 + 64 - __builtin_clzll(gaps);
+            break;
+        }
+        if (w == 0) {
+            start = 0;
+            break;
+        }
+    }
+    int end = right;
+    for (int w = lastWord;; ++w) {
+        const uint64_t gaps = ~row[w] & bitsFrom(w == lastWord ? right & 63 : 0, 63);
+        if (gaps) {
+            end = w * 64 + __builtin_ctzll(gaps) - 1;
+            break;
+        }
+        if (w == words_ - 1) {
+            end = width_ - 1;
+            break;
+        }
+    }
+    end = std::min(end, width_ - 1);
+    if (end - start > to - from) {
+        from = start;
+        to = end;
+    }
+    return true;
+}
+
 bool CoverMask::Covers(int left, int top, int right, int bottom) const
 {
     if (left < 0 || top < 0 || right >= width_ || bottom >= height_ || left > right || top > bottom)
@@ -160,15 +207,9 @@ bool CoverMask::Covers(int left, int top, int right, int bottom) const
                    s[top * stride + left] ==
                0;
     }
-    const int firstWord = left >> 6, lastWord = right >> 6;
-    for (int y = top; y <= bottom; ++y) {
-        const uint64_t* row = &bits_[size_t(y) * size_t(words_)];
-        for (int w = firstWord; w <= lastWord; ++w) {
-            const uint64_t need = bitsFrom(w == firstWord ? left & 63 : 0, w == lastWord ? right & 63 : 63);
-            if ((row[w] & need) != need)
-                return false;
-        }
-    }
+    for (int y = top; y <= bottom; ++y)
+        if (!rowCovered(y, left, right))
+            return false;
     return true;
 }
 

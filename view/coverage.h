@@ -43,9 +43,12 @@ public:
 
 private:
     void coverRow(int y, int left, int right);
+    bool rowCovered(int y, int left, int right) const;
 
     int width_, height_, words_;
     std::vector<uint64_t> bits_;
+    // Per row, a run of pixels found all marked (from > to: none yet).
+    mutable std::vector<int32_t> runFrom_, runTo_;
     // Uncovered pixels above and left of each corner, once frozen.
     std::vector<uint32_t> open_;
 };
