@@ -264,11 +264,8 @@ bool CornersReach(const POINT* corners, int count, RECT* reach)
         reach->top = std::min(reach->top, corners[i].y);
         reach->bottom = std::max(reach->bottom, corners[i].y);
     }
-    // The fill and the pen stay within the corners' box; a pixel spare.
-    reach->left -= 1;
-    reach->top -= 1;
-    reach->right += 1;
-    reach->bottom += 1;
+    // Neither the fill nor a line between two corners (nor the pixel a
+    // cosmetic pen lights round a point of it) leaves the corners' box.
     return true;
 }
 
@@ -285,12 +282,13 @@ bool OutlineReach(const WindowPos* outline, int count, RECT* reach)
         top = std::min(top, outline[i].y);
         bottom = std::max(bottom, outline[i].y);
     }
-    // Integer corners come from truncating these; lines and fills between
-    // them stay within their box. One pixel spare.
+    // Integer corners come from truncating these (after a cut to the
+    // window, which keeps them within the box), and neither fills nor lines
+    // between them leave the box of the integer corners.
     auto bounded = [](double v) { return long(std::max(-REACH_LIMIT, std::min(REACH_LIMIT, v))); };
-    reach->left = bounded(floor(left) - 1.0);
-    reach->right = bounded(ceil(right) + 1.0);
-    reach->top = bounded(floor(top) - 1.0);
-    reach->bottom = bounded(ceil(bottom) + 1.0);
+    reach->left = bounded(floor(left));
+    reach->right = bounded(ceil(right));
+    reach->top = bounded(floor(top));
+    reach->bottom = bounded(ceil(bottom));
     return true;
 }
