@@ -1,11 +1,13 @@
 // Loads a DXF drawing of 100,000 3DFACEs into an empty scene and saves the
 // scene again, through the real QNDXF library on the real main window, as
-// File > Open and File > Save do after their dialogs.
+// File > Open and File > Save do after their dialogs; then saves a scene
+// that fills the shipped limits (80,000 points, 128,000 objects).
 //   bench_dxf [RUNS [KEEP]]   KEEP: where to leave the input file (for assimp)
 #include <stdio.h>
 #include <stdlib.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -54,7 +56,8 @@ int main(int argc, char** argv)
     SetMessageBoxHandler(quietBox);
     LARGE_INTEGER frequency;
     QueryPerformanceFrequency(&frequency);
-    HWND window = startMainWindow(3 * FACES + RESERVED_POINTS, FACES + RESERVED_OBJECTS);
+    HWND window = startMainWindow(std::max(3 * FACES + RESERVED_POINTS, DEFAULT_MAX_POINTS),
+                                  std::max(FACES + RESERVED_OBJECTS, DEFAULT_MAX_OBJECTS));
     if (!window)
         return 1;
 
@@ -80,6 +83,45 @@ int main(int argc, char** argv)
         loadTimes.push_back(seconds(start, loaded, frequency));
         saveTimes.push_back(seconds(loaded, saved, frequency));
     }
+
+    // Every point and object the shipped tables take: triangles on random
+    // points, numbers of many digits.
+    MaxPoints = DEFAULT_MAX_POINTS;
+    MaxObjects = DEFAULT_MAX_OBJECTS;
+    std::vector<double> fullSaveTimes;
+    for (int run = 0; run < runs; ++run) {
+        newScene(window);
+        unsigned seed = 777;
+        auto next = [&seed]() {
+            seed = seed * 1103515245u + 12345u;
+            return double(seed >> 4) / double(1u << 28) * 200.0 - 100.0;
+        };
+        for (int32_t p; (p = NewPoint(window)) >= 0;) {
+            PointTable[p]->x = next();
+            PointTable[p]->y = next();
+            PointTable[p]->z = next();
+        }
+        const int32_t points = LastPoint + 1;
+        for (int32_t o; (o = NewObject(OBJ_POLYGON)) >= 0;) {
+            PolygonRec& face = ObjectTable[o]->polygon;
+            face.kind = OBJ_POLYGON;
+            face.pointA = o % points;
+            face.pointB = (o * 7 + 1) % points;
+            face.pointC = (o * 13 + 2) % points;
+        }
+        if (LastPoint + 1 < DEFAULT_MAX_POINTS - 8 || LastObject + 1 < DEFAULT_MAX_OBJECTS - 8)
+            return 1;
+        LARGE_INTEGER start, saved;
+        QueryPerformanceCounter(&start);
+        dxf.init(HostBlock);
+        dxf.save(window, output.c_str());
+        QueryPerformanceCounter(&saved);
+        fullSaveTimes.push_back(seconds(start, saved, frequency));
+    }
+    char full[96];
+    snprintf(full, sizeof full, "%ld points, %ld triangles", static_cast<long>(LastPoint + 1),
+             static_cast<long>(LastObject + 1));
+
     if (argc <= 2)
         DeleteFileA(input.c_str());
     DeleteFileA(output.c_str());
@@ -89,5 +131,8 @@ int main(int argc, char** argv)
     printResult("dxf_load", median(loadTimes), "s", runs, "1", "100,000 3DFACEs",
                 "DXF load into an empty scene, no popup");
     printResult("dxf_save", median(saveTimes), "s", runs, "1", "100,000 3DFACEs", "DXF save");
+    printf("save a scene at the shipped limits (.dxf):    median %.3f s over %d runs\n", median(fullSaveTimes), runs);
+    printResult("dxf_save_limits", median(fullSaveTimes), "s", runs, "0.5", full,
+                "DXF save of a scene that fills the shipped limits");
     return 0;
 }

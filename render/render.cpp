@@ -3,6 +3,7 @@
 #include <math.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/seams.h"
@@ -367,6 +368,34 @@ bool worthCutting(const RECT& reach, const RECT& open)
     return part * 2 <= whole;
 }
 
+// How many times over the faces would paint the window, at the least,
+// before a plan pays for itself: below it most faces are drawn anyway.
+constexpr double PLAN_PAYS_AT_OVERDRAW = 4.0;
+
+// Whether the faces, by a sample of a few thousand, paint the window over
+// that many times.
+bool deepOverdraw()
+{
+    const int32_t step = RenderListCount / 4096 + 1;
+    double reached = 0.0;
+    int32_t sampled = 0;
+    for (int32_t i = 0; i < RenderListCount; i += step) {
+        const int32_t object = RenderList[i].object;
+        WindowPos outline[5];
+        const int corners = validObject(object) ? FaceOutline(ObjectTable[object], outline) : 0;
+        RECT reach;
+        ++sampled;
+        if (!corners || !OutlineReach(outline, corners + 1, &reach))
+            continue;
+        // A triangle covers about half its box, in the window.
+        const double width = double(std::min<LONG>(reach.right, ClientWidth) - std::max<LONG>(reach.left, 0));
+        const double height = double(std::min<LONG>(reach.bottom, ClientHeight) - std::max<LONG>(reach.top, 0));
+        if (width > 0.0 && height > 0.0)
+            reached += width * height / 2.0;
+    }
+    return sampled && reached / sampled * RenderListCount >= PLAN_PAYS_AT_OVERDRAW * ClientWidth * ClientHeight;
+}
+
 // Found nearest face first. Only the inside of a polygon well clear of its
 // edges counts as surely painted.
 FacePlan planFaces(HDC hdc, bool cutsAllowed)
@@ -374,7 +403,7 @@ FacePlan planFaces(HDC hdc, bool cutsAllowed)
     FacePlan plan;
     CoveredItemsLeftOut = 0;
     if (!CoveredDrawingSkipped || UnbatchedDrawing || !PenTable || !BrushTable || GetROP2(hdc) != R2_COPYPEN ||
-        GetGraphicsMode(hdc) != GM_COMPATIBLE || GetMapMode(hdc) != MM_TEXT)
+        GetGraphicsMode(hdc) != GM_COMPATIBLE || GetMapMode(hdc) != MM_TEXT || !deepOverdraw())
         return plan;
     const std::vector<FaceCorners> known = faceCornersByObject();
     CoverMask mask(ClientWidth, ClientHeight);

@@ -383,6 +383,31 @@ TEST_F(CoveredDrawingTest, RendersOfADenseSceneAreTheSameAsDrawingEveryFace)
         }
 }
 
+// Where faces hardly overlap, finding what lies under what costs more than
+// it spares: nothing is looked for, even a face wholly behind another.
+TEST_F(CoveredDrawingTest, SparseFacesAreAllDrawn)
+{
+    for (int row = 0; row < 8; ++row)
+        for (int col = 0; col < 20; ++col) {
+            const double x = -150.0 + col * 15.0, y = -100.0 + row * 20.0;
+            AddFace(OBJ_POLYGON, AddPoint(x, y, 0), AddPoint(x + 6, y, 0), AddPoint(x, y + 6, 0));
+        }
+    // A small face and a large one round it, the large one nearer in one
+    // pair and farther in the other.
+    for (double depth : {50.0, -50.0}) {
+        const double x = depth > 0 ? -60.0 : 20.0, y = 60.0;
+        AddFace(OBJ_POLYGON, AddPoint(x + 5, y + 5, depth), AddPoint(x + 15, y + 5, depth), AddPoint(x + 5, y + 15, depth));
+        AddFace(OBJ_POLYGON, AddPoint(x, y, -depth), AddPoint(x + 40, y, -depth), AddPoint(x, y + 40, -depth));
+    }
+    for (bool quick : {false, true}) {
+        DibSurface everything(kWidth, kHeight), skipping(kWidth, kHeight);
+        render(everything, quick, false);
+        render(skipping, quick, true);
+        EXPECT_EQ(CoveredItemsLeftOut, 0);
+        EXPECT_EQ(difference(everything, skipping), "");
+    }
+}
+
 // A render into a context with a clip of its own draws within it, and
 // leaves it selected.
 TEST_F(CoveredDrawingTest, RenderKeepsTheContextsOwnClip)
