@@ -72,19 +72,18 @@ for bench in "$BUILD"/bin/bench_*.exe; do
 done | tee "$LOGS/programs.log"
 stamp programs_end
 
-echo "== side by side with assimp (RAW, NFF, DXF, 3D Studio, Wavefront)"
-stamp side_start
-status=0
-"$ROOT/bench/side_by_side.sh" "${ARGS[@]}" 2>&1 | tee "$LOGS/side.log" || status=$?
-[ "$status" -eq 0 ] || echo "FAILED side_by_side $status" | tee -a "$LOGS/side.log"
-stamp side_end
-
-echo "== the user's path beside assimp (File > Open, views, renders)"
-stamp user_start
-status=0
-"$ROOT/bench/userpath.sh" "${ARGS[@]}" 2>&1 | tee "$LOGS/user.log" || status=$?
-[ "$status" -eq 0 ] || echo "FAILED userpath $status" | tee -a "$LOGS/user.log"
-stamp user_end
+# One script beside assimp, logged between its stamps; a failure is logged
+# and the run goes on.
+beside_assimp() {
+  local key=$1 title=$2 script=$3 status=0
+  echo "== $title"
+  stamp "${key}_start"
+  "$ROOT/bench/$script.sh" "${ARGS[@]}" 2>&1 | tee "$LOGS/$key.log" || status=$?
+  [ "$status" -eq 0 ] || echo "FAILED $script $status" | tee -a "$LOGS/$key.log"
+  stamp "${key}_end"
+}
+beside_assimp side "side by side with assimp (RAW, NFF, DXF, 3D Studio, Wavefront)" side_by_side
+beside_assimp user "the user's path beside assimp (File > Open, views, renders)" userpath
 
 if [ "$WRITE_DOC" = 1 ]; then
   python3 "$ROOT/bench/make_performance_doc.py" "$LOGS" "$ROOT/docs/PERFORMANCE.md"

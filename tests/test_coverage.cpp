@@ -279,22 +279,14 @@ protected:
     void paint(const DibSurface& surface, bool skip, HGDIOBJ brush)
     {
         CoveredDrawingSkipped = skip;
-        PatBlt(surface.dc(), 0, 0, kWidth, kHeight, BLACKNESS);
-        SelectObject(surface.dc(), brush);
-        SelectColorPen(surface.dc(), BLACK);
-        PaintScene(window(), surface.dc());
+        qntest::PaintInto(surface, window(), kWidth, kHeight, brush);
         CoveredDrawingSkipped = true;
     }
 
     void render(const DibSurface& surface, bool quick, bool skip)
     {
         CoveredDrawingSkipped = skip;
-        DrawContext ctx = {};
-        ctx.windowDC = surface.dc();
-        if (quick)
-            RenderQuick(&ctx, window());
-        else
-            RenderHiddenLine(&ctx, window());
+        qntest::RenderInto(surface, window(), quick);
         CoveredDrawingSkipped = true;
     }
 };

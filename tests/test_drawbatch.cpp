@@ -180,22 +180,14 @@ protected:
     void paint(const DibSurface& surface, bool unbatched)
     {
         UnbatchedDrawing = unbatched;
-        PatBlt(surface.dc(), 0, 0, kWidth, kHeight, BLACKNESS);
-        SelectObject(surface.dc(), BrushTable[BROWN]);
-        SelectColorPen(surface.dc(), BLACK);
-        PaintScene(window(), surface.dc());
+        qntest::PaintInto(surface, window(), kWidth, kHeight, BrushTable[BROWN]);
         UnbatchedDrawing = false;
     }
 
     void render(const DibSurface& surface, bool quick, bool unbatched)
     {
         UnbatchedDrawing = unbatched;
-        DrawContext ctx = {};
-        ctx.windowDC = surface.dc();
-        if (quick)
-            RenderQuick(&ctx, window());
-        else
-            RenderHiddenLine(&ctx, window());
+        qntest::RenderInto(surface, window(), quick);
         UnbatchedDrawing = false;
     }
 };

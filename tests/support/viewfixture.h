@@ -5,13 +5,18 @@
 
 #include <math.h>
 
+#include "render/render.h"
 #include "scene/util.h"
 #include "shell/mainwnd.h"
 #include "shell/title.h"
 #include "tests/support/testsupport.h"
 #include "view/camera.h"
+#include "view/painter.h"
+#include "view/palette.h"
 #include "view/projection.h"
+#include "view/surfaces.h"
 #include "view/toolstate.h"
+#include "view/wireframe.h"
 
 namespace qntest {
 
@@ -115,6 +120,27 @@ inline Bounds LitBounds(const DibSurface& dib, int width, int height)
                 b.bottom = y > b.bottom ? y : b.bottom;
             }
     return b;
+}
+
+// A repaint into the surface as the program's redraw makes it: the
+// background, the black pen, and the brush given (the markers' centres).
+inline void PaintInto(const DibSurface& surface, HWND window, int width, int height, HGDIOBJ brush)
+{
+    PatBlt(surface.dc(), 0, 0, width, height, BLACKNESS);
+    SelectObject(surface.dc(), brush);
+    SelectColorPen(surface.dc(), BLACK);
+    PaintScene(window, surface.dc());
+}
+
+// A render into the surface, as into the main window.
+inline void RenderInto(const DibSurface& surface, HWND window, bool quick)
+{
+    DrawContext ctx = {};
+    ctx.windowDC = surface.dc();
+    if (quick)
+        RenderQuick(&ctx, window);
+    else
+        RenderHiddenLine(&ctx, window);
 }
 
 }  // namespace qntest
