@@ -222,17 +222,7 @@ constexpr int kHeight = 300;
 
 std::string difference(const DibSurface& expected, const DibSurface& actual)
 {
-    int differing = 0, firstX = -1, firstY = -1;
-    for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x)
-            if (expected.pixel(x, y) != actual.pixel(x, y) && differing++ == 0) {
-                firstX = x;
-                firstY = y;
-            }
-    if (!differing)
-        return "";
-    return std::to_string(differing) + " pixels differ, the first at (" + std::to_string(firstX) + ", " +
-           std::to_string(firstY) + ")";
+    return qntest::PictureDifference(expected, actual, kWidth, kHeight);
 }
 
 class CoveredDrawingTest : public ViewTest {

@@ -23,39 +23,11 @@ namespace {
 constexpr int kWidth = 640;
 constexpr int kHeight = 480;
 
-// The bytes of the DIB section selected into a surface.
-std::vector<uint8_t> pictureBytes(const DibSurface& surface)
-{
-    DIBSECTION section = {};
-    HGDIOBJ bitmap = GetCurrentObject(surface.dc(), OBJ_BITMAP);
-    if (GetObjectA(bitmap, sizeof section, &section) != sizeof section || !section.dsBm.bmBits)
-        return {};
-    GdiFlush();
-    const uint8_t* bits = static_cast<const uint8_t*>(section.dsBm.bmBits);
-    return std::vector<uint8_t>(bits, bits + size_t(section.dsBm.bmWidthBytes) * section.dsBm.bmHeight);
-}
-
-// Where two pictures first differ, and how many pixels do, for the failure
-// message; empty when they are the same.
+// Where two pictures first differ, and how many pixels do; empty when the
+// same.
 std::string difference(const DibSurface& expected, const DibSurface& actual)
 {
-    const std::vector<uint8_t> a = pictureBytes(expected), b = pictureBytes(actual);
-    if (a.empty() || a.size() != b.size())
-        return "pictures cannot be compared";
-    if (a == b)
-        return "";
-    int differing = 0, firstX = -1, firstY = -1;
-    for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x)
-            if (expected.pixel(x, y) != actual.pixel(x, y) && differing++ == 0) {
-                firstX = x;
-                firstY = y;
-            }
-    char text[160];
-    snprintf(text, sizeof text, "%d pixels differ, the first at (%d, %d): %06lx expected, %06lx drawn", differing,
-             firstX, firstY, firstX < 0 ? 0ul : static_cast<unsigned long>(expected.pixel(firstX, firstY)),
-             firstX < 0 ? 0ul : static_cast<unsigned long>(actual.pixel(firstX, firstY)));
-    return text;
+    return qntest::PictureDifference(expected, actual, kWidth, kHeight);
 }
 
 int distinctColours(const DibSurface& surface)

@@ -4,6 +4,10 @@
 #pragma once
 
 #include <math.h>
+#include <stdio.h>
+
+#include <string>
+#include <vector>
 
 #include "render/render.h"
 #include "scene/util.h"
@@ -120,6 +124,41 @@ inline Bounds LitBounds(const DibSurface& dib, int width, int height)
                 b.bottom = y > b.bottom ? y : b.bottom;
             }
     return b;
+}
+
+// The bytes of the DIB section selected into a surface.
+inline std::vector<uint8_t> PictureBytes(const DibSurface& surface)
+{
+    DIBSECTION section = {};
+    HGDIOBJ bitmap = GetCurrentObject(surface.dc(), OBJ_BITMAP);
+    if (GetObjectA(bitmap, sizeof section, &section) != sizeof section || !section.dsBm.bmBits)
+        return {};
+    GdiFlush();
+    const uint8_t* bits = static_cast<const uint8_t*>(section.dsBm.bmBits);
+    return std::vector<uint8_t>(bits, bits + size_t(section.dsBm.bmWidthBytes) * section.dsBm.bmHeight);
+}
+
+// Where two pictures of width x height first differ, and how many pixels
+// do, for a failure message; empty when they are byte for byte the same.
+inline std::string PictureDifference(const DibSurface& expected, const DibSurface& actual, int width, int height)
+{
+    const std::vector<uint8_t> a = PictureBytes(expected), b = PictureBytes(actual);
+    if (a.empty() || a.size() != b.size())
+        return "pictures cannot be compared";
+    if (a == b)
+        return "";
+    int differing = 0, firstX = -1, firstY = -1;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (expected.pixel(x, y) != actual.pixel(x, y) && differing++ == 0) {
+                firstX = x;
+                firstY = y;
+            }
+    char text[160];
+    snprintf(text, sizeof text, "%d pixels differ, the first at (%d, %d): %06lx expected, %06lx drawn", differing,
+             firstX, firstY, firstX < 0 ? 0ul : static_cast<unsigned long>(expected.pixel(firstX, firstY)),
+             firstX < 0 ? 0ul : static_cast<unsigned long>(actual.pixel(firstX, firstY)));
+    return text;
 }
 
 // A repaint into the surface as the program's redraw makes it: the
