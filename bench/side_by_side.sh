@@ -14,11 +14,8 @@ set -euo pipefail
 
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 BUILD=${QN3D_BUILD:-$ROOT/build}
-RUNS=${1:-5}
-shift || true
-SIZES=("$@")
-[ ${#SIZES[@]} -gt 0 ] || SIZES=(10000 100000 1000000)
 source "$ROOT/bench/timing.sh"
+runs_and_sizes "$@"
 require_assimp
 CONVERT=$BUILD/bin/qnconvert.exe
 [ -f "$CONVERT" ] || { echo "$CONVERT is not built" >&2; exit 1; }

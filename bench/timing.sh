@@ -21,6 +21,15 @@ measure() {
   return "$status"
 }
 
+# RUNS and SIZES from a script's arguments [RUNS] [SIZES...]: unless given,
+# 5 runs of 10,000, 100,000 and 1,000,000 triangles.
+runs_and_sizes() {
+  RUNS=${1:-5}
+  shift || true
+  SIZES=("$@")
+  [ ${#SIZES[@]} -gt 0 ] || SIZES=(10000 100000 1000000)
+}
+
 require_assimp() {
   command -v assimp >/dev/null || { echo "assimp is not installed (scripts/setup.sh installs assimp-utils)" >&2; exit 1; }
 }

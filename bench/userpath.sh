@@ -23,11 +23,8 @@ set -euo pipefail
 
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 BUILD=${QN3D_BUILD:-$ROOT/build}
-RUNS=${1:-5}
-shift || true
-SIZES=("$@")
-[ ${#SIZES[@]} -gt 0 ] || SIZES=(10000 100000 1000000)
 source "$ROOT/bench/timing.sh"
+runs_and_sizes "$@"
 require_assimp
 DRIVER=$BUILD/bin/qndrive.exe
 [ -f "$DRIVER" ] && [ -f "$BUILD/bin/qn3d.exe" ] || { echo "qndrive.exe and qn3d.exe must be built" >&2; exit 1; }
