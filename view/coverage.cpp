@@ -69,14 +69,16 @@ void CoverMask::CoverConvexPolygon(const POINT* corners, int count)
 {
     // The corners without repeats, the last joining the first.
     constexpr int MOST = 16;
+    if (count > MOST)
+        return;
     POINT p[MOST];
     int n = 0;
-    for (int i = 0; i < count && n < MOST; ++i)
+    for (int i = 0; i < count; ++i)
         if (n == 0 || corners[i].x != p[n - 1].x || corners[i].y != p[n - 1].y)
             p[n++] = corners[i];
     while (n > 1 && p[n - 1].x == p[0].x && p[n - 1].y == p[0].y)
         --n;
-    if (n < 3 || count > MOST)
+    if (n < 3)
         return;
 
     double area = 0.0;

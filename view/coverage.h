@@ -28,7 +28,7 @@ public:
     void CoverRect(int left, int top, int right, int bottom);
     // Marks the pixels that a filled convex polygon with these corners
     // paints whatever the rule that decides its edge pixels: those whose
-    // square, grown by more than a pixel on every side, lies inside it.
+    // square, grown by half a pixel on every side, lies inside it.
     // Marks nothing for a polygon that is not convex or has no area.
     void CoverConvexPolygon(const POINT* corners, int count);
     // True when the rectangle (both corners included) lies in the mask and
