@@ -5,16 +5,20 @@
 
 #include <string.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "dialogs/idd_extr.h"
+#include "dialogs/idd_liss.h"
 #include "dialogs/idd_spin.h"
 #include "resources/ids.h"
 #include "tests/support/viewfixture.h"
 #include "view/addtools.h"
 #include "view/selection.h"
 
+using qntest::DialogDriver;
+using qntest::PressButton;
 using qntest::ViewTest;
 
 namespace {
@@ -203,6 +207,119 @@ TEST_F(AddToolTest, SphereRightClickAfterTheCentreKeepsPointAndSphere)
     EXPECT_EQ(LastPoint, 0);
     EXPECT_EQ(ObjectTable[0]->sphere.radius, 0.0);
 }
+
+// ---- the tool's own record ----------------------------------------------------------
+
+// Commands that run between a tool's clicks without ending it and leave
+// another object current: Lissajous its last sphere; Duplicate over the
+// tool's own centre a copy of its lamp as the light source the Lamp dialog
+// fills.
+enum class Between { Lissajous, Duplicate };
+
+struct OwnRecordCase {
+    const char* name;
+    unsigned arm;
+    Between between;
+};
+
+class OwnRecordTest : public AddToolTest, public ::testing::WithParamInterface<OwnRecordCase> {
+protected:
+    void SetUp() override
+    {
+        AddToolTest::SetUp();
+        LissaParameters = LISSA_DEFAULTS;
+        dialogs.passThrough(true);
+    }
+    void TearDown() override
+    {
+        LissaParameters = LISSA_DEFAULTS;
+        AddToolTest::TearDown();
+    }
+};
+
+TEST_P(OwnRecordTest, TheLaterClicksFillTheRecordTheFirstMade)
+{
+    const OwnRecordCase& c = GetParam();
+    command(c.arm);
+    moveAndClick(CenterX, CenterY);
+    const int32_t own = LastObject;
+    const int cx = PointTable[LastPoint]->screenX, cy = PointTable[LastPoint]->screenY;
+
+    int32_t others = 0;
+    if (c.between == Between::Lissajous) {
+        DialogDriver lissajous([](HWND dialog) {
+            SetDlgItemTextA(dialog, IDC_LISSA_COUNT, "2");
+            PressButton(dialog, IDOK);
+            return true;
+        });
+        command(CMD_OBJECTS_LISSAJOUS);
+        others = 2;
+        ASSERT_EQ(CurrentObject, own + 2);
+    } else {
+        command(CMD_TOOLS_SELECT_ALL);
+        command(CMD_OBJECTS_DUPLICATE);
+        ASSERT_EQ(MoverTool, 1);
+        others = 1;
+    }
+    ASSERT_EQ(LastObject, own + others);
+
+    const bool sphere = c.arm == CMD_OBJECTS_SPHERE;
+    if (!sphere)
+        moveAndClick(cx + 30, cy);
+    // Light Source and Wave Source open their dialog after the last click.
+    const bool lamp = c.arm == CMD_OBJECTS_LIGHT_SOURCE;
+    std::unique_ptr<DialogDriver> fill;
+    if (lamp || c.arm == CMD_OBJECTS_WAVE_SOURCE)
+        fill = std::make_unique<DialogDriver>([lamp](HWND dialog) {
+            SetDlgItemTextA(dialog, lamp ? IDC_LAMP_RED : IDC_WAVE_AMPLITUDE, lamp ? "255" : "0.25");
+            PressButton(dialog, IDOK);
+            return true;
+        });
+    moveAndClick(cx + 50, cy);
+    fill.reset();
+    EXPECT_EQ(AddBusy, 0);
+
+    const ObjectRec& o = *ObjectTable[own];
+    switch (c.arm) {
+    case CMD_OBJECTS_SPHERE:
+        EXPECT_EQ(o.sphere.radius, 50.0);
+        break;
+    case CMD_OBJECTS_ANNULUS:
+        EXPECT_EQ(o.annulus.radius1, 30.0);
+        EXPECT_EQ(o.annulus.radius2, 50.0);
+        break;
+    case CMD_OBJECTS_LIGHT_SOURCE:
+        EXPECT_EQ(o.light.fallOff, 30.0);
+        EXPECT_EQ(o.light.radius, 50.0);
+        EXPECT_EQ(o.light.color[0], 1.0);
+        break;
+    case CMD_OBJECTS_WAVE_SOURCE:
+        EXPECT_EQ(o.wave.crestDistance, 30.0);
+        EXPECT_EQ(o.wave.propagation, 50.0);
+        EXPECT_EQ(o.wave.amplitude, 0.25);
+        break;
+    }
+    // The other command's records keep what it gave them.
+    for (int32_t i = own + 1; i <= own + others; ++i) {
+        const ObjectRec& other = *ObjectTable[i];
+        if (c.between == Between::Lissajous) {
+            EXPECT_EQ(other.sphere.radius, 8.0) << "Lissajous sphere " << i;
+        } else {
+            EXPECT_EQ(other.light.fallOff, 0.0) << "the copy";
+            EXPECT_EQ(other.light.radius, 0.0) << "the copy";
+            EXPECT_EQ(other.light.color[0], 0.0) << "the copy";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pairs, OwnRecordTest,
+    ::testing::Values(OwnRecordCase{"sphereAroundLissajous", CMD_OBJECTS_SPHERE, Between::Lissajous},
+                      OwnRecordCase{"annulusAroundLissajous", CMD_OBJECTS_ANNULUS, Between::Lissajous},
+                      OwnRecordCase{"lampAroundLissajous", CMD_OBJECTS_LIGHT_SOURCE, Between::Lissajous},
+                      OwnRecordCase{"waveAroundLissajous", CMD_OBJECTS_WAVE_SOURCE, Between::Lissajous},
+                      OwnRecordCase{"lampAroundItsDuplicate", CMD_OBJECTS_LIGHT_SOURCE, Between::Duplicate}),
+    [](const ::testing::TestParamInfo<OwnRecordCase>& info) { return std::string(info.param.name); });
 
 struct AnnulusViewCase {
     const char* name;

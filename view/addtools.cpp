@@ -53,6 +53,11 @@ ObjectRec* objectAt(int32_t index, int16_t kind)
     return ObjectTable[index]->header.kind == kind ? ObjectTable[index] : nullptr;
 }
 
+// The record the tool's own first click made, looked up by the index kept
+// then: another command may make a different object current between the
+// clicks (Lissajous leaves its last sphere current). Null when it is gone.
+ObjectRec* ownObject(int16_t kind) { return objectAt(NewObjectIndex, kind); }
+
 int16_t runDialog(int16_t (*dialog)(HWND), HWND owner) { return dialog ? dialog(owner) : 0; }
 
 void showInfo(HWND hwnd, const char* text) { AppMessageBox(hwnd, text, "INFO", MB_OK | MB_ICONINFORMATION); }
@@ -246,7 +251,7 @@ void sphereClick(DrawContext* ctx, HWND hwnd, int16_t x, int16_t y)
     ShowPrompt(hwnd, BLANK_PROMPT);
     SphereStep = 0;
     followTypedClick(ctx, x, y);
-    if (ObjectRec* o = objectAt(CurrentObject, OBJ_SPHERE)) {
+    if (ObjectRec* o = ownObject(OBJ_SPHERE)) {
         o->sphere.radius = pickedRadius();
         drawFinished(ctx, o, false);
     }
@@ -278,7 +283,7 @@ void lampClick(DrawContext* ctx, HWND hwnd, int16_t x, int16_t y)
         return;
     }
     followTypedClick(ctx, x, y);
-    ObjectRec* o = objectAt(CurrentObject, OBJ_LIGHTSOURCE);
+    ObjectRec* o = ownObject(OBJ_LIGHTSOURCE);
     if (RingStep == 1) {
         RingStep = 2;
         if (o)
@@ -298,8 +303,12 @@ void lampClick(DrawContext* ctx, HWND hwnd, int16_t x, int16_t y)
     }
     if (ctx->windowDC)
         DrawCircle2D(ctx->windowDC, RubberCenterX, RubberCenterY, MarkerRadius, BACKGROUNDCOLOR);
-    if (o)
+    if (o) {
+        // The dialog fills the current light source, which a copy or a
+        // search since the first click may have moved to another lamp.
+        CurrentLightSource = &o->light;
         runDialog(AddDialogs.lamp, hwnd);
+    }
     RefreshToolTitle(hwnd);
 }
 
@@ -330,7 +339,7 @@ void annulusClick(DrawContext* ctx, HWND hwnd)
         ShowPrompt(hwnd, "Select Radius 1");
         return;
     }
-    ObjectRec* o = objectAt(CurrentObject, OBJ_ANNULUS);
+    ObjectRec* o = ownObject(OBJ_ANNULUS);
     const double typed = TypedClick ? typedLength() : -1.0;
     if (RingStep == 1) {
         RingStep = 2;
@@ -408,7 +417,7 @@ void waveClick(DrawContext* ctx, HWND hwnd, int16_t x, int16_t y)
         return;
     }
     followTypedClick(ctx, x, y);
-    ObjectRec* o = objectAt(CurrentObject, OBJ_WAVESOURCE);
+    ObjectRec* o = ownObject(OBJ_WAVESOURCE);
     if (WaveStep == 1) {
         WaveStep = 2;
         if (o)
