@@ -217,13 +217,17 @@ bool RunFileCommand(HWND hwnd, unsigned id)
     if (chosen != 1)
         return true;
     // A load only adds records, so the indices an armed tool holds stay good
-    // and it goes on. From the camera view every call crosses into scene
-    // space and back, and a load may move the camera itself; a save comes
-    // back to the same view, so an outline's points and its anchor stay good.
+    // and it goes on; but a running Mover or Twist would carry the loaded
+    // points off with the selection. From the camera view every call crosses
+    // into scene space and back, and a load may move the camera itself; a
+    // save comes back to the same view, so an outline's points and its
+    // anchor stay good.
     if (CameraSpace && command->save)
         EndArmedToolKeepingOutline(hwnd);
     else if (CameraSpace)
         EndArmedTool(hwnd);
+    else if (!command->save)
+        EndActiveTransform(hwnd);
     const PluginEntries& entries = PluginTable[command->library];
     RunPluginCall(hwnd, entries.init, command->save ? entries.save : entries.load, FileNameBuffer, command->popup);
     if (!command->save)

@@ -59,6 +59,10 @@ bool ArmAddTool(HWND hwnd, unsigned id)
             arming = &a;
     if (!arming)
         return false;
+    // Its corners are made active, and a running Mover or Twist would carry
+    // them off with the selection.
+    if (id == CMD_OBJECTS_PARALLELOGRAM)
+        EndActiveTransform(hwnd);
 
     *arming->flag = 1;
     AddBusy = 1;
@@ -93,6 +97,9 @@ bool ArmAddTool(HWND hwnd, unsigned id)
 
 void LissajousCommand(HWND hwnd)
 {
+    // Its points are made active, and a running Mover or Twist would carry
+    // them off with the selection.
+    EndActiveTransform(hwnd);
     if (ShowLissaDialog(hwnd))
         PostMessageA(hwnd, PM_REDRAW, 0, 0);
 }

@@ -4,9 +4,11 @@
 // records or the view space.
 #include <math.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
+#include "dialogs/idd_liss.h"
 #include "plugins/qnmsgs.h"
 #include "resources/ids.h"
 #include "shell/filemenu.h"
@@ -667,6 +669,123 @@ TEST_F(MouseToolTest, LeftClickUnderTwistStartsNoDrag)
     EXPECT_EQ(PointTable[p]->active, 0);
     EXPECT_EQ(TwistTool, 1);
 }
+
+// ---- records made while a transform runs ---------------------------------------------
+
+enum class Transform { Mover, DuplicatesMover, Twist };
+enum class Maker { Open, Lissajous, Parallelogram };
+
+struct MadeUnderCase {
+    const char* name;
+    Transform transform;
+    Maker maker;
+};
+
+class MadeUnderTransformTest : public MouseToolTest, public ::testing::WithParamInterface<MadeUnderCase> {
+protected:
+    void SetUp() override
+    {
+        MouseToolTest::SetUp();
+        LissaParameters = LISSA_DEFAULTS;
+    }
+    void TearDown() override
+    {
+        LissaParameters = LISSA_DEFAULTS;
+        MouseToolTest::TearDown();
+    }
+    qntest::ScratchDir dir;
+    qntest::FileDialogStub files;
+};
+
+// The Mover and Twist carry every active point with the mouse, and a RAW
+// load, Lissajous and a parallelogram's corners make active points: those
+// stay where they are made, and the selection keeps what the transform had
+// done to it when the command came.
+TEST_P(MadeUnderTransformTest, TheNewPointsStayWhereTheyAreMade)
+{
+    const MadeUnderCase& c = GetParam();
+    const int32_t selected = AddPoint(10.0, 10.0, 0.0);
+    PointTable[selected]->active = 1;
+    int32_t carried = selected;
+    int x0 = CursorPoint->screenX, y0 = CursorPoint->screenY;
+    switch (c.transform) {
+    case Transform::Mover:
+        command(CMD_TOOLS_MOVER);
+        break;
+    case Transform::DuplicatesMover:
+        command(CMD_OBJECTS_DUPLICATE);
+        carried = LastPoint;
+        break;
+    case Transform::Twist:
+        // As its command leaves it, without the pointer it moves: about y
+        // through the cursor, measured from the client's centre.
+        RotationAxis = 1;
+        TwistTool = 1;
+        CommandBusy = 1;
+        x0 = LastMouseX = static_cast<int16_t>(CenterX);
+        y0 = LastMouseY = static_cast<int16_t>(CenterY);
+        break;
+    }
+    ASSERT_EQ(CommandBusy, 1);
+    move(x0 + 20, y0);
+    const PointRec moved = *PointTable[carried];
+    ASSERT_NE(moved.x, 10.0) << "the transform runs";
+
+    const int32_t first = LastPoint + 1;
+    std::vector<std::array<double, 3>> made;
+    switch (c.maker) {
+    case Maker::Open:
+        dir.write("tri.raw", "40 0 0 50 0 0 40 10 0\n");
+        files.choose(dir.path() + "\\tri.raw");
+        command(CMD_OPEN_RAW);
+        made = {{40.0, 0.0, 0.0}, {50.0, 0.0, 0.0}, {40.0, 10.0, 0.0}};
+        break;
+    case Maker::Lissajous: {
+        dialogs.passThrough(true);
+        qntest::DialogDriver one([](HWND dialog) {
+            SetDlgItemTextA(dialog, IDC_LISSA_COUNT, "1");
+            qntest::PressButton(dialog, IDOK);
+            return true;
+        });
+        command(CMD_OBJECTS_LISSAJOUS);
+        dialogs.passThrough(false);
+        made = {{0.0, 0.0, 100.0}};
+        break;
+    }
+    case Maker::Parallelogram:
+        command(CMD_OBJECTS_PARALLELOGRAM);
+        move(CenterX - 50, CenterY - 40);
+        leftClick(CenterX - 50, CenterY - 40);
+        ASSERT_EQ(PointTable[first]->active, 1) << "the first corner";
+        made = {{PointTable[first]->x, PointTable[first]->y, PointTable[first]->z}};
+        break;
+    }
+    ASSERT_GE(LastPoint, first + static_cast<int32_t>(made.size()) - 1);
+    EXPECT_EQ(MoverTool, 0);
+    EXPECT_EQ(TwistTool, 0);
+    EXPECT_EQ(CommandBusy, 0);
+
+    move(x0 + 70, y0 + 30);
+    move(x0 - 40, y0 - 20);
+    for (size_t k = 0; k < made.size(); ++k)
+        ExpectAt(first + static_cast<int32_t>(k), made[k][0], made[k][1], made[k][2]);
+    ExpectAt(carried, moved.x, moved.y, moved.z);
+    EXPECT_TRUE(boxes.boxes().empty()) << boxes.boxes()[0].text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pairs, MadeUnderTransformTest,
+    ::testing::Values(MadeUnderCase{"openUnderTheMover", Transform::Mover, Maker::Open},
+                      MadeUnderCase{"lissajousUnderTheMover", Transform::Mover, Maker::Lissajous},
+                      MadeUnderCase{"parallelogramUnderTheMover", Transform::Mover, Maker::Parallelogram},
+                      MadeUnderCase{"openUnderDuplicatesMover", Transform::DuplicatesMover, Maker::Open},
+                      MadeUnderCase{"lissajousUnderDuplicatesMover", Transform::DuplicatesMover, Maker::Lissajous},
+                      MadeUnderCase{"parallelogramUnderDuplicatesMover", Transform::DuplicatesMover,
+                                    Maker::Parallelogram},
+                      MadeUnderCase{"openUnderTwist", Transform::Twist, Maker::Open},
+                      MadeUnderCase{"lissajousUnderTwist", Transform::Twist, Maker::Lissajous},
+                      MadeUnderCase{"parallelogramUnderTwist", Transform::Twist, Maker::Parallelogram}),
+    [](const ::testing::TestParamInfo<MadeUnderCase>& info) { return std::string(info.param.name); });
 
 // ---- Pointmerge -----------------------------------------------------------------------
 

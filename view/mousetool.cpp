@@ -699,6 +699,14 @@ void EndToolsHoldingPositions(HWND hwnd)
         endMover(hwnd);
 }
 
+void EndActiveTransform(HWND hwnd)
+{
+    if (MoverTool)
+        endMover(hwnd);
+    if (TwistTool)
+        endTwist(hwnd);
+}
+
 void EndArmedToolKeepingOutline(HWND hwnd) { endTools(&MainDrawContext, hwnd, true, AddEnding::KeepOutline); }
 
 void DiscardArmedTool(HWND hwnd) { endTools(&MainDrawContext, hwnd, true, AddEnding::Discard); }

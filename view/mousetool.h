@@ -37,6 +37,11 @@ void EndArmedToolKeepingPick(HWND hwnd);
 // button does: the point drag (the point back where it began) and the Mover
 // (the move kept). For commands that move the camera under them.
 void EndToolsHoldingPositions(HWND hwnd);
+// Ends the Mover and Twist as their right buttons do (the move or the turn
+// so far is kept). They carry every active point with the mouse, and the
+// points a load or a generator makes are active: a command that makes
+// records calls this first, so its records land where it makes them.
+void EndActiveTransform(HWND hwnd);
 // Ends every armed tool without building anything, for File New, whose
 // question has already told the user that the scene goes.
 void DiscardArmedTool(HWND hwnd);
