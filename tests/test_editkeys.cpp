@@ -737,6 +737,65 @@ INSTANTIATE_TEST_SUITE_P(
                             2}),
     [](const ::testing::TestParamInfo<DeleteOverShapeCase>& info) { return std::string(info.param.name); });
 
+// Deleting faces ends an armed Add tool as a command does: an outline is
+// built (the faces it makes are not the ones the delete takes), and an
+// unfinished Parallelogram goes with a word; nothing the user clicked
+// vanishes unsaid.
+struct DeleteFaceOverToolCase {
+    const char* name;
+    unsigned arm;
+    int clicks;
+    unsigned remove;
+    const char* box;  // null: none
+    int32_t built;    // faces over the clicked points
+};
+
+class DeleteFaceOverToolTest : public KeyTest, public ::testing::WithParamInterface<DeleteFaceOverToolCase> {};
+
+TEST_P(DeleteFaceOverToolTest, TheToolEndsAsACommandEndsIt)
+{
+    const DeleteFaceOverToolCase& c = GetParam();
+    for (int i = 0; i < 3; ++i)
+        AddPoint(-90.0 + 10 * i, -90.0, 0.0);
+    AddFace(OBJ_POLYGON, 0, 1, 2)->header.active = 1;
+    CurrentObject = 0;
+    command(c.arm);
+    const int clicks[3][2] = {{CenterX - 60, CenterY - 40}, {CenterX + 50, CenterY - 30}, {CenterX, CenterY + 60}};
+    for (int i = 0; i < c.clicks; ++i) {
+        SendMessageA(window(), WM_MOUSEMOVE, 0, MAKELPARAM(clicks[i][0], clicks[i][1]));
+        SendMessageA(window(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(clicks[i][0], clicks[i][1]));
+    }
+    boxes.clear();
+
+    command(c.remove);
+
+    EXPECT_EQ(AddPolygonTool + AddParallelogramTool, 0);
+    EXPECT_EQ(AddBusy, 0);
+    EXPECT_EQ(LastPoint, 2 + c.clicks) << "the clicked points stay";
+    ASSERT_EQ(LastObject, c.built - 1) << "the old face went";
+    for (int32_t i = 0; i < c.built; ++i) {
+        EXPECT_EQ(ObjectTable[i]->header.kind, OBJ_POLYGON);
+        EXPECT_EQ(ObjectTable[i]->polygon.pointA, 3);
+    }
+    if (!c.box) {
+        EXPECT_TRUE(boxes.boxes().empty()) << qntest::BoxTexts(boxes);
+        return;
+    }
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(boxes.boxes()[0].text, c.box);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tools, DeleteFaceOverToolTest,
+    ::testing::Values(DeleteFaceOverToolCase{"polygonByCurrentFace", CMD_OBJECTS_POLYGON, 3, CMD_DELETE_CURRENT_FACE,
+                                             nullptr, 1},
+                      DeleteFaceOverToolCase{"polygonByActivatedFaces", CMD_OBJECTS_POLYGON, 3,
+                                             CMD_DELETE_ACTIVATED_FACES, nullptr, 1},
+                      DeleteFaceOverToolCase{"parallelogramByCurrentFace", CMD_OBJECTS_PARALLELOGRAM, 1,
+                                             CMD_DELETE_CURRENT_FACE,
+                                             "The unfinished Parallelogram was removed; its corner point stays", 0}),
+    [](const ::testing::TestParamInfo<DeleteFaceOverToolCase>& info) { return std::string(info.param.name); });
+
 TEST_F(KeyTest, DeleteActivatedEndsTheMoverFirst)
 {
     for (int i = 0; i < 3; ++i)
