@@ -292,6 +292,24 @@ TEST_F(KeyTest, PlusAndMinusResizeThePickBoxWithinItsLimits)
     }
 }
 
+// File New starts the pick box again at its first size, 44 pixels wide.
+TEST_F(KeyTest, NewStartsThePickBoxAtItsFirstSize)
+{
+    MoveMouseTo(window(), 200, 150);
+    command(CMD_TOOLS_ACTIVATOR);
+    for (int i = 0; i < 3; ++i)
+        character('+');
+    ASSERT_EQ(ActivatorHalf, 34);
+    dialogs.setAnswer(1);
+    command(CMD_FILE_NEW);
+    ASSERT_EQ(CommandBusy, 0);
+
+    command(CMD_TOOLS_ACTIVATOR);
+    EXPECT_EQ(ActivatorHalf, 22);
+    EXPECT_EQ(BoxCorners[1].x - BoxCorners[0].x, 44);
+    EXPECT_EQ(BoxCorners[0].y - BoxCorners[1].y, 44);
+}
+
 // ---- Deletion ---------------------------------------------------------------
 
 TEST_F(KeyTest, XInObjectModeDeletesOnlyTheMarkedObjects)
