@@ -92,14 +92,14 @@ void CopyClientAreaTo(HWND hwnd)
 
 void DeleteCurrentPointCommand(HWND hwnd)
 {
-    EndArmedToolKeepingPick(hwnd);
+    EndArmedToolKeepingPick(hwnd, DeleteTakes::CurrentPoint);
     if (CurrentPoint >= 0)
         DeletePointRange(SurfaceEraser(MainDrawContext.windowDC, MainDrawContext.memoryDC), CurrentPoint, CurrentPoint);
 }
 
 void DeleteActivePointsCommand(HWND hwnd)
 {
-    EndArmedToolKeepingPick(hwnd);
+    EndArmedToolKeepingPick(hwnd, DeleteTakes::ActivePoints);
     DeleteActivePoints(SurfaceEraser(MainDrawContext.windowDC, MainDrawContext.memoryDC));
 }
 

@@ -81,7 +81,7 @@ void centreOnCursor(HWND hwnd)
 
 void deleteSelection(DrawContext* ctx, HWND hwnd)
 {
-    EndArmedToolKeepingPick(hwnd);
+    EndArmedToolKeepingPick(hwnd, PointMode ? DeleteTakes::ActivePoints : DeleteTakes::Nothing);
     HDC windowDC = ctx ? ctx->windowDC : nullptr;
     HDC memoryDC = ctx ? ctx->memoryDC : nullptr;
     if (PointMode)

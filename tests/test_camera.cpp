@@ -1,4 +1,5 @@
 // The camera view: the database moved into camera space and back.
+#include <float.h>
 #include <math.h>
 #include <string.h>
 
@@ -528,6 +529,61 @@ TEST_F(CameraTest, FarCameraOfTheSceneSizeRoundTripsExactly)
         ASSERT_EQ(after.size(), before.size()) << c.name;
         for (size_t i = 0; i < before.size(); ++i)
             expectNear(after[i], before[i], 1e-12 * c.size, c.name);
+    }
+}
+
+// The bound on both sides: a camera or target may reach (its largest
+// coordinate plus the target's distance from the camera) 2^23 times the
+// scene's size, where the round trip still moves no point by more than half
+// a float step of that size. Half the bound enters and comes back within
+// that step; twice the bound is refused. The scene's size counts the 3D
+// cursor as well as the user's points.
+TEST_F(CameraTest, TheFarBoundIsTheSceneSizeCursorIncluded)
+{
+    const double scale = 8388608.0;  // 2^23
+    const Vec nearCursor = {12, -34, 56}, farCursor = {0, 0, 1e6};
+    const struct {
+        const char* name;
+        Vec cursor;
+        double size;      // the largest coordinate of the user's points and the cursor
+        double camera[3];  // in bounds: the camera's position over the bound
+        double target[3];
+        bool enters;
+    } cases[] = {
+        {"camera at half the bound", nearCursor, 280, {0.25, 0, 0}, {0, 0, 0}, true},
+        {"camera at twice the bound", nearCursor, 280, {1, 0, 0}, {0, 0, 0}, false},
+        {"target at half the bound", nearCursor, 280, {0, 0, 0}, {0, 0.5, 0}, true},
+        {"target at twice the bound", nearCursor, 280, {0, 0, 0}, {0, -2, 0}, false},
+        {"far cursor, camera at half the bound", farCursor, 1e6, {0, 0, -0.25}, {0, 0, 0}, true},
+        {"far cursor, camera at twice the bound", farCursor, 1e6, {0, 0, -1}, {0, 0, 0}, false},
+    };
+    for (const Vec& v : kSmallScene)
+        AddPoint(v.x, v.y, v.z);
+    for (const auto& c : cases) {
+        const double bound = scale * c.size;
+        SetPoint(PT_CURSOR, c.cursor.x, c.cursor.y, c.cursor.z);
+        // 100 units apart where the case puts one of them at the origin.
+        const Vec camera = {c.camera[0] * bound, c.camera[1] * bound, c.camera[2] * bound - 100};
+        const Vec target = {c.target[0] * bound, c.target[1] * bound, c.target[2] * bound};
+        place(camera, target);
+        const std::vector<Vec> before = everyPoint();
+        boxes.clear();
+        EnterCameraView();
+        if (!c.enters) {
+            EXPECT_EQ(CameraSpace, 0) << c.name;
+            ASSERT_EQ(boxes.boxes().size(), 1u) << c.name;
+            EXPECT_EQ(boxes.boxes()[0].text, "The Camera or Target is too far from the scene!") << c.name;
+            continue;
+        }
+        EXPECT_TRUE(boxes.boxes().empty()) << c.name;
+        ASSERT_EQ(CameraSpace, 1) << c.name;
+        LeaveCameraView();
+        const std::vector<Vec> after = everyPoint();
+        ASSERT_EQ(after.size(), before.size()) << c.name;
+        // The cursor and the user's points; the camera and target lie outside the scene.
+        for (int32_t p = PT_CURSOR; p <= LastPoint; ++p)
+            if (p != PT_CAMERA && p != PT_TARGET)
+                expectNear(after[p - PT_CURSOR], before[p - PT_CURSOR], 0.5 * FLT_EPSILON * c.size, c.name);
     }
 }
 

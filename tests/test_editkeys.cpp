@@ -292,6 +292,24 @@ TEST_F(KeyTest, PlusAndMinusResizeThePickBoxWithinItsLimits)
     }
 }
 
+// File New starts the pick box again at its first size, 44 pixels wide.
+TEST_F(KeyTest, NewStartsThePickBoxAtItsFirstSize)
+{
+    MoveMouseTo(window(), 200, 150);
+    command(CMD_TOOLS_ACTIVATOR);
+    for (int i = 0; i < 3; ++i)
+        character('+');
+    ASSERT_EQ(ActivatorHalf, 34);
+    dialogs.setAnswer(1);
+    command(CMD_FILE_NEW);
+    ASSERT_EQ(CommandBusy, 0);
+
+    command(CMD_TOOLS_ACTIVATOR);
+    EXPECT_EQ(ActivatorHalf, 22);
+    EXPECT_EQ(BoxCorners[1].x - BoxCorners[0].x, 44);
+    EXPECT_EQ(BoxCorners[0].y - BoxCorners[1].y, 44);
+}
+
 // ---- Deletion ---------------------------------------------------------------
 
 TEST_F(KeyTest, XInObjectModeDeletesOnlyTheMarkedObjects)
@@ -650,6 +668,151 @@ INSTANTIATE_TEST_SUITE_P(
                       DeleteOverOutlineCase{"extrudeByMenu", CMD_OBJECTS_EXTRUDE, false, 0,
                                             "The Extrude was not built; its outline points stay"}),
     [](const ::testing::TestParamInfo<DeleteOverOutlineCase>& info) { return std::string(info.param.name); });
+
+// A delete of points over an unfinished Parallelogram, Spin or Extrude ends
+// it with a box that says what becomes of the points its clicks made: they
+// stay, all but those the delete goes on to take. A new corner is the
+// current point and, in Point Mode, active; a new outline point is neither,
+// but a point picked by the outline's last click is the current point.
+enum class PointDelete { CurrentPoint, ActivatedPoints, KeyX };
+
+struct DeleteOverShapeCase {
+    const char* name;
+    unsigned arm;
+    uint8_t pointMode;
+    int clicks;          // on empty space
+    bool lastOnTheOther;  // one more click, on a point made before
+    PointDelete how;
+    const char* box;
+    int32_t pointsLeft;
+};
+
+class DeleteOverShapeTest : public KeyTest, public ::testing::WithParamInterface<DeleteOverShapeCase> {};
+
+TEST_P(DeleteOverShapeTest, TheBoxSaysWhichClickedPointsGo)
+{
+    const DeleteOverShapeCase& c = GetParam();
+    const int32_t other = AddPoint(-70.0, -70.0, 0.0);
+    if (!c.pointMode)
+        command(CMD_EDIT_MODE_TOGGLE);
+    ASSERT_EQ(PointMode, c.pointMode);
+    command(c.arm);
+    const int clicks[2][2] = {{CenterX - 60, CenterY - 40}, {CenterX + 50, CenterY - 30}};
+    for (int i = 0; i < c.clicks; ++i) {
+        SendMessageA(window(), WM_MOUSEMOVE, 0, MAKELPARAM(clicks[i][0], clicks[i][1]));
+        SendMessageA(window(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(clicks[i][0], clicks[i][1]));
+    }
+    if (c.lastOnTheOther) {
+        const LPARAM on = MAKELPARAM(PointTable[other]->screenX, PointTable[other]->screenY);
+        SendMessageA(window(), WM_MOUSEMOVE, 0, on);
+        SendMessageA(window(), WM_LBUTTONDOWN, MK_LBUTTON, on);
+        ASSERT_EQ(CurrentPoint, other);
+    }
+    boxes.clear();
+    dialogs.clear();
+
+    if (c.how == PointDelete::KeyX)
+        character('X');
+    else
+        command(c.how == PointDelete::CurrentPoint ? CMD_DELETE_CURRENT_POINT : CMD_DELETE_ACTIVATED_POINTS);
+
+    EXPECT_EQ(AddParallelogramTool + AddSpinTool + AddExtrudeTool, 0);
+    EXPECT_EQ(AddBusy, 0);
+    EXPECT_EQ(LastObject, -1) << "nothing was built";
+    EXPECT_EQ(LastPoint, c.pointsLeft - 1);
+    EXPECT_TRUE(dialogs.shown().empty());
+    ASSERT_EQ(boxes.boxes().size(), 1u) << qntest::BoxTexts(boxes);
+    EXPECT_EQ(boxes.boxes()[0].text, c.box);
+    EXPECT_EQ(boxes.boxes()[0].caption, "INFO");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, DeleteOverShapeTest,
+    ::testing::Values(
+        DeleteOverShapeCase{"parallelogramCornerByCurrentPoint", CMD_OBJECTS_PARALLELOGRAM, 1, 1, false,
+                            PointDelete::CurrentPoint,
+                            "The unfinished Parallelogram was removed; its corner point is deleted as you asked", 1},
+        DeleteOverShapeCase{"parallelogramCornerByKey", CMD_OBJECTS_PARALLELOGRAM, 1, 1, false, PointDelete::KeyX,
+                            "The unfinished Parallelogram was removed; its corner point is deleted as you asked", 1},
+        DeleteOverShapeCase{"parallelogramTwoCornersByCurrentPoint", CMD_OBJECTS_PARALLELOGRAM, 1, 2, false,
+                            PointDelete::CurrentPoint,
+                            "The unfinished Parallelogram was removed; 1 of its 2 corner points is deleted as you "
+                            "asked, the other stays",
+                            2},
+        DeleteOverShapeCase{"parallelogramTwoCornersByMenu", CMD_OBJECTS_PARALLELOGRAM, 1, 2, false,
+                            PointDelete::ActivatedPoints,
+                            "The unfinished Parallelogram was removed; its corner points are deleted as you asked", 1},
+        DeleteOverShapeCase{"parallelogramInObjectModeByKey", CMD_OBJECTS_PARALLELOGRAM, 0, 1, false,
+                            PointDelete::KeyX, "The unfinished Parallelogram was removed; its corner point stays", 2},
+        DeleteOverShapeCase{"spinOfOnePointByKey", CMD_OBJECTS_SPIN, 1, 1, false, PointDelete::KeyX,
+                            "The Spin was not built; its outline point stays", 2},
+        DeleteOverShapeCase{"extrudeOfOnePointByMenu", CMD_OBJECTS_EXTRUDE, 1, 1, false, PointDelete::ActivatedPoints,
+                            "The Extrude was not built; its outline point stays", 2},
+        DeleteOverShapeCase{"spinEndingOnAPointByCurrentPoint", CMD_OBJECTS_SPIN, 1, 2, true,
+                            PointDelete::CurrentPoint,
+                            "The Spin was not built; 1 of its 3 outline points is deleted as you asked, the other 2 "
+                            "stay",
+                            2}),
+    [](const ::testing::TestParamInfo<DeleteOverShapeCase>& info) { return std::string(info.param.name); });
+
+// Deleting faces ends an armed Add tool as a command does: an outline is
+// built (the faces it makes are not the ones the delete takes), and an
+// unfinished Parallelogram goes with a word; nothing the user clicked
+// vanishes unsaid.
+struct DeleteFaceOverToolCase {
+    const char* name;
+    unsigned arm;
+    int clicks;
+    unsigned remove;
+    const char* box;  // null: none
+    int32_t built;    // faces over the clicked points
+};
+
+class DeleteFaceOverToolTest : public KeyTest, public ::testing::WithParamInterface<DeleteFaceOverToolCase> {};
+
+TEST_P(DeleteFaceOverToolTest, TheToolEndsAsACommandEndsIt)
+{
+    const DeleteFaceOverToolCase& c = GetParam();
+    for (int i = 0; i < 3; ++i)
+        AddPoint(-90.0 + 10 * i, -90.0, 0.0);
+    AddFace(OBJ_POLYGON, 0, 1, 2)->header.active = 1;
+    CurrentObject = 0;
+    command(c.arm);
+    const int clicks[3][2] = {{CenterX - 60, CenterY - 40}, {CenterX + 50, CenterY - 30}, {CenterX, CenterY + 60}};
+    for (int i = 0; i < c.clicks; ++i) {
+        SendMessageA(window(), WM_MOUSEMOVE, 0, MAKELPARAM(clicks[i][0], clicks[i][1]));
+        SendMessageA(window(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(clicks[i][0], clicks[i][1]));
+    }
+    boxes.clear();
+
+    command(c.remove);
+
+    EXPECT_EQ(AddPolygonTool + AddParallelogramTool, 0);
+    EXPECT_EQ(AddBusy, 0);
+    EXPECT_EQ(LastPoint, 2 + c.clicks) << "the clicked points stay";
+    ASSERT_EQ(LastObject, c.built - 1) << "the old face went";
+    for (int32_t i = 0; i < c.built; ++i) {
+        EXPECT_EQ(ObjectTable[i]->header.kind, OBJ_POLYGON);
+        EXPECT_EQ(ObjectTable[i]->polygon.pointA, 3);
+    }
+    if (!c.box) {
+        EXPECT_TRUE(boxes.boxes().empty()) << qntest::BoxTexts(boxes);
+        return;
+    }
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(boxes.boxes()[0].text, c.box);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tools, DeleteFaceOverToolTest,
+    ::testing::Values(DeleteFaceOverToolCase{"polygonByCurrentFace", CMD_OBJECTS_POLYGON, 3, CMD_DELETE_CURRENT_FACE,
+                                             nullptr, 1},
+                      DeleteFaceOverToolCase{"polygonByActivatedFaces", CMD_OBJECTS_POLYGON, 3,
+                                             CMD_DELETE_ACTIVATED_FACES, nullptr, 1},
+                      DeleteFaceOverToolCase{"parallelogramByCurrentFace", CMD_OBJECTS_PARALLELOGRAM, 1,
+                                             CMD_DELETE_CURRENT_FACE,
+                                             "The unfinished Parallelogram was removed; its corner point stays", 0}),
+    [](const ::testing::TestParamInfo<DeleteFaceOverToolCase>& info) { return std::string(info.param.name); });
 
 TEST_F(KeyTest, DeleteActivatedEndsTheMoverFirst)
 {

@@ -976,44 +976,45 @@ TEST_F(DialogNumberTest, ANumberShownComesBackFromOkUnchanged)
 }
 
 // A typed number too long to be read whole is not stored as its first 127
-// characters: OK says so and the dialog stays open with nothing stored.
+// characters: OK says so and the dialog stays open with nothing stored. One
+// character more than the longest that is read whole is already too long.
 TEST_F(DialogNumberTest, ATypedNumberTooLongToReadSaysSo)
 {
-    const std::string tooLong = "2" + std::string(140, '0');
     const std::string longest = "3" + std::string(126, '0');
-    for (const NumberDialog& d : numberDialogs()) {
-        SCOPED_TRACE(d.name);
-        for (const auto& field : d.values)
-            field() = 5.0;
-        boxes.clear();
-        bool stillOpen = false;
-        EXPECT_EQ(run([&] { return d.open(window()); },
-                      [&](HWND dialog) {
-                          d.reach(dialog);
-                          SetDlgItemTextA(dialog, d.typedField, tooLong.c_str());
-                          PressButton(dialog, d.ok);
-                          stillOpen = open(dialog);
-                          PressButton(dialog, d.cancel);
-                      }),
-                  0);
-        EXPECT_TRUE(stillOpen);
-        ASSERT_EQ(boxes.boxes().size(), 1u);
-        EXPECT_EQ(boxes.boxes()[0].text, "A number may have at most 127 characters!");
-        EXPECT_EQ(boxes.boxes()[0].caption, "INFO");
-        for (const auto& field : d.values)
-            EXPECT_EQ(field(), 5.0);
+    for (const NumberDialog& d : numberDialogs())
+        for (const std::string& tooLong : {longest + "0", "2" + std::string(140, '0')}) {
+            SCOPED_TRACE(std::string(d.name) + " " + std::to_string(tooLong.size()));
+            for (const auto& field : d.values)
+                field() = 5.0;
+            boxes.clear();
+            bool stillOpen = false;
+            EXPECT_EQ(run([&] { return d.open(window()); },
+                          [&](HWND dialog) {
+                              d.reach(dialog);
+                              SetDlgItemTextA(dialog, d.typedField, tooLong.c_str());
+                              PressButton(dialog, d.ok);
+                              stillOpen = open(dialog);
+                              PressButton(dialog, d.cancel);
+                          }),
+                      0);
+            EXPECT_TRUE(stillOpen);
+            ASSERT_EQ(boxes.boxes().size(), 1u);
+            EXPECT_EQ(boxes.boxes()[0].text, "A number may have at most 127 characters!");
+            EXPECT_EQ(boxes.boxes()[0].caption, "INFO");
+            for (const auto& field : d.values)
+                EXPECT_EQ(field(), 5.0);
 
-        // 127 characters are read whole.
-        boxes.clear();
-        EXPECT_EQ(run([&] { return d.open(window()); },
-                      [&](HWND dialog) {
-                          d.reach(dialog);
-                          SetDlgItemTextA(dialog, d.typedField, longest.c_str());
-                          PressButton(dialog, d.ok);
-                      }),
-                  1);
-        EXPECT_TRUE(boxes.boxes().empty());
-    }
+            // 127 characters are read whole.
+            boxes.clear();
+            EXPECT_EQ(run([&] { return d.open(window()); },
+                          [&](HWND dialog) {
+                              d.reach(dialog);
+                              SetDlgItemTextA(dialog, d.typedField, longest.c_str());
+                              PressButton(dialog, d.ok);
+                          }),
+                      1);
+            EXPECT_TRUE(boxes.boxes().empty());
+        }
     EXPECT_EQ(GlobalSettings->focusDistance, 3e126);
     EXPECT_EQ(AttributeTable[0]->fuzz, 3e126);
     EXPECT_EQ(ImageMap.sizeZ, 3e126);

@@ -1178,7 +1178,7 @@ INSTANTIATE_TEST_SUITE_P(
                       UnfinishedCase{"parallelogramAfterTwoCorners", CMD_OBJECTS_PARALLELOGRAM, 2, false,
                                      "The unfinished Parallelogram was removed; its corner points stay", 2},
                       UnfinishedCase{"parallelogramBelowALoad", CMD_OBJECTS_PARALLELOGRAM, 1, true,
-                                     "The unfinished Parallelogram was removed; its corner points stay", 1}),
+                                     "The unfinished Parallelogram was removed; its corner point stays", 1}),
     [](const ::testing::TestParamInfo<UnfinishedCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

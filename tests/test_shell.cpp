@@ -568,6 +568,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"moverWhileAdding", CMD_TOOLS_MOVER, 1, 1, 0, "You must select at least one POINT.", "INFO",
                     MB_ICONINFORMATION},
         RefusalCase{"moverWhileMoving", CMD_TOOLS_MOVER, 1, 0, 1, commandText, "Info", busyStyle},
+        RefusalCase{"twistWhileMoving", CMD_TOOLS_TWIST, 1, 0, 1, commandText, "Info", busyStyle},
         RefusalCase{"cameraWhileBusy", CMD_ENVIRONMENT_CAMERA_POSITION, 1, 0, 1, commandText, "Info", busyStyle},
         RefusalCase{"duplicateWhileBusy", CMD_OBJECTS_DUPLICATE, 1, 0, 1, commandText, "Info", busyStyle},
         RefusalCase{"rotatorInObjectMode", CMD_TOOLS_ROTATOR, 0, 0, 1, "You must be in POINT mode.", "INFO", MB_ICONINFORMATION},

@@ -1,6 +1,7 @@
 #include "view/addtools.h"
 
 #include <math.h>
+#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
@@ -996,20 +997,60 @@ void CancelAddTool(DrawContext*, HWND hwnd)
     RefreshToolTitle(hwnd);
 }
 
-void EndAddToolByCommand(DrawContext* ctx, HWND hwnd)
+void DescribeUnfinishedShape(char* text, size_t size, const char* what, const char* noun, const int32_t* points,
+                             int32_t count, DeleteTakes after)
+{
+    // A point clicked twice is one point.
+    int32_t clicked = 0, taken = 0;
+    for (int32_t i = 0; i < count; ++i) {
+        bool seen = false;
+        for (int32_t j = 0; j < i && !seen; ++j)
+            seen = points[j] == points[i];
+        const PointRec* p = seen ? nullptr : PointInRange(points[i], 0);
+        if (!p)
+            continue;
+        ++clicked;
+        if ((after == DeleteTakes::CurrentPoint && points[i] == CurrentPoint) ||
+            (after == DeleteTakes::ActivePoints && p->active))
+            ++taken;
+    }
+    const int32_t kept = clicked - taken;
+    if (taken == 0)
+        snprintf(text, size, "%s; its %s %s", what, noun, clicked == 1 ? "point stays" : "points stay");
+    else if (kept == 0)
+        snprintf(text, size, "%s; its %s %s deleted as you asked", what, noun,
+                 clicked == 1 ? "point is" : "points are");
+    else if (kept == 1)
+        snprintf(text, size, "%s; %d of its %d %s points %s deleted as you asked, the other stays", what,
+                 static_cast<int>(taken), static_cast<int>(clicked), noun, taken == 1 ? "is" : "are");
+    else
+        snprintf(text, size, "%s; %d of its %d %s points %s deleted as you asked, the other %d stay", what,
+                 static_cast<int>(taken), static_cast<int>(clicked), noun, taken == 1 ? "is" : "are",
+                 static_cast<int>(kept));
+}
+
+void EndAddToolByCommand(DrawContext* ctx, HWND hwnd, DeleteTakes after)
 {
     if (!AddAnnulusTool && !AddParallelogramTool) {
         AddToolRightClick(ctx, hwnd);
         return;
     }
     // Only what the user has clicked is worth a word.
-    const char* removed = nullptr;
-    if (AddAnnulusTool && RingStep != 0)
-        removed = "The unfinished Annulus was removed";
-    else if (AddParallelogramTool && PointListCount > 0)
-        removed = "The unfinished Parallelogram was removed; its corner points stay";
+    char removed[160] = "";
+    if (AddAnnulusTool && RingStep != 0) {
+        snprintf(removed, sizeof removed, "The unfinished Annulus was removed");
+    } else if (AddParallelogramTool && PointListCount > 0) {
+        int32_t corners[2];
+        int32_t count = 0;
+        if (ObjectRec* o = parallelogram())
+            for (int32_t k = 0; k < PointListCount && k < 2; ++k)
+                if (PackedI32* field = cornerField(o, k))
+                    corners[count++] = *field;
+        DescribeUnfinishedShape(removed, sizeof removed, "The unfinished Parallelogram was removed", "corner",
+                                corners, count, after);
+    }
     CancelAddTool(ctx, hwnd);
-    if (removed)
+    if (removed[0])
         showInfo(hwnd, removed);
 }
 

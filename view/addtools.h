@@ -50,10 +50,18 @@ void AddToolRightClick(DrawContext* ctx, HWND hwnd);
 // and Parallelogram included, and removes the records they have not
 // finished.
 void CancelAddTool(DrawContext* ctx, HWND hwnd);
+// The points a delete that ends the armed tool goes on to take, so that the
+// box of a shape it ends unfinished says what becomes of the shape's points.
+enum class DeleteTakes { Nothing, CurrentPoint, ActivePoints };
 // A command ends the armed Add tool: the way the right button does, and
 // Annulus and Parallelogram, which the right button does not end, are
 // cancelled with a box naming what was removed.
-void EndAddToolByCommand(DrawContext* ctx, HWND hwnd);
+void EndAddToolByCommand(DrawContext* ctx, HWND hwnd, DeleteTakes after = DeleteTakes::Nothing);
+// The words of the box for a shape a command ended unfinished: `what`
+// became of the shape, and the points its clicks made (`noun` names them)
+// stay, all but those the delete that follows takes.
+void DescribeUnfinishedShape(char* text, size_t size, const char* what, const char* noun, const int32_t* points,
+                             int32_t count, DeleteTakes after);
 
 // Makes the parallelogram at once, all three corners on one new point at the
 // mouse's scene position. False, after the allocation box and with nothing

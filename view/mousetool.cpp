@@ -499,12 +499,17 @@ void endTwist(HWND hwnd)
     PostMessageA(hwnd, PM_REDRAW, 0, 0);
 }
 
-// A Spin or Extrude outline ended without building: its points stay.
-void endUnbuilt(DrawContext* ctx, HWND hwnd)
+// A Spin or Extrude outline ended without building: its points stay but
+// for those the delete that follows takes.
+void endUnbuilt(DrawContext* ctx, HWND hwnd, DeleteTakes after)
 {
-    const char* text = AddSpinTool ? "The Spin was not built; its outline points stay"
-                                   : "The Extrude was not built; its outline points stay";
-    const bool clicked = PointListCount > 0;
+    const bool clicked = PointListCount > 0 && PointList;
+    char text[160] = "";
+    if (clicked) {
+        const int32_t used = PointListCount < PointListCapacity ? PointListCount : PointListCapacity;
+        DescribeUnfinishedShape(text, sizeof text, AddSpinTool ? "The Spin was not built" : "The Extrude was not built",
+                                "outline", PointList, used, after);
+    }
     CancelAddTool(ctx, hwnd);
     if (clicked)
         AppMessageBox(hwnd, text, "INFO", MB_OK | MB_ICONINFORMATION);
@@ -520,7 +525,8 @@ enum class AddEnding { RightButton, KeepOutline, KeepSelection, Discard };
 // the right button checks them; `all` runs on past Twist and Pointmerge, and
 // then Annulus and Parallelogram, which the right button leaves alone, are
 // cancelled with a word.
-void endTools(DrawContext* ctx, HWND hwnd, bool all, AddEnding adding = AddEnding::RightButton)
+void endTools(DrawContext* ctx, HWND hwnd, bool all, AddEnding adding = AddEnding::RightButton,
+              DeleteTakes after = DeleteTakes::Nothing)
 {
     EndCameraPlacement(ctx, hwnd);
     if (SetCursorTool)
@@ -530,9 +536,9 @@ void endTools(DrawContext* ctx, HWND hwnd, bool all, AddEnding adding = AddEndin
     else if (adding == AddEnding::Discard)
         CancelAddTool(ctx, hwnd);
     else if (adding == AddEnding::KeepSelection && (AddSpinTool || AddExtrudeTool))
-        endUnbuilt(ctx, hwnd);
+        endUnbuilt(ctx, hwnd, after);
     else if (adding != AddEnding::KeepOutline || !(AddPolygonTool || AddSpinTool || AddExtrudeTool))
-        EndAddToolByCommand(ctx, hwnd);
+        EndAddToolByCommand(ctx, hwnd, after);
     if (ActivateTool)
         endActivator(ctx, hwnd, ActivateTool);
     if (DeactivateTool)
@@ -682,10 +688,10 @@ void CancelPointDrag(DrawContext* ctx, HWND hwnd)
 
 void EndArmedTool(HWND hwnd) { endTools(&MainDrawContext, hwnd, true); }
 
-void EndArmedToolKeepingPick(HWND hwnd)
+void EndArmedToolKeepingPick(HWND hwnd, DeleteTakes after)
 {
     const int32_t picked = DragPointTool ? DragPoint : -1;
-    endTools(&MainDrawContext, hwnd, true, AddEnding::KeepSelection);
+    endTools(&MainDrawContext, hwnd, true, AddEnding::KeepSelection, after);
     if (PointRec* p = picked >= 0 ? PointInRange(picked, PT_CURSOR) : nullptr) {
         CurrentPoint = picked;
         p->active = 1;

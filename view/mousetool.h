@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include "view/addtools.h"
+
 struct DrawContext;
 
 // Mouse handlers of the main window. Positions are signed client pixels.
@@ -31,8 +33,10 @@ void EndArmedToolKeepingOutline(HWND hwnd);
 // started a drag goes back where it was and stays the current, active point,
 // so the delete takes the point the user has just picked; and a Spin or
 // Extrude outline ends unbuilt with a box, as building would make its
-// surface the selection the delete takes.
-void EndArmedToolKeepingPick(HWND hwnd);
+// surface the selection the delete takes. `after` names the points the
+// delete takes, so the box of a shape ended unfinished says which of its
+// points go.
+void EndArmedToolKeepingPick(HWND hwnd, DeleteTakes after);
 // Ends the two tools that hold positions in the view's space, as the right
 // button does: the point drag (the point back where it began) and the Mover
 // (the move kept). For commands that move the camera under them.
