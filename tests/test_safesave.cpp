@@ -291,6 +291,15 @@ TEST_F(SafeSave, AFailedSaveSaysWhy)
         EXPECT_EQ(dir.files(), std::vector<std::string>{"held.file"});
 
         boxes.clear();
+        ASSERT_TRUE(SetFileAttributesA(held.c_str(), FILE_ATTRIBUTE_READONLY));
+        writer.save(window(), held);
+        ASSERT_TRUE(SetFileAttributesA(held.c_str(), FILE_ATTRIBUTE_NORMAL));
+        ASSERT_EQ(boxes.boxes().size(), 1u);
+        EXPECT_EQ(boxes.boxes()[0].text, writer.cantCreate(held, "The file is read-only."));
+        EXPECT_EQ(qntest::ReadWholeFile(held), "old contents");
+        EXPECT_EQ(dir.files(), std::vector<std::string>{"held.file"});
+
+        boxes.clear();
         const std::string unnamed = path("caf?.file");
         writer.save(window(), unnamed);
         ASSERT_EQ(boxes.boxes().size(), 1u);

@@ -141,8 +141,10 @@ bool OpenSafeFile(SafeFile* safe, const char* target)
     if (targetLength < 0 || size_t(targetLength) >= sizeof safe->target)
         return false;
     // A read-only file is the user's word that it must not change.
-    if (IsReadOnlyFile(target))
+    if (IsReadOnlyFile(target)) {
+        noteOwnCause("The file is read-only.");
         return false;
+    }
     // Through a link, the file it leads to changes and the link stays.
     if (!resolveTarget(target, safe->target, sizeof safe->target))
         return false;
