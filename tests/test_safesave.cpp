@@ -271,8 +271,78 @@ TEST_F(SafeSave, ASaveClearsWhatInterruptedSavesOfItsTargetLeft)
     }
 }
 
-// A save that fails says why, where the system says: another program holds
-// the file, or the name holds a character that no file name may hold (what
+// A target in a folder so deep that a temporary name carrying the target's
+// name leaves the path limit is saved through a shorter temporary name beside
+// it, which the next save clears like any other; files that only look alike
+// and another target's leftover stay.
+TEST_F(SafeSave, ATargetInADeepFolderIsSavedThroughAShorterTemporaryName)
+{
+    const struct {
+        size_t folder;  // the folder's path length
+        std::vector<size_t> targets;
+    } cases[] = {
+        {239, {247, 250, 253, 257, 259}},
+        {MAX_PATH - 13, {253, 259}},  // the deepest folder that can be made
+    };
+    for (const auto& c : cases) {
+        const std::string deep = dir.path() + "\\" + std::string(c.folder - dir.path().size() - 1, 'd');
+        ASSERT_TRUE(CreateDirectoryA(deep.c_str(), nullptr)) << deep.size();
+        const auto inDeep = [&deep]() {
+            std::vector<std::string> names;
+            WIN32_FIND_DATAA found;
+            HANDLE search = FindFirstFileA((deep + "\\*").c_str(), &found);
+            if (search != INVALID_HANDLE_VALUE) {
+                do {
+                    if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+                        names.push_back(found.cFileName);
+                } while (FindNextFileA(search, &found));
+                FindClose(search);
+            }
+            std::sort(names.begin(), names.end());
+            return names;
+        };
+        for (const Writer& writer : kWriters) {
+            for (size_t length : c.targets) {
+                SCOPED_TRACE(std::string(writer.name) + " to a path of " + std::to_string(length) + " in a folder of " +
+                             std::to_string(c.folder));
+                const std::string name = std::string(length - deep.size() - 1 - 4, 's') + ".qnd";
+                const std::string target = deep + "\\" + name;
+                const std::string left = interruptedSave(target);
+                ASSERT_FALSE(left.empty());
+                EXPECT_LT(left.size(), size_t(MAX_PATH));
+                EXPECT_EQ(left.compare(0, deep.size() + 1, deep + "\\"), 0) << left;
+                const std::string other = interruptedSave(deep + "\\" + "t" + name.substr(1));
+                const std::string leftName = left.substr(deep.size() + 1);
+                const std::string stem = leftName.substr(0, leftName.size() - 4);
+                // Upper-case digits (other than the left file's: Wine's names
+                // ignore case), one digit too few, one too many.
+                std::vector<std::string> lookalikes = {
+                    stem + (_stricmp(leftName.c_str(), (stem + "abcd").c_str()) == 0 ? "BCDE" : "ABCD"),
+                    leftName.substr(0, leftName.size() - 1), leftName + "0"};
+                for (const std::string& lookalike : lookalikes) {
+                    FILE* file = fopen((deep + "\\" + lookalike).c_str(), "wb");
+                    ASSERT_NE(file, nullptr) << lookalike;
+                    fputs("the user's own file", file);
+                    fclose(file);
+                }
+                writer.save(window(), target);
+                expectNoBoxes();
+                EXPECT_FALSE(qntest::ReadWholeFile(target).empty());
+                std::vector<std::string> expected = lookalikes;
+                expected.push_back(name);
+                expected.push_back(other.substr(deep.size() + 1));
+                std::sort(expected.begin(), expected.end());
+                EXPECT_EQ(inDeep(), expected);
+                for (const std::string& file : inDeep())
+                    DeleteFileA((deep + "\\" + file).c_str());
+            }
+        }
+        EXPECT_TRUE(RemoveDirectoryA(deep.c_str()));
+    }
+}
+
+// A save that fails says why: another program holds the file, the file is
+// read-only, or the name holds a character that no file name may hold (what
 // a name the code page cannot hold becomes). The old file stays and nothing
 // is left beside it.
 TEST_F(SafeSave, AFailedSaveSaysWhy)

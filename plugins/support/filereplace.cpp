@@ -12,13 +12,19 @@ namespace {
 // A temporary file is "<stem>.~qn<8 hex digits>.tmp" in the target's
 // folder; the stem is the target's name, or, where that name is too long to
 // carry the suffix, its start and a hash of the whole name, so that the
-// pattern still belongs to this target alone.
+// pattern still belongs to this target alone. Where the folder's path leaves
+// no room even for that, the name is the compact "~qn<4 hex digits of the
+// hash><4 hex digits>", no longer than many a target's own name.
 constexpr char TEMP_MARK[] = ".~qn";
 constexpr char TEMP_END[] = ".tmp";
 constexpr size_t TEMP_DIGITS = 8;
 constexpr size_t TEMP_SUFFIX = sizeof TEMP_MARK - 1 + TEMP_DIGITS + sizeof TEMP_END - 1;
 constexpr size_t HASH_PART = 1 + 8;  // "~" and 8 hex digits
 constexpr size_t NAME_LIMIT = 255;   // the longest name a folder entry holds
+constexpr char COMPACT_MARK[] = "~qn";
+constexpr size_t COMPACT_DIGITS = 4;
+constexpr size_t COMPACT_STEM = sizeof COMPACT_MARK - 1 + COMPACT_DIGITS;
+constexpr size_t COMPACT_NAME = COMPACT_STEM + COMPACT_DIGITS;
 
 // The last failure's cause: a system error code, a C library errno, or a
 // sentence of our own.
@@ -68,33 +74,68 @@ bool tempStem(const char* name, size_t room, char* stem, size_t size)
     return true;
 }
 
-// The stem for `target` (a path) and where its name starts.
-bool targetStem(const char* target, size_t pathLimit, char* stem, size_t size, size_t* cut)
+// How the temporary files of one target are named: where its name starts
+// in its path, the start of every temporary name, and which form follows.
+struct TempNames {
+    size_t cut;
+    char stem[NAME_LIMIT + 1];
+    bool compact;
+};
+
+// The names for `target` (a path) whose temporary paths are shorter than
+// `pathLimit`; false when not even a compact one fits.
+bool tempNames(const char* target, size_t pathLimit, TempNames* names)
 {
-    *cut = folderLength(target);
-    if (*cut + TEMP_SUFFIX >= pathLimit)
+    names->cut = folderLength(target);
+    names->compact = false;
+    if (names->cut + TEMP_SUFFIX < pathLimit) {
+        size_t room = pathLimit - 1 - names->cut - TEMP_SUFFIX;
+        if (room > NAME_LIMIT - TEMP_SUFFIX)
+            room = NAME_LIMIT - TEMP_SUFFIX;
+        if (tempStem(target + names->cut, room, names->stem, sizeof names->stem))
+            return true;
+    }
+    if (!target[names->cut] || names->cut + COMPACT_NAME >= pathLimit)
         return false;
-    size_t room = pathLimit - 1 - *cut - TEMP_SUFFIX;
-    if (room > NAME_LIMIT - TEMP_SUFFIX)
-        room = NAME_LIMIT - TEMP_SUFFIX;
-    return tempStem(target + *cut, room, stem, size);
+    names->compact = true;
+    snprintf(names->stem, sizeof names->stem, "%s%04lx", COMPACT_MARK,
+             static_cast<unsigned long>(nameHash(target + names->cut) & 0xffff));
+    return true;
 }
 
-// True when `name` is a temporary file of the target whose stem is `stem`,
-// and nothing else.
-bool isTempOf(const char* name, const char* stem)
+// The path of the target's temporary file numbered `unique`.
+void tempPath(const char* target, const TempNames& names, uint32_t unique, char* path, size_t size)
 {
-    const size_t length = strlen(stem);
-    if (strlen(name) != length + TEMP_SUFFIX || memcmp(name, stem, length) != 0)
+    if (names.compact)
+        snprintf(path, size, "%.*s%s%04lx", int(names.cut), target, names.stem,
+                 static_cast<unsigned long>(unique & 0xffff));
+    else
+        snprintf(path, size, "%.*s%s%s%08lx%s", int(names.cut), target, names.stem, TEMP_MARK,
+                 static_cast<unsigned long>(unique), TEMP_END);
+}
+
+bool hexDigits(const char* at, size_t count)
+{
+    for (size_t k = 0; k < count; ++k, ++at)
+        if (*at == '\0' || !strchr("0123456789abcdef", *at))
+            return false;
+    return true;
+}
+
+// True when `name` is a temporary file of the target named by `names`, and
+// nothing else.
+bool isTempOf(const char* name, const TempNames& names)
+{
+    const size_t length = strlen(names.stem);
+    if (memcmp(name, names.stem, length) != 0)
         return false;
     const char* at = name + length;
-    if (memcmp(at, TEMP_MARK, sizeof TEMP_MARK - 1) != 0)
+    if (names.compact)
+        return strlen(name) == COMPACT_NAME && hexDigits(at, COMPACT_DIGITS);
+    if (strlen(name) != length + TEMP_SUFFIX || memcmp(at, TEMP_MARK, sizeof TEMP_MARK - 1) != 0)
         return false;
     at += sizeof TEMP_MARK - 1;
-    for (size_t k = 0; k < TEMP_DIGITS; ++k, ++at)
-        if (!strchr("0123456789abcdef", *at) || *at == '\0')
-            return false;
-    return strcmp(at, TEMP_END) == 0;
+    return hexDigits(at, TEMP_DIGITS) && strcmp(at + TEMP_DIGITS, TEMP_END) == 0;
 }
 
 uint32_t mix(uint64_t value)
@@ -357,13 +398,11 @@ bool keepUnixMode(const char* from, const char* to)
 // A name for the old file while the new one takes its place; no file has it.
 bool freeNameBeside(const char* target, char* name, size_t size)
 {
-    char stem[MAX_PATH];
-    size_t cut;
-    if (!targetStem(target, size < MAX_PATH ? size : MAX_PATH, stem, sizeof stem, &cut))
+    TempNames names;
+    if (!tempNames(target, size < MAX_PATH ? size : MAX_PATH, &names))
         return false;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        snprintf(name, size, "%.*s%s%s%08lx%s", int(cut), target, stem, TEMP_MARK,
-                 static_cast<unsigned long>(uniqueNumber()), TEMP_END);
+        tempPath(target, names, uniqueNumber(), name, size);
         if (GetFileAttributesA(name) == INVALID_FILE_ATTRIBUTES && GetLastError() == ERROR_FILE_NOT_FOUND)
             return true;
     }
@@ -372,20 +411,21 @@ bool freeNameBeside(const char* target, char* name, size_t size)
 
 void removeTempsOf(const char* target)
 {
-    char stem[MAX_PATH];
-    size_t cut;
-    if (!targetStem(target, MAX_PATH, stem, sizeof stem, &cut))
+    TempNames names;
+    if (!tempNames(target, MAX_PATH, &names))
         return;
+    const size_t cut = names.cut;
     char pattern[MAX_PATH + 16];
     // A stem with wildcards of its own cannot narrow the search.
-    const bool plain = !strpbrk(stem, "*?<>\"");
-    snprintf(pattern, sizeof pattern, "%.*s%s%s", int(cut), target, plain ? stem : "", plain ? ".~qn*.tmp" : "*");
+    const bool plain = !strpbrk(names.stem, "*?<>\"");
+    snprintf(pattern, sizeof pattern, "%.*s%s%s", int(cut), target, plain ? names.stem : "",
+             plain && !names.compact ? ".~qn*.tmp" : "*");
     WIN32_FIND_DATAA found;
     HANDLE search = FindFirstFileA(pattern, &found);
     if (search == INVALID_HANDLE_VALUE)
         return;
     do {
-        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY || !isTempOf(found.cFileName, stem))
+        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY || !isTempOf(found.cFileName, names))
             continue;
         char path[MAX_PATH + 16];
         if (snprintf(path, sizeof path, "%.*s%s", int(cut), target, found.cFileName) < int(sizeof path))
@@ -435,15 +475,13 @@ bool IsReadOnlyFile(const char* path)
 
 FILE* CreateTempBeside(const char* target, char* temp, size_t size)
 {
-    char stem[MAX_PATH];
-    size_t cut;
-    if (!targetStem(target, size < MAX_PATH ? size : MAX_PATH, stem, sizeof stem, &cut)) {
+    TempNames names;
+    if (!tempNames(target, size < MAX_PATH ? size : MAX_PATH, &names)) {
         noteFailure(ERROR_FILENAME_EXCED_RANGE, 0);
         return nullptr;
     }
     for (int attempt = 0; attempt < 100; ++attempt) {
-        snprintf(temp, size, "%.*s%s%s%08lx%s", int(cut), target, stem, TEMP_MARK,
-                 static_cast<unsigned long>(uniqueNumber()), TEMP_END);
+        tempPath(target, names, uniqueNumber(), temp, size);
         // No delete sharing: another save's clean-up leaves it alone while
         // it is written.
         HANDLE handle =
@@ -564,18 +602,17 @@ bool resolveTarget(const char* path, char* resolved, size_t size)
 
 void removeTempsOf(const char* target)
 {
-    char stem[SAFE_PATH_SIZE];
-    size_t cut;
-    if (!targetStem(target, SAFE_PATH_SIZE, stem, sizeof stem, &cut))
+    TempNames names;
+    if (!tempNames(target, SAFE_PATH_SIZE, &names))
         return;
     char folder[SAFE_PATH_SIZE];
-    snprintf(folder, sizeof folder, "%.*s", int(cut), target);
-    DIR* listing = opendir(cut ? folder : ".");
+    snprintf(folder, sizeof folder, "%.*s", int(names.cut), target);
+    DIR* listing = opendir(names.cut ? folder : ".");
     if (!listing)
         return;
     while (const dirent* entry = readdir(listing)) {
         char path[SAFE_PATH_SIZE + NAME_LIMIT];
-        if (isTempOf(entry->d_name, stem) && snprintf(path, sizeof path, "%s%s", folder, entry->d_name) < int(sizeof path))
+        if (isTempOf(entry->d_name, names) && snprintf(path, sizeof path, "%s%s", folder, entry->d_name) < int(sizeof path))
             unlink(path);
     }
     closedir(listing);
@@ -604,15 +641,13 @@ bool IsReadOnlyFile(const char* path)
 
 FILE* CreateTempBeside(const char* target, char* temp, size_t size)
 {
-    char stem[SAFE_PATH_SIZE];
-    size_t cut;
-    if (!targetStem(target, size, stem, sizeof stem, &cut)) {
+    TempNames names;
+    if (!tempNames(target, size, &names)) {
         noteFailure(0, ENAMETOOLONG);
         return nullptr;
     }
     for (int attempt = 0; attempt < 100; ++attempt) {
-        snprintf(temp, size, "%.*s%s%s%08lx%s", int(cut), target, stem, TEMP_MARK,
-                 static_cast<unsigned long>(uniqueNumber()), TEMP_END);
+        tempPath(target, names, uniqueNumber(), temp, size);
         const int descriptor = open(temp, O_WRONLY | O_CREAT | O_EXCL, 0666);
         if (descriptor < 0) {
             if (errno == EEXIST)
