@@ -215,6 +215,83 @@ TEST_F(SafeSave, EveryWriterWritesTheFileALinkLeadsTo)
     unixShell("rm -f " + unixPath(path("link.file")));
 }
 
+// The saved file keeps the old file's owner and group as well, whoever they
+// are: here the superuser saves over files of other users and groups.
+TEST_F(SafeSave, EveryWriterKeepsTheOldFilesOwnerAndGroup)
+{
+    if (!underWine() || unixShell("id -u") != "0")
+        GTEST_SKIP() << "only the superuser may give a file to another user";
+    for (const Writer& writer : kWriters) {
+        for (const char* owner : {"4242:4343", "0:4343", "4242:0"}) {
+            SCOPED_TRACE(std::string(writer.name) + " over a file of " + owner);
+            dir.write("old.file", "old contents");
+            ASSERT_EQ(unixShell(std::string("chown ") + owner + " " + unixPath(path("old.file")) + " && chmod 2750 " +
+                                unixPath(path("old.file")) + " && echo ok"),
+                      "ok");
+            writer.save(window(), path("old.file"));
+            expectNoBoxes();
+            EXPECT_NE(qntest::ReadWholeFile(path("old.file")), "old contents");
+            EXPECT_EQ(unixShell("stat -c %u:%g:%a " + unixPath(path("old.file"))), std::string(owner) + ":2750");
+            EXPECT_EQ(dir.files(), std::vector<std::string>{"old.file"});
+        }
+    }
+}
+
+// A save through a link that leads to no file makes the file it points to,
+// as a save through a live link writes it, and the link stays a link; where
+// that file cannot be made, the box says why, nothing is made and the link
+// stays.
+TEST_F(SafeSave, EveryWriterMakesTheFileALinkThatLeadsNowherePointsTo)
+{
+    if (!underWine())
+        GTEST_SKIP() << "the links are made by Wine's Unix side";
+    ScratchDir elsewhere;
+    const std::string link = path("link.file");
+    std::string nowhere = unixPath(elsewhere.path());
+    nowhere.insert(nowhere.size() - 1, "/missing/real.file");
+    const struct {
+        const char* name;
+        std::string pointsTo;  // a Unix path, or a name beside the link
+        std::string made;      // the file the save makes, or "" when it says why
+        const char* cause;
+    } cases[] = {
+        {"a file in another folder", unixPath(elsewhere.path() + "\\real.file"), elsewhere.path() + "\\real.file",
+         nullptr},
+        {"a name beside the link", "'made.file'", path("made.file"), nullptr},
+        {"a file in a folder that is not there", nowhere, "", "The folder does not exist."},
+        {"round in a loop", "'loop.file'", "", "The name is a link, and where it leads could not be found."},
+    };
+    for (const Writer& writer : kWriters) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(writer.name) + " through a link to " + c.name);
+            // Wine's DeleteFile would remove the file that a link leads to.
+            ASSERT_EQ(unixShell("cd " + unixPath(dir.path()) + " && rm -f link.file loop.file && ln -s " + c.pointsTo +
+                                " link.file && ln -s link.file loop.file && echo ok"),
+                      "ok");
+            writer.save(window(), link);
+            EXPECT_EQ(unixShell("readlink " + unixPath(link)), c.pointsTo.substr(1, c.pointsTo.size() - 2));
+            // Listed by the Unix side: Wine lists no link that leads nowhere.
+            const std::string here = unixShell("ls -A " + unixPath(dir.path()) + " | tr '\\n' ' '");
+            const std::string there = unixShell("ls -A " + unixPath(elsewhere.path()) + " | tr '\\n' ' '");
+            if (c.cause) {
+                ASSERT_EQ(boxes.boxes().size(), 1u);
+                EXPECT_EQ(boxes.boxes()[0].text, writer.cantCreate(link, c.cause));
+                boxes.clear();
+                EXPECT_EQ(here, "link.file loop.file ");
+                EXPECT_EQ(there, "");
+            } else {
+                expectNoBoxes();
+                EXPECT_FALSE(qntest::ReadWholeFile(c.made).empty());
+                const bool beside = c.made.compare(0, dir.path().size() + 1, dir.path() + "\\") == 0;
+                EXPECT_EQ(here, beside ? "link.file loop.file made.file " : "link.file loop.file ");
+                EXPECT_EQ(there, beside ? "" : "real.file ");
+                DeleteFileA(c.made.c_str());
+            }
+        }
+    }
+    unixShell("rm -f " + unixPath(link) + " " + unixPath(path("loop.file")));
+}
+
 // A temporary file is named after its target and lies beside it; the next
 // save of that target that succeeds removes what interrupted saves of the
 // same target left, and nothing else: not the files of other targets, even
