@@ -245,8 +245,8 @@ const PluginLibrary Writers[] = {LIB_QNQN3D,   LIB_QNSCRIPT, LIB_QNNFF,    LIB_Q
                                  LIB_QNVS3D,   LIB_QNNAPCAD, LIB_QNSCLPTU, LIB_QNLTWAVE, LIB_QNIMAGIN, LIB_QNDXF, LIB_QN3DS,
                                  LIB_QNPOV10,  LIB_QNVIVID2, LIB_QNSTRATI, LIB_QNDBW20};
 
-// A read-only file is never replaced: one "Can't create file" box, and the
-// old bytes, the read-only flag and nothing else are left in the folder.
+// A read-only file is never replaced: one "Can't create file" box that says
+// why, and the old bytes, the read-only flag and nothing else are left in the folder.
 TEST_F(LibraryLoad, SaveNeverReplacesAReadOnlyFile)
 {
     addShapes();
@@ -258,7 +258,7 @@ TEST_F(LibraryLoad, SaveNeverReplacesAReadOnlyFile)
         boxes.clear();
         runSave(ExportTable[library], path);
         ASSERT_EQ(boxes.boxes().size(), 1u);
-        EXPECT_EQ(boxes.boxes()[0].text, "Can't create file: " + path);
+        EXPECT_EQ(boxes.boxes()[0].text, "Can't create file: " + path + "\nThe file is read-only.");
         EXPECT_EQ(boxes.boxes()[0].caption, "Error save File");
         EXPECT_EQ(qntest::ReadWholeFile(path), "old contents");
         EXPECT_NE(GetFileAttributesA(path.c_str()) & FILE_ATTRIBUTE_READONLY, 0u);

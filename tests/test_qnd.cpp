@@ -581,7 +581,7 @@ TEST_F(NativeFormat, FailedSaveLeavesTheOldFile)
     ASSERT_TRUE(SetFileAttributesA(target.c_str(), FILE_ATTRIBUTE_READONLY));
     save(target);
     ASSERT_EQ(boxes.boxes().size(), 1u);
-    EXPECT_EQ(boxes.boxes()[0].text, "Can't create file: " + target);
+    EXPECT_EQ(boxes.boxes()[0].text, "Can't create file: " + target + "\nThe file is read-only.");
     EXPECT_EQ(boxes.boxes()[0].caption, "Error save File");
     EXPECT_EQ(qntest::ReadWholeFile(target), "old scene");
     ASSERT_TRUE(SetFileAttributesA(target.c_str(), FILE_ATTRIBUTE_NORMAL));

@@ -215,6 +215,83 @@ TEST_F(SafeSave, EveryWriterWritesTheFileALinkLeadsTo)
     unixShell("rm -f " + unixPath(path("link.file")));
 }
 
+// The saved file keeps the old file's owner and group as well, whoever they
+// are: here the superuser saves over files of other users and groups.
+TEST_F(SafeSave, EveryWriterKeepsTheOldFilesOwnerAndGroup)
+{
+    if (!underWine() || unixShell("id -u") != "0")
+        GTEST_SKIP() << "only the superuser may give a file to another user";
+    for (const Writer& writer : kWriters) {
+        for (const char* owner : {"4242:4343", "0:4343", "4242:0"}) {
+            SCOPED_TRACE(std::string(writer.name) + " over a file of " + owner);
+            dir.write("old.file", "old contents");
+            ASSERT_EQ(unixShell(std::string("chown ") + owner + " " + unixPath(path("old.file")) + " && chmod 2750 " +
+                                unixPath(path("old.file")) + " && echo ok"),
+                      "ok");
+            writer.save(window(), path("old.file"));
+            expectNoBoxes();
+            EXPECT_NE(qntest::ReadWholeFile(path("old.file")), "old contents");
+            EXPECT_EQ(unixShell("stat -c %u:%g:%a " + unixPath(path("old.file"))), std::string(owner) + ":2750");
+            EXPECT_EQ(dir.files(), std::vector<std::string>{"old.file"});
+        }
+    }
+}
+
+// A save through a link that leads to no file makes the file it points to,
+// as a save through a live link writes it, and the link stays a link; where
+// that file cannot be made, the box says why, nothing is made and the link
+// stays.
+TEST_F(SafeSave, EveryWriterMakesTheFileALinkThatLeadsNowherePointsTo)
+{
+    if (!underWine())
+        GTEST_SKIP() << "the links are made by Wine's Unix side";
+    ScratchDir elsewhere;
+    const std::string link = path("link.file");
+    std::string nowhere = unixPath(elsewhere.path());
+    nowhere.insert(nowhere.size() - 1, "/missing/real.file");
+    const struct {
+        const char* name;
+        std::string pointsTo;  // a Unix path, or a name beside the link
+        std::string made;      // the file the save makes, or "" when it says why
+        const char* cause;
+    } cases[] = {
+        {"a file in another folder", unixPath(elsewhere.path() + "\\real.file"), elsewhere.path() + "\\real.file",
+         nullptr},
+        {"a name beside the link", "'made.file'", path("made.file"), nullptr},
+        {"a file in a folder that is not there", nowhere, "", "The folder does not exist."},
+        {"round in a loop", "'loop.file'", "", "The name is a link, and where it leads could not be found."},
+    };
+    for (const Writer& writer : kWriters) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(writer.name) + " through a link to " + c.name);
+            // Wine's DeleteFile would remove the file that a link leads to.
+            ASSERT_EQ(unixShell("cd " + unixPath(dir.path()) + " && rm -f link.file loop.file && ln -s " + c.pointsTo +
+                                " link.file && ln -s link.file loop.file && echo ok"),
+                      "ok");
+            writer.save(window(), link);
+            EXPECT_EQ(unixShell("readlink " + unixPath(link)), c.pointsTo.substr(1, c.pointsTo.size() - 2));
+            // Listed by the Unix side: Wine lists no link that leads nowhere.
+            const std::string here = unixShell("ls -A " + unixPath(dir.path()) + " | tr '\\n' ' '");
+            const std::string there = unixShell("ls -A " + unixPath(elsewhere.path()) + " | tr '\\n' ' '");
+            if (c.cause) {
+                ASSERT_EQ(boxes.boxes().size(), 1u);
+                EXPECT_EQ(boxes.boxes()[0].text, writer.cantCreate(link, c.cause));
+                boxes.clear();
+                EXPECT_EQ(here, "link.file loop.file ");
+                EXPECT_EQ(there, "");
+            } else {
+                expectNoBoxes();
+                EXPECT_FALSE(qntest::ReadWholeFile(c.made).empty());
+                const bool beside = c.made.compare(0, dir.path().size() + 1, dir.path() + "\\") == 0;
+                EXPECT_EQ(here, beside ? "link.file loop.file made.file " : "link.file loop.file ");
+                EXPECT_EQ(there, beside ? "" : "real.file ");
+                DeleteFileA(c.made.c_str());
+            }
+        }
+    }
+    unixShell("rm -f " + unixPath(link) + " " + unixPath(path("loop.file")));
+}
+
 // A temporary file is named after its target and lies beside it; the next
 // save of that target that succeeds removes what interrupted saves of the
 // same target left, and nothing else: not the files of other targets, even
@@ -271,8 +348,78 @@ TEST_F(SafeSave, ASaveClearsWhatInterruptedSavesOfItsTargetLeft)
     }
 }
 
-// A save that fails says why, where the system says: another program holds
-// the file, or the name holds a character that no file name may hold (what
+// A target in a folder so deep that a temporary name carrying the target's
+// name leaves the path limit is saved through a shorter temporary name beside
+// it, which the next save clears like any other; files that only look alike
+// and another target's leftover stay.
+TEST_F(SafeSave, ATargetInADeepFolderIsSavedThroughAShorterTemporaryName)
+{
+    const struct {
+        size_t folder;  // the folder's path length
+        std::vector<size_t> targets;
+    } cases[] = {
+        {239, {247, 250, 253, 257, 259}},
+        {MAX_PATH - 13, {253, 259}},  // the deepest folder that can be made
+    };
+    for (const auto& c : cases) {
+        const std::string deep = dir.path() + "\\" + std::string(c.folder - dir.path().size() - 1, 'd');
+        ASSERT_TRUE(CreateDirectoryA(deep.c_str(), nullptr)) << deep.size();
+        const auto inDeep = [&deep]() {
+            std::vector<std::string> names;
+            WIN32_FIND_DATAA found;
+            HANDLE search = FindFirstFileA((deep + "\\*").c_str(), &found);
+            if (search != INVALID_HANDLE_VALUE) {
+                do {
+                    if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+                        names.push_back(found.cFileName);
+                } while (FindNextFileA(search, &found));
+                FindClose(search);
+            }
+            std::sort(names.begin(), names.end());
+            return names;
+        };
+        for (const Writer& writer : kWriters) {
+            for (size_t length : c.targets) {
+                SCOPED_TRACE(std::string(writer.name) + " to a path of " + std::to_string(length) + " in a folder of " +
+                             std::to_string(c.folder));
+                const std::string name = std::string(length - deep.size() - 1 - 4, 's') + ".qnd";
+                const std::string target = deep + "\\" + name;
+                const std::string left = interruptedSave(target);
+                ASSERT_FALSE(left.empty());
+                EXPECT_LT(left.size(), size_t(MAX_PATH));
+                EXPECT_EQ(left.compare(0, deep.size() + 1, deep + "\\"), 0) << left;
+                const std::string other = interruptedSave(deep + "\\" + "t" + name.substr(1));
+                const std::string leftName = left.substr(deep.size() + 1);
+                const std::string stem = leftName.substr(0, leftName.size() - 4);
+                // Upper-case digits (other than the left file's: Wine's names
+                // ignore case), one digit too few, one too many.
+                std::vector<std::string> lookalikes = {
+                    stem + (_stricmp(leftName.c_str(), (stem + "abcd").c_str()) == 0 ? "BCDE" : "ABCD"),
+                    leftName.substr(0, leftName.size() - 1), leftName + "0"};
+                for (const std::string& lookalike : lookalikes) {
+                    FILE* file = fopen((deep + "\\" + lookalike).c_str(), "wb");
+                    ASSERT_NE(file, nullptr) << lookalike;
+                    fputs("the user's own file", file);
+                    fclose(file);
+                }
+                writer.save(window(), target);
+                expectNoBoxes();
+                EXPECT_FALSE(qntest::ReadWholeFile(target).empty());
+                std::vector<std::string> expected = lookalikes;
+                expected.push_back(name);
+                expected.push_back(other.substr(deep.size() + 1));
+                std::sort(expected.begin(), expected.end());
+                EXPECT_EQ(inDeep(), expected);
+                for (const std::string& file : inDeep())
+                    DeleteFileA((deep + "\\" + file).c_str());
+            }
+        }
+        EXPECT_TRUE(RemoveDirectoryA(deep.c_str()));
+    }
+}
+
+// A save that fails says why: another program holds the file, the file is
+// read-only, or the name holds a character that no file name may hold (what
 // a name the code page cannot hold becomes). The old file stays and nothing
 // is left beside it.
 TEST_F(SafeSave, AFailedSaveSaysWhy)
@@ -287,6 +434,15 @@ TEST_F(SafeSave, AFailedSaveSaysWhy)
         CloseHandle(other);
         ASSERT_EQ(boxes.boxes().size(), 1u);
         EXPECT_EQ(boxes.boxes()[0].text, writer.cantReplace(held, "Another program is using the file."));
+        EXPECT_EQ(qntest::ReadWholeFile(held), "old contents");
+        EXPECT_EQ(dir.files(), std::vector<std::string>{"held.file"});
+
+        boxes.clear();
+        ASSERT_TRUE(SetFileAttributesA(held.c_str(), FILE_ATTRIBUTE_READONLY));
+        writer.save(window(), held);
+        ASSERT_TRUE(SetFileAttributesA(held.c_str(), FILE_ATTRIBUTE_NORMAL));
+        ASSERT_EQ(boxes.boxes().size(), 1u);
+        EXPECT_EQ(boxes.boxes()[0].text, writer.cantCreate(held, "The file is read-only."));
         EXPECT_EQ(qntest::ReadWholeFile(held), "old contents");
         EXPECT_EQ(dir.files(), std::vector<std::string>{"held.file"});
 

@@ -196,10 +196,10 @@ int16_t SaveWindowBmp(HWND window, const char* path)
         ReleaseDC(window, dc);
     SetCursor(previous);
     if (failure) {
-        char cause[256];
+        char cause[SAFE_PATH_SIZE + 96];
         const bool told = SaveFailureCause(cause, sizeof cause);
         ForgetSaveFailure();
-        char text[320];
+        char text[SAFE_PATH_SIZE + 160];
         snprintf(text, sizeof text, "%s%s%s", failure, told ? "\n" : "", told ? cause : "");
         ShowWarning(text);
         return 0;

@@ -1,6 +1,7 @@
 // The safe save: the temporary file beside the target and named after it,
-// the replace that keeps what the user had (permissions, the link), the
-// clean-up of what an interrupted save left, and the words for a failure.
+// the replace that keeps what the user had (permissions, owner and group, the
+// link), the clean-up of what an interrupted save left, and the words for a
+// failure.
 #include "plugins/support/safefile.h"
 
 #include <errno.h>
@@ -12,13 +13,19 @@ namespace {
 // A temporary file is "<stem>.~qn<8 hex digits>.tmp" in the target's
 // folder; the stem is the target's name, or, where that name is too long to
 // carry the suffix, its start and a hash of the whole name, so that the
-// pattern still belongs to this target alone.
+// pattern still belongs to this target alone. Where the folder's path leaves
+// no room even for that, the name is the compact "~qn<4 hex digits of the
+// hash><4 hex digits>", no longer than many a target's own name.
 constexpr char TEMP_MARK[] = ".~qn";
 constexpr char TEMP_END[] = ".tmp";
 constexpr size_t TEMP_DIGITS = 8;
 constexpr size_t TEMP_SUFFIX = sizeof TEMP_MARK - 1 + TEMP_DIGITS + sizeof TEMP_END - 1;
 constexpr size_t HASH_PART = 1 + 8;  // "~" and 8 hex digits
 constexpr size_t NAME_LIMIT = 255;   // the longest name a folder entry holds
+constexpr char COMPACT_MARK[] = "~qn";
+constexpr size_t COMPACT_DIGITS = 4;
+constexpr size_t COMPACT_STEM = sizeof COMPACT_MARK - 1 + COMPACT_DIGITS;
+constexpr size_t COMPACT_NAME = COMPACT_STEM + COMPACT_DIGITS;
 
 // The last failure's cause: a system error code, a C library errno, or a
 // sentence of our own.
@@ -26,8 +33,9 @@ struct FailureCause {
     unsigned long system;
     int error;
     const char* own;
+    bool changed;  // the target was changed all the same
 };
-FailureCause lastFailure = {0, 0, nullptr};
+FailureCause lastFailure = {0, 0, nullptr, false};
 
 // How much of `path` names its folder (up to and with the last separator).
 size_t folderLength(const char* path)
@@ -68,33 +76,68 @@ bool tempStem(const char* name, size_t room, char* stem, size_t size)
     return true;
 }
 
-// The stem for `target` (a path) and where its name starts.
-bool targetStem(const char* target, size_t pathLimit, char* stem, size_t size, size_t* cut)
+// How the temporary files of one target are named: where its name starts
+// in its path, the start of every temporary name, and which form follows.
+struct TempNames {
+    size_t cut;
+    char stem[NAME_LIMIT + 1];
+    bool compact;
+};
+
+// The names for `target` (a path) whose temporary paths are shorter than
+// `pathLimit`; false when not even a compact one fits.
+bool tempNames(const char* target, size_t pathLimit, TempNames* names)
 {
-    *cut = folderLength(target);
-    if (*cut + TEMP_SUFFIX >= pathLimit)
+    names->cut = folderLength(target);
+    names->compact = false;
+    if (names->cut + TEMP_SUFFIX < pathLimit) {
+        size_t room = pathLimit - 1 - names->cut - TEMP_SUFFIX;
+        if (room > NAME_LIMIT - TEMP_SUFFIX)
+            room = NAME_LIMIT - TEMP_SUFFIX;
+        if (tempStem(target + names->cut, room, names->stem, sizeof names->stem))
+            return true;
+    }
+    if (!target[names->cut] || names->cut + COMPACT_NAME >= pathLimit)
         return false;
-    size_t room = pathLimit - 1 - *cut - TEMP_SUFFIX;
-    if (room > NAME_LIMIT - TEMP_SUFFIX)
-        room = NAME_LIMIT - TEMP_SUFFIX;
-    return tempStem(target + *cut, room, stem, size);
+    names->compact = true;
+    snprintf(names->stem, sizeof names->stem, "%s%04lx", COMPACT_MARK,
+             static_cast<unsigned long>(nameHash(target + names->cut) & 0xffff));
+    return true;
 }
 
-// True when `name` is a temporary file of the target whose stem is `stem`,
-// and nothing else.
-bool isTempOf(const char* name, const char* stem)
+// The path of the target's temporary file numbered `unique`.
+void tempPath(const char* target, const TempNames& names, uint32_t unique, char* path, size_t size)
 {
-    const size_t length = strlen(stem);
-    if (strlen(name) != length + TEMP_SUFFIX || memcmp(name, stem, length) != 0)
+    if (names.compact)
+        snprintf(path, size, "%.*s%s%04lx", int(names.cut), target, names.stem,
+                 static_cast<unsigned long>(unique & 0xffff));
+    else
+        snprintf(path, size, "%.*s%s%s%08lx%s", int(names.cut), target, names.stem, TEMP_MARK,
+                 static_cast<unsigned long>(unique), TEMP_END);
+}
+
+bool hexDigits(const char* at, size_t count)
+{
+    for (size_t k = 0; k < count; ++k, ++at)
+        if (*at == '\0' || !strchr("0123456789abcdef", *at))
+            return false;
+    return true;
+}
+
+// True when `name` is a temporary file of the target named by `names`, and
+// nothing else.
+bool isTempOf(const char* name, const TempNames& names)
+{
+    const size_t length = strlen(names.stem);
+    if (memcmp(name, names.stem, length) != 0)
         return false;
     const char* at = name + length;
-    if (memcmp(at, TEMP_MARK, sizeof TEMP_MARK - 1) != 0)
+    if (names.compact)
+        return strlen(name) == COMPACT_NAME && hexDigits(at, COMPACT_DIGITS);
+    if (strlen(name) != length + TEMP_SUFFIX || memcmp(at, TEMP_MARK, sizeof TEMP_MARK - 1) != 0)
         return false;
     at += sizeof TEMP_MARK - 1;
-    for (size_t k = 0; k < TEMP_DIGITS; ++k, ++at)
-        if (!strchr("0123456789abcdef", *at) || *at == '\0')
-            return false;
-    return strcmp(at, TEMP_END) == 0;
+    return hexDigits(at, TEMP_DIGITS) && strcmp(at + TEMP_DIGITS, TEMP_END) == 0;
 }
 
 uint32_t mix(uint64_t value)
@@ -117,10 +160,10 @@ uint32_t uniqueNumber()
 
 void noteFailure(unsigned long system, int error)
 {
-    lastFailure = FailureCause{system, error, nullptr};
+    lastFailure = FailureCause{system, error, nullptr, false};
 }
 
-[[maybe_unused]] void noteOwnCause(const char* sentence) { lastFailure = FailureCause{0, 0, sentence}; }
+void noteOwnCause(const char* sentence) { lastFailure = FailureCause{0, 0, sentence, false}; }
 
 bool resolveTarget(const char* path, char* resolved, size_t size);
 void noteWriteFailure();
@@ -141,8 +184,10 @@ bool OpenSafeFile(SafeFile* safe, const char* target)
     if (targetLength < 0 || size_t(targetLength) >= sizeof safe->target)
         return false;
     // A read-only file is the user's word that it must not change.
-    if (IsReadOnlyFile(target))
+    if (IsReadOnlyFile(target)) {
+        noteOwnCause("The file is read-only.");
         return false;
+    }
     // Through a link, the file it leads to changes and the link stays.
     if (!resolveTarget(target, safe->target, sizeof safe->target))
         return false;
@@ -188,7 +233,9 @@ bool CommitSafeFile(SafeFile* safe)
     return true;
 }
 
-void ForgetSaveFailure() { lastFailure = FailureCause{0, 0, nullptr}; }
+void ForgetSaveFailure() { lastFailure = FailureCause{0, 0, nullptr, false}; }
+
+bool SaveFailureChangedTarget() { return lastFailure.changed; }
 
 #ifdef _WIN32
 #include <fcntl.h>
@@ -234,12 +281,41 @@ bool plainPath(const char* final, char* path, size_t size)
     return length >= 0 && size_t(length) < size && size_t(length) < MAX_PATH;
 }
 
+using UnixNameProc = char*(CDECL*)(LPCWSTR);
+using DosNameProc = WCHAR*(CDECL*)(LPCSTR);
+template <typename Proc>
+Proc wineCall(const char* name)
+{
+    return reinterpret_cast<Proc>(reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), name)));
+}
+
+bool linkDestination(const char* link, char* destination, size_t size);
+
 bool resolveTarget(const char* path, char* resolved, size_t size)
 {
     HANDLE file = CreateFileA(path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                               FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return true;  // a new file: written where it was named
+    if (file == INVALID_HANDLE_VALUE) {
+        // A name that is not there is a new file, written where it was
+        // named. Under Wine a link that leads nowhere is not there either,
+        // but its folder holds its name (the search finds the name and then
+        // no file), and a ring of links cannot be resolved: the file the link
+        // points to is made, or the box says why not.
+        const DWORD error = GetLastError();
+        if (!wineCall<UnixNameProc>("wine_get_unix_file_name") || strpbrk(path, "*?"))
+            return true;
+        if (error == ERROR_FILE_NOT_FOUND) {
+            WIN32_FIND_DATAA found;
+            HANDLE search = FindFirstFileA(path, &found);
+            if (search != INVALID_HANDLE_VALUE)
+                FindClose(search);
+            if (search != INVALID_HANDLE_VALUE || GetLastError() != ERROR_NO_MORE_FILES)
+                return true;
+        } else if (error != ERROR_CANT_RESOLVE_FILENAME) {
+            return true;
+        }
+        return linkDestination(path, resolved, size);
+    }
     char final[SAFE_PATH_SIZE + 16];
     const DWORD length = GetFinalPathNameByHandleA(file, final, sizeof final, FILE_NAME_NORMALIZED);
     CloseHandle(file);
@@ -287,81 +363,147 @@ std::wstring wideText(const char* text, UINT codePage)
 
 bool freeNameBeside(const char* target, char* name, size_t size);
 
-// Makes the new file's Unix permissions those of the old one. Under Wine a
-// Windows program's new file gets the default mode whatever the old file had;
-// no Windows call reads the exact mode, nor sets every mode (security
-// descriptors map onto some of the bits only), so the system's own chmod
-// does it. Wine starts a Unix program without a handle to wait on: the
-// helper writes chmod's result into a file of our temporary pattern, which
-// is awaited. On Windows there is nothing to do here: the replace keeps the
-// old file's attributes and access rights.
-bool keepUnixMode(const char* from, const char* to)
+// Runs `script` in the system's /bin/sh with the Unix names of `paths` as its
+// arguments and that of `answer` (a file no one else has) last, and gives
+// what the script wrote into `answer` before the NUL that ends it. Under Wine
+// no Windows call reads or sets a file's Unix owner, group or exact mode, or
+// where a link that leads nowhere points. Wine starts a Unix program without
+// a handle to wait on, so the answer file is awaited. False when not under
+// Wine, or when the helper could not run or did not answer.
+bool askUnix(const wchar_t* script, std::initializer_list<const char*> paths, const char* answer, std::string* text)
 {
-    HMODULE kernel = GetModuleHandleA("kernel32.dll");
-    using UnixName = char*(CDECL*)(LPCWSTR);
-    using DosName = WCHAR*(CDECL*)(LPCSTR);
-    const auto unixName =
-        reinterpret_cast<UnixName>(reinterpret_cast<void*>(GetProcAddress(kernel, "wine_get_unix_file_name")));
-    const auto dosName =
-        reinterpret_cast<DosName>(reinterpret_cast<void*>(GetProcAddress(kernel, "wine_get_dos_file_name")));
+    const auto unixName = wineCall<UnixNameProc>("wine_get_unix_file_name");
+    const auto dosName = wineCall<DosNameProc>("wine_get_dos_file_name");
     if (!unixName || !dosName)
-        return true;
-    char done[MAX_PATH];
-    if (!freeNameBeside(from, done, sizeof done))
         return false;
-    char* unixFrom = unixName(wideText(from, CP_ACP).c_str());
-    char* unixTo = unixName(wideText(to, CP_ACP).c_str());
-    char* unixDone = unixName(wideText(done, CP_ACP).c_str());
+    std::wstring line = L"sh -c";
+    addArgument(line, script);
+    addArgument(line, L"sh");
+    bool named = true;
+    for (const char* path : paths) {
+        char* name = unixName(wideText(path, CP_ACP).c_str());
+        named = named && name;
+        if (name)
+            addArgument(line, wideText(name, CP_UTF8));
+        HeapFree(GetProcessHeap(), 0, name);
+    }
+    char* unixAnswer = unixName(wideText(answer, CP_ACP).c_str());
+    named = named && unixAnswer;
+    if (unixAnswer)
+        addArgument(line, wideText(unixAnswer, CP_UTF8));
+    HeapFree(GetProcessHeap(), 0, unixAnswer);
     WCHAR* shell = dosName("/bin/sh");
-    bool kept = false;
-    if (unixFrom && unixTo && unixDone && shell) {
-        std::wstring line = L"sh -c";
-        // The mode as GNU stat, else BSD stat, tells it.
-        addArgument(line, L"if m=$(stat -c %a \"$1\" 2>/dev/null || stat -f %Lp \"$1\") && chmod \"$m\" \"$2\"; "
-                          L"then echo 0; else echo 1; fi >\"$3\"");
-        addArgument(line, L"sh");
-        for (const char* path : {unixFrom, unixTo, unixDone})
-            addArgument(line, wideText(path, CP_UTF8));
-        STARTUPINFOW start = {};
-        start.cb = sizeof start;
-        PROCESS_INFORMATION process = {};
-        if (CreateProcessW(shell, &line[0], nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr, &start,
-                           &process)) {
-            if (process.hThread)
-                CloseHandle(process.hThread);
-            if (process.hProcess)
-                CloseHandle(process.hProcess);
-            char result = '\0';
-            for (DWORD begun = GetTickCount(); result == '\0' && GetTickCount() - begun < 10000;) {
-                if (FILE* answer = fopen(done, "rb")) {
-                    if (fread(&result, 1, 1, answer) != 1)
-                        result = '\0';
-                    fclose(answer);
-                }
-                if (result == '\0')
-                    Sleep(2);
+    bool answered = false;
+    STARTUPINFOW start = {};
+    start.cb = sizeof start;
+    PROCESS_INFORMATION process = {};
+    if (named && shell &&
+        CreateProcessW(shell, &line[0], nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr, &start,
+                       &process)) {
+        if (process.hThread)
+            CloseHandle(process.hThread);
+        if (process.hProcess)
+            CloseHandle(process.hProcess);
+        for (DWORD begun = GetTickCount(); !answered && GetTickCount() - begun < 10000;) {
+            text->clear();
+            if (FILE* file = fopen(answer, "rb")) {
+                char chunk[512];
+                for (size_t got; (got = fread(chunk, 1, sizeof chunk, file)) > 0;)
+                    text->append(chunk, got);
+                fclose(file);
             }
-            kept = result == '0';
+            // The NUL comes last: everything before it has been written.
+            answered = !text->empty() && text->back() == '\0';
+            if (!answered)
+                Sleep(2);
         }
     }
-    DeleteFileA(done);
-    HeapFree(GetProcessHeap(), 0, unixFrom);
-    HeapFree(GetProcessHeap(), 0, unixTo);
-    HeapFree(GetProcessHeap(), 0, unixDone);
     HeapFree(GetProcessHeap(), 0, shell);
-    return kept;
+    DeleteFileA(answer);
+    if (answered)
+        text->pop_back();
+    return answered;
+}
+
+// What keepUnixOwnership could do.
+enum class UnixKeep {
+    KEPT,      // the new file has the old one's owner, group and mode
+    IN_PLACE,  // it cannot have them: `backup` is made to write over the old file in place
+    FAILED,
+};
+
+// Gives the new file `to` the Unix owner, group and mode of the old file
+// `from`. A new file gets the saver's own user and group and the default
+// mode whatever the old file had; the saver may give it a group of its own,
+// but only the superuser another owner. Where that cannot be done, the
+// helper makes `backup` beside the old file, empty and readable by the saver
+// alone, to keep the old contents while the new ones are written over the
+// old file. On Windows there is nothing to do here: the replace keeps the
+// old file's owner and access rights.
+UnixKeep keepUnixOwnership(const char* from, const char* to, const char* backup)
+{
+    if (!wineCall<UnixNameProc>("wine_get_unix_file_name"))
+        return UnixKeep::KEPT;
+    char answer[MAX_PATH];
+    if (!freeNameBeside(from, answer, sizeof answer))
+        return UnixKeep::FAILED;
+    std::string said;
+    // The mode, owner and group as GNU stat, else BSD stat, tells them.
+    if (!askUnix(L"o=$1 n=$2 b=$3 a=$4 r=1; "
+                 L"if s=$(stat -c '%a %u %g' \"$o\" 2>/dev/null || stat -f '%Lp %u %g' \"$o\") && set -- $s && "
+                 L"t=$(stat -c '%u %g' \"$n\" 2>/dev/null || stat -f '%u %g' \"$n\"); then "
+                 L"if [ \"$t\" = \"$2 $3\" ] || chown \"$2:$3\" \"$n\" 2>/dev/null; then chmod \"$1\" \"$n\" && r=0; "
+                 L"elif (umask 077 && set -C && : >\"$b\") 2>/dev/null; then r=2; fi; fi; "
+                 L"printf '%s\\000' $r >\"$a\"",
+                 {from, to, backup}, answer, &said))
+        return UnixKeep::FAILED;
+    return said == "0" ? UnixKeep::KEPT : said == "2" ? UnixKeep::IN_PLACE : UnixKeep::FAILED;
+}
+
+// Where a link that leads to no file points, as a Windows path; false (with
+// the cause noted) when that cannot be told. Links lead on to links: the
+// place is the end of the chain, which is no link itself.
+bool linkDestination(const char* link, char* destination, size_t size)
+{
+    char folder[MAX_PATH];
+    char answer[MAX_PATH];
+    const DWORD length = GetTempPathA(sizeof folder, folder);
+    std::string said;
+    if (length == 0 || length >= sizeof folder || !GetTempFileNameA(folder, "qn", 0, answer) ||
+        !askUnix(L"p=$(readlink -m \"$1\" && echo .) && p=${p%??} && ! [ -L \"$p\" ] && printf '%s' \"$p\" >\"$2\"; "
+                 L"printf '\\000' >>\"$2\"",
+                 {link}, answer, &said) ||
+        said.empty() || said.find('\0') != std::string::npos) {
+        noteOwnCause("The name is a link, and where it leads could not be found.");
+        return false;
+    }
+    WCHAR* dos = wineCall<DosNameProc>("wine_get_dos_file_name")(said.c_str());
+    if (!dos) {
+        noteFailure(ERROR_INVALID_NAME, 0);
+        return false;
+    }
+    BOOL lost = FALSE;
+    const int written =
+        WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, dos, -1, destination, int(size), nullptr, &lost);
+    HeapFree(GetProcessHeap(), 0, dos);
+    if (written <= 0 || lost || size_t(written) > MAX_PATH) {
+        noteFailure(written > 0 && !lost ? ERROR_FILENAME_EXCED_RANGE
+                    : lost               ? ERROR_INVALID_NAME
+                                         : GetLastError(),
+                    0);
+        return false;
+    }
+    return true;
 }
 
 // A name for the old file while the new one takes its place; no file has it.
 bool freeNameBeside(const char* target, char* name, size_t size)
 {
-    char stem[MAX_PATH];
-    size_t cut;
-    if (!targetStem(target, size < MAX_PATH ? size : MAX_PATH, stem, sizeof stem, &cut))
+    TempNames names;
+    if (!tempNames(target, size < MAX_PATH ? size : MAX_PATH, &names))
         return false;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        snprintf(name, size, "%.*s%s%s%08lx%s", int(cut), target, stem, TEMP_MARK,
-                 static_cast<unsigned long>(uniqueNumber()), TEMP_END);
+        tempPath(target, names, uniqueNumber(), name, size);
         if (GetFileAttributesA(name) == INVALID_FILE_ATTRIBUTES && GetLastError() == ERROR_FILE_NOT_FOUND)
             return true;
     }
@@ -370,26 +512,102 @@ bool freeNameBeside(const char* target, char* name, size_t size)
 
 void removeTempsOf(const char* target)
 {
-    char stem[MAX_PATH];
-    size_t cut;
-    if (!targetStem(target, MAX_PATH, stem, sizeof stem, &cut))
+    TempNames names;
+    if (!tempNames(target, MAX_PATH, &names))
         return;
+    const size_t cut = names.cut;
     char pattern[MAX_PATH + 16];
     // A stem with wildcards of its own cannot narrow the search.
-    const bool plain = !strpbrk(stem, "*?<>\"");
-    snprintf(pattern, sizeof pattern, "%.*s%s%s", int(cut), target, plain ? stem : "", plain ? ".~qn*.tmp" : "*");
+    const bool plain = !strpbrk(names.stem, "*?<>\"");
+    snprintf(pattern, sizeof pattern, "%.*s%s%s", int(cut), target, plain ? names.stem : "",
+             plain && !names.compact ? ".~qn*.tmp" : "*");
     WIN32_FIND_DATAA found;
     HANDLE search = FindFirstFileA(pattern, &found);
     if (search == INVALID_HANDLE_VALUE)
         return;
     do {
-        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY || !isTempOf(found.cFileName, stem))
+        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY || !isTempOf(found.cFileName, names))
             continue;
         char path[MAX_PATH + 16];
         if (snprintf(path, sizeof path, "%.*s%s", int(cut), target, found.cFileName) < int(sizeof path))
             DeleteFileA(path);  // a save still writing it holds it open: it stays
     } while (FindNextFileA(search, &found));
     FindClose(search);
+}
+
+// Copies the whole of `from` over `to` from its start, and cuts `to` there.
+bool copyOver(HANDLE from, HANDLE to)
+{
+    if (SetFilePointer(from, 0, nullptr, FILE_BEGIN) == INVALID_SET_FILE_POINTER ||
+        SetFilePointer(to, 0, nullptr, FILE_BEGIN) == INVALID_SET_FILE_POINTER)
+        return false;
+    static char chunk[1 << 16];
+    for (;;) {
+        DWORD got = 0, put = 0;
+        if (!ReadFile(from, chunk, sizeof chunk, &got, nullptr))
+            return false;
+        if (got == 0)
+            break;
+        if (!WriteFile(to, chunk, got, &put, nullptr))
+            return false;
+        if (put != got) {
+            SetLastError(ERROR_DISK_FULL);
+            return false;
+        }
+    }
+    return SetEndOfFile(to) && FlushFileBuffers(to);
+}
+
+// Writes the new file's contents over the old file itself, which keeps its
+// owner, group and mode. The old contents go first into `backup` (made by
+// the helper, readable by the saver alone), which puts them back when the
+// writing fails, and is removed once the old file holds either the new or
+// the old contents whole.
+bool writeOverInPlace(const char* temp, const char* target, const char* backup)
+{
+    HANDLE old = CreateFileA(target, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (old == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
+        DeleteFileA(backup);
+        if (error == ERROR_ACCESS_DENIED)
+            noteOwnCause("The file belongs to another user or group, and this user may not both read and write it.");
+        else
+            noteFailure(error, 0);
+        return false;
+    }
+    HANDLE keep = CreateFileA(backup, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (keep == INVALID_HANDLE_VALUE || !copyOver(old, keep)) {
+        noteFailure(GetLastError(), 0);
+        if (keep != INVALID_HANDLE_VALUE)
+            CloseHandle(keep);
+        CloseHandle(old);
+        DeleteFileA(backup);
+        return false;
+    }
+    HANDLE fresh = CreateFileA(temp, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    const bool written = fresh != INVALID_HANDLE_VALUE && copyOver(fresh, old);
+    const DWORD error = GetLastError();
+    if (fresh != INVALID_HANDLE_VALUE)
+        CloseHandle(fresh);
+    const bool whole = written || copyOver(keep, old);
+    CloseHandle(keep);
+    CloseHandle(old);
+    if (written) {
+        DeleteFileA(temp);
+        DeleteFileA(backup);
+        return true;
+    }
+    if (whole) {
+        DeleteFileA(backup);
+        noteFailure(error, 0);
+    } else {
+        static char sentence[MAX_PATH + 96];
+        snprintf(sentence, sizeof sentence,
+                 "The file could not be written, nor its old contents put back; they are kept in %s.", backup);
+        noteOwnCause(sentence);
+        lastFailure.changed = true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -402,13 +620,18 @@ bool ReplaceFileWith(const char* temp, const char* target)
         noteFailure(GetLastError(), 0);
         return false;
     }
-    if (!keepUnixMode(target, temp)) {
-        noteOwnCause("The old file's permissions could not be given to the new one.");
-        return false;
-    }
     char backup[MAX_PATH];
     if (!freeNameBeside(target, backup, sizeof backup)) {
         noteFailure(ERROR_FILENAME_EXCED_RANGE, 0);
+        return false;
+    }
+    switch (keepUnixOwnership(target, temp, backup)) {
+    case UnixKeep::KEPT:
+        break;
+    case UnixKeep::IN_PLACE:
+        return writeOverInPlace(temp, target, backup);
+    case UnixKeep::FAILED:
+        noteOwnCause("The old file's permissions could not be given to the new one.");
         return false;
     }
     // The replace keeps the old file's attributes and access rights; the old
@@ -433,15 +656,13 @@ bool IsReadOnlyFile(const char* path)
 
 FILE* CreateTempBeside(const char* target, char* temp, size_t size)
 {
-    char stem[MAX_PATH];
-    size_t cut;
-    if (!targetStem(target, size < MAX_PATH ? size : MAX_PATH, stem, sizeof stem, &cut)) {
+    TempNames names;
+    if (!tempNames(target, size < MAX_PATH ? size : MAX_PATH, &names)) {
         noteFailure(ERROR_FILENAME_EXCED_RANGE, 0);
         return nullptr;
     }
     for (int attempt = 0; attempt < 100; ++attempt) {
-        snprintf(temp, size, "%.*s%s%s%08lx%s", int(cut), target, stem, TEMP_MARK,
-                 static_cast<unsigned long>(uniqueNumber()), TEMP_END);
+        tempPath(target, names, uniqueNumber(), temp, size);
         // No delete sharing: another save's clean-up leaves it alone while
         // it is written.
         HANDLE handle =
@@ -562,18 +783,17 @@ bool resolveTarget(const char* path, char* resolved, size_t size)
 
 void removeTempsOf(const char* target)
 {
-    char stem[SAFE_PATH_SIZE];
-    size_t cut;
-    if (!targetStem(target, SAFE_PATH_SIZE, stem, sizeof stem, &cut))
+    TempNames names;
+    if (!tempNames(target, SAFE_PATH_SIZE, &names))
         return;
     char folder[SAFE_PATH_SIZE];
-    snprintf(folder, sizeof folder, "%.*s", int(cut), target);
-    DIR* listing = opendir(cut ? folder : ".");
+    snprintf(folder, sizeof folder, "%.*s", int(names.cut), target);
+    DIR* listing = opendir(names.cut ? folder : ".");
     if (!listing)
         return;
     while (const dirent* entry = readdir(listing)) {
         char path[SAFE_PATH_SIZE + NAME_LIMIT];
-        if (isTempOf(entry->d_name, stem) && snprintf(path, sizeof path, "%s%s", folder, entry->d_name) < int(sizeof path))
+        if (isTempOf(entry->d_name, names) && snprintf(path, sizeof path, "%s%s", folder, entry->d_name) < int(sizeof path))
             unlink(path);
     }
     closedir(listing);
@@ -583,10 +803,19 @@ void removeTempsOf(const char* target)
 
 bool ReplaceFileWith(const char* temp, const char* target)
 {
-    struct stat old;
-    if (stat(target, &old) == 0 && chmod(temp, old.st_mode & 07777) != 0) {
-        noteFailure(0, errno);
-        return false;
+    struct stat old, fresh;
+    if (stat(target, &old) == 0) {
+        // Only the superuser may give the new file another owner, and the
+        // owner only a group of its own: short of that the save refuses.
+        if (stat(temp, &fresh) != 0 || ((fresh.st_uid != old.st_uid || fresh.st_gid != old.st_gid) &&
+                                        chown(temp, old.st_uid, old.st_gid) != 0)) {
+            noteOwnCause("The new file cannot have the old one's owner and group.");
+            return false;
+        }
+        if (chmod(temp, old.st_mode & 07777) != 0) {
+            noteFailure(0, errno);
+            return false;
+        }
     }
     if (rename(temp, target) == 0)
         return true;
@@ -602,15 +831,13 @@ bool IsReadOnlyFile(const char* path)
 
 FILE* CreateTempBeside(const char* target, char* temp, size_t size)
 {
-    char stem[SAFE_PATH_SIZE];
-    size_t cut;
-    if (!targetStem(target, size, stem, sizeof stem, &cut)) {
+    TempNames names;
+    if (!tempNames(target, size, &names)) {
         noteFailure(0, ENAMETOOLONG);
         return nullptr;
     }
     for (int attempt = 0; attempt < 100; ++attempt) {
-        snprintf(temp, size, "%.*s%s%s%08lx%s", int(cut), target, stem, TEMP_MARK,
-                 static_cast<unsigned long>(uniqueNumber()), TEMP_END);
+        tempPath(target, names, uniqueNumber(), temp, size);
         const int descriptor = open(temp, O_WRONLY | O_CREAT | O_EXCL, 0666);
         if (descriptor < 0) {
             if (errno == EEXIST)

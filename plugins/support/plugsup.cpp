@@ -270,12 +270,13 @@ void ShowCantCreate(const PluginHost* host, const char* path)
 
 void ShowWriteFailed(const PluginHost* host, const char* path)
 {
-    char cause[256];
+    char cause[SAFE_PATH_SIZE + 96];
     const bool told = SaveFailureCause(cause, sizeof cause);
+    const bool changed = SaveFailureChangedTarget();
     ForgetSaveFailure();
-    char text[SAFE_PATH_SIZE + 352];
-    snprintf(text, sizeof text, "Error writing file: %s\n%s%sThe file was not changed.", path ? path : "",
-             told ? cause : "", told ? "\n" : "");
+    char text[2 * SAFE_PATH_SIZE + 192];
+    snprintf(text, sizeof text, "Error writing file: %s\n%s%s%s", path ? path : "", told ? cause : "",
+             told && !changed ? "\n" : "", changed ? "" : "The file was not changed.");
     showBox(host, true, text, "Error save File", BOX_OK | BOX_ICONSTOP);
 }
 

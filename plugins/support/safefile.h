@@ -2,9 +2,10 @@
 // contents go to a new, uniquely named temporary file beside the target,
 // named after it, which replaces the target only when every write and the
 // close succeeded and the target is not read-only. The new file keeps the
-// old one's permissions, and a save through a link writes the file it points
-// to. The program and the scene-format libraries share this one
-// implementation. Portable: no <windows.h> here.
+// old one's permissions, owner and group, and a save through a link writes
+// the file it points to (making it when there is none). The program and the
+// scene-format libraries share this one implementation. Portable: no
+// <windows.h> here.
 #pragma once
 
 #include <stddef.h>
@@ -28,8 +29,10 @@ bool WriteSafe(SafeFile* safe, const void* data, size_t count);
 // is gone and the target is as it was.
 bool CommitSafeFile(SafeFile* safe);
 
-// Replaces `target` by `temp` in one step, giving `temp` the permissions
-// of `target`; false when it cannot.
+// Replaces `target` by `temp` in one step, giving `temp` the permissions,
+// owner and group of `target`; where `temp` cannot have that owner and
+// group, writes its contents over `target` in place instead (and removes
+// `temp`). False when it cannot.
 bool ReplaceFileWith(const char* temp, const char* target);
 // True when `path` names an existing file marked read-only.
 bool IsReadOnlyFile(const char* path);
@@ -39,9 +42,11 @@ bool IsReadOnlyFile(const char* path);
 FILE* CreateTempBeside(const char* target, char* temp, size_t size);
 
 // Why the last failed step of a safe save failed, in a short sentence, where
-// the system said why: true with the sentence in `text`, false when there is
-// no such word (nothing failed, or the failure was the save's own choice,
-// such as a read-only target). Each failure replaces the word before it; a
-// save that opens its file starts without one.
+// the system or the save itself said why: true with the sentence in `text`,
+// false when there is no such word (nothing failed). Each failure replaces
+// the word before it; a save that opens its file starts without one.
 bool SaveFailureCause(char* text, size_t size);
+// True when the last failure left the target changed all the same (its old
+// contents could not be put back; the cause says where they are).
+bool SaveFailureChangedTarget();
 void ForgetSaveFailure();
