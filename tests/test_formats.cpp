@@ -3,15 +3,16 @@
 // library, driven through its exports on the real main window, brings back
 // or counts every kind of record, reads its own files back alike and saves
 // them again the same, stops a file larger than the tables with one box and
-// keeps what fits, says so when a file is cut short, and leaves its progress
-// texts on the last one. What is particular to one format stays in its own
-// test file.
+// keeps what fits, says so when a file is cut short (and says nothing of
+// padding after a whole binary file), and leaves its progress texts on the
+// last one. What is particular to one format stays in its own test file.
 #include <math.h>
 #include <stdio.h>
 #include <string.h>
 #include <windows.h>
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <ostream>
 #include <string>
@@ -360,6 +361,47 @@ TEST_P(FormatSuite, AFileCutShortSaysSoInOneBox)
         } else {
             EXPECT_EQ(boxes.boxes().size(), 1u) << qntest::BoxTexts(boxes);
         }
+    }
+}
+
+bool IsBinary(const char* format)
+{
+    for (const char* name : {"qnd", "3dws", "3ds", "lightwave", "imagine", "sculpt", "envisage", "napcad", "sculptura"})
+        if (strcmp(format, name) == 0)
+            return true;
+    return false;
+}
+
+// Bytes after a whole binary file (padding that file transfers and some
+// tools add past the form or main chunk that the header gives): the file
+// reads as it reads alone, without a word.
+TEST_P(FormatSuite, PaddingAfterAWholeFileIsNoDamage)
+{
+    if (!IsBinary(GetParam().name))
+        GTEST_SKIP() << "a text format";
+    buildScene(6);
+    const std::string file = scratch("whole");
+    saveAndReload(file);
+    const std::string whole = qntest::ReadWholeFile(file);
+    const std::vector<std::array<double, 3>> points = qntest::ScenePoints();
+    const int32_t objects = LastObject + 1;
+    const struct {
+        const char* name;
+        std::string bytes;
+    } paddings[] = {
+        {"3 zero bytes", std::string(3, '\0')},
+        {"128 zero bytes", std::string(128, '\0')},
+        {"128 bytes of 0xFF", std::string(128, '\xff')},
+        {"a whole chunk of no known kind", std::string("\x34\x12\x08\0\0\0\0\0", 8)},
+    };
+    for (const auto& padding : paddings) {
+        SCOPED_TRACE(padding.name);
+        fileNew();
+        boxes.clear();
+        loadBytes(whole + padding.bytes);
+        EXPECT_TRUE(boxes.boxes().empty()) << qntest::BoxTexts(boxes);
+        EXPECT_EQ(qntest::ScenePoints(), points);
+        EXPECT_EQ(LastObject + 1, objects);
     }
 }
 
