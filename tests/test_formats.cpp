@@ -4,8 +4,9 @@
 // or counts every kind of record, reads its own files back alike and saves
 // them again the same, stops a file larger than the tables with one box and
 // keeps what fits, says so when a file is cut short (and says nothing of
-// padding after a whole binary file), and leaves its progress texts on the
-// last one. What is particular to one format stays in its own test file.
+// padding after a whole binary file, nor of the ways text files end their
+// lines), and leaves its progress texts on the last one. What is particular
+// to one format stays in its own test file.
 #include <math.h>
 #include <stdio.h>
 #include <string.h>
@@ -402,6 +403,75 @@ TEST_P(FormatSuite, PaddingAfterAWholeFileIsNoDamage)
         EXPECT_TRUE(boxes.boxes().empty()) << qntest::BoxTexts(boxes);
         EXPECT_EQ(qntest::ScenePoints(), points);
         EXPECT_EQ(LastObject + 1, objects);
+    }
+}
+
+std::string ReplaceAll(std::string text, const std::string& from, const std::string& to)
+{
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+// What a text file made of the scene: its points, its objects and the
+// names of its attributes.
+struct TextScene {
+    std::vector<std::array<double, 3>> points;
+    int32_t objects;
+    std::vector<std::string> names;
+    bool operator==(const TextScene& o) const { return points == o.points && objects == o.objects && names == o.names; }
+};
+TextScene ReadTextScene()
+{
+    TextScene scene = {qntest::ScenePoints(), LastObject + 1, {}};
+    for (int16_t i = 0; i <= LastAttribute; ++i)
+        scene.names.emplace_back(AttributeTable[i]->name);
+    return scene;
+}
+void PrintTo(const TextScene& scene, std::ostream* out)
+{
+    *out << scene.points.size() << " points, " << scene.objects << " objects, attributes";
+    for (const std::string& name : scene.names)
+        *out << " \"" << name << "\"";
+}
+
+// A text file read with its lines ended in every way that text files come
+// with (CR LF, CR CR LF as some copies make of it, a CR alone as old
+// Macintosh systems saved it), or with the byte order mark that Windows
+// editors put first, makes the scene of the same file with LF line ends,
+// without a word.
+TEST_P(FormatSuite, TextReadsAlikeWhateverEndsItsLines)
+{
+    if (IsBinary(GetParam().name))
+        GTEST_SKIP() << "a binary format";
+    buildScene(6);
+    const std::string file = scratch("lines");
+    saveAndReload(file);
+    const std::string lf = ReplaceAll(qntest::ReadWholeFile(file), "\r\n", "\n");
+    ASSERT_EQ(lf.find('\r'), std::string::npos);
+    ASSERT_EQ(lf.back(), '\n');
+    fileNew();
+    loadBytes(lf);
+    EXPECT_TRUE(boxes.boxes().empty()) << qntest::BoxTexts(boxes);
+    const TextScene reference = ReadTextScene();
+    ASSERT_GT(reference.objects, 0);
+
+    const struct {
+        const char* name;
+        std::string bytes;
+    } variants[] = {
+        {"CR LF", ReplaceAll(lf, "\n", "\r\n")},
+        {"CR CR LF", ReplaceAll(lf, "\n", "\r\r\n")},
+        {"a CR alone", ReplaceAll(lf, "\n", "\r")},
+        {"a byte order mark first", "\xEF\xBB\xBF" + ReplaceAll(lf, "\n", "\r\n")},
+    };
+    for (const auto& variant : variants) {
+        SCOPED_TRACE(variant.name);
+        fileNew();
+        boxes.clear();
+        loadBytes(variant.bytes);
+        EXPECT_TRUE(boxes.boxes().empty()) << qntest::BoxTexts(boxes);
+        EXPECT_EQ(ReadTextScene(), reference);
     }
 }
 

@@ -178,6 +178,12 @@ TEST_F(NffFormat, KeywordsAndTheirEdgeCases)
         {"the end of the file inside a polygon", "p 4\n0 0 0\n1 1 1\n2 2", 1, -1, 0, "Early EOF encountered!", nullptr},
         {"a polygon count larger than the file", "p 2000000000\n0 0 0\n1 1 1\n", 1, -1, 0, "Early EOF encountered!",
          nullptr},
+        {"a comment ends at a CR alone, as old Macintosh systems end lines",
+         "# a sphere\rs 0 0 0 1\r# another\rs 1 1 1 2\r", 1, 1, 0, "",
+         [] {
+             ASSERT_EQ(LastObject, 1);
+             EXPECT_EQ(ObjectTable[1]->sphere.radius, 2.0);
+         }},
         {"a token over 127 characters is unknown", "s 0 0 0 1\n" + longToken + "\n", 0, 0, 0,
          "Unknown Token: " + longToken.substr(0, 127), nullptr},
         {"a number token over 127 characters is unknown", "s 0 0 0 1\ns 1 " + std::string(300, '1') + " 1 1\n", 0, 0,

@@ -56,16 +56,14 @@ struct Characters {
                 return;
         }
     }
+    // Up to the line end, a CR alone included (the line end of text saved
+    // on old Macintosh systems).
     void skipLine()
     {
         for (;;) {
-            const void* found = memchr(buffer + at, '\n', end - at);
-            if (found) {
-                at = size_t(static_cast<const unsigned char*>(found) - buffer);
-                return;
-            }
-            at = end;
-            if (!fill())
+            while (at < end && buffer[at] != '\n' && buffer[at] != '\r')
+                ++at;
+            if (at < end || !fill())
                 return;
         }
     }
@@ -588,6 +586,7 @@ void LoadNFFScene(const PluginHost* host, const PluginState* state, const char* 
     load->host = host;
     load->state = state;
     load->block = &state->block;
+    SkipByteOrderMark(file);
     StartTextModeSource(&load->in.source, file);
     load->pointBase = *load->block->lastPoint + 1;
     while (!load->stop && nextToken(*load)) {

@@ -28,8 +28,8 @@ bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
 enum LineRead { LINE_READ, LINE_NONE, LINE_TOO_LONG };
 
-// Reads the next line whole, without its line end (and a carriage return
-// before it): LINE_NONE at the end of the text. A line longer than
+// Reads the next line whole, without its line end (as TakeLineEnd reads
+// it): LINE_NONE at the end of the text. A line longer than
 // WAVEFRONT_LINE_LIMIT is not kept: LINE_TOO_LONG as soon as it is seen to
 // be, so that a file without line ends costs no more than the limit.
 LineRead readLine(TextScanner* scan, std::string& line)
@@ -37,25 +37,24 @@ LineRead readLine(TextScanner* scan, std::string& line)
     line.clear();
     if (PeekChar(scan) == TEXT_END)
         return LINE_NONE;
-    // Room for a carriage return before the line end.
-    constexpr size_t most = WAVEFRONT_LINE_LIMIT + 1;
     for (;;) {
         if (scan->position == scan->length && !RefillTextScanner(scan))
             break;
-        const char* start = reinterpret_cast<const char*>(scan->buffer + scan->position);
+        const unsigned char* start = scan->buffer + scan->position;
         const size_t available = scan->length - scan->position;
-        const char* end = static_cast<const char*>(memchr(start, '\n', available));
-        const size_t length = end ? size_t(end - start) : available;
-        if (length > most - line.size())
+        size_t length = 0;
+        while (length < available && start[length] != '\n' && start[length] != '\r')
+            ++length;
+        if (length > WAVEFRONT_LINE_LIMIT - line.size())
             return LINE_TOO_LONG;
-        line.append(start, length);
-        scan->position += end ? length + 1 : length;
-        if (end)
+        line.append(reinterpret_cast<const char*>(start), length);
+        scan->position += length;
+        if (length < available) {
+            TakeLineEnd(scan, NextChar(scan));
             break;
+        }
     }
-    if (!line.empty() && line.back() == '\r')
-        line.pop_back();
-    return line.size() > WAVEFRONT_LINE_LIMIT ? LINE_TOO_LONG : LINE_READ;
+    return LINE_READ;
 }
 
 // ---------------------------------------------------------------- materials
