@@ -322,14 +322,24 @@ TEST_P(FormatSuite, AFileLargerThanTheTablesStopsWithItsBoxAndKeepsWhatFits)
 // Formats of command lines with neither counts nor an end mark: a file cut
 // where a line ends reads as a shorter whole file. Where a format's files
 // may end without a line end (NFF from other programs, scripts typed by
-// hand), a cut inside the last word of a line may read whole too: the word
-// is a shorter number. Every other cut says so.
+// hand, Wavefront files of many writers), a cut inside the last word of a
+// line may read whole too: the word is a shorter number; and a Wavefront
+// line reads as a whole record once its group name, or three numbers of a
+// vertex or face, have begun. Every other cut says so.
 bool CutMayReadWhole(const char* format, const std::string& whole, size_t cut)
 {
     const bool atLineEnd = cut > 0 && (whole[cut - 1] == '\n' || whole[cut - 1] == '\r');
-    for (const char* name : {"tart", "wavefront"})
-        if (strcmp(format, name) == 0)
-            return atLineEnd;
+    if (strcmp(format, "tart") == 0)
+        return atLineEnd;
+    if (strcmp(format, "wavefront") == 0) {
+        const size_t newline = cut > 0 ? whole.rfind('\n', cut - 1) : std::string::npos;
+        const size_t start = newline == std::string::npos ? 0 : newline + 1;
+        const std::string line = whole.substr(start, cut - start);
+        int words = 0;
+        for (size_t i = 0; i < line.size(); ++i)
+            words += line[i] != ' ' && (i == 0 || line[i - 1] == ' ') ? 1 : 0;
+        return atLineEnd || (!line.empty() && line[0] == 'g') || words >= 4;
+    }
     for (const char* name : {"script", "nff"})
         if (strcmp(format, name) == 0) {
             size_t at = cut;
@@ -437,9 +447,9 @@ void PrintTo(const TextScene& scene, std::ostream* out)
 
 // A text file read with its lines ended in every way that text files come
 // with (CR LF, CR CR LF as some copies make of it, a CR alone as old
-// Macintosh systems saved it), or with the byte order mark that Windows
-// editors put first, makes the scene of the same file with LF line ends,
-// without a word.
+// Macintosh systems saved it, no end to the last line as many programs
+// write it), or with the byte order mark that Windows editors put first,
+// makes the scene of the same file with LF line ends, without a word.
 TEST_P(FormatSuite, TextReadsAlikeWhateverEndsItsLines)
 {
     if (IsBinary(GetParam().name))
@@ -459,13 +469,18 @@ TEST_P(FormatSuite, TextReadsAlikeWhateverEndsItsLines)
     const struct {
         const char* name;
         std::string bytes;
+        bool lastLineEnds;
     } variants[] = {
-        {"CR LF", ReplaceAll(lf, "\n", "\r\n")},
-        {"CR CR LF", ReplaceAll(lf, "\n", "\r\r\n")},
-        {"a CR alone", ReplaceAll(lf, "\n", "\r")},
-        {"a byte order mark first", "\xEF\xBB\xBF" + ReplaceAll(lf, "\n", "\r\n")},
+        {"CR LF", ReplaceAll(lf, "\n", "\r\n"), true},
+        {"CR CR LF", ReplaceAll(lf, "\n", "\r\r\n"), true},
+        {"a CR alone", ReplaceAll(lf, "\n", "\r"), true},
+        {"a byte order mark first", "\xEF\xBB\xBF" + ReplaceAll(lf, "\n", "\r\n"), true},
+        {"no end to the last line", lf.substr(0, lf.size() - 1), false},
     };
     for (const auto& variant : variants) {
+        // Every line of a TART file ends: one that does not was cut.
+        if (strcmp(GetParam().name, "tart") == 0 && !variant.lastLineEnds)
+            continue;
         SCOPED_TRACE(variant.name);
         fileNew();
         boxes.clear();

@@ -328,6 +328,12 @@ void showCountBox(const PluginHost* host, long count, const char* one, const cha
 
 }  // namespace
 
+void ShowNotNumberLeftOut(const PluginHost* host, long count)
+{
+    showCountBox(host, count, "1 record of the file was left out: a number is missing from it or is not a number.",
+                 "%ld records of the file were left out: a number is missing from each or is not a number.");
+}
+
 void ShowNotFiniteLeftOut(const PluginHost* host, long count)
 {
     showCountBox(host, count, "1 record of the file was left out: it holds values that are not finite numbers.",
