@@ -295,6 +295,15 @@ std::string NotNumberText(long count)
            " records of the file were left out: a number is missing from each or is not a number.";
 }
 
+std::string TooLongText(long count, long longest)
+{
+    const std::string length = std::to_string(longest);
+    if (count == 1)
+        return "1 record of the file was left out: it holds a number longer than " + length + " characters.";
+    return std::to_string(count) + " records of the file were left out: they hold numbers longer than " + length +
+           " characters.";
+}
+
 void ExpectBoxes(const MessageBoxRecorder& boxes, const std::vector<std::pair<const char*, const char*>>& expected)
 {
     ASSERT_EQ(boxes.boxes().size(), expected.size()) << BoxTexts(boxes);
