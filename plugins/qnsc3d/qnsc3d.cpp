@@ -238,7 +238,8 @@ void LoadSC3DScene(const PluginHost* host, const PluginState* state, const char*
         if (!load.damaged && !SkipChunk(&load.reader, &chunk, UINT64_MAX))
             load.damaged = true;
     }
-    // A few bytes after the last whole chunk are no chunk either.
+    // A few bytes inside the form after the last whole chunk are no chunk
+    // either.
     if (!load.damaged && !load.stopped && BytesLeft(&load.reader) > 0 && load.reader.position < formEnd)
         load.damaged = true;
     fclose(file);
