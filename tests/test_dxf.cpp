@@ -369,7 +369,7 @@ TEST_F(DxfFormat, HostileFilesAreReadUpToTheirDamage)
          {}},
         {"a line longer than any buffer is one line", longLine + "\n" + tri + "0\n" + longLine + "\n" + tri + Eof, 6, 2, {}},
         {"a number longer than any buffer", "3DFACE\n10\n" + std::string(100000, '1') + "\n0\n", 0, 0,
-         {"Warning: " + qntest::NotFiniteText(1), "Warning: Damaged DXF file: "}},
+         {"Warning: " + qntest::TooLongText(1, 255), "Warning: Damaged DXF file: "}},
         {"binary bytes", std::string("\x00\x01\xff\xfe\n\x00\n", 7) + tri + Eof, 3, 1, {}},
         {"many VERTEX lines after a 2D polyline", entities(lines({{"0", "POLYLINE"}, {"70", "8"}}) +
                                                            repeat(vertex({1, 1, 1}, 0), 1000) + SeqEnd + tri),
@@ -539,7 +539,7 @@ TEST_F(DxfFormat, NumbersBeyondTheirRangeAreLeftOut)
         {"a hexadecimal number is its leading 0", corner("0x1p3"), 3, 1, 0, 0, false},
         {"a comma ends the number", corner("2,5"), 3, 1, 2, 0, false},
         {"a number past the largest double", corner("1.8e308"), 0, 0, 0, 1, false},
-        {"a run of 400 digits", corner(std::string(400, '9')), 0, 0, 0, 1, false},
+        {"a run of 255 digits past an exponent", corner("1e" + std::string(253, '9')), 0, 0, 0, 1, false},
         {"infinity spelt out", corner("-Infinity"), 0, 0, 0, 1, false},
         {"not a number with a payload", corner("nan(0x7)"), 0, 0, 0, 1, false},
         {"the largest vertex number", entities(polyface("74", "32767")), 3, 1, 0, 0, false},
@@ -571,6 +571,45 @@ TEST_F(DxfFormat, NumbersBeyondTheirRangeAreLeftOut)
         }
         expectSceneConsistent();
     }
+}
+
+// A value line keeps 255 characters: a number that goes on past them leaves
+// its face, or its polyface point and the face on it, out, and one box says
+// that the number was too long; a number of 255 characters is read.
+TEST_F(DxfFormat, ANumberLongerThanALineKeepsSaysSo)
+{
+    const std::string digits255 = "1" + std::string(254, '0'), digits256 = digits255 + "0";
+    const std::string tri = face({{1, 2, 3}, {4, 5, 6}, {7, 8, 9}});
+    const struct {
+        const char* name;
+        std::string text;
+        int32_t points, triangles;
+        std::string box;  // empty: none
+    } cases[] = {
+        {"a corner of 255 characters", entities(lines({{"0", "3DFACE"}, {"10", digits255}, {"11", "1"}, {"22", "1"}})),
+         3, 1, ""},
+        {"a corner of 256 characters",
+         entities(lines({{"0", "3DFACE"}, {"10", digits256}, {"11", "1"}, {"22", "1"}}) + tri), 3, 1,
+         qntest::TooLongText(1, 255)},
+        {"a polyface point", entities(polyline(64, 3, 1) + vertex({0, 0, 0}, 192) + vertex({1, 1, 1}, 192) +
+                                      lines({{"0", "VERTEX"}, {"10", "2"}, {"20", "-" + digits256}, {"70", "192"}}) +
+                                      vertex({0, 0, 0}, 128, {1, 2, 3}) + SeqEnd + tri),
+         2 + 3, 1, qntest::TooLongText(2, 255)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fileNew();
+        boxes.clear();
+        loadText(c.text);
+        EXPECT_EQ(LastPoint + 1, c.points);
+        EXPECT_EQ(LastObject + 1, c.triangles);
+        qntest::ExpectWarningOrNone(boxes, c.box, window());
+        expectSceneConsistent();
+    }
+    fileNew();
+    loadText(entities(lines({{"0", "3DFACE"}, {"10", digits255}, {"11", "1"}, {"22", "1"}})));
+    ASSERT_EQ(LastPoint, 2);
+    EXPECT_EQ(PointTable[0]->x, 1e254);
 }
 
 // A record that cannot be made: the allocation box once, naming the step;

@@ -3,15 +3,17 @@
 // library, driven through its exports on the real main window, brings back
 // or counts every kind of record, reads its own files back alike and saves
 // them again the same, stops a file larger than the tables with one box and
-// keeps what fits, says so when a file is cut short, and leaves its progress
-// texts on the last one. What is particular to one format stays in its own
-// test file.
+// keeps what fits, says so when a file is cut short (and says nothing of
+// padding after a whole binary file, nor of the ways text files end their
+// lines), and leaves its progress texts on the last one. What is particular
+// to one format stays in its own test file.
 #include <math.h>
 #include <stdio.h>
 #include <string.h>
 #include <windows.h>
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <ostream>
 #include <string>
@@ -320,14 +322,24 @@ TEST_P(FormatSuite, AFileLargerThanTheTablesStopsWithItsBoxAndKeepsWhatFits)
 // Formats of command lines with neither counts nor an end mark: a file cut
 // where a line ends reads as a shorter whole file. Where a format's files
 // may end without a line end (NFF from other programs, scripts typed by
-// hand), a cut inside the last word of a line may read whole too: the word
-// is a shorter number. Every other cut says so.
+// hand, Wavefront files of many writers), a cut inside the last word of a
+// line may read whole too: the word is a shorter number; and a Wavefront
+// line reads as a whole record once its group name, or three numbers of a
+// vertex or face, have begun. Every other cut says so.
 bool CutMayReadWhole(const char* format, const std::string& whole, size_t cut)
 {
     const bool atLineEnd = cut > 0 && (whole[cut - 1] == '\n' || whole[cut - 1] == '\r');
-    for (const char* name : {"tart", "wavefront"})
-        if (strcmp(format, name) == 0)
-            return atLineEnd;
+    if (strcmp(format, "tart") == 0)
+        return atLineEnd;
+    if (strcmp(format, "wavefront") == 0) {
+        const size_t newline = cut > 0 ? whole.rfind('\n', cut - 1) : std::string::npos;
+        const size_t start = newline == std::string::npos ? 0 : newline + 1;
+        const std::string line = whole.substr(start, cut - start);
+        int words = 0;
+        for (size_t i = 0; i < line.size(); ++i)
+            words += line[i] != ' ' && (i == 0 || line[i - 1] == ' ') ? 1 : 0;
+        return atLineEnd || (!line.empty() && line[0] == 'g') || words >= 4;
+    }
     for (const char* name : {"script", "nff"})
         if (strcmp(format, name) == 0) {
             size_t at = cut;
@@ -360,6 +372,121 @@ TEST_P(FormatSuite, AFileCutShortSaysSoInOneBox)
         } else {
             EXPECT_EQ(boxes.boxes().size(), 1u) << qntest::BoxTexts(boxes);
         }
+    }
+}
+
+bool IsBinary(const char* format)
+{
+    for (const char* name : {"qnd", "3dws", "3ds", "lightwave", "imagine", "sculpt", "envisage", "napcad", "sculptura"})
+        if (strcmp(format, name) == 0)
+            return true;
+    return false;
+}
+
+// Bytes after a whole binary file (padding that file transfers and some
+// tools add past the form or main chunk that the header gives): the file
+// reads as it reads alone, without a word.
+TEST_P(FormatSuite, PaddingAfterAWholeFileIsNoDamage)
+{
+    if (!IsBinary(GetParam().name))
+        GTEST_SKIP() << "a text format";
+    buildScene(6);
+    const std::string file = scratch("whole");
+    saveAndReload(file);
+    const std::string whole = qntest::ReadWholeFile(file);
+    const std::vector<std::array<double, 3>> points = qntest::ScenePoints();
+    const int32_t objects = LastObject + 1;
+    const struct {
+        const char* name;
+        std::string bytes;
+    } paddings[] = {
+        {"3 zero bytes", std::string(3, '\0')},
+        {"128 zero bytes", std::string(128, '\0')},
+        {"128 bytes of 0xFF", std::string(128, '\xff')},
+        {"a whole chunk of no known kind", std::string("\x34\x12\x08\0\0\0\0\0", 8)},
+    };
+    for (const auto& padding : paddings) {
+        SCOPED_TRACE(padding.name);
+        fileNew();
+        boxes.clear();
+        loadBytes(whole + padding.bytes);
+        EXPECT_TRUE(boxes.boxes().empty()) << qntest::BoxTexts(boxes);
+        EXPECT_EQ(qntest::ScenePoints(), points);
+        EXPECT_EQ(LastObject + 1, objects);
+    }
+}
+
+std::string ReplaceAll(std::string text, const std::string& from, const std::string& to)
+{
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+// What a text file made of the scene: its points, its objects and the
+// names of its attributes.
+struct TextScene {
+    std::vector<std::array<double, 3>> points;
+    int32_t objects;
+    std::vector<std::string> names;
+    bool operator==(const TextScene& o) const { return points == o.points && objects == o.objects && names == o.names; }
+};
+TextScene ReadTextScene()
+{
+    TextScene scene = {qntest::ScenePoints(), LastObject + 1, {}};
+    for (int16_t i = 0; i <= LastAttribute; ++i)
+        scene.names.emplace_back(AttributeTable[i]->name);
+    return scene;
+}
+void PrintTo(const TextScene& scene, std::ostream* out)
+{
+    *out << scene.points.size() << " points, " << scene.objects << " objects, attributes";
+    for (const std::string& name : scene.names)
+        *out << " \"" << name << "\"";
+}
+
+// A text file read with its lines ended in every way that text files come
+// with (CR LF, CR CR LF as some copies make of it, a CR alone as old
+// Macintosh systems saved it, no end to the last line as many programs
+// write it), or with the byte order mark that Windows editors put first,
+// makes the scene of the same file with LF line ends, without a word.
+TEST_P(FormatSuite, TextReadsAlikeWhateverEndsItsLines)
+{
+    if (IsBinary(GetParam().name))
+        GTEST_SKIP() << "a binary format";
+    buildScene(6);
+    const std::string file = scratch("lines");
+    saveAndReload(file);
+    const std::string lf = ReplaceAll(qntest::ReadWholeFile(file), "\r\n", "\n");
+    ASSERT_EQ(lf.find('\r'), std::string::npos);
+    ASSERT_EQ(lf.back(), '\n');
+    fileNew();
+    loadBytes(lf);
+    EXPECT_TRUE(boxes.boxes().empty()) << qntest::BoxTexts(boxes);
+    const TextScene reference = ReadTextScene();
+    ASSERT_GT(reference.objects, 0);
+
+    const struct {
+        const char* name;
+        std::string bytes;
+        bool lastLineEnds;
+    } variants[] = {
+        {"CR LF", ReplaceAll(lf, "\n", "\r\n"), true},
+        {"CR CR LF", ReplaceAll(lf, "\n", "\r\r\n"), true},
+        {"a CR alone", ReplaceAll(lf, "\n", "\r"), true},
+        {"a byte order mark first", "\xEF\xBB\xBF" + ReplaceAll(lf, "\n", "\r\n"), true},
+        {"no end to the last line", lf.substr(0, lf.size() - 1), false},
+    };
+    for (const auto& variant : variants) {
+        // Every line of a TART file ends: one that does not was cut.
+        if (strcmp(GetParam().name, "tart") == 0 && !variant.lastLineEnds)
+            continue;
+        SCOPED_TRACE(variant.name);
+        fileNew();
+        boxes.clear();
+        loadBytes(variant.bytes);
+        EXPECT_TRUE(boxes.boxes().empty()) << qntest::BoxTexts(boxes);
+        EXPECT_EQ(ReadTextScene(), reference);
     }
 }
 

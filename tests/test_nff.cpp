@@ -164,7 +164,7 @@ TEST_F(NffFormat, KeywordsAndTheirEdgeCases)
          "# s 1 1 1 1\n#red s 1 1 1 1\n#" + std::string(100000, 'c') + "\ns 0 0 0 1\n", 0, 0, 0, "", nullptr},
         {"a polygon of two points makes no triangle", "p 2\n0 0 0\n1 1 1\n", 1, -1, 0, "", nullptr},
         {"a polygon of no or fewer points makes nothing", "p 0\np -5\ns 0 0 0 1\n", 0, 0, 0, "", nullptr},
-        {"numbers take their leading digits; words and overflows are 0", "s 1.5x abc 1e999 2\n", 0, 0, 0, "",
+        {"numbers take their leading digits; words are 0", "s 1.5x abc -x 2\n", 0, 0, 0, "",
          [] {
              expectPoint(0, 1.5, 0, 0);
              EXPECT_EQ(ObjectTable[0]->sphere.radius, 2.0);
@@ -178,6 +178,12 @@ TEST_F(NffFormat, KeywordsAndTheirEdgeCases)
         {"the end of the file inside a polygon", "p 4\n0 0 0\n1 1 1\n2 2", 1, -1, 0, "Early EOF encountered!", nullptr},
         {"a polygon count larger than the file", "p 2000000000\n0 0 0\n1 1 1\n", 1, -1, 0, "Early EOF encountered!",
          nullptr},
+        {"a comment ends at a CR alone, as old Macintosh systems end lines",
+         "# a sphere\rs 0 0 0 1\r# another\rs 1 1 1 2\r", 1, 1, 0, "",
+         [] {
+             ASSERT_EQ(LastObject, 1);
+             EXPECT_EQ(ObjectTable[1]->sphere.radius, 2.0);
+         }},
         {"a token over 127 characters is unknown", "s 0 0 0 1\n" + longToken + "\n", 0, 0, 0,
          "Unknown Token: " + longToken.substr(0, 127), nullptr},
         {"a number token over 127 characters is unknown", "s 0 0 0 1\ns 1 " + std::string(300, '1') + " 1 1\n", 0, 0,
@@ -531,6 +537,53 @@ TEST_F(NffFormat, ComputedValuesThatOverflowAreLeftOut)
             qntest::NotFiniteText(c.leftOut);
         qntest::ExpectBoxes(boxes, {{"Warning", text.c_str()}});
     }
+}
+
+// NFF holds single precision: a record with a number beyond it (a corner,
+// a centre, a radius, a setting) is left out whole, the rest of the file
+// loads, and one box counts what was left out: the points and triangles of
+// a polygon or cone, the point and object of a sphere or light, a setting.
+TEST_F(NffFormat, NumbersBeyondSinglePrecisionAreLeftOut)
+{
+    const struct {
+        const char* name;
+        std::string text;
+        int leftOut;
+    } cases[] = {
+        {"a polygon corner beyond a double", "p 3\n0 0 0\n1e309 0 0\n0 1 0\n", 3 + 1},
+        {"a polygon corner at the largest double", "p 4\n0 0 0\n1 0 0\n1 1 1.79e308\n0 1 0\n", 4 + 2},
+        {"a patch corner just past the largest float", "pp 3\n3.4028236e38 0 0 0 0 1\n1 0 0 0 0 1\n0 1 0 0 0 1\n",
+         3 + 1},
+        {"a sphere's centre", "s 1e39 0 0 1\n", 2},
+        {"a sphere's radius", "s 0 0 0 -1e39\n", 2},
+        {"a light", "l 0 1e39 0\n", 2},
+        {"a cone's apex", "c 0 0 0 1 0 0 1e39 0\n", 11 + 10},
+        {"a fill", "f 1e39 0 0 1 0 0 0 1\n", 1},
+        {"a background", "b 0 0 1e39\n", 1},
+        {"a viewpoint's from", "v\nfrom 1e39 2 3\nat 4 5 6\nup 0 1 0\nangle 45\nhither 1\nresolution 640 480\n", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fileNew();
+        boxes.clear();
+        const double background = GlobalSettings->backgroundB, from = GlobalSettings->fromX;
+        loadText("s 1 2 3 4\n" + c.text + "l 1 0 0\ns 5 6 7 8\n");
+        ASSERT_EQ(LastObject, 2);
+        ASSERT_EQ(LastPoint, 2);
+        EXPECT_EQ(LastAttribute, 0);
+        EXPECT_EQ(ObjectTable[1]->light.kind, OBJ_LIGHTSOURCE);
+        expectPoint(1, 1, 0, 0);
+        expectPoint(2, 5, 6, 7);
+        EXPECT_EQ(GlobalSettings->backgroundB, background);
+        EXPECT_EQ(GlobalSettings->fromX, from);
+        qntest::ExpectWarningOrNone(boxes, qntest::NotFiniteText(c.leftOut), window());
+    }
+    // A patch's normal is dropped, whatever it holds.
+    fileNew();
+    boxes.clear();
+    loadText("pp 3\n0 0 0 1e39 0 1\n1 0 0 0 0 1\n0 1 0 0 0 1\n");
+    EXPECT_EQ(LastObject, 0);
+    EXPECT_TRUE(boxes.boxes().empty()) << qntest::BoxTexts(boxes);
 }
 
 // NFF holds single precision. The small scene with one value it cannot hold:

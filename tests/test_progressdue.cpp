@@ -280,7 +280,7 @@ TEST_F(ProgressDue, WavefrontSendsOnlyDueTextsAndEndsOnTheLast)
           "2:Tri#: 1"}},
         {"the count last", file + "v x 0 0\n", {}, 11,
          {"1:Pnt#: 4  ", "3:Working on b                  ", "2:Tri#: 1",
-          "box:1 record of the file was left out: it holds values that are not finite numbers."}},
+          "box:1 record of the file was left out: a number is missing from it or is not a number."}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -137,6 +137,37 @@ TEST_F(RawFormat, ReadsNamesAndTrianglesAndStopsAtDamage)
     }
 }
 
+// Reading stops at a triangle that cannot be read, and the box says why:
+// the file ends inside it, a word where a number belongs, or a word longer
+// than any number needs (255 characters are still read).
+TEST_F(RawFormat, AStoppedTriangleSaysWhy)
+{
+    const struct {
+        const char* name;
+        std::string text;
+        int32_t faces;
+        const char* cause;  // null: no box
+    } cases[] = {
+        {"the file ends inside it", std::string(Tri) + "1 2 3 4", 1, "the file ends inside it"},
+        {"a word where a number belongs", std::string(Tri) + "1 2 3 4 5 # 7 8 9\n", 1, "it does not have nine numbers"},
+        {"a number of 256 characters", "1." + repeat('0', 254) + " 2 3 4 5 6 7 8 9\n" + Tri, 0,
+         "it holds a word longer than 255 characters"},
+        {"a number of 255 characters", "1." + repeat('0', 253) + " 2 3 4 5 6 7 8 9\n" + Tri, 2, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fileNew();
+        boxes.clear();
+        loadText(c.text);
+        EXPECT_EQ(LastObject + 1, c.faces);
+        const std::string box = c.cause ? "Reading stopped at triangle " + std::to_string(c.faces + 1) + " of " +
+                                              path("case.raw") + ": " + c.cause +
+                                              ". The triangles before it were kept."
+                                        : "";
+        qntest::ExpectWarningOrNone(boxes, box, window());
+    }
+}
+
 // The points of a triangle are the nine numbers in order, each made active.
 TEST_F(RawFormat, PointsTakeTheNumbersAsTheyStand)
 {

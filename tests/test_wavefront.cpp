@@ -163,19 +163,21 @@ TEST_F(WavefrontFormat, ReadsFacesAndGroups)
          {{0, 1, 2, 4}},
          3,
          {"2 records of the file were left out"}},
-        {"vertices that are no numbers are left out",
+        {"vertices that are not finite or lack a number are left out, their face with the first",
          vertices(1, 3) + "v nan 0 0\nv 1 inf 0\nv 1 2\n" + vertices(7, 7) + "f 1 2 7\nf 4 5 6\n",
          {"default"},
          {{0, 1, 2, 7}},
          4,
-         {"4 records of the file were left out"}},
-        {"runs of 400 digits, hexadecimal and spelt-out infinities are no numbers",
+         {"3 records of the file were left out: they hold values that are not finite",
+          "1 record of the file was left out: a number is missing"}},
+        {"runs of 400 digits and spelt-out infinities are not finite, hexadecimal is no number",
          vertices(1, 3) + "v " + std::string(400, '9') + " 0 0\nv 0x10 0 0\nv 1 -infinity 0\n" + vertices(7, 7) +
-             "f 1 2 7\nf 4 5 6\n",
+             "f 1 2 7\nf 5 4 6\n",
          {"default"},
          {{0, 1, 2, 7}},
          4,
-         {"4 records of the file were left out"}},
+         {"2 records of the file were left out: they hold values that are not finite",
+          "2 records of the file were left out: a number is missing from each or is not a number"}},
         {"single-precision extremes are numbers", vertices(1, 3) + "v 0 3.4028235e38 -1e-50\nf 1 2 4\n",
          {"default"},
          {{0, 1, 2, 0}},
@@ -184,7 +186,7 @@ TEST_F(WavefrontFormat, ReadsFacesAndGroups)
         {"empty file", "", {"QuarnelAtt0"}, {}, 0, {}},
         {"only blanks and line ends", " \n\t\r\n\n", {"QuarnelAtt0"}, {}, 0, {}},
         {"file cut inside a vertex line", vertices(1, 3) + "f 1 2 3\nv 4 5", {"default"}, {{0, 1, 2, 3}}, 3,
-         {"1 record of the file was left out"}},
+         {"ends in the middle of a line"}},
         {"binary bytes", std::string(Binary, sizeof Binary - 1), {"default"}, {}, 0, {BadNumbers}},
     };
     for (const ReadCase& c : cases) {
@@ -219,8 +221,42 @@ TEST_F(WavefrontFormat, VerticesAreSingleNumbers)
     for (int32_t i = 0; i <= LastPoint; ++i)
         EXPECT_EQ(PointTable[i]->active, 0);
     // "1,5" is one and then no number: the third vertex is left out.
-    ASSERT_EQ(boxes.boxes().size(), 1u);
-    EXPECT_NE(boxes.boxes()[0].text.find("1 record of the file was left out"), std::string::npos) << boxes.boxes()[0].text;
+    qntest::ExpectWarningOrNone(boxes, qntest::NotNumberText(1), window());
+}
+
+// A vertex line that makes no point says why: a number that is no number
+// (text after its digits, another notation, a decimal comma) or is missing,
+// a value beyond single precision, or a cut at the end of the file.
+TEST_F(WavefrontFormat, AVertexLeftOutSaysWhy)
+{
+    const std::string cut = "Damaged Wavefront file: " + path("case.obj") +
+                            " ends in the middle of a line.\nWhat was read before the damage was kept: 3 points and "
+                            "1 object.";
+    const struct {
+        const char* name;
+        const char* line;
+        std::string box;
+    } cases[] = {
+        {"an exponent without digits", "v 1e 2 3\n", qntest::NotNumberText(1)},
+        {"hexadecimal", "v 0x10 0 0\n", qntest::NotNumberText(1)},
+        {"a decimal comma", "v 0,5 1 2\n", qntest::NotNumberText(1)},
+        {"a word", "v 1 two 3\n", qntest::NotNumberText(1)},
+        {"a number missing", "v 1 2\n", qntest::NotNumberText(1)},
+        {"beyond single precision", "v 3.4028236e38 0 0\n", qntest::NotFiniteText(1)},
+        {"spelt-out NaN", "v 0 0 -NaN\n", qntest::NotFiniteText(1)},
+        {"cut at the end of the file", "v 4 5", cut},
+        {"cut after its last blank", "v 4 5 ", cut},
+        {"a whole last line without its end", "v 4 5 6", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fileNew();
+        boxes.clear();
+        loadText(vertices(1, 3) + "f 1 2 3\n" + c.line);
+        EXPECT_EQ(LastPoint + 1, c.box.empty() ? 4 : 3);
+        EXPECT_EQ(LastObject + 1, 1);
+        qntest::ExpectWarningOrNone(boxes, c.box, window());
+    }
 }
 
 // Into a scene that is not fresh: every group makes an attribute, and faces
@@ -374,7 +410,7 @@ TEST_F(WavefrontFormat, HostileFiles)
         {"a name line longer than any buffer", longName, 1, 0},
         {"numbers of every size", vertices(1, 3) + "f 1 2 -2147483648\nf 2147483647 1 2\nf -9223372036854775808 1 2\n",
          0, 1},
-        {"a cut face line", vertices(1, 3) + "f 1 2 3/", 1, 1},
+        {"a cut face line", vertices(1, 3) + "f 1 2 3/", 1, 0},
         {"slashes only", vertices(1, 3) + "f / // ///\n", 0, 1},
         {"a NUL inside a line", vertices(1, 3) + std::string("f 1 2\0 3\n", 9), 0, 1},
     };
@@ -446,10 +482,12 @@ TEST_F(WavefrontFormat, LongLineEndsTheLoad)
     }
 }
 
-// Writers end every line, so a file whose last line has no end was cut, and
-// its last number may have lost digits: one box says so and what was read
-// stays. A file cut where a line ends reads as a whole, shorter file.
-TEST_F(WavefrontFormat, AFileEndingInsideALineSaysItWasCut)
+// Many writers leave out the last line end, so a last line without its end
+// is cut only where it cannot be a whole record: a vertex without its three
+// numbers, a face without three corners. Then one box says so and what was
+// read stays. (A cut inside the last number of a whole record reads as that
+// record.) A file cut where a line ends reads as a whole, shorter file.
+TEST_F(WavefrontFormat, ALastLineWithoutItsEndIsCutOnlyWhereNoWholeRecord)
 {
     const std::string points = vertices(1, 3) + "v 4 0 0.25\n";
     const std::string cut = "ends in the middle of a line.\nWhat was read before the damage was kept: ";
@@ -462,13 +500,18 @@ TEST_F(WavefrontFormat, AFileEndingInsideALineSaysItWasCut)
         {"whole", points + "g a\nf 1 2 3 4\n", 4, 2, ""},
         {"cut where a line ends", points + "g a\n", 4, 0, ""},
         {"cut between the carriage return and the line end", points + "g a\r\nf 1 2 3\r", 4, 1, ""},
-        {"cut before the line end", points + "g a\nf 1 2 3 4", 4, 2, cut + "4 points and 2 objects."},
-        {"cut inside a face", points + "g a\nf 1 2 3 ", 4, 1, cut + "4 points and 1 object."},
-        {"cut inside a number", points.substr(0, points.size() - 2), 4, 0, cut + "4 points and 0 objects."},
+        {"a whole face without its line end", points + "g a\nf 1 2 3 4", 4, 2, ""},
+        {"a whole face and a blank", points + "g a\nf 1 2 3 ", 4, 1, ""},
+        {"a whole vertex without its line end", points.substr(0, points.size() - 1), 4, 0, ""},
+        {"a group line without its line end", points + "g a", 4, 0, ""},
+        {"cut inside a number", points.substr(0, points.size() - 2), 4, 0, ""},
+        {"cut inside a face", points + "g a\nf 1 2 3 4\nf 1 2", 4, 2, cut + "4 points and 2 objects."},
+        {"cut inside a vertex", points + "v 5 0", 4, 0, cut + "4 points and 0 objects."},
         // Text mode ends the text at a DOS end mark: what follows it is not read.
         {"whole up to an end mark", points + "g a\nf 1 2 3 4\n\x1a", 4, 2, ""},
         {"whole up to an end mark, then more", points + "g a\nf 1 2 3 4\n\x1a" + "f 1 2", 4, 2, ""},
-        {"cut before an end mark", points + "g a\nf 1 2 3 4\x1a\n", 4, 2, cut + "4 points and 2 objects."},
+        {"a whole face before an end mark", points + "g a\nf 1 2 3 4\x1a\n", 4, 2, ""},
+        {"cut before an end mark", points + "v 5\x1a\n", 4, 0, cut + "4 points and 0 objects."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -508,18 +551,36 @@ TEST_F(WavefrontFormat, RealFiles)
         {"concave_polygon.obj", 64, 64, {"default"}, {"test"}},
         {"number_formats.obj", 15, 1, {"default"}, {}},
     };
+    // Many writers end the last line without a line end: each file reads
+    // the same without its last line ends.
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.file);
-        fileNew();
-        boxes.clear();
-        load(qntest::SourcePath(std::string("tests/data/obj/") + c.file));
-        EXPECT_EQ(LastPoint + 1, c.points);
-        EXPECT_EQ(LastObject + 1, c.triangles);
-        EXPECT_EQ(attributeNames(), c.attributes);
-        std::vector<std::string> texts;
-        for (const auto& box : boxes.boxes())
-            texts.push_back(box.text);
-        EXPECT_EQ(texts, c.boxes);
+        for (bool ended : {true, false}) {
+            SCOPED_TRACE(std::string(c.file) + (ended ? "" : " without its last line end"));
+            const std::string source = qntest::SourcePath(std::string("tests/data/obj/") + c.file);
+            std::string file = source;
+            if (!ended) {
+                std::string text = qntest::ReadWholeFile(source);
+                while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+                    text.pop_back();
+                dir.write(c.file, text);
+                // The material file beside it, as it stands.
+                const std::string stem = std::string(c.file).substr(0, strlen(c.file) - 3);
+                const std::string side = qntest::SourcePath("tests/data/obj/" + stem + "mtl");
+                if (qntest::FileExists(side))
+                    dir.write(stem + "mtl", qntest::ReadWholeFile(side));
+                file = path(c.file);
+            }
+            fileNew();
+            boxes.clear();
+            load(file);
+            EXPECT_EQ(LastPoint + 1, c.points);
+            EXPECT_EQ(LastObject + 1, c.triangles);
+            EXPECT_EQ(attributeNames(), c.attributes);
+            std::vector<std::string> texts;
+            for (const auto& box : boxes.boxes())
+                texts.push_back(box.text);
+            EXPECT_EQ(texts, c.boxes);
+        }
     }
 
     fileNew();

@@ -127,8 +127,9 @@ void allocError(Loader& load, int line)
 // The next chunk inside [position, parentEnd); false at the end of the
 // parent, at a short header, or when the load ends. A length below the
 // header ends the load; a length past the parent ends it after this chunk,
-// which is read up to the parent's end.
-bool nextChunk(Loader& load, uint64_t parentEnd, StudioChunk* chunk)
+// which is read up to the parent's end. From `paddingFrom` on, bytes that
+// are no whole chunk end the load without a word: they follow the whole file.
+bool nextChunk(Loader& load, uint64_t parentEnd, StudioChunk* chunk, uint64_t paddingFrom = UINT64_MAX)
 {
     if (load.stopped)
         return false;
@@ -142,6 +143,11 @@ bool nextChunk(Loader& load, uint64_t parentEnd, StudioChunk* chunk)
         return false;
     chunk->id = GetU16LE(header);
     chunk->length = GetU32LE(header + 2);
+    const bool padding = chunk->start >= paddingFrom;
+    if (padding && (chunk->length < HEADER_BYTES || chunk->start + chunk->length > parentEnd)) {
+        load.stopped = true;
+        return false;
+    }
     if (chunk->length < HEADER_BYTES) {
         noteDamage(load, "chunk 0x%04X at byte %llu has a length of %lu, less than its header", chunk->id,
                    chunk->start, chunk->length);
@@ -547,9 +553,12 @@ void readFile(Loader& load)
     snprintf(size, sizeof size, "Size = %ld                 ", long(GetU32LE(header + 2)));
     ReportProgress(load.host, load.state, STATUS_LINE_2, size);
 
-    // The main chunk's own length is not trusted: its chunks run to the end of the file.
+    // The main chunk's own length is not trusted: its chunks run to the end
+    // of the file. It tells only where padding may follow the whole file.
+    const uint64_t mainLength = GetU32LE(header + 2);
+    const uint64_t paddingFrom = mainLength >= HEADER_BYTES ? mainLength : UINT64_MAX;
     StudioChunk chunk;
-    while (nextChunk(load, load.reader.size, &chunk)) {
+    while (nextChunk(load, load.reader.size, &chunk, paddingFrom)) {
         switch (chunk.id) {
         case CHUNK_VERSION: break;
         case CHUNK_MESH_DATA:
@@ -562,6 +571,10 @@ void readFile(Loader& load)
             sizeLine(load, "Size = %ld               ", chunk.length);
             break;
         default: {
+            if (chunk.start >= paddingFrom) {
+                load.stopped = true;
+                break;
+            }
             char text[64];
             snprintf(text, sizeof text, "Unknown chunk:\n0x%x %ld %d", unsigned(chunk.id), long(chunk.length),
                      STUDIO_LINE_UNKNOWN);

@@ -49,6 +49,7 @@ struct Loader {
     bool refused;     // the program refused a record: its box has been shown
     bool complete;    // the end-of-file marker was met
     long notFinite;   // records left out for values that are not finite
+    long tooLong;     // ... for a number longer than a line keeps
     long beyondRange; // records left out for integers beyond their 16 bits
     bool progressOwed; // the last line's number has not been sent
     // The name of the BLOCK met last, on the same line as the number: a file
@@ -162,11 +163,14 @@ bool nextValue(Loader& load)
 }
 
 // The leading number of the value line, 0 when there is none; false when it
-// is not a finite number.
-bool numberValue(const Lines& lines, double* value)
+// is not a finite number, or when it reaches the end of a cut line and may
+// go on past it (then `*tooLong` is set).
+bool numberValue(const Lines& lines, double* value, bool* tooLong)
 {
-    // A number that reaches the end of a cut line may go on past it.
-    return ParseLeadingNumber(lines.text, lines.cut ? lines.length + 1 : lines.length, value);
+    if (ParseLeadingNumber(lines.text, lines.cut ? lines.length + 1 : lines.length, value))
+        return true;
+    *tooLong = *tooLong || (lines.cut && MatchDecimal(lines.text) == lines.length);
+    return false;
 }
 
 // The leading integer of the value line, 0 when there is none; false when
@@ -258,7 +262,7 @@ void readFace(Loader& load)
 {
     double corner[4][3] = {};
     bool fourthGiven[3] = {};
-    bool finite = true;
+    bool finite = true, tooLong = false;
     int code;
     while (nextCode(load, &code) && code != 0) {
         if (!nextValue(load))
@@ -267,7 +271,7 @@ void readFace(Loader& load)
         if (code < 10 || group > 3 || axis > 3)
             continue;
         double value;
-        if (!numberValue(load.lines, &value)) {
+        if (!numberValue(load.lines, &value, &tooLong)) {
             finite = false;
             continue;
         }
@@ -278,7 +282,7 @@ void readFace(Loader& load)
     if (load.ended)
         return;
     if (!finite) {
-        ++load.notFinite;
+        ++(tooLong ? load.tooLong : load.notFinite);
         return;
     }
     for (int k = 0; k < 3; ++k)
@@ -303,6 +307,7 @@ struct Vertex {
     int16_t flags;
     int16_t index[4];  // polyface vertex numbers, codes 71 to 74
     bool finite;
+    bool tooLong;      // not finite for a number longer than a line keeps
     bool fits;         // every integer within its 16 bits
     int32_t point;     // the scene point made for it, -1 for none
 };
@@ -366,7 +371,7 @@ void readVertices(Loader& load, int64_t expected, const char* missing, VertexTab
             case 10:
             case 20:
             case 30:
-                if (!numberValue(load.lines, &value))
+                if (!numberValue(load.lines, &value, &vertex.tooLong))
                     vertex.finite = false;
                 else
                     (code == 10 ? vertex.x : code == 20 ? vertex.y : vertex.z) = value;
@@ -400,7 +405,7 @@ void readVertices(Loader& load, int64_t expected, const char* missing, VertexTab
 void countLeftOut(Loader& load, const Vertex& v)
 {
     if (!v.finite)
-        ++load.notFinite;
+        ++(v.tooLong ? load.tooLong : load.notFinite);
     else
         ++load.beyondRange;
 }
@@ -458,9 +463,10 @@ void readPolygonMesh(Loader& load, int16_t meshM, int16_t meshN, int16_t density
 
 // The scene point of polyface vertex number `number` (from 1, its sign
 // marking an invisible edge); NO_VERTEX for 0 or a number past the
-// vertices, LEFT_OUT for a vertex that held a value that is not finite and
+// vertices, LEFT_OUT for a vertex that held a value that is not finite,
+// LEFT_OUT_LONG for one that held a number longer than a line keeps and
 // LEFT_OUT_BEYOND for one that held an integer beyond 16 bits.
-constexpr int32_t LEFT_OUT = -1, NO_VERTEX = -2, LEFT_OUT_BEYOND = -3;
+constexpr int32_t LEFT_OUT = -1, NO_VERTEX = -2, LEFT_OUT_BEYOND = -3, LEFT_OUT_LONG = -4;
 int32_t polyfacePoint(const int32_t* points, int32_t count, int16_t number)
 {
     const int32_t n = number < 0 ? -int32_t(number) : int32_t(number);
@@ -494,7 +500,7 @@ void readPolyfaceMesh(Loader& load, int16_t vertexCount, int16_t faceCount)
             continue;
         if (!whole) {
             countLeftOut(load, v);
-            points[made++] = v.finite ? LEFT_OUT_BEYOND : LEFT_OUT;
+            points[made++] = v.finite ? LEFT_OUT_BEYOND : v.tooLong ? LEFT_OUT_LONG : LEFT_OUT;
             continue;
         }
         // Polyface meshes exchange y and z and keep their signs.
@@ -513,11 +519,11 @@ void readPolyfaceMesh(Loader& load, int16_t vertexCount, int16_t faceCount)
         const bool first = a >= 0 && b >= 0 && c >= 0, second = d >= 0 && a >= 0 && c >= 0;
         // A face that stands on a vertex that was left out is left out for
         // the same reason.
-        const int32_t reasons[2] = {LEFT_OUT, LEFT_OUT_BEYOND};
+        const int32_t reasons[3] = {LEFT_OUT, LEFT_OUT_BEYOND, LEFT_OUT_LONG};
         for (int32_t why : reasons) {
             if ((!first && (a == why || b == why || c == why)) ||
                 (!second && v.index[3] != 0 && (d == why || a == why || c == why))) {
-                ++(why == LEFT_OUT ? load.notFinite : load.beyondRange);
+                ++(why == LEFT_OUT ? load.notFinite : why == LEFT_OUT_LONG ? load.tooLong : load.beyondRange);
                 break;
             }
         }
@@ -624,6 +630,7 @@ void LoadDXFScene(const PluginHost* host, const PluginState* state, const char* 
     SettleTextProgress(host, state, &load.blockName);
     fclose(file);
     ShowNotFiniteLeftOut(host, load.notFinite);
+    ShowTooLongLeftOut(host, load.tooLong, long(DXF_LINE_KEPT));
     showBeyondRange(host, load.beyondRange);
     // A file cut short keeps what came before the cut, and says so; an empty
     // file has nothing to cut.

@@ -56,16 +56,14 @@ struct Characters {
                 return;
         }
     }
+    // Up to the line end, a CR alone included (the line end of text saved
+    // on old Macintosh systems).
     void skipLine()
     {
         for (;;) {
-            const void* found = memchr(buffer + at, '\n', end - at);
-            if (found) {
-                at = size_t(static_cast<const unsigned char*>(found) - buffer);
-                return;
-            }
-            at = end;
-            if (!fill())
+            while (at < end && buffer[at] != '\n' && buffer[at] != '\r')
+                ++at;
+            if (at < end || !fill())
                 return;
         }
     }
@@ -79,6 +77,9 @@ struct Loader {
     bool stop;
     bool tooLong;       // the last token did not fit in `token`
     long notFinite;     // records left out for a value that is not finite
+    unsigned beyond;    // the numbers of the last `numbers` beyond single precision, a bit each
+    float (*corners)[3];  // the polygon being read
+    size_t cornerCapacity;
     const char* progressText;  // the last keyword's text, sent or not
     bool progressOwed;         // ... and not sent yet
     char token[TOKEN_SIZE];
@@ -152,8 +153,9 @@ void progress(Loader& load, const char* text)
 }
 
 // The next token as a number: its leading decimal number, 0 when it has
-// none (or one that is not finite in single precision).
-bool number(Loader& load, float* value)
+// none. One beyond single precision is also 0, and `*beyond` is set: the
+// record that it belongs to is left out.
+bool number(Loader& load, float* value, bool* beyond)
 {
     if (!nextToken(load)) {
         problem(load, "Early EOF encountered!");
@@ -164,15 +166,32 @@ bool number(Loader& load, float* value)
         return false;
     }
     *value = 0.0f;
-    ScanSingle(load.token, value);
+    *beyond = ScanSingle(load.token, value) == 0 && MatchDecimal(load.token) > 0;
     return true;
 }
 
+// Sets a bit of `beyond` for each number beyond single precision.
 bool numbers(Loader& load, float* values, int count)
 {
-    for (int i = 0; i < count; ++i)
-        if (!number(load, &values[i]))
+    load.beyond = 0;
+    for (int i = 0; i < count; ++i) {
+        bool beyond;
+        if (!number(load, &values[i], &beyond))
             return false;
+        if (beyond)
+            load.beyond |= 1u << i;
+    }
+    return true;
+}
+
+// The numbers of the record just read that it keeps, as bits: the record
+// is left out (and counted as `records`) when one of them is beyond single
+// precision.
+bool leaveOut(Loader& load, unsigned kept, long records)
+{
+    if ((load.beyond & kept) == 0)
+        return false;
+    load.notFinite += records;
     return true;
 }
 
@@ -246,15 +265,20 @@ void viewpoint(Loader& load)
         float v[3];
         if (!numbers(load, v, counts[which]))
             return;
-        if (which == 0) {
-            setBoth(load.block->points[PT_CAMERA], &g->fromX, &g->fromY, &g->fromZ, v);
-        } else if (which == 1) {
-            setBoth(load.block->points[PT_TARGET], &g->atX, &g->atY, &g->atZ, v);
-        } else if (which == 5) {
-            g->imageFrom = 0;
-            g->imageTo = double(v[1]) - 1;
-            g->rows = v[1];
-            g->columns = v[0];
+        // "up", "angle" and "hither" are read and dropped; a setting beyond
+        // single precision keeps its value.
+        const bool dropped = which == 2 || which == 3 || which == 4;
+        if (!dropped && !leaveOut(load, ~0u, 1)) {
+            if (which == 0) {
+                setBoth(load.block->points[PT_CAMERA], &g->fromX, &g->fromY, &g->fromZ, v);
+            } else if (which == 1) {
+                setBoth(load.block->points[PT_TARGET], &g->atX, &g->atY, &g->atZ, v);
+            } else {
+                g->imageFrom = 0;
+                g->imageTo = double(v[1]) - 1;
+                g->rows = v[1];
+                g->columns = v[0];
+            }
         }
         if (!seen[which]) {
             seen[which] = true;
@@ -288,10 +312,12 @@ void light(Loader& load)
     // Far out, the distance overflows single precision: the light and its
     // point are left out.
     const float fallOff = sqrtf(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
-    if (!isfinite(fallOff))
-        load.notFinite += 2;
-    else if (!makeLight(load, v, fallOff))
-        return;
+    if (!leaveOut(load, ~0u, 2)) {
+        if (!isfinite(fallOff))
+            load.notFinite += 2;
+        else if (!makeLight(load, v, fallOff))
+            return;
+    }
     // The light's own colour, when there is one, is not kept.
     load.in.skipBlanks();
     const int c = load.in.peek();
@@ -305,7 +331,7 @@ void light(Loader& load)
 void background(Loader& load)
 {
     float v[3];
-    if (!numbers(load, v, 3))
+    if (!numbers(load, v, 3) || leaveOut(load, ~0u, 1))
         return;
     GlobalRec* g = load.state->globals;
     g->backgroundR = v[0] * 255.0;
@@ -316,7 +342,8 @@ void background(Loader& load)
 void fill(Loader& load)
 {
     float v[8];
-    if (!numbers(load, v, 8))
+    // Kd, Ks, Shine and T are dropped whatever they hold.
+    if (!numbers(load, v, 8) || leaveOut(load, 0x87u, 1))
         return;
     int16_t index;
     if (*load.block->lastObject >= 0) {
@@ -337,7 +364,7 @@ void fill(Loader& load)
 void sphere(Loader& load)
 {
     float v[4];
-    if (!numbers(load, v, 4))
+    if (!numbers(load, v, 4) || leaveOut(load, ~0u, 2))
         return;
     int32_t center;
     if (!makePoint(load, v[0], v[1], v[2], "Failed during Allocation of Sphere Point!", &center))
@@ -362,15 +389,41 @@ void polygon(Loader& load, bool patch)
         return unknownToken(load);
     int64_t count = 0;
     ScanInteger(load.token, &count);
-    // Every vertex is read before it is made, so a count larger than the
-    // file ends at its end.
-    int32_t made = 0;
-    for (int64_t i = 0; i < count; ++i) {
+    // Every vertex is read before any is made, so a count larger than the
+    // file ends at its end, and a polygon with a corner beyond single
+    // precision is left out whole (a normal is dropped whatever it holds).
+    size_t corners = 0;
+    int64_t read = 0;
+    bool fits = true;
+    for (; read < count; ++read) {
         float v[6];
-        if (!numbers(load, v, patch ? 6 : 3) || !makePoint(load, v[0], v[1], v[2], pointFailure))
+        if (!numbers(load, v, patch ? 6 : 3))
+            break;  // the corners before the end of the file are made
+        fits = fits && (load.beyond & 7u) == 0;
+        if (!fits)
+            continue;
+        if (corners == load.cornerCapacity) {
+            const size_t capacity = corners ? 2 * corners : 64;
+            void* grown = realloc(load.corners, capacity * sizeof *load.corners);
+            if (!grown)
+                return problem(load, pointFailure);
+            load.corners = static_cast<float(*)[3]>(grown);
+            load.cornerCapacity = capacity;
+        }
+        memcpy(load.corners[corners++], v, sizeof load.corners[0]);
+    }
+    if (!fits) {
+        load.notFinite += long(read) + (read == count && read > 2 ? long(read) - 2 : 0);  // its points and triangles
+        return;
+    }
+    int32_t made = 0;
+    for (size_t i = 0; i < corners; ++i) {
+        if (!makePoint(load, load.corners[i][0], load.corners[i][1], load.corners[i][2], pointFailure))
             return;
         ++made;
     }
+    if (load.stop)
+        return;
     const int32_t b = load.pointBase;
     for (int32_t i = 1; i + 1 < made; ++i)
         if (!makeTriangle(load, b, b + i, b + i + 1, objectFailure))
@@ -409,7 +462,7 @@ void cone(Loader& load)
     const char* pointFailure = "Failed during Allocation of Cone/Cylinder Point!";
     const char* objectFailure = "Failed during Allocation of Cone/Cylinder Object!";
     float v[8];
-    if (!numbers(load, v, 8))
+    if (!numbers(load, v, 8) || leaveOut(load, ~0u, v[7] == 0 ? 2 * SEGMENTS + 1 : 4 * SEGMENTS))
         return;
     ConeFrame frame;
     frame.base[0] = v[0], frame.base[1] = v[1], frame.base[2] = v[2];
@@ -588,6 +641,7 @@ void LoadNFFScene(const PluginHost* host, const PluginState* state, const char* 
     load->host = host;
     load->state = state;
     load->block = &state->block;
+    SkipByteOrderMark(file);
     StartTextModeSource(&load->in.source, file);
     load->pointBase = *load->block->lastPoint + 1;
     while (!load->stop && nextToken(*load)) {
@@ -603,6 +657,7 @@ void LoadNFFScene(const PluginHost* host, const PluginState* state, const char* 
     settleProgress(*load);
     fclose(file);
     ShowNotFiniteLeftOut(host, load->notFinite);
+    free(load->corners);
     free(load);
 }
 

@@ -48,11 +48,9 @@ bool readLine(TextScanner* scan, Line* line)
         return false;
     line->tokens = 0;
     size_t characters = 0;
-    bool lastWasCarriageReturn = false;
     bool inToken = false;
-    for (; c != TEXT_END && c != '\n'; c = NextChar(scan)) {
+    for (; c != TEXT_END && !TakeLineEnd(scan, c); c = NextChar(scan)) {
         ++characters;
-        lastWasCarriageReturn = c == '\r';
         if (IsTextSpace(c) || c == '"') {
             inToken = false;
             continue;
@@ -76,8 +74,7 @@ bool readLine(TextScanner* scan, Line* line)
             ++length;
         }
     }
-    // A carriage return alone is the line end of a file written elsewhere.
-    line->empty = characters == 0 || (characters == 1 && lastWasCarriageReturn);
+    line->empty = characters == 0;
     return true;
 }
 

@@ -575,8 +575,9 @@ void LoadQN3DScene(const PluginHost* host, const PluginState* state, const char*
     load.replaceFirst = *load.block->lastObject == -1 && *load.block->lastAttribute >= 0;
 
     // The chunks are read to the end of the file; the form size only tells
-    // a file that was cut short between two chunks.
-    uint64_t formEnd = 0;
+    // a file that was cut short between two chunks from one that goes on
+    // past its form (padding that file transfers add is no damage).
+    uint64_t formEnd = UINT64_MAX;
     if (!ReadBytes(&load.reader, header + 4, 8))
         damaged(load, ENDS_EARLY);
     else
@@ -584,6 +585,8 @@ void LoadQN3DScene(const PluginHost* host, const PluginState* state, const char*
 
     Chunk chunk;
     while (!load.stop && NextChunk(&load.reader, load.reader.size, SIZE_LITTLE_ENDIAN, &chunk)) {
+        if (chunk.body - 8 >= formEnd && chunk.end > load.reader.size)
+            break;
         // The sizes of the known chunks are not trusted: their bodies are
         // read by their counts and record sizes.
         if (ChunkIs(&chunk, "TXTR"))
@@ -599,9 +602,10 @@ void LoadQN3DScene(const PluginHost* host, const PluginState* state, const char*
         else if (!SkipChunk(&load.reader, &chunk, load.reader.size))
             damaged(load, "holds a chunk longer than the file");  // nothing after it can be found
     }
-    // A few bytes that are not a whole chunk header, or a file shorter
-    // than its header says.
-    if (!load.stop && (BytesLeft(&load.reader) > 0 || load.reader.size < formEnd))
+    // A few bytes inside the form that are not a whole chunk header, or a
+    // file shorter than its header says.
+    if (!load.stop && ((BytesLeft(&load.reader) > 0 && load.reader.position < formEnd) ||
+                       (formEnd != UINT64_MAX && load.reader.size < formEnd)))
         damaged(load, ENDS_EARLY);
     fclose(file);
     makeWaitingObjects(load);

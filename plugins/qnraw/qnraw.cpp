@@ -24,7 +24,7 @@ struct Loader {
     TextScanner scan;
     long faces;          // triangles of this load, from 1
     bool stopped;        // a record could not be made: the box has been shown
-    bool incomplete;     // the file ended or went wrong inside a triangle
+    const char* incomplete;  // why reading stopped inside a triangle, or null
     long notFinite;      // points and triangles left out for a number beyond a double
     bool progressOwed;   // the last face's text has not been sent
 };
@@ -78,17 +78,28 @@ bool tokenNumber(const char* token, size_t length, double* value)
     return true;
 }
 
-bool readNine(Loader& load, const char* token, size_t length, double numbers[9])
+// Why a token is not one of the nine: null when it is.
+const char* notOfTheNine(const char* token, size_t length, double* value)
 {
-    if (!tokenNumber(token, length, &numbers[0]))
-        return false;
+    if (length >= TOKEN_SIZE)
+        return "it holds a word longer than 255 characters";
+    return tokenNumber(token, length, value) ? nullptr : "it does not have nine numbers";
+}
+
+// Null when all nine were read, else why not.
+const char* readNine(Loader& load, const char* token, size_t length, double numbers[9])
+{
+    if (const char* why = notOfTheNine(token, length, &numbers[0]))
+        return why;
     char next[TOKEN_SIZE];
     for (int i = 1; i < 9; ++i) {
         size_t nextLength;
-        if (!ScanToken(&load.scan, next, sizeof next, &nextLength) || !tokenNumber(next, nextLength, &numbers[i]))
-            return false;
+        if (!ScanToken(&load.scan, next, sizeof next, &nextLength))
+            return "the file ends inside it";
+        if (const char* why = notOfTheNine(next, nextLength, &numbers[i]))
+            return why;
     }
-    return true;
+    return nullptr;
 }
 
 bool nineFinite(const double numbers[9])
@@ -206,11 +217,10 @@ void LoadRAWScene(const PluginHost* host, const PluginState* state, const char* 
             continue;
         }
         double numbers[9];
-        if (!readNine(load, token, length, numbers)) {
-            // What follows a broken triangle cannot be told apart from it.
-            load.incomplete = true;
+        load.incomplete = readNine(load, token, length, numbers);
+        // What follows a broken triangle cannot be told apart from it.
+        if (load.incomplete)
             break;
-        }
         if (nineFinite(numbers))
             makeTriangle(load, numbers);
         else
@@ -222,10 +232,8 @@ void LoadRAWScene(const PluginHost* host, const PluginState* state, const char* 
 
     if (load.incomplete) {
         char text[SAFE_PATH_SIZE + 160];
-        snprintf(text, sizeof text,
-                 "Reading stopped at triangle %ld of %s: it does not have nine numbers. The triangles before it were "
-                 "kept.",
-                 load.faces < LONG_MAX ? load.faces + 1 : LONG_MAX, path);
+        snprintf(text, sizeof text, "Reading stopped at triangle %ld of %s: %s. The triangles before it were kept.",
+                 load.faces < LONG_MAX ? load.faces + 1 : LONG_MAX, path, load.incomplete);
         host->message(host->context, true, text, "Warning", BOX_OK | BOX_ICONEXCLAMATION);
     }
     ShowNotFiniteLeftOut(host, load.notFinite);

@@ -215,8 +215,13 @@ void LoadSC3DScene(const PluginHost* host, const PluginState* state, const char*
         return;
     }
 
+    // Chunks run to the end of the file; what lies past the form's end and
+    // is no whole chunk is padding, not damage.
+    const uint64_t formEnd = 8 + uint64_t(GetU32BE(header + 4));
     Chunk chunk;
     while (!load.damaged && !load.stopped && NextChunk(&load.reader, UINT64_MAX, SIZE_BIG_ENDIAN, &chunk)) {
+        if (chunk.body - 8 >= formEnd && chunk.end > load.reader.size)
+            break;
         if (IdEndsIn(chunk.id, "RT"))
             readVertices(load, chunk);
         else if (IdEndsIn(chunk.id, "CE"))
@@ -233,8 +238,9 @@ void LoadSC3DScene(const PluginHost* host, const PluginState* state, const char*
         if (!load.damaged && !SkipChunk(&load.reader, &chunk, UINT64_MAX))
             load.damaged = true;
     }
-    // A few bytes after the last whole chunk are no chunk either.
-    if (!load.damaged && !load.stopped && BytesLeft(&load.reader) > 0)
+    // A few bytes inside the form after the last whole chunk are no chunk
+    // either.
+    if (!load.damaged && !load.stopped && BytesLeft(&load.reader) > 0 && load.reader.position < formEnd)
         load.damaged = true;
     fclose(file);
     FreeIndexMap(&load.vertices);

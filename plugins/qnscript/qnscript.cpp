@@ -4,6 +4,7 @@
 
 #include "plugins/support/scenesteps.h"
 #include "plugins/support/textio.h"
+#include "plugins/support/textscan.h"
 
 namespace {
 
@@ -89,16 +90,22 @@ struct Loader {
 };
 
 // Reads the next line whole; false at the end of the file. A NUL inside a
-// line is taken as a blank.
+// line is taken as a blank. A CR alone ends a line too (text saved on old
+// Macintosh systems); one before LF belongs to the line end.
 bool readLine(Loader& load)
 {
     int c = getc(load.file);
     if (c == EOF)
         return false;
     size_t n = 0;
-    for (; c != EOF && c != '\n'; c = getc(load.file))
+    for (; c != EOF && c != '\n' && c != '\r'; c = getc(load.file))
         if (n + 1 < sizeof load.line)
             load.line[n++] = c ? char(c) : ' ';
+    if (c == '\r') {
+        const int next = getc(load.file);
+        if (next != '\n' && next != EOF)
+            ungetc(next, load.file);
+    }
     load.line[n] = '\0';
     ++load.lineNumber;
     return true;
@@ -782,6 +789,7 @@ void LoadScriptScene(const PluginHost* host, const PluginState* state, const cha
     FILE* file = OpenSceneFile(host, path, "r", OPEN_FAILURE_STANDARD);
     if (!file)
         return;
+    SkipByteOrderMark(file);
     Loader* load = static_cast<Loader*>(calloc(1, sizeof(Loader)));
     if (!load) {
         fclose(file);

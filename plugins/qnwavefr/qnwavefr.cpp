@@ -3,6 +3,7 @@
 #include <limits.h>
 #include <math.h>
 #include <stdlib.h>
+#include <strings.h>
 
 #include <algorithm>
 #include <new>
@@ -28,8 +29,8 @@ bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
 enum LineRead { LINE_READ, LINE_NONE, LINE_TOO_LONG };
 
-// Reads the next line whole, without its line end (and a carriage return
-// before it): LINE_NONE at the end of the text. A line longer than
+// Reads the next line whole, without its line end (as TakeLineEnd reads
+// it): LINE_NONE at the end of the text. A line longer than
 // WAVEFRONT_LINE_LIMIT is not kept: LINE_TOO_LONG as soon as it is seen to
 // be, so that a file without line ends costs no more than the limit.
 LineRead readLine(TextScanner* scan, std::string& line)
@@ -37,25 +38,24 @@ LineRead readLine(TextScanner* scan, std::string& line)
     line.clear();
     if (PeekChar(scan) == TEXT_END)
         return LINE_NONE;
-    // Room for a carriage return before the line end.
-    constexpr size_t most = WAVEFRONT_LINE_LIMIT + 1;
     for (;;) {
         if (scan->position == scan->length && !RefillTextScanner(scan))
             break;
-        const char* start = reinterpret_cast<const char*>(scan->buffer + scan->position);
+        const unsigned char* start = scan->buffer + scan->position;
         const size_t available = scan->length - scan->position;
-        const char* end = static_cast<const char*>(memchr(start, '\n', available));
-        const size_t length = end ? size_t(end - start) : available;
-        if (length > most - line.size())
+        size_t length = 0;
+        while (length < available && start[length] != '\n' && start[length] != '\r')
+            ++length;
+        if (length > WAVEFRONT_LINE_LIMIT - line.size())
             return LINE_TOO_LONG;
-        line.append(start, length);
-        scan->position += end ? length + 1 : length;
-        if (end)
+        line.append(reinterpret_cast<const char*>(start), length);
+        scan->position += length;
+        if (length < available) {
+            TakeLineEnd(scan, NextChar(scan));
             break;
+        }
     }
-    if (!line.empty() && line.back() == '\r')
-        line.pop_back();
-    return line.size() > WAVEFRONT_LINE_LIMIT ? LINE_TOO_LONG : LINE_READ;
+    return LINE_READ;
 }
 
 // ---------------------------------------------------------------- materials
@@ -101,6 +101,10 @@ void listMaterials(const PluginHost* host, const char* path)
 
 // ---------------------------------------------------------------- reading
 
+// What stands for a vertex left out, and why.
+constexpr int32_t NOT_FINITE = -1;
+constexpr int32_t NOT_NUMBER = -2;
+
 struct Group {
     std::string name;
     bool listed;  // named by a group line of its own: it gets an attribute
@@ -117,7 +121,8 @@ struct Loader {
     const PluginState* state;
     const PluginBlock* block;
     TextScanner scan;
-    // Scene index of each vertex of the file in file order; -1 for one left out.
+    // Scene index of each vertex of the file in file order; NOT_FINITE or
+    // NOT_NUMBER for one left out.
     std::vector<int32_t> vertices;
     std::vector<Group> groups;
     std::unordered_map<std::string, int32_t> groupIds;
@@ -128,6 +133,8 @@ struct Loader {
     std::vector<int32_t> corners;
     std::vector<Face> faces;
     long notFinite = 0;      // points and faces left out for their values
+    long notNumber = 0;      // ... for a number missing or of another kind
+    bool cut = false;        // the file ends inside a record of its last line
     long badFaces = 0;       // faces that name vertices the file does not have
     bool stopped = false;    // a record could not be made: the box has been shown
     bool tooLong = false;    // reading ended at a line longer than any a face needs
@@ -205,27 +212,49 @@ void readGroupLine(Loader& load, const std::string& line)
         listGroup(load, load.current);
 }
 
-void readVertex(Loader& load, std::string& line)
+// Why a vertex line makes no point.
+enum VertexRead { VERTEX_READ, VERTEX_NOT_FINITE, VERTEX_NOT_NUMBER, VERTEX_SHORT };
+
+// The three numbers of a vertex line; each must start where the blanks
+// before it end, and what follows the third is not read.
+VertexRead vertexNumbers(char* text, float xyz[3])
 {
-    ++load.vertexLines;
-    ReportRecord(load.host, load.state, &load.pointCount, "Pnt#: %ld  ", load.vertexLines);
-    char* text = &line[2];
-    float xyz[3];
-    bool finite = true;
-    for (float& value : xyz) {
+    for (int k = 0; k < 3; ++k) {
         while (isBlank(*text))
             ++text;
-        const size_t used = ScanSingle(text, &value);
+        if (*text == '\0')
+            return VERTEX_SHORT;
+        const size_t used = ScanSingle(text, &xyz[k]);
         if (used == 0) {
-            finite = false;
-            break;
+            // A decimal number beyond single precision, or an infinity or
+            // NaN spelt out, is a number that is not finite.
+            const char* word = text + (*text == '+' || *text == '-' ? 1 : 0);
+            const bool spelt = strncasecmp(word, "inf", 3) == 0 || strncasecmp(word, "nan", 3) == 0;
+            return MatchDecimal(text) > 0 || spelt ? VERTEX_NOT_FINITE : VERTEX_NOT_NUMBER;
         }
         text += used;
     }
-    if (!finite) {
-        // Numbering goes on: the faces that use it are left out too.
-        load.vertices.push_back(-1);
-        ++load.notFinite;
+    return VERTEX_READ;
+}
+
+// `unended`: the line is the file's last and has no line end, so a vertex
+// without its three numbers was cut there.
+void readVertex(Loader& load, std::string& line, bool unended)
+{
+    ++load.vertexLines;
+    ReportRecord(load.host, load.state, &load.pointCount, "Pnt#: %ld  ", load.vertexLines);
+    float xyz[3];
+    const VertexRead read = vertexNumbers(&line[2], xyz);
+    if (read == VERTEX_SHORT && unended) {
+        load.cut = true;
+        return;
+    }
+    if (read != VERTEX_READ) {
+        // Numbering goes on: the faces that use it are left out too, for
+        // the same cause.
+        const bool notFinite = read == VERTEX_NOT_FINITE;
+        load.vertices.push_back(notFinite ? NOT_FINITE : NOT_NUMBER);
+        ++(notFinite ? load.notFinite : load.notNumber);
         return;
     }
     int32_t index;
@@ -248,7 +277,7 @@ int32_t vertexNumber(const Loader& load, int64_t number)
     return number < 0 && back >= 1 ? int32_t(back) : 0;
 }
 
-void readFace(Loader& load, const std::string& line)
+void readFace(Loader& load, const std::string& line, bool unended)
 {
     // The numbers start after "f " or "fo ".
     size_t at = line.size() > 1 && line[1] == 'o' ? 3 : 2;
@@ -276,6 +305,7 @@ void readFace(Loader& load, const std::string& line)
     const size_t count = load.corners.size() - first;
     if (count < 3) {
         load.corners.resize(first);
+        load.cut = load.cut || unended;
         return;
     }
     if (load.current == -1) {
@@ -323,7 +353,8 @@ void makeFaces(Loader& load)
         for (size_t k = start[size_t(id)]; k < start[size_t(id) + 1]; ++k) {
             const Face& face = load.faces[order[k]];
             points.clear();
-            bool named = true, finite = true;
+            bool named = true;
+            int32_t leftOut = 0;  // why the first corner left out was, 0 for none
             for (size_t c = 0; c < face.count; ++c) {
                 const int32_t number = load.corners[face.first + c];
                 if (number < 1 || number > vertexCount) {
@@ -331,16 +362,16 @@ void makeFaces(Loader& load)
                     break;
                 }
                 const int32_t index = load.vertices[size_t(number - 1)];
-                if (index == -1)
-                    finite = false;
+                if (index < 0 && leftOut == 0)
+                    leftOut = index;
                 points.push_back(index);
             }
             if (!named) {
                 ++load.badFaces;
                 continue;
             }
-            if (!finite) {
-                ++load.notFinite;
+            if (leftOut != 0) {
+                ++(leftOut == NOT_FINITE ? load.notFinite : load.notNumber);
                 continue;
             }
             for (size_t l = 1; l + 1 < points.size(); ++l) {
@@ -374,16 +405,21 @@ void readObjectFile(Loader& load)
         }
         if (line.empty())
             continue;
+        // Many writers leave out the last line end: such a line is cut only
+        // where it cannot be a whole record.
+        const bool unended = PeekChar(&load.scan) == TEXT_END && TextEndsInsideLine(&load.scan);
         switch (line[0]) {
         case 'v':
             if (line.size() > 1 && isBlank(line[1]))
-                readVertex(load, line);
+                readVertex(load, line, unended);
+            else if (line.size() == 1)
+                load.cut = load.cut || unended;  // nothing after its keyword
             break;
         case 'g':
             readGroupLine(load, line);
             break;
         case 'f':
-            readFace(load, line);
+            readFace(load, line, unended);
             break;
         default:
             break;
@@ -603,16 +639,11 @@ void LoadWavefrontScene(const PluginHost* host, const PluginState* state, const 
     load->block = &state->block;
     const long firstPoint = *state->block.lastPoint + 1, firstObject = *state->block.lastObject + 1;
     StartBinaryTextScanner(&load->scan, file);
-    bool readToEnd = false;
     try {
         readObjectFile(*load);
-        readToEnd = !load->stopped && !load->tooLong;
     } catch (const std::bad_alloc&) {
         ShowPluginAllocError(host, MODULE, WAVEFRONT_LINE_BUFFER);
     }
-    // Writers end every line, so a last line without its end was cut, and
-    // its last number may have lost digits.
-    const bool cut = readToEnd && TextEndsInsideLine(&load->scan);
     fclose(file);
 
     if (load->noAttribute) {
@@ -624,6 +655,7 @@ void LoadWavefrontScene(const PluginHost* host, const PluginState* state, const 
         host->message(host->context, true, text, "PROBLEM IN ViewPoint FILE", BOX_OK | BOX_ICONINFORMATION);
     }
     ShowNotFiniteLeftOut(host, load->notFinite);
+    ShowNotNumberLeftOut(host, load->notNumber);
     if (load->badFaces > 0) {
         char text[SAFE_PATH_SIZE + 160];
         snprintf(text, sizeof text, "%ld faces of %s were left out: they name vertices that the file does not have.",
@@ -636,9 +668,9 @@ void LoadWavefrontScene(const PluginHost* host, const PluginState* state, const 
         ShowStoppedEarly(host, "Wavefront", path, cause, *state->block.lastPoint + 1 - firstPoint,
                          *state->block.lastObject + 1 - firstObject);
     }
-    // One box for a damaged file: a cut that left a record out has been
-    // counted in the box before.
-    if (cut && !load->noAttribute && load->notFinite == 0 && load->badFaces == 0)
+    // A whole last record without its line end reads as it stands (a cut
+    // inside its last number cannot be told from it).
+    if (load->cut && !load->stopped)
         ShowStoppedEarly(host, "Wavefront", path, "ends in the middle of a line",
                          *state->block.lastPoint + 1 - firstPoint, *state->block.lastObject + 1 - firstObject);
     delete load;

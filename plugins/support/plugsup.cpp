@@ -329,6 +329,22 @@ void showCountBox(const PluginHost* host, long count, const char* one, const cha
 
 }  // namespace
 
+void ShowNotNumberLeftOut(const PluginHost* host, long count)
+{
+    showCountBox(host, count, "1 record of the file was left out: a number is missing from it or is not a number.",
+                 "%ld records of the file were left out: a number is missing from each or is not a number.");
+}
+
+void ShowTooLongLeftOut(const PluginHost* host, long count, long longest)
+{
+    char one[120], many[120];
+    snprintf(one, sizeof one, "1 record of the file was left out: it holds a number longer than %ld characters.",
+             longest);
+    snprintf(many, sizeof many,
+             "%%ld records of the file were left out: they hold numbers longer than %ld characters.", longest);
+    showCountBox(host, count, one, many);
+}
+
 void ShowNotFiniteLeftOut(const PluginHost* host, long count)
 {
     showCountBox(host, count, "1 record of the file was left out: it holds values that are not finite numbers.",

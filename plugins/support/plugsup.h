@@ -257,6 +257,11 @@ inline bool ObjectValuesFinite(const ObjectRec* object)
 }
 // True when every number of the attribute is finite.
 bool AttributeFinite(const AttributeRec* attribute);
+// Records left out for a number that is missing or is text of another kind
+// ("0,5", "0x10"), and for a number longer than a reader keeps (`longest`
+// characters): one box per load each, none for a count of 0.
+void ShowNotNumberLeftOut(const PluginHost* host, long count);
+void ShowTooLongLeftOut(const PluginHost* host, long count, long longest);
 void ShowNotFiniteLeftOut(const PluginHost* host, long count);
 // A writer's count covers every record of the scene it did not write:
 // objects, points that no written face uses, attributes, settings, tables.

@@ -73,8 +73,23 @@ size_t ReadTextMode(TextModeSource* source, unsigned char* out, size_t size)
     return 0;
 }
 
-void StartTextScanner(TextScanner* scan, FILE* file)
+void SkipByteOrderMark(FILE* file)
 {
+    if (!file)
+        return;
+    const long start = ftell(file);
+    unsigned char mark[3];
+    if (fread(mark, 1, sizeof mark, file) == sizeof mark && mark[0] == 0xEF && mark[1] == 0xBB && mark[2] == 0xBF)
+        return;
+    clearerr(file);
+    if (start >= 0)
+        fseek(file, start, SEEK_SET);
+}
+
+namespace {
+void startScanner(TextScanner* scan, FILE* file)
+{
+    SkipByteOrderMark(file);
     scan->file = file;
     scan->position = 0;
     scan->length = 0;
@@ -82,10 +97,13 @@ void StartTextScanner(TextScanner* scan, FILE* file)
     scan->translating = false;
     scan->last = -1;
 }
+}  // namespace
+
+void StartTextScanner(TextScanner* scan, FILE* file) { startScanner(scan, file); }
 
 void StartBinaryTextScanner(TextScanner* scan, FILE* file)
 {
-    StartTextScanner(scan, file);
+    startScanner(scan, file);
     scan->translating = true;
     StartTextModeSource(&scan->source, file);
 }
@@ -143,29 +161,24 @@ bool ScanToken(TextScanner* scan, char* token, size_t size, size_t* length)
 void ScanRestOfLine(TextScanner* scan, char* text, size_t size, size_t* length)
 {
     size_t whole = 0;
-    bool carriageReturn = false;  // the last character kept or counted was a CR
     for (;;) {
         if (scan->position == scan->length && !RefillTextScanner(scan))
             break;
         const unsigned char* start = scan->buffer + scan->position;
         const size_t available = scan->length - scan->position;
         size_t run = 0;
-        while (run < available && start[run] != '\n')
+        while (run < available && start[run] != '\n' && start[run] != '\r')
             ++run;
-        const bool end = run < available;
         if (text)
             for (size_t i = whole; i + 1 < size && i < whole + run; ++i)
                 text[i] = char(start[i - whole]);
-        if (run > 0)
-            carriageReturn = start[run - 1] == '\r';
         whole += run;
-        scan->position += end ? run + 1 : run;
-        if (end)
+        scan->position += run;
+        if (run < available) {
+            TakeLineEnd(scan, NextChar(scan));
             break;
+        }
     }
-    // A CR before the line end belongs to the line end.
-    if (carriageReturn)
-        --whole;
     if (text && size > 0)
         text[whole < size ? whole : size - 1] = '\0';
     if (length)

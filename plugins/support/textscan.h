@@ -41,9 +41,15 @@ struct TextScanner {
     unsigned char buffer[1 << 15];
 };
 
+// A UTF-8 byte order mark at the file's position (Windows editors save text
+// with one) is passed over: it is no part of the text. Any other start is
+// left to be read.
+void SkipByteOrderMark(FILE* file);
+
 // For a file opened as text ("r").
 void StartTextScanner(TextScanner* scan, FILE* file);
 // For a file opened in binary ("rb"): read as text mode would read it.
+// Both pass over a byte order mark.
 void StartBinaryTextScanner(TextScanner* scan, FILE* file);
 // Reads the next block of the file; false when nothing is left (a read error
 // ends the text like its end does).
@@ -65,6 +71,20 @@ inline int NextChar(TextScanner* scan)
     return c;
 }
 
+// Called with the character just taken: true when it ends a line. A line
+// ends at LF, at CR LF (the LF is taken with it) and at a CR alone, the
+// line end of text saved on old Macintosh systems.
+inline bool TakeLineEnd(TextScanner* scan, int c)
+{
+    if (c == '\n')
+        return true;
+    if (c != '\r')
+        return false;
+    if (PeekChar(scan) == '\n')
+        ++scan->position;
+    return true;
+}
+
 // Whitespace as the "C" locale's isspace sees it.
 inline bool IsTextSpace(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 // A letter of the "C" locale: A-Z, a-z.
@@ -76,10 +96,10 @@ inline bool IsTextLetter(int c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && 
 // the end of the text, with an empty token.
 bool ScanToken(TextScanner* scan, char* token, size_t size, size_t* length);
 
-// Reads the rest of the current line and its line end. Keeps the text before
-// the line end, without a carriage return that ends it, NUL-terminated and cut
-// to `size` - 1 characters (none when `text` is null); `*length` (if given)
-// is the whole length kept or not.
+// Reads the rest of the current line and its line end (as TakeLineEnd reads
+// it). Keeps the text before the line end NUL-terminated and cut to `size` - 1
+// characters (none when `text` is null); `*length` (if given) is the whole
+// length kept or not.
 void ScanRestOfLine(TextScanner* scan, char* text, size_t size, size_t* length);
 
 // The number at the start of a token in the "C" locale's decimal or exponent

@@ -287,6 +287,23 @@ std::string NotFiniteText(long count)
     return std::to_string(count) + " records of the file were left out: they hold values that are not finite numbers.";
 }
 
+std::string NotNumberText(long count)
+{
+    if (count == 1)
+        return "1 record of the file was left out: a number is missing from it or is not a number.";
+    return std::to_string(count) +
+           " records of the file were left out: a number is missing from each or is not a number.";
+}
+
+std::string TooLongText(long count, long longest)
+{
+    const std::string length = std::to_string(longest);
+    if (count == 1)
+        return "1 record of the file was left out: it holds a number longer than " + length + " characters.";
+    return std::to_string(count) + " records of the file were left out: they hold numbers longer than " + length +
+           " characters.";
+}
+
 void ExpectBoxes(const MessageBoxRecorder& boxes, const std::vector<std::pair<const char*, const char*>>& expected)
 {
     ASSERT_EQ(boxes.boxes().size(), expected.size()) << BoxTexts(boxes);

@@ -60,6 +60,10 @@ void ExpectWarningOrNone(const MessageBoxRecorder& boxes, const std::string& tex
 // reader for `count` records it left out for values that are not finite.
 std::string UnwritableText(long count);
 std::string NotFiniteText(long count);
+// ... for a number that is missing or is no number, and for one longer than
+// `longest` characters.
+std::string NotNumberText(long count);
+std::string TooLongText(long count, long longest);
 
 // Fills every texture slot of the seven tables with distinct values, each
 // `step` above the one before.
