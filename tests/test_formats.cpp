@@ -329,8 +329,10 @@ TEST_P(FormatSuite, AFileLargerThanTheTablesStopsWithItsBoxAndKeepsWhatFits)
 bool CutMayReadWhole(const char* format, const std::string& whole, size_t cut)
 {
     const bool atLineEnd = cut > 0 && (whole[cut - 1] == '\n' || whole[cut - 1] == '\r');
+    // TART reads a missing number as 0: a cut reads whole unless the last
+    // command still wanted a number; test_tart pins which cuts say so.
     if (strcmp(format, "tart") == 0)
-        return atLineEnd;
+        return true;
     if (strcmp(format, "wavefront") == 0) {
         const size_t newline = cut > 0 ? whole.rfind('\n', cut - 1) : std::string::npos;
         const size_t start = newline == std::string::npos ? 0 : newline + 1;

@@ -371,9 +371,11 @@ TEST_F(TartFormat, HostileInputIsReadSafely)
 }
 
 // Missing numbers read as 0, so only the end of the file shows that it was
-// cut: every line ends, and a file whose last line does not was cut short.
-// One box says so and what was read stays; a file cut where a line ends
-// reads as a whole, shorter file, and so do the files the writer makes.
+// cut: its last line ends before a command has every number it reads. One
+// box says so and what was read stays. A file cut where a line ends reads as
+// a whole, shorter file, and so do the files the writer makes; a last line
+// without its line end, as many programs write it, is whole when its
+// command is (a cut inside the last number cannot be told apart).
 TEST_F(TartFormat, AFileEndingInsideALineSaysItWasCut)
 {
     const std::string whole = "t 0  0 0 0  1 0 0  0 1 0\ns 0 1 2 3 4.5\n";
@@ -388,7 +390,11 @@ TEST_F(TartFormat, AFileEndingInsideALineSaysItWasCut)
         {"whole", whole, 4, 2, 4.5, ""},
         {"cut where a line ends", whole.substr(0, whole.find('\n') + 1), 3, 1, 0, ""},
         {"cut between the carriage return and the line end", "t 0  0 0 0  1 0 0  0 1 0\r", 3, 1, 0, ""},
-        {"cut inside the last number", whole.substr(0, whole.size() - 2), 4, 2, 4, cut + "4 points and 2 objects."},
+        {"last line without its end", whole.substr(0, whole.size() - 1), 4, 2, 4.5, ""},
+        {"last line a comment without its end", whole + "! made by hand", 4, 2, 4.5, ""},
+        {"last line a lamp without its end", whole + "L 1 1 1  0 0 5  2 3", 5, 3, 0, ""},
+        {"cut inside the last number", whole.substr(0, whole.size() - 2), 4, 2, 4, ""},
+        {"cut before the last number", whole.substr(0, whole.size() - 4), 4, 2, 0, cut + "4 points and 2 objects."},
         {"cut inside a command", whole.substr(0, whole.find('\n') + 8), 4, 2, 0, cut + "4 points and 2 objects."},
         {"cut inside the first command", "t 0  0 0 0  1 0", 2, 1, 0, cut + "2 points and 1 object."},
     };

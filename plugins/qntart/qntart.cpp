@@ -142,6 +142,7 @@ struct Reader {
     PointIndex index;
     bool stop;  // the program refused a record
     long notFinite;  // commands left out for a value that is not finite
+    bool endedForNumber;  // a number was wanted where the file ended
 };
 
 bool isBlank(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
@@ -177,6 +178,8 @@ double number(Reader& r)
             text[length++] = char(c);
     if (c != EOF)
         ungetc(c, r.file);
+    else if (length == 0)
+        r.endedForNumber = true;
     text[length] = '\0';
     return length ? strtod(text, nullptr) : 0.0;
 }
@@ -1136,8 +1139,11 @@ void LoadTARTScene(const PluginHost* host, const PluginState* state, const char*
     for (int c = fgetc(file); c != EOF && !r.stop; c = fgetc(file))
         command(r, c);
     // Missing numbers read as 0, so only the end of the file can show that
-    // it was cut: every line that a TART file is made of ends.
-    const bool cut = !r.stop && TextEndsInsideLine(file);
+    // it was cut: it ends inside a line where a command still wanted a
+    // number. Many programs leave out the last line end, and a last command
+    // that has every number it reads is whole (a cut inside its last number
+    // cannot be told apart).
+    const bool cut = !r.stop && r.endedForNumber && TextEndsInsideLine(file);
     fclose(file);
     free(r.index.slots);
     ShowNotFiniteLeftOut(host, r.notFinite);
