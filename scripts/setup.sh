@@ -46,23 +46,7 @@ fi
 
 # Project-local Wine prefixes: a headless one for tests (null display
 # driver) and one with the X11 driver for running the program.
-make_prefix() {
-  local prefix=$1 driver=$2
-  [ -f "$prefix/.qn3d-ready" ] && return 0
-  echo "Creating Wine prefix $prefix"
-  rm -rf "$prefix"
-  mkdir -p "$(dirname "$prefix")"
-  export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-  DISPLAY= wineboot -i >/dev/null 2>&1 || true
-  if [ "$driver" = null ]; then
-    wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >/dev/null 2>&1
-    # A crashing test ends at once instead of waiting in the debugger.
-    wine reg delete 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Debugger /f >/dev/null 2>&1 || true
-  fi
-  wineserver -w
-  touch "$prefix/.qn3d-ready"
-  unset WINEPREFIX
-}
+source "$ROOT/scripts/wineserver.sh"
 make_prefix "$BUILD/wine-headless" null
 make_prefix "$BUILD/wine-x11" x11
 

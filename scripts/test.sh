@@ -8,8 +8,18 @@ BUILD=${QN3D_BUILD:-$ROOT/build}
 
 source "$ROOT/scripts/wineserver.sh"
 start_headless_wine test
-ctest --test-dir "$BUILD" --output-on-failure -j2
+# Each step runs even when the one before it failed; the last line names
+# every step that failed.
+failed=()
+ctest --test-dir "$BUILD" --output-on-failure -j2 || failed+=("the tests (ctest)")
 
 # Then every fuzz target natively, a fixed number of executions over its
 # committed corpus.
-"$ROOT/scripts/fuzz.sh" --ci
+"$ROOT/scripts/fuzz.sh" --ci || failed+=("the fuzz run (scripts/fuzz.sh --ci)")
+
+if [ ${#failed[@]} -gt 0 ]; then
+  joined=$(printf '%s and ' "${failed[@]}")
+  echo "test.sh: FAILED: ${joined% and }" >&2
+  exit 1
+fi
+echo "test.sh: the tests and the fuzz run passed"

@@ -697,15 +697,18 @@ INT_PTR runWithFontPoints(HINSTANCE instance, const char* resource, HWND owner, 
                                    param);
 }
 
-// The picture fills its panel whatever the dialog font: the panel's margin
-// around it is the same on every side, and the box holds the panel with the
-// same margin on the left and the right, OK centred under it.
+// The picture fills its panel whatever the dialog font: the panel keeps the
+// template's margin round it (the panel at 6, 6 and the picture at 9, 9
+// dialog units), as many pixels as that margin is in this dialog's own
+// units, which differ across and down; the box holds the panel with the same
+// margin on the left and the right, OK centred under it.
 TEST_F(ShellTest, IntroPictureFillsItsPanelWithAnyDialogFont)
 {
-    for (const int points : {0, 6, 12}) {
+    for (const int points : {0, 6, 12, 20}) {
         introFontPoints = points;
         const DialogBoxHandler previous = SetDialogBoxHandler(runWithFontPoints);
         RECT picture = {}, panel = {}, ok = {}, client = {};
+        RECT margin = {6, 6, 9, 9};
         DialogDriver driver([&](HWND dialog) {
             HWND button = GetDlgItem(dialog, IDC_INTRO_PICTURE);
             if (!button)
@@ -720,6 +723,7 @@ TEST_F(ShellTest, IntroPictureFillsItsPanelWithAnyDialogFont)
             panel = inDialog(GetDlgItem(dialog, IDC_INTRO_PANEL));
             ok = inDialog(GetDlgItem(dialog, IDOK));
             GetClientRect(dialog, &client);
+            MapDialogRect(dialog, &margin);
             PressButton(dialog, IDOK);
             return true;
         });
@@ -730,11 +734,13 @@ TEST_F(ShellTest, IntroPictureFillsItsPanelWithAnyDialogFont)
         ASSERT_EQ(picture.right - picture.left, 371);
         ASSERT_EQ(picture.bottom - picture.top, 157);
 
-        const int margin = picture.left - panel.left;
-        EXPECT_GT(margin, 0);
-        EXPECT_EQ(picture.top - panel.top, margin);
-        EXPECT_EQ(panel.right - picture.right, margin);
-        EXPECT_EQ(panel.bottom - picture.bottom, margin);
+        const int across = margin.right - margin.left, down = margin.bottom - margin.top;
+        EXPECT_GT(across, 0);
+        EXPECT_GT(down, 0);
+        EXPECT_EQ(picture.left - panel.left, across);
+        EXPECT_EQ(panel.right - picture.right, across);
+        EXPECT_EQ(picture.top - panel.top, down);
+        EXPECT_EQ(panel.bottom - picture.bottom, down);
 
         EXPECT_EQ(client.right - panel.right, panel.left);
         EXPECT_GT(ok.top, panel.bottom);

@@ -729,7 +729,9 @@ protected:
 
 // The mouse sits 1.5 across, -2.25 up and 30.75 deep in the view; each view
 // shows it in scene axes, in the bar and in the coordinates window, whose
-// paint writes it.
+// paint writes it. Nothing is pumped once the mouse is placed: another
+// program on the desktop may move the cursor, and the main window would take
+// the mouse from there.
 TEST_P(ReadoutTest, ShowsTheMouseInSceneAxes)
 {
     const ReadoutCase& c = GetParam();
@@ -739,12 +741,12 @@ TEST_P(ReadoutTest, ShowsTheMouseInSceneAxes)
     ASSERT_NE(coords, nullptr);
     c.setView();
     PerspectiveView = c.perspective;
+    PumpUntilIdle();
     MouseScenePos[MOUSE_HORIZONTAL] = 1.5;
     MouseScenePos[MOUSE_VERTICAL] = -2.25;
     MouseScenePos[MOUSE_DEPTH] = 30.75;
     InvalidateRect(coords, nullptr, TRUE);
     UpdateWindow(coords);
-    PumpUntilIdle();
 
     EXPECT_STREQ(StatusXText, c.x);
     EXPECT_STREQ(StatusYText, c.y);
