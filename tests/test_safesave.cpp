@@ -364,20 +364,7 @@ TEST_F(SafeSave, ATargetInADeepFolderIsSavedThroughAShorterTemporaryName)
     for (const auto& c : cases) {
         const std::string deep = dir.path() + "\\" + std::string(c.folder - dir.path().size() - 1, 'd');
         ASSERT_TRUE(CreateDirectoryA(deep.c_str(), nullptr)) << deep.size();
-        const auto inDeep = [&deep]() {
-            std::vector<std::string> names;
-            WIN32_FIND_DATAA found;
-            HANDLE search = FindFirstFileA((deep + "\\*").c_str(), &found);
-            if (search != INVALID_HANDLE_VALUE) {
-                do {
-                    if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-                        names.push_back(found.cFileName);
-                } while (FindNextFileA(search, &found));
-                FindClose(search);
-            }
-            std::sort(names.begin(), names.end());
-            return names;
-        };
+        const auto inDeep = [&deep]() { return qntest::FilesIn(deep); };
         for (const Writer& writer : kWriters) {
             for (size_t length : c.targets) {
                 SCOPED_TRACE(std::string(writer.name) + " to a path of " + std::to_string(length) + " in a folder of " +

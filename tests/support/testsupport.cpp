@@ -270,11 +270,13 @@ ScratchDir::~ScratchDir()
     RemoveDirectoryA(path_.c_str());
 }
 
-std::vector<std::string> ScratchDir::files() const
+std::vector<std::string> ScratchDir::files() const { return FilesIn(path_); }
+
+std::vector<std::string> FilesIn(const std::string& folder)
 {
     std::vector<std::string> names;
     WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA((path_ + "\\*").c_str(), &found);
+    HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &found);
     if (search != INVALID_HANDLE_VALUE) {
         do {
             if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))

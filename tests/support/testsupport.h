@@ -151,6 +151,9 @@ private:
     int height_;
 };
 
+// The names of the files (not folders) in a folder, sorted.
+std::vector<std::string> FilesIn(const std::string& folder);
+
 // A fresh directory that becomes the working directory while it lives.
 class ScratchDir {
 public:
