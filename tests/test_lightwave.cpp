@@ -482,7 +482,9 @@ TEST_F(LightWaveFormat, UnwritablePointsAreLeftOutWithTheirTriangles)
     save(path("left.lw"));
     ASSERT_EQ(boxes.boxes().size(), 1u) << boxTexts();
     EXPECT_EQ(boxes.boxes()[0].caption, "Warning");
-    EXPECT_NE(boxes.boxes()[0].text.find("4 records of the scene were left out"), std::string::npos) << boxTexts();
+    EXPECT_NE(boxes.boxes()[0].text.find("2 objects and 2 points that no written object uses were left out"),
+              std::string::npos)
+        << boxTexts();
     boxes.clear();
     fileNew();
     load(path("left.lw"));

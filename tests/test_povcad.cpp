@@ -262,7 +262,7 @@ TEST_F(PovcadFormat, WriterCountsTheSpheresLeftOut)
         s.kind = OBJ_SPHERE, s.center = p, s.radius = b.radius;
     }
     save(path("scene.cad"));
-    qntest::ExpectBoxes(boxes, {{"Warning", qntest::UnwritableText(3 + 3).c_str()}});
+    qntest::ExpectBoxes(boxes, {{"Warning", qntest::UnwritableText(3, 3).c_str()}});
     EXPECT_EQ(qntest::ReadWholeFile(path("scene.cad")), "SPH 1 0 0 0 0 0 0 0 0 0\r\nSPH 3 0 0 0 0 0 0 0 0 0\r\n");
 }
 
@@ -273,7 +273,7 @@ TEST_F(PovcadFormat, WriterCountsEveryRecordItLeavesOut)
 {
     const qntest::OneKindEach kinds = qntest::BuildOneKindEach(window());
     save(path("kinds.cad"));
-    qntest::ExpectBoxes(boxes, {{"Warning", qntest::UnwritableText(6 + 11).c_str()}});
+    qntest::ExpectBoxes(boxes, {{"Warning", qntest::UnwritableText(6, 11).c_str()}});
     boxes.clear();
     fileNew();
     load(path("kinds.cad"));

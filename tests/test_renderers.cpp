@@ -158,10 +158,13 @@ private:
 };
 
 // The records of the golden scene that a writer cannot carry: its wave
-// source, for the languages that have nothing for it.
-long GoldenLeftOut(PluginLibrary library)
+// source, for the languages that have nothing for it, and with it its
+// centre, which no other object stands on.
+qntest::LeftOutCounts GoldenLeftOut(PluginLibrary library)
 {
-    return library == LIB_QNPOV10 || library == LIB_QNVIVID2 ? 1 : 0;
+    if (library == LIB_QNPOV10 || library == LIB_QNVIVID2)
+        return {1, 1};
+    return {};
 }
 
 // The small scene gives exactly the golden file, and saving it changes no
@@ -171,7 +174,7 @@ TEST_P(RenderWriters, GoldenFileAndSceneUnchanged)
     BuildGoldenScene();
     const std::string before = SceneBytes();
     save(path(outputName().c_str()));
-    if (GoldenLeftOut(GetParam().library))
+    if (GoldenLeftOut(GetParam().library).total())
         qntest::ExpectBoxes(boxes, {{"Warning", qntest::UnwritableText(GoldenLeftOut(GetParam().library)).c_str()}});
     else
         EXPECT_TRUE(boxes.boxes().empty()) << qntest::BoxTexts(boxes);
@@ -196,7 +199,13 @@ TEST_P(RenderWriters, LeavesOutObjectsThatAreNotFinite)
     PolygonRec& tri = object(OBJ_POLYGON)->polygon;
     tri.attribute = LastAttribute, tri.pointA = 1, tri.pointB = 2, tri.pointC = 3;
     save(path(outputName().c_str()));
-    qntest::ExpectBoxes(boxes, {{"Warning", qntest::UnwritableText(3 + GoldenLeftOut(GetParam().library)).c_str()}});
+    qntest::LeftOutCounts leftOut = GoldenLeftOut(GetParam().library);
+    leftOut.objects += 3;
+    // The point that is not a number: no object written stands on it, and
+    // only the libraries that write points of their own (DBW) keep others.
+    if (GetParam().library != LIB_QNDBW20)
+        leftOut.points += 1;
+    qntest::ExpectBoxes(boxes, {{"Warning", qntest::UnwritableText(leftOut).c_str()}});
     const std::string text = qntest::ReadWholeFile(path(outputName().c_str()));
     EXPECT_EQ(text.find("nan"), std::string::npos);
     EXPECT_EQ(text.find("inf"), std::string::npos);
@@ -209,6 +218,7 @@ struct SettingCase {
     // By writer, in the order POV 1.0, Vivid 2.0, Strata, DBW V2.0: how many
     // the one box counts (0: no box), and a text the file then lacks.
     long leftOut[4];
+    bool textures;  // what is counted: textures, else global settings
     const char* gone[4];
 };
 
@@ -223,16 +233,16 @@ int WriterColumn(PluginLibrary library)
 TEST_P(RenderWriters, SettingsTheFileCannotCarryAreLeftOut)
 {
     const SettingCase cases[] = {
-        {"a camera coordinate that is not a number", [] { GlobalSettings->fromY = std::nan(""); }, {1, 1, 1, 1},
+        {"a camera coordinate that is not a number", [] { GlobalSettings->fromY = std::nan(""); }, {1, 1, 1, 1}, false,
          {"camera {", "    from ", "camera from", "globals"}},
         {"camera and target further apart than a double holds",
-         [] { GlobalSettings->fromX = -DBL_MAX, GlobalSettings->atX = DBL_MAX; }, {1, 1, 0, 0},
+         [] { GlobalSettings->fromX = -DBL_MAX, GlobalSettings->atX = DBL_MAX; }, {1, 1, 0, 0}, false,
          {"camera {", "    from ", nullptr, nullptr}},
-        {"a background that is not a number", [] { GlobalSettings->backgroundG = INFINITY; }, {1, 1, 1, 1},
+        {"a background that is not a number", [] { GlobalSettings->backgroundG = INFINITY; }, {1, 1, 1, 1}, false,
          {"background", "background", "background", "globals"}},
-        {"a marble slot that is not a number", [] { MarbleTable[3].turbulence = std::nan(""); }, {0, 0, 0, 1},
+        {"a marble slot that is not a number", [] { MarbleTable[3].turbulence = std::nan(""); }, {0, 0, 0, 1}, true,
          {nullptr, nullptr, nullptr, "marble"}},
-        {"an image map size that is not a number", [] { ImageMap.edgeX = -INFINITY; }, {0, 0, 0, 1},
+        {"an image map size that is not a number", [] { ImageMap.edgeX = -INFINITY; }, {0, 0, 0, 1}, true,
          {nullptr, nullptr, nullptr, "imagemap"}},
     };
     const int column = WriterColumn(GetParam().library);
@@ -245,8 +255,9 @@ TEST_P(RenderWriters, SettingsTheFileCannotCarryAreLeftOut)
         BuildGoldenScene();
         c.change();
         save(path(outputName().c_str()));
-        const long leftOut = c.leftOut[column] + GoldenLeftOut(GetParam().library);
-        if (leftOut == 0) {
+        qntest::LeftOutCounts leftOut = GoldenLeftOut(GetParam().library);
+        (c.textures ? leftOut.textures : leftOut.settings) += c.leftOut[column];
+        if (leftOut.total() == 0) {
             EXPECT_TRUE(boxes.boxes().empty()) << qntest::BoxTexts(boxes);
         } else {
             const std::string text = qntest::UnwritableText(leftOut);

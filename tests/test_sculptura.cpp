@@ -418,7 +418,7 @@ TEST_F(SculpturaFormat, WrittenSceneReadsBack)
     GlobalSettings->atX = -5, GlobalSettings->atY = 0.5, GlobalSettings->atZ = 0;
     save(path("scene.scn"));
     ASSERT_EQ(boxes.boxes().size(), 1u) << boxTexts();
-    EXPECT_NE(boxes.boxes()[0].text.find("2 records of the scene were left out"), std::string::npos);
+    EXPECT_NE(boxes.boxes()[0].text.find("2 objects were left out"), std::string::npos) << boxTexts();
 
     fileNew();
     boxes.clear();
@@ -442,27 +442,27 @@ TEST_F(SculpturaFormat, PointsThatNoFaceUsesAreCounted)
     const struct {
         const char* name;
         std::function<void(HWND)> add;  // to the triangle A, B, C on points 0, 1, 2
-        long leftOut;
+        qntest::LeftOutCounts leftOut;
         std::vector<Vertex> back;
     } cases[] = {
-        {"nothing more", [](HWND) {}, 0, {A, B, C}},
-        {"a point of nothing", [](HWND w) { addPoint(w, D); }, 1, {A, B, C}},
+        {"nothing more", [](HWND) {}, {}, {A, B, C}},
+        {"a point of nothing", [](HWND w) { addPoint(w, D); }, {0, 1}, {A, B, C}},
         {"five points of nothing",
          [](HWND w) {
              for (int i = 0; i < 5; ++i)
                  addPoint(w, {double(i), 9, 9});
          },
-         5, {A, B, C}},
+         {0, 5}, {A, B, C}},
         {"a sphere on a point of its own",
-         [](HWND w) { ObjectTable[NewObject(OBJ_SPHERE)]->sphere.center = addPoint(w, D); }, 2, {A, B, C}},
+         [](HWND w) { ObjectTable[NewObject(OBJ_SPHERE)]->sphere.center = addPoint(w, D); }, {1, 1}, {A, B, C}},
         {"a light on a corner of the triangle", [](HWND) { ObjectTable[NewObject(OBJ_LIGHTSOURCE)]->light.center = 1; },
-         1, {A, B, C}},
+         {1}, {A, B, C}},
         {"a face on a point beyond single precision",
          [](HWND w) {
              PolygonRec& t = ObjectTable[NewObject(OBJ_POLYGON)]->polygon;
              t.pointA = 0, t.pointB = addPoint(w, D), t.pointC = addPoint(w, {1e300, 0, 0});
          },
-         1, {A, B, C}},
+         {1}, {A, B, C}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -474,7 +474,7 @@ TEST_F(SculpturaFormat, PointsThatNoFaceUsesAreCounted)
         t.pointA = 0, t.pointB = 1, t.pointC = 2;
         c.add(window());
         save(path("points.scn"));
-        if (c.leftOut == 0)
+        if (c.leftOut.total() == 0)
             EXPECT_TRUE(boxes.boxes().empty()) << boxTexts();
         else
             qntest::ExpectBoxes(boxes, {{"Warning", qntest::UnwritableText(c.leftOut).c_str()}});
@@ -498,7 +498,7 @@ struct UnwritableCase {
 // hold, is left out, and one box counts it; the rest reads back.
 TEST_F(SculpturaFormat, WriterLeavesOutWhatItsBytesCannotHold)
 {
-    const char* one = "1 record of the scene was left out";
+    const char* one = "1 object was left out";
     const UnwritableCase cases[] = {
         {"a colour and corners that fit", 1.0, {0, 1, 1}, OBJ_POLYGON, nullptr},
         {"a colour that is not a number", std::nan(""), {0, 1, 1}, OBJ_POLYGON, one},

@@ -643,24 +643,26 @@ TEST_F(TartFormat, WriterLeavesOutWhatTheFileCannotCarry)
     struct Case {
         const char* name;
         std::function<void()> spoil;
-        int leftOut;
+        qntest::LeftOutCounts leftOut;
         std::vector<std::string> removed;  // from the golden file
     };
+    const qntest::LeftOutCounts setting = {0, 0, 0, 0, 1}, texture = {0, 0, 0, 1};
     const Case cases[] = {
-        {"a sphere's radius", [] { ObjectTable[0]->sphere.radius = NAN; }, 1, {sphere}},
-        {"a point, with the objects on it", [] { PointTable[4]->x = INFINITY; }, 3, {sphere, superq, light}},
-        {"a surface, with its triangle", [] { AttributeTable[3]->diffuse[1] = NAN; }, 2, {surface3, triangle}},
-        {"a wave's damping", [] { ObjectTable[5]->wave.damping = -INFINITY; }, 1, {wave}},
-        {"the camera", [] { PointTable[PT_TARGET]->y = NAN; }, 1,
+        {"a sphere's radius", [] { ObjectTable[0]->sphere.radius = NAN; }, {1}, {sphere}},
+        // The point, which no object written stands on, with them.
+        {"a point, with the objects on it", [] { PointTable[4]->x = INFINITY; }, {3, 1}, {sphere, superq, light}},
+        {"a surface, with its triangle", [] { AttributeTable[3]->diffuse[1] = NAN; }, {1, 0, 1}, {surface3, triangle}},
+        {"a wave's damping", [] { ObjectTable[5]->wave.damping = -INFINITY; }, {1}, {wave}},
+        {"the camera", [] { PointTable[PT_TARGET]->y = NAN; }, setting,
          {"eye 0.000000 50.000000 100.000000\r\nlook 0.000000 0.000000 0.000000\r\n"}},
-        {"the image size beyond 32 bits", [] { GlobalSettings->columns = 1e12; }, 1, {"size 320 200 \r\n"}},
-        {"the haze", [] { GlobalSettings->hazeG = NAN; }, 1,
+        {"the image size beyond 32 bits", [] { GlobalSettings->columns = 1e12; }, setting, {"size 320 200 \r\n"}},
+        {"the haze", [] { GlobalSettings->hazeG = NAN; }, setting,
          {"haze red 1.000000 gre 2.000000 blu 3.000000 \r\n"}},
-        {"the image map", [] { ImageMap.edgeZ = INFINITY; }, 1,
+        {"the image map", [] { ImageMap.edgeZ = INFINITY; }, texture,
          {"IFF size 2.000000 3.000000 edge 0.500000 0.750000 filename \"tiles\\brick _1_.iff\"\r\n"}},
-        {"a marble slot", [] { MarbleTable[3].turbulence = NAN; }, 1,
+        {"a marble slot", [] { MarbleTable[3].turbulence = NAN; }, texture,
          {"marble \r\nvein color 0.000000 0.000000 0.000000 \r\nxsc 0.000000 \r\ntur -1.000000 \r\nsqu 0 \r\n\r\n"}},
-        {"a wood slot's squeeze beyond 32 bits", [] { WoodTable[1].squeeze = -1e10; }, 1,
+        {"a wood slot's squeeze beyond 32 bits", [] { WoodTable[1].squeeze = -1e10; }, texture,
          {"wood \r\ncolor red 0.100000 gre 0.200000 blu 0.300000 \r\nthi 1.000000 \r\nrin 2.000000 \r\n"
           "tur 3.000000 \r\nsqu 5 \r\n\r\n"}},
     };

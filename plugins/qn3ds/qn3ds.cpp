@@ -744,7 +744,7 @@ bool writeMesh(Bytes& out, const OutMesh& mesh, size_t number, const std::vector
 }
 
 // Plans the meshes and writes the file's bytes; false when they do not fit.
-bool buildFile(const PluginBlock& block, Bytes& out, long* leftOut)
+bool buildFile(const PluginBlock& block, Bytes& out, LeftOut* leftOut)
 {
     const int32_t points = *block.lastPoint + 1 > 0 ? *block.lastPoint + 1 : 0;
     const int32_t objects = *block.lastObject + 1 > 0 ? *block.lastObject + 1 : 0;
@@ -761,7 +761,7 @@ bool buildFile(const PluginBlock& block, Bytes& out, long* leftOut)
     std::vector<int32_t> owner(size_t(points), -1);  // that mesh
     for (int32_t i = 0; i < objects; ++i) {
         WritableFace taken;
-        if (!TakeWritableFace(block, block.objects[i], FitsSingle, &taken, leftOut))
+        if (!TakeWritableFace(block, block.objects[i], FitsSingle, &taken, &leftOut->objects))
             continue;
         const PolygonRec& face = *taken.face;
         const FaceCorner* c = taken.corner;
@@ -770,7 +770,7 @@ bool buildFile(const PluginBlock& block, Bytes& out, long* leftOut)
             attribute = -1;
         const int corners = taken.corners;
         if (attribute >= 0 && materialOf[size_t(attribute)] == -2) {
-            ++*leftOut;
+            ++leftOut->objects;
             continue;
         }
         if (attribute >= 0 && materialOf[size_t(attribute)] == -1) {
@@ -821,7 +821,7 @@ bool buildFile(const PluginBlock& block, Bytes& out, long* leftOut)
     // A point that no written face uses has no place in a mesh.
     for (int32_t i = 0; i < points; ++i)
         if (block.points[i] && owner[size_t(i)] == -1)
-            ++*leftOut;
+            ++leftOut->points;
 
     const std::vector<std::string> names = uniqueNames(block, used);
     const size_t main = out.open(CHUNK_MAIN);
@@ -888,7 +888,7 @@ void Save3DSScene(const PluginHost* host, const PluginState* state, const char* 
     if (!HasPluginBlock(state))
         return;
     Bytes out;
-    long leftOut = 0;
+    LeftOut leftOut;
     bool fits;
     try {
         fits = buildFile(state->block, out, &leftOut);

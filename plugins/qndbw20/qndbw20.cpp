@@ -570,7 +570,7 @@ void writeScene(const PluginHost* host, const PluginState* state, const char* pa
     // those that cannot.
     std::vector<int32_t> attributeNumber(size_t(lastAttribute + 1 > 0 ? lastAttribute + 1 : 0), -1);
     std::vector<int32_t> pointNumber(size_t(lastPoint + 1 > 0 ? lastPoint + 1 : 0), -1);
-    long leftOut = 0;
+    LeftOut leftOut;
 
     TextOut* out = BeginTextSave(host, path);
     if (!out)
@@ -583,7 +583,7 @@ void writeScene(const PluginHost* host, const PluginState* state, const char* pa
         putNumbers(*out, globals, 29);
         PutText(out, "\r\n");
     } else {
-        ++leftOut;
+        ++leftOut.settings;
     }
     const double sizes[4] = {b.imageMap->sizeX, b.imageMap->sizeZ, b.imageMap->edgeX, b.imageMap->edgeZ};
     if (finiteAll(sizes, 4)) {
@@ -592,11 +592,11 @@ void writeScene(const PluginHost* host, const PluginState* state, const char* pa
         putNumbers(*out, sizes, 4);
         PutText(out, "\r\n");
     } else {
-        ++leftOut;
+        ++leftOut.textures;
     }
     for (const TextureTable& t : textureTables(b))
         if (!putSlots(*out, t.word, t.table, t.size))
-            ++leftOut;
+            ++leftOut.textures;
 
     int32_t written = 0;
     for (int16_t i = 0; i <= lastAttribute; ++i) {
@@ -694,7 +694,7 @@ void writeScene(const PluginHost* host, const PluginState* state, const char* pa
             for (int k = 0; k < pointCount; ++k)
                 dangling = dangling || raw[k] < 0 || raw[k] > lastPoint || !state->points[raw[k]];
             if (!dangling)
-                ++leftOut;
+                ++leftOut.objects;
             continue;
         }
         PutText(out, "%s", OBJECT_WORDS[kind]);

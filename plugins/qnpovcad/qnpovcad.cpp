@@ -200,7 +200,8 @@ void SavePOVCADScene(const PluginHost* host, const PluginState* state, const cha
         ShowWriteFailed(host, path);
         return;
     }
-    long leftOut = 0, written = 0;
+    LeftOut leftOut;
+    long written = 0;
     auto writable = [&](const ObjectRec* object) {
         if (!object || object->header.kind != OBJ_SPHERE)
             return false;  // only spheres have a form here
@@ -216,16 +217,16 @@ void SavePOVCADScene(const PluginHost* host, const PluginState* state, const cha
             ++written;
             carried[block.objects[i]->sphere.center] = 1;
         } else {
-            ++leftOut;
+            ++leftOut.objects;
         }
     }
     for (int32_t i = 0; i < points; ++i)
         if (block.points[i] && !carried[i])
-            ++leftOut;
+            ++leftOut.points;
     free(carried);
-    if (written == 0 && leftOut > 0) {
+    if (written == 0 && leftOut.objects + leftOut.points > 0) {
         // An empty file in place of the old one would pass for the scene.
-        ShowNothingWritable(host, leftOut);
+        ShowNothingWritable(host, leftOut.objects + leftOut.points);
         return;
     }
 

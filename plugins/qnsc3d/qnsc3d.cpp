@@ -288,7 +288,7 @@ void writeScene(const PluginHost* host, const PluginState* state, const char* pa
     }
     file.close(at);
 
-    long leftOut = set.leftOut;
+    LeftOut leftOut = set.leftOut;
     at = file.open("LAMP");
     for (int32_t i = 0; i <= *block.lastObject; ++i) {
         const ObjectRec* object = block.objects[i];
@@ -298,7 +298,7 @@ void writeScene(const PluginHost* host, const PluginState* state, const char* pa
         if (kind == OBJ_POLYGON || kind == OBJ_PARALLELOGRAM)
             continue;
         if (kind != OBJ_LIGHTSOURCE) {
-            ++leftOut;  // spheres, rings, superquadrics and wave sources have no place here
+            ++leftOut.objects;  // spheres, rings, superquadrics and wave sources have no place here
             continue;
         }
         const LightSourceRec& lamp = object->light;
@@ -312,7 +312,7 @@ void writeScene(const PluginHost* host, const PluginState* state, const char* pa
         for (double part : color)
             carried = carried && FitsByte(part * 255.0);
         if (!carried) {
-            ++leftOut;
+            ++leftOut.objects;
             continue;
         }
         file.thousandths(p->x);
@@ -327,7 +327,7 @@ void writeScene(const PluginHost* host, const PluginState* state, const char* pa
 
     const GlobalRec& g = *state->globals;
     // The observer and the settings go only when the file holds every value
-    // they carry; otherwise they are left out and counted with the objects.
+    // they carry; otherwise they are left out and counted.
     const bool observerFits = AllFitThousandths(g.fromX, g.fromY, g.fromZ) &&
                               AllFitThousandths(g.atX, g.atY, g.atZ) && FitsThousandths(g.tilt);
     if (observerFits) {
@@ -346,7 +346,7 @@ void writeScene(const PluginHost* host, const PluginState* state, const char* pa
         file.bytes.insert(file.bytes.end(), body.bytes.begin(), body.bytes.end());
         file.close(at);
     } else {
-        ++leftOut;
+        ++leftOut.settings;
     }
 
     const CheckeredRec* checkered = block.checkered ? *block.checkered : nullptr;
@@ -379,7 +379,7 @@ void writeScene(const PluginHost* host, const PluginState* state, const char* pa
         file.bytes.insert(file.bytes.end(), body, body + sizeof body);
         file.close(at);
     } else {
-        ++leftOut;
+        ++leftOut.settings;
     }
     file.close(form);
 

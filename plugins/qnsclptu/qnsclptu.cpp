@@ -283,7 +283,7 @@ void writeScene(const PluginHost* host, const PluginState* state, const char* pa
 {
     const PluginBlock& block = state->block;
     const int32_t lastAttribute = *block.lastAttribute;
-    long leftOut = 0;
+    LeftOut leftOut;
     std::vector<OutObject> objects;
 
     // Only faces carry points here: a point that no face uses is left out.
@@ -299,7 +299,7 @@ void writeScene(const PluginHost* host, const PluginState* state, const char* pa
                 onFace[size_t(r)] = true;
     }
     for (int32_t i = 0; i < pointCount; ++i)
-        leftOut += block.points[i] && !onFace[size_t(i)] ? 1 : 0;
+        leftOut.points += block.points[i] && !onFace[size_t(i)] ? 1 : 0;
 
     // The faces of each attribute, in scene order; a face whose attribute is
     // not in the scene goes with attribute 0.
@@ -326,7 +326,7 @@ void writeScene(const PluginHost* host, const PluginState* state, const char* pa
             const int16_t kind = object->header.kind;
             if (kind != OBJ_POLYGON && kind != OBJ_PARALLELOGRAM) {
                 if (a == 0)
-                    ++leftOut;  // the format holds meshes only
+                    ++leftOut.objects;  // the format holds meshes only
                 continue;
             }
             int16_t owner = object->polygon.attribute;
@@ -335,11 +335,11 @@ void writeScene(const PluginHost* host, const PluginState* state, const char* pa
             if (owner != a)
                 continue;
             if (!colourCarried) {
-                ++leftOut;
+                ++leftOut.objects;
                 continue;
             }
             WritableFace taken;
-            if (!TakeWritableFace(block, object, FitsSingle, &taken, &leftOut))
+            if (!TakeWritableFace(block, object, FitsSingle, &taken, &leftOut.objects))
                 continue;
             const FaceCorner* corner = taken.corner;
             const int32_t refs[3] = {corner[0].point, corner[1].point, corner[2].point};
@@ -372,7 +372,7 @@ void writeScene(const PluginHost* host, const PluginState* state, const char* pa
     }
     if (objects.size() > size_t(INT16_MAX)) {
         for (size_t i = size_t(INT16_MAX); i < objects.size(); ++i)
-            leftOut += long(objects[i].corners.size() / 3);
+            leftOut.objects += long(objects[i].corners.size() / 3);
         objects.resize(size_t(INT16_MAX));
     }
 
@@ -391,7 +391,7 @@ void writeScene(const PluginHost* host, const PluginState* state, const char* pa
             PutU32LE(out.data() + 8 + 4 * i, bits);
         }
     } else {
-        ++leftOut;
+        ++leftOut.settings;
     }
     PutU16LE(out.data() + 44, uint16_t(objects.size()));
     for (const OutObject& object : objects)

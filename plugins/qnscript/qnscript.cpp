@@ -837,21 +837,21 @@ void SaveScriptScene(const PluginHost* host, const PluginState* state, const cha
     StartText(&w->out, &file);
 
     // What the file cannot hold is left out, and everything that uses it.
-    long leftOut = 0;
+    LeftOut leftOut;
     int16_t nextAttribute = 0;
     for (int32_t i = 0; i < attributes; ++i) {
         double v[12];
         attributeValues(b.attributes[i], v);
         const bool fits = SinglesFit(v, 12);
         attributeNumber[i] = fits ? nextAttribute++ : -1;
-        leftOut += fits ? 0 : 1;
+        leftOut.attributes += fits ? 0 : 1;
     }
     if (attributes == 0)
         attributeNumber[0] = 0;  // objects then name attribute 0, as before
     for (int32_t i = 0; i < points; ++i)
         if (!pointFits(b.points[i])) {
             users[i] = -2;
-            ++leftOut;
+            ++leftOut.points;
         }
     for (int32_t i = 0; i < objects; ++i) {
         int32_t p[3];
@@ -859,7 +859,7 @@ void SaveScriptScene(const PluginHost* host, const PluginState* state, const cha
         // No line for it (a wave source, a superquadric the reader would
         // refuse, a reference outside the scene), or a value too large.
         if (!count || !objectFits(*w, b.objects[i], p, count)) {
-            ++leftOut;
+            ++leftOut.objects;
             continue;
         }
         for (int k = 0; k < count; ++k)
@@ -874,14 +874,14 @@ void SaveScriptScene(const PluginHost* host, const PluginState* state, const cha
         PutSingles(&w->out, at, 3);
         PutText(&w->out, "\n");
     } else {
-        ++leftOut;
+        ++leftOut.settings;
     }
     if (SinglesFit(from, 3)) {
         PutText(&w->out, "v");
         PutSingles(&w->out, from, 3);
         PutText(&w->out, "\n");
     } else {
-        ++leftOut;
+        ++leftOut.settings;
     }
 
     // A point used by exactly one primitive is made by that primitive's line.

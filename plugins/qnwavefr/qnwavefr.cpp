@@ -468,13 +468,13 @@ void saveScene(const PluginHost* host, const PluginState* state, const char* pat
         return attribute >= 0 && attribute < attributeCount ? attribute : 0;
     };
     std::vector<int32_t> start(size_t(groupCount) + 1, 0);
-    long leftOut = 0;
+    LeftOut leftOut;
     for (int32_t i = 0; i < objectCount; ++i) {
         const ObjectRec* object = state->objects[i];
         if (isFace(object))
             ++start[size_t(groupOf(object)) + 1];
         else if (object)
-            ++leftOut;  // no primitive but the face has a form here
+            ++leftOut.objects;  // no primitive but the face has a form here
     }
     for (int32_t g = 0; g < groupCount; ++g)
         start[size_t(g) + 1] += start[size_t(g)];
@@ -499,7 +499,7 @@ void saveScene(const PluginHost* host, const PluginState* state, const char* pat
         // Every point that single precision carries has its number, so a
         // face that the filter takes has all three.
         WritableFace taken;
-        if (!TakeWritableFace(block, state->objects[order[f]], FitsSingle, &taken, &leftOut))
+        if (!TakeWritableFace(block, state->objects[order[f]], FitsSingle, &taken, &leftOut.objects))
             continue;
         Corners& c = faces[f];
         for (int k = 0; k < 3; ++k)
@@ -507,7 +507,7 @@ void saveScene(const PluginHost* host, const PluginState* state, const char* pat
         c.count = 3;
         if (taken.parallelogram) {
             if (written + int64_t(extra.size()) >= INT32_MAX) {
-                ++leftOut;
+                ++leftOut.objects;
                 continue;
             }
             extra.push_back({taken.corner[3].x, taken.corner[3].y, taken.corner[3].z});
@@ -560,7 +560,7 @@ void saveScene(const PluginHost* host, const PluginState* state, const char* pat
     }
     for (int32_t i = 0; i < pointCount; ++i)
         if (state->points[i] && number[size_t(i)] == 0 && !used[size_t(i)])
-            ++leftOut;
+            ++leftOut.points;
     if (!EndTextSave(host, path, out))
         return;
     ShowUnwritableLeftOut(host, leftOut);

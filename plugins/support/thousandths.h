@@ -58,7 +58,7 @@ struct FaceSet {
     };
     std::vector<Vertex> vertices;
     std::vector<int32_t> corners;  // three vertex numbers per triangle
-    long leftOut = 0;
+    LeftOut leftOut;
 };
 // False when there is no memory for the tables.
 bool BuildFaceSet(const PluginState* state, bool lightOnlyPointsToo, FaceSet* set);
