@@ -559,7 +559,7 @@ TEST_F(NffFormat, WriterLeavesOutWhatSinglePrecisionCannotHold)
         {"a sphere's radius", [] { ObjectTable[1]->sphere.radius = NAN; }, {1, 1}, sphere},
         {"a light's colour", [] { ObjectTable[2]->light.color[1] = -1e39; }, {1, 1}, light},
         // Its corners stay with the parallelogram.
-        {"a fill's value, with its triangle", [] { AttributeTable[1]->mirror = INFINITY; }, {1}, triangle},
+        {"a fill's value, with its triangle", [] { AttributeTable[1]->mirror = INFINITY; }, {1, 0, 1}, triangle},
         {"a parallelogram's fourth corner",
          [] {
              const double corners[3][3] = {{0, 0, 0}, {2e38, 0, 0}, {2e38, 1, 0}};

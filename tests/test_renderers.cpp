@@ -201,10 +201,11 @@ TEST_P(RenderWriters, LeavesOutObjectsThatAreNotFinite)
     save(path(outputName().c_str()));
     qntest::LeftOutCounts leftOut = GoldenLeftOut(GetParam().library);
     leftOut.objects += 3;
-    // The point that is not a number: no object written stands on it, and
-    // only the libraries that write points of their own (DBW) keep others.
+    // The point that is not a number, which no object written stands on,
+    // and the attribute: counted where they are not counted with the
+    // objects that use them (DBW writes points and attributes of their own).
     if (GetParam().library != LIB_QNDBW20)
-        leftOut.points += 1;
+        leftOut.points += 1, leftOut.attributes += 1;
     qntest::ExpectBoxes(boxes, {{"Warning", qntest::UnwritableText(leftOut).c_str()}});
     const std::string text = qntest::ReadWholeFile(path(outputName().c_str()));
     EXPECT_EQ(text.find("nan"), std::string::npos);

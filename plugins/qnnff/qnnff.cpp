@@ -730,6 +730,12 @@ void SaveNFFScene(const PluginHost* host, const PluginState* state, const char* 
         }
     }
     leftOut.points = PointsNotCarried(carried, b);
+    // Its objects are left out with it.
+    for (int16_t i = 0; i <= *b.lastAttribute; ++i) {
+        double fill[8];
+        fillValues(b, i, fill);
+        leftOut.attributes += SinglesFit(fill, 8) ? 0 : 1;
+    }
     if (EndTextSave(host, path, out))
         ShowUnwritableLeftOut(host, leftOut);
 }

@@ -109,9 +109,13 @@ void SavePOV10Scene(const PluginHost* host, const PluginState* state, const char
     }
 
     const int16_t lastAttribute = *block.lastAttribute;
-    for (int16_t i = 0; i <= lastAttribute; ++i)
+    long attributesLeftOut = 0;
+    for (int16_t i = 0; i <= lastAttribute; ++i) {
         if (state->attributes[i] && AttributeFinite(state->attributes[i]))
             putTexture(*out, state->attributes[i], i);
+        else if (state->attributes[i])
+            ++attributesLeftOut;
+    }
     PutText(out, "\r\n");
     // An object naming no attribute of the scene wears attribute 0.
     const bool firstSurface = lastAttribute >= 0 && state->attributes[0] && AttributeFinite(state->attributes[0]);
@@ -159,6 +163,7 @@ void SavePOV10Scene(const PluginHost* host, const PluginState* state, const char
     LeftOut leftOut;
     leftOut.objects = scene.leftOut;
     leftOut.points = PointsNotCarried(carried, block);
+    leftOut.attributes = attributesLeftOut;
     leftOut.settings = settingsLeftOut;
     if (!EndTextSave(host, path, out))
         return;

@@ -216,9 +216,12 @@ void SaveSTRATAScene(const PluginHost* host, const PluginState* state, const cha
         ++s.leftOut.settings;
     }
 
-    for (int16_t i = 0; i <= s.lastAttribute; ++i)
+    for (int16_t i = 0; i <= s.lastAttribute; ++i) {
         if (state->attributes[i] && surfaceWritable(state->attributes[i]))
             putSurface(*out, state->attributes[i], i);
+        else if (state->attributes[i])
+            ++s.leftOut.attributes;
+    }
     const int32_t lastObject = *block.lastObject;
     // A point has no line of its own: it goes out as a corner or a centre.
     CarriedPoints points;

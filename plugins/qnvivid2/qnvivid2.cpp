@@ -159,6 +159,9 @@ void SaveVIVID20Scene(const PluginHost* host, const PluginState* state, const ch
     leftOut.objects = scene.leftOut;
     leftOut.points = PointsNotCarried(carried, block);
     leftOut.settings = settingsLeftOut;
+    // Its objects wear the first surface instead.
+    for (int16_t i = 0; i <= lastAttribute; ++i)
+        leftOut.attributes += state->attributes[i] && !AttributeFinite(state->attributes[i]) ? 1 : 0;
     if (!EndTextSave(host, path, out))
         return;
     ShowUnwritableLeftOut(host, leftOut);
