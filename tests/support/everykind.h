@@ -146,7 +146,8 @@ inline std::vector<EveryKindRow> EveryKindRows()
         {LIB_QNENVI, "kinds.env", FacesOnly(f, 0, 1, CutAlongBC(f)), {}},
         {LIB_QNWAVEFR, "kinds.obj", FacesOnly(f, 0, 1, CutAlongAD(f)), {}},
         {LIB_QNVS3D, "kinds.geo", FacesOnly(f, 0, 1, CutAlongAD(f)), {}},
-        // The triangle's points, the parallelogram's and its fourth corner.
+        // Polygons of corner values: the triangle's points, the parallelogram's
+        // and its fourth corner come back; every other point is counted.
         {LIB_QNNAPCAD, "kinds.mdl", FacesOnly(f, 1, 2, CutAlongAD(f)), {}},
         {LIB_QNSCLPTU, "kinds.scn", FacesOnly(f, 1, 2, CutAlongBC(f)), {}, 7},
         // Annuli, superquadrics and parallelograms go out as triangles.
