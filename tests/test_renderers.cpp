@@ -202,15 +202,68 @@ TEST_P(RenderWriters, LeavesOutObjectsThatAreNotFinite)
     qntest::LeftOutCounts leftOut = GoldenLeftOut(GetParam().library);
     leftOut.objects += 3;
     // The point that is not a number, which no object written stands on,
-    // and the attribute: counted where they are not counted with the
-    // objects that use them (DBW writes points and attributes of their own).
-    if (GetParam().library != LIB_QNDBW20)
-        leftOut.points += 1, leftOut.attributes += 1;
+    // and the attribute.
+    leftOut.points += 1, leftOut.attributes += 1;
     qntest::ExpectBoxes(boxes, {{"Warning", qntest::UnwritableText(leftOut).c_str()}});
     const std::string text = qntest::ReadWholeFile(path(outputName().c_str()));
     EXPECT_EQ(text.find("nan"), std::string::npos);
     EXPECT_EQ(text.find("inf"), std::string::npos);
     EXPECT_NE(text.find("2"), std::string::npos);
+}
+
+// An object on a point that the scene does not have is left out and
+// counted; the rest of the file is the golden one.
+TEST_P(RenderWriters, ObjectsOnPointsTheSceneDoesNotHaveAreCounted)
+{
+    const struct {
+        const char* name;
+        void (*add)();
+    } cases[] = {
+        {"a triangle on a point beyond the last",
+         [] {
+             PolygonRec& t = object(OBJ_POLYGON)->polygon;
+             t.pointA = 1, t.pointB = 2, t.pointC = LastPoint + 1;
+         }},
+        {"a parallelogram on a point beyond the last",
+         [] {
+             ParallelogramRec& q = object(OBJ_PARALLELOGRAM)->parallelogram;
+             q.pointA = 1, q.pointB = LastPoint + 2, q.pointC = 2;
+         }},
+        {"a sphere on a point below the table", [] { object(OBJ_SPHERE)->sphere.center = -4; }},
+        {"an annulus on a point beyond the last", [] { object(OBJ_ANNULUS)->annulus.center = LastPoint + 7; }},
+        {"a superquadric on a point beyond the last", [] { object(OBJ_SUPERQUADRIC)->superq.center = LastPoint + 1; }},
+        {"a light on a point below the table", [] { object(OBJ_LIGHTSOURCE)->light.center = -9; }},
+    };
+    const std::string golden = qntest::SourcePath(std::string("tests/data/golden/") + GetParam().golden);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClearDatabase();
+        InitDatabase(window());
+        ResetViewState(window());
+        boxes.clear();
+        BuildGoldenScene();
+        c.add();
+        save(path(outputName().c_str()));
+        qntest::LeftOutCounts leftOut = GoldenLeftOut(GetParam().library);
+        leftOut.objects += 1;
+        qntest::ExpectBoxes(boxes, {{"Warning", qntest::UnwritableText(leftOut).c_str()}});
+        EXPECT_EQ(qntest::ReadWholeFile(path(outputName().c_str())), qntest::ReadWholeFile(golden));
+    }
+}
+
+// Too few segments for a superquadric (the settings file can ask for two):
+// where it goes out as triangles it makes none, and it is counted with its
+// centre, which no other object stands on.
+TEST_P(RenderWriters, AShapeThatMakesNoTrianglesIsCounted)
+{
+    BuildGoldenScene();
+    SuperQSegments = 2;
+    save(path(outputName().c_str()));
+    qntest::LeftOutCounts leftOut = GoldenLeftOut(GetParam().library);
+    const bool asTriangles = GetParam().library == LIB_QNPOV10 || GetParam().library == LIB_QNVIVID2;
+    if (asTriangles)
+        leftOut.objects += 1, leftOut.points += 1;
+    qntest::ExpectWarningOrNone(boxes, leftOut.total() ? qntest::UnwritableText(leftOut) : "");
 }
 
 struct SettingCase {
@@ -404,7 +457,7 @@ TEST_F(DbwFormat, RoundTripGivesTheSameScene)
     PointTable[1]->active = 1;
     PointTable[2]->x = 123456789.123456789;
     PointTable[3]->z = -0.0;
-    // An object on a point the scene lacks is not written and not counted.
+    // An object on a point the scene lacks is not written, and counted.
     PolygonRec& stray = ObjectTable[NewObject(OBJ_POLYGON)]->polygon;
     stray.kind = OBJ_POLYGON, stray.pointA = 0, stray.pointB = 1, stray.pointC = LastPoint + 5;
     std::string stripped;  // the scene without the stray triangle
@@ -413,7 +466,8 @@ TEST_F(DbwFormat, RoundTripGivesTheSameScene)
     ++LastObject;
 
     save(path("scene.inp"));
-    EXPECT_TRUE(boxes.boxes().empty());
+    qntest::ExpectBoxes(boxes, {{"Warning", qntest::UnwritableText(1).c_str()}});
+    boxes.clear();
     const GlobalRec settings = *GlobalSettings;
     fileNew();
     load(path("scene.inp"));

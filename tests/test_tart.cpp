@@ -516,7 +516,7 @@ void buildGoldenScene(HWND window)
     l.center = 4, l.spherical = 1, l.color[0] = 1, l.color[1] = 0.9, l.color[2] = 0.8, l.fallOff = 0.5, l.radius = 9;
     LightSourceRec& d = make(OBJ_LIGHTSOURCE)->light;
     d.center = 3, d.spherical = 0, d.color[0] = 0.2, d.fallOff = 5, d.radius = 6;
-    PolygonRec& stray = make(OBJ_POLYGON)->polygon;  // refers to nothing: left out
+    PolygonRec& stray = make(OBJ_POLYGON)->polygon;  // on a point the scene does not have: left out, counted
     stray.pointA = 0, stray.pointB = 1, stray.pointC = 77;
 }
 
@@ -526,7 +526,7 @@ TEST_F(TartFormat, WriterMatchesGoldenFiles)
 {
     buildGoldenScene(window());
     save(path("scene.inp"));
-    EXPECT_TRUE(boxes.boxes().empty());
+    qntest::ExpectBoxes(boxes, {{"Warning", qntest::UnwritableText(1).c_str()}});  // the stray triangle
     EXPECT_EQ(qntest::ReadWholeFile(path("scene.inp")),
               qntest::ReadWholeFile(qntest::SourcePath("tests/data/tart_scene.inp")));
 
@@ -653,6 +653,7 @@ TEST_F(TartFormat, WriterLeavesOutWhatTheFileCannotCarry)
         {"a point, with the objects on it", [] { PointTable[4]->x = INFINITY; }, {3, 1}, {sphere, superq, light}},
         {"a surface, with its triangle", [] { AttributeTable[3]->diffuse[1] = NAN; }, {1, 0, 1}, {surface3, triangle}},
         {"a wave's damping", [] { ObjectTable[5]->wave.damping = -INFINITY; }, {1}, {wave}},
+        {"a light on a point below the table", [] { ObjectTable[NewObject(OBJ_LIGHTSOURCE)]->light.center = -4; }, {1}, {}},
         {"the camera", [] { PointTable[PT_TARGET]->y = NAN; }, setting,
          {"eye 0.000000 50.000000 100.000000\r\nlook 0.000000 0.000000 0.000000\r\n"}},
         {"the image size beyond 32 bits", [] { GlobalSettings->columns = 1e12; }, setting, {"size 320 200 \r\n"}},
@@ -673,7 +674,9 @@ TEST_F(TartFormat, WriterLeavesOutWhatTheFileCannotCarry)
         buildGoldenScene(window());
         c.spoil();
         save(path("spoilt.inp"));
-        const std::string text = qntest::UnwritableText(c.leftOut);
+        qntest::LeftOutCounts leftOut = c.leftOut;
+        ++leftOut.objects;  // the golden scene's stray triangle
+        const std::string text = qntest::UnwritableText(leftOut);
         qntest::ExpectBoxes(boxes, {{"Warning", text.c_str()}});
         std::string expected = golden;
         for (const std::string& r : c.removed) {

@@ -22,7 +22,8 @@
 // or any other character becomes "_". Surfaces come first, then the objects
 // in scene order. A surface or object holding a value that is not a finite
 // number is left out (and the objects of such a surface with it), and so
-// is the camera or background line.
+// is the camera or background line; so is an object on a point that the
+// scene does not have.
 #include "plugins/qnstrati/qnstrati.h"
 
 #include "plugins/support/scenesteps.h"
@@ -101,13 +102,15 @@ int surfaceOf(const Saver& s, int16_t attribute)
 }
 
 // One object's line into `out`; false when it did not go in (counted when a
-// value is not finite or its surface cannot be written).
+// point is not in the scene, a value is not finite or its surface cannot be
+// written).
 bool putObject(TextOut& out, Saver& s, const ObjectRec* o)
 {
     double v[16] = {};
     int count = 0;
     const char* format = nullptr;
     int surface = -1;
+    bool inScene = false;
     const int16_t kind = o->header.kind;
     if (kind >= OBJ_SPHERE && kind <= OBJ_PARALLELOGRAM) {
         surface = surfaceOf(s, o->sphere.attribute);
@@ -118,32 +121,28 @@ bool putObject(TextOut& out, Saver& s, const ObjectRec* o)
     }
     switch (kind) {
     case OBJ_SPHERE:
-        if (!pointAt(s, o->sphere.center, v))
-            return false;
+        inScene = pointAt(s, o->sphere.center, v);
         v[3] = o->sphere.radius, count = 4;
         format = "sphere %d %s %s %s radius %s\r\n";
         break;
     case OBJ_POLYGON:
     case OBJ_PARALLELOGRAM:
-        if (!pointAt(s, o->polygon.pointA, v) || !pointAt(s, o->polygon.pointB, v + 3) ||
-            !pointAt(s, o->polygon.pointC, v + 6))
-            return false;
+        inScene = pointAt(s, o->polygon.pointA, v) && pointAt(s, o->polygon.pointB, v + 3) &&
+                  pointAt(s, o->polygon.pointC, v + 6);
         count = 9;
         format = kind == OBJ_POLYGON ? "triangle %d %s %s %s %s %s %s %s %s %s\r\n"
                                      : "parallelogram %d %s %s %s %s %s %s %s %s %s\r\n";
         break;
     case OBJ_ANNULUS: {
         const AnnulusRec& r = o->annulus;
-        if (!pointAt(s, r.center, v))
-            return false;
+        inScene = pointAt(s, r.center, v);
         v[3] = r.radius1, v[4] = r.radius2, v[5] = r.rotX, v[6] = r.rotY, v[7] = r.rotZ, count = 8;
         format = "annulus %d %s %s %s inner %s outer %s rotation %s %s %s\r\n";
         break;
     }
     case OBJ_SUPERQUADRIC: {
         const SuperQuadricRec& q = o->superq;
-        if (!pointAt(s, q.center, v))
-            return false;
+        inScene = pointAt(s, q.center, v);
         const double rest[8] = {q.eps0, q.eps1, q.rotX, q.rotY, q.rotZ, q.scaleX, q.scaleY, q.scaleZ};
         memcpy(v + 3, rest, sizeof rest);
         count = 11;
@@ -152,22 +151,20 @@ bool putObject(TextOut& out, Saver& s, const ObjectRec* o)
     }
     case OBJ_WAVESOURCE: {
         const WaveSourceRec& w = o->wave;
-        if (!pointAt(s, w.center, v))
-            return false;
+        inScene = pointAt(s, w.center, v);
         v[3] = w.crestDistance, v[4] = w.propagation, v[5] = w.amplitude, v[6] = w.damping, count = 7;
         break;
     }
     case OBJ_LIGHTSOURCE: {
         const LightSourceRec& l = o->light;
-        if (!pointAt(s, l.center, v))
-            return false;
+        inScene = pointAt(s, l.center, v);
         v[3] = l.color[0], v[4] = l.color[1], v[5] = l.color[2], v[6] = l.fallOff, v[7] = l.radius, count = 8;
         break;
     }
     default:
         return false;
     }
-    if (!finiteAll(v, count)) {
+    if (!inScene || !finiteAll(v, count)) {
         ++s.leftOut.objects;
         return false;
     }

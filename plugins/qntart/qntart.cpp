@@ -998,8 +998,8 @@ bool pointInScene(const PluginBlock& block, int32_t index)
     return index >= 0 && index <= *block.lastPoint && block.points[index];
 }
 
-// An object the file can carry: its numbers, its points and its surface
-// all finite.
+// An object the file can carry: its points in the scene, and its numbers,
+// its points and its surface all finite.
 bool objectCarried(const PluginBlock& block, const ObjectRec* object)
 {
     const int16_t kind = object->header.kind;
@@ -1022,7 +1022,7 @@ bool objectCarried(const PluginBlock& block, const ObjectRec* object)
     default: refs[0] = object->light.center; break;
     }
     for (int k = 0; k < count; ++k)
-        if (pointInScene(block, refs[k]) && !finitePoint(block.points[refs[k]]))
+        if (!pointInScene(block, refs[k]) || !finitePoint(block.points[refs[k]]))
             return false;
     if (kind == OBJ_WAVESOURCE || kind == OBJ_LIGHTSOURCE)
         return true;
