@@ -256,6 +256,7 @@ struct OutObject {
     int16_t attribute;
     std::vector<float> x, y, z;
     std::vector<uint16_t> corners;  // three per face
+    std::vector<int32_t> points;    // the scene points it carries
 };
 
 void putObject(std::vector<uint8_t>& out, const OutObject& object, const AttributeRec* attribute)
@@ -286,34 +287,23 @@ void writeScene(const PluginHost* host, const PluginState* state, const char* pa
     LeftOut leftOut;
     std::vector<OutObject> objects;
 
-    // Only faces carry points here: a point that no face uses is left out.
-    // One that a face uses goes with it, or is counted with it.
-    const int32_t pointCount = *block.lastPoint + 1 > 0 ? *block.lastPoint + 1 : 0;
-    std::vector<bool> onFace(size_t(pointCount), false);
-    for (int32_t i = 0; i <= *block.lastObject; ++i) {
-        const ObjectRec* object = block.objects[i];
-        if (!object || (object->header.kind != OBJ_POLYGON && object->header.kind != OBJ_PARALLELOGRAM))
-            continue;
-        for (int32_t r : {object->polygon.pointA, object->polygon.pointB, object->polygon.pointC})
-            if (r >= 0 && r < pointCount)
-                onFace[size_t(r)] = true;
-    }
-    for (int32_t i = 0; i < pointCount; ++i)
-        leftOut.points += block.points[i] && !onFace[size_t(i)] ? 1 : 0;
-
     // The faces of each attribute, in scene order; a face whose attribute is
     // not in the scene goes with attribute 0.
     for (int32_t a = 0; a <= (lastAttribute > 0 ? lastAttribute : 0); ++a) {
         uint8_t colour[3];
         const AttributeRec* own = a <= lastAttribute ? state->attributes[a] : nullptr;
         const bool colourCarried = !own || colourBytes(own, colour);
+        if (!colourCarried)
+            ++leftOut.attributes;  // and its faces with it
         OutObject current;
         current.attribute = int16_t(a);
         std::vector<int32_t> local(size_t(*block.lastPoint + 1 > 0 ? *block.lastPoint + 1 : 0), -1);
         std::vector<int32_t> touched;
         auto flush = [&]() {
-            if (!current.corners.empty())
+            if (!current.corners.empty()) {
+                current.points = touched;
                 objects.push_back(current);
+            }
             current.x.clear(), current.y.clear(), current.z.clear(), current.corners.clear();
             for (int32_t t : touched)
                 local[size_t(t)] = -1;
@@ -375,6 +365,14 @@ void writeScene(const PluginHost* host, const PluginState* state, const char* pa
             leftOut.objects += long(objects[i].corners.size() / 3);
         objects.resize(size_t(INT16_MAX));
     }
+    // Only faces carry points here: a point that no written face uses is
+    // lost with the save.
+    CarriedPoints carried;
+    carried.carried.assign(size_t(*block.lastPoint + 1 > 0 ? *block.lastPoint + 1 : 0), 0);
+    for (const OutObject& object : objects)
+        for (int32_t point : object.points)
+            carried.carried[size_t(point)] = 1;
+    leftOut.points = PointsNotCarried(carried, block);
 
     std::vector<uint8_t> out(SCULPTURA_SCENE_HEADER, 0);
     memcpy(out.data(), SCENE_MAGIC, 7);
