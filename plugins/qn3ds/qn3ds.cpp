@@ -752,9 +752,13 @@ bool buildFile(const PluginBlock& block, Bytes& out, LeftOut* leftOut)
 
     std::vector<int32_t> materialOf(size_t(attributes) + 1, -1);  // attribute -> material, -2 unwritable
     std::vector<int32_t> used;
+    // One that no material can hold is counted, and so is each face on it;
+    // one that the file holds, but no written face uses, is not needed.
     for (int32_t a = 0; a < attributes; ++a)
-        if (block.attributes[a] && !attributeWritable(block.attributes[a]))
+        if (block.attributes[a] && !attributeWritable(block.attributes[a])) {
             materialOf[size_t(a)] = -2;
+            ++leftOut->attributes;
+        }
 
     std::vector<OutMesh> meshes(1);
     std::vector<int32_t> slot(size_t(points), -1);   // the point's number in the mesh that holds it
