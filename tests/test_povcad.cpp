@@ -289,7 +289,7 @@ struct NothingCase {
 };
 
 // A scene of which nothing can be written leaves the old file as it was and
-// says so in one box; an empty scene gives an empty file.
+// says so in one box, kind by kind; an empty scene gives an empty file.
 TEST_F(PovcadFormat, ASaveThatWouldWriteNothingSaysSo)
 {
     auto points = [](HWND window, int n) {
@@ -299,19 +299,21 @@ TEST_F(PovcadFormat, ASaveThatWouldWriteNothingSaysSo)
     const std::string tail = ".\nNothing was written.";
     const NothingCase cases[] = {
         {"a lone point", [&](HWND w) { points(w, 1); },
-         "The 1 record of the scene cannot be written: this format cannot carry it" + tail},
+         "The scene's 1 point that no written object uses cannot be written: this format cannot carry it" + tail},
         {"a triangle", [&](HWND w) {
              points(w, 3);
              PolygonRec& f = ObjectTable[NewObject(OBJ_POLYGON)]->polygon;
              f.pointA = 0, f.pointB = 1, f.pointC = 2;
          },
-         "None of the 4 records of the scene can be written: this format cannot carry them" + tail},
+         "The scene's 1 object and 3 points that no written object uses cannot be written: this format cannot carry "
+         "them" + tail},
         {"a sphere that is not finite", [&](HWND w) {
              points(w, 1);
              SphereRec& s = ObjectTable[NewObject(OBJ_SPHERE)]->sphere;
              s.center = 0, s.radius = NAN;
          },
-         "None of the 2 records of the scene can be written: this format cannot carry them" + tail},
+         "The scene's 1 object and 1 point that no written object uses cannot be written: this format cannot carry "
+         "them" + tail},
         {"an empty scene", [](HWND) {}, ""},
     };
     for (const NothingCase& c : cases) {

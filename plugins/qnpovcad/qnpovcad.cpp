@@ -135,19 +135,14 @@ bool readPrimitive(Loader& load)
 }
 
 // A save of a scene none of whose records the format can carry: the old
-// file stays as it was, and the one box says why.
-void ShowNothingWritable(const PluginHost* host, long count)
+// file stays as it was, and the one box names what it could not write.
+void ShowNothingWritable(const PluginHost* host, const LeftOut& leftOut)
 {
-    char text[200];
-    if (count == 1)
-        snprintf(text, sizeof text,
-                 "The 1 record of the scene cannot be written: this format cannot carry it.\n"
-                 "Nothing was written.");
-    else
-        snprintf(text, sizeof text,
-                 "None of the %ld records of the scene can be written: this format cannot carry them.\n"
-                 "Nothing was written.",
-                 count);
+    char kinds[300];
+    const long total = NameLeftOut(leftOut, kinds, sizeof kinds);
+    char text[400];
+    snprintf(text, sizeof text, "The scene's %s cannot be written: this format cannot carry %s.\nNothing was written.",
+             kinds, total == 1 ? "it" : "them");
     host->message(host->context, true, text, "Error save File", BOX_OK | BOX_ICONSTOP);
 }
 
@@ -226,7 +221,7 @@ void SavePOVCADScene(const PluginHost* host, const PluginState* state, const cha
     free(carried);
     if (written == 0 && leftOut.objects + leftOut.points > 0) {
         // An empty file in place of the old one would pass for the scene.
-        ShowNothingWritable(host, leftOut.objects + leftOut.points);
+        ShowNothingWritable(host, leftOut);
         return;
     }
 

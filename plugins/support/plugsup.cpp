@@ -334,7 +334,7 @@ void ShowNotFiniteLeftOut(const PluginHost* host, long count)
                  "%ld records of the file were left out: they hold values that are not finite numbers.");
 }
 
-void ShowUnwritableLeftOut(const PluginHost* host, const LeftOut& leftOut)
+long NameLeftOut(const LeftOut& leftOut, char* text, size_t size)
 {
     const struct {
         long count;
@@ -351,20 +351,29 @@ void ShowUnwritableLeftOut(const PluginHost* host, const LeftOut& leftOut)
     for (size_t k = 0; k < count; ++k)
         if (kinds[k].count > 0)
             last = k, total += kinds[k].count;
-    if (total <= 0)
-        return;
-    char text[400];
+    if (size > 0)
+        text[0] = '\0';
     size_t length = 0;
-    for (size_t k = 0, said = 0; k < count; ++k) {
+    for (size_t k = 0, said = 0; k < count && size > 0; ++k) {
         if (kinds[k].count <= 0)
             continue;
         const char* joint = said == 0 ? "" : k == last ? " and " : ", ";
         ++said;
-        const int n = snprintf(text + length, sizeof text - length, "%s%ld %s", joint, kinds[k].count,
+        const int n = snprintf(text + length, size - length, "%s%ld %s", joint, kinds[k].count,
                                kinds[k].count == 1 ? kinds[k].one : kinds[k].many);
         length += n > 0 ? size_t(n) : 0;
-        length = length < sizeof text ? length : sizeof text - 1;
+        length = length < size ? length : size - 1;
     }
+    return total;
+}
+
+void ShowUnwritableLeftOut(const PluginHost* host, const LeftOut& leftOut)
+{
+    char text[400];
+    const long total = NameLeftOut(leftOut, text, sizeof text);
+    if (total <= 0)
+        return;
+    const size_t length = strlen(text);
     snprintf(text + length, sizeof text - length, "%s",
              total == 1 ? " was left out of the file: this format cannot carry it."
                         : " were left out of the file: this format cannot carry them.");

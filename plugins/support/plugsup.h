@@ -267,6 +267,9 @@ struct LeftOut {
     long textures = 0;    // texture slots and the image map
     long settings = 0;    // global settings, each group the file writes together once
 };
+// Names each kind left out, with its count, into `text` ("2 objects and 6
+// points that no written object uses"); answers how many there are in all.
+long NameLeftOut(const LeftOut& leftOut, char* text, size_t size);
 // One "Warning" box that names each kind left out ("2 objects and 6 points
 // that no written object uses were left out of the file: ..."); nothing when
 // nothing was.
