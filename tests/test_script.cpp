@@ -621,6 +621,9 @@ struct UnwritableCase {
     qntest::LeftOutCounts leftOut;
     int32_t lastPoint, lastObject;  // once the file is read back
     int16_t lastAttribute;
+    // A value of the record left out that must come back 0, where that
+    // record has its place in the file all the same.
+    std::function<double()> cleared = nullptr;
 };
 
 // Every number of a script is single precision. A scene of two attributes,
@@ -642,6 +645,13 @@ TEST_F(ScriptFormat, ValuesBeyondSinglePrecisionAreLeftOutOfTheFile)
         {"an attribute's value, with the objects on it", [] { AttributeTable[0]->mirror = 1e300; }, {2, 0, 1}, 5, 2,
          0},
         {"the target", [] { GlobalSettings->atZ = NAN; }, {0, 0, 0, 0, 1}, 6, 4, 1},
+        // The texture slots stand in their order: the slot goes out empty.
+        {"a marble slot", [] { MarbleTable[3].xScale = 2, MarbleTable[3].turbulence = NAN; }, {0, 0, 0, 1}, 6, 4, 1,
+         [] { return MarbleTable[3].xScale; }},
+        {"a fractal slot and a snow slot",
+         [] { FractalTable[9].scaleY = -INFINITY, SnowTable[0].factor = NAN; }, {0, 0, 0, 2}, 6, 4, 1},
+        {"the image map's size", [] { ImageMap.sizeX = 3, ImageMap.edgeX = INFINITY; }, {0, 0, 0, 1}, 6, 4, 1,
+         [] { return ImageMap.sizeX; }},
     };
     for (const UnwritableCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -684,6 +694,9 @@ TEST_F(ScriptFormat, ValuesBeyondSinglePrecisionAreLeftOutOfTheFile)
         EXPECT_EQ(LastPoint, c.lastPoint) << text;
         EXPECT_EQ(LastObject, c.lastObject) << text;
         EXPECT_EQ(LastAttribute, c.lastAttribute) << text;
+        if (c.cleared) {
+            EXPECT_EQ(c.cleared(), 0.0);
+        }
         // No point moved.
         for (const auto& p : qntest::ScenePoints())
             EXPECT_NE(std::find(placed.begin(), placed.end(), p), placed.end())
