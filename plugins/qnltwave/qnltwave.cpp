@@ -541,8 +541,10 @@ void SaveLightWaveObject(const PluginHost* host, const PluginState* state, const
     uint64_t srfsBytes = 0, surfBytes = 0;
     for (int32_t a = 0; a < attributes; ++a) {
         const size_t name = nameBytes(block.attributes[a]);
+        const bool values = writableAttribute(block.attributes[a]);
         srfsBytes += name;
-        surfBytes += 8 + name + (writableAttribute(block.attributes[a]) ? SURFACE_VALUE_BYTES : 0);
+        surfBytes += 8 + name + (values ? SURFACE_VALUE_BYTES : 0);
+        leftOut.attributes += values ? 0 : 1;  // only its name goes out
     }
     const uint64_t pntsBytes = uint64_t(vertices) * POINT_BYTES;
     const uint64_t polsBytes = uint64_t(faces.size()) * 10;
