@@ -367,9 +367,9 @@ TEST_F(ImagineFormat, WrittenSceneReadsBack)
 // What a FRACT (16.16 fixed point, once rounded) or a colour byte cannot
 // hold is not written: a point outside the range is left out with the
 // triangles on it, a triangle whose attribute's colours lie beyond a byte is
-// left out, one box counts them, and the rest comes back, each triangle on
-// its own attribute (the second's in a description of its own, with copies
-// of its points).
+// left out with the attribute, one box counts them, and the rest comes
+// back, each triangle on its own attribute (the second's in a description
+// of its own, with copies of its points).
 TEST_F(ImagineFormat, WriterLeavesOutWhatTheFileCannotHold)
 {
     const double top = 32767.0 + 65535.0 / 65536.0;
@@ -393,11 +393,11 @@ TEST_F(ImagineFormat, WriterLeavesOutWhatTheFileCannotHold)
         {"a corner that is not a number", [] { PointTable[0]->z = NAN; }, {2, 1}, {b, c}, {}},
         {"a point of nothing outside the range", [this] { AddPoint(window(), 40000, 0, 0); }, {0, 1},
          {a, b, c, c, b, a}, both},
-        {"a colour beyond a byte", [] { AttributeTable[1]->diffuse[2] = 256.0 / 255.0; }, {1}, {a, b, c},
+        {"a colour beyond a byte", [] { AttributeTable[1]->diffuse[2] = 256.0 / 255.0; }, {1, 0, 1}, {a, b, c},
          {{0, 1, 2, 0}}},
-        {"a transparency below a byte", [] { AttributeTable[0]->transparency[1] = -0.01; }, {1}, {a, b, c},
+        {"a transparency below a byte", [] { AttributeTable[0]->transparency[1] = -0.01; }, {1, 0, 1}, {a, b, c},
          {{2, 1, 0, 0}}},
-        {"a transparency that is not a number", [] { AttributeTable[1]->transparency[0] = NAN; }, {1}, {a, b, c},
+        {"a transparency that is not a number", [] { AttributeTable[1]->transparency[0] = NAN; }, {1, 0, 1}, {a, b, c},
          {{0, 1, 2, 0}}},
     };
     for (const Case& k : cases) {
@@ -419,8 +419,7 @@ TEST_F(ImagineFormat, WriterLeavesOutWhatTheFileCannotHold)
         } else {
             ASSERT_EQ(boxes.boxes().size(), 1u) << boxTexts();
             EXPECT_EQ(boxes.boxes()[0].caption, "Warning");
-            const std::string text = qntest::UnwritableText(k.leftOut);
-            EXPECT_EQ(boxes.boxes()[0].text.rfind(text, 0), 0u) << boxTexts();
+            EXPECT_EQ(boxes.boxes()[0].text, qntest::UnwritableText(k.leftOut)) << boxTexts();
         }
         boxes.clear();
         fileNew();

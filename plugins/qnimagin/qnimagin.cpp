@@ -672,6 +672,9 @@ void SaveImagineObject(const PluginHost* host, const PluginState* state, const c
         ShowWriteFailed(host, path);
         return;
     }
+    // One whose colours the bytes cannot hold is lost with its faces.
+    for (int16_t a = 0; a <= *block.lastAttribute; ++a)
+        leftOut.attributes += block.attributes[a] && !writableAttribute(block.attributes[a]) ? 1 : 0;
     uint64_t objBytes = 0;
     for (const OutDesc& d : descs)
         objBytes += 8 + uint64_t(descBytes(d)) + 8;  // each description, then its TOBJ
