@@ -453,8 +453,9 @@ TEST_F(SculptFormat, WriterLeavesOutWhatTheFileCannotHold)
     const Case cases[] = {
         {"nothing", [] {}, {}, 2, 1, true, true},
         {"a corner at the largest thousandths", [] { PointTable[1]->x = 2147483.647; }, {}, 2, 1, true, true},
-        {"a corner just beyond them", [] { PointTable[1]->x = 2147483.6476; }, {1}, 1, 1, true, true},
-        {"a corner that is not a number", [] { PointTable[2]->z = NAN; }, {2}, 0, 1, true, true},
+        // The faces on it, and the point.
+        {"a corner just beyond them", [] { PointTable[1]->x = 2147483.6476; }, {1, 1}, 1, 1, true, true},
+        {"a corner that is not a number", [] { PointTable[2]->z = NAN; }, {2, 1}, 0, 1, true, true},
         {"a point of nothing beyond them", [this] { AddPoint(window(), 0, -1e300, 0); }, {0, 1}, 2, 1, true, true},
         {"a parallelogram whose fourth corner is beyond them",
          [] {
@@ -463,9 +464,10 @@ TEST_F(SculptFormat, WriterLeavesOutWhatTheFileCannotHold)
              p.pointA = 0, p.pointB = 1, p.pointC = 1;
          },
          {1}, 2, 1, true, true},
-        {"a lamp's centre beyond them", [] { PointTable[3]->y = 3e9; }, {1}, 2, 0, true, true},
-        {"a lamp's intensity beyond 32 bits", [] { ObjectTable[2]->light.fallOff = 2147483647.5; }, {1}, 2, 0, true, true},
-        {"a lamp's colour beyond a byte", [] { ObjectTable[2]->light.color[1] = 256.0 / 255.0; }, {1}, 2, 0, true, true},
+        // The lamp, and its centre, which only the lamp carries.
+        {"a lamp's centre beyond them", [] { PointTable[3]->y = 3e9; }, {1, 1}, 2, 0, true, true},
+        {"a lamp's intensity beyond 32 bits", [] { ObjectTable[2]->light.fallOff = 2147483647.5; }, {1, 1}, 2, 0, true, true},
+        {"a lamp's colour beyond a byte", [] { ObjectTable[2]->light.color[1] = 256.0 / 255.0; }, {1, 1}, 2, 0, true, true},
         {"the observer's tilt beyond them", [] { GlobalSettings->tilt = -2147483.6486; }, setting, 2, 1, false, true},
         {"the target that is not a number", [] { GlobalSettings->atY = INFINITY; }, setting, 2, 1, false, true},
         {"a background beyond a byte", [] { GlobalSettings->backgroundG = 255.5; }, setting, 2, 1, true, false},
@@ -664,8 +666,8 @@ TEST_F(EnvisageFormat, ExtremeVerticesReachTheSceneExactly)
     }
 }
 
-// A coordinate that 32-bit thousandths cannot hold leaves out its triangle
-// (or its point, when nothing uses it), and one box counts them.
+// A coordinate that 32-bit thousandths cannot hold leaves out its point and
+// the triangles on it, and one box counts them.
 TEST_F(EnvisageFormat, WriterLeavesOutWhatTheFileCannotHold)
 {
     struct Case {
@@ -680,8 +682,9 @@ TEST_F(EnvisageFormat, WriterLeavesOutWhatTheFileCannotHold)
         {"nothing", [] {}, {}, {a, b, c}, {{0, 1, 2}, {2, 0, 0}}},
         {"a corner at the least thousandths", [] { PointTable[0]->y = -2147483.648; },
          {}, {{1, -2147483.648, 3}, b, c}, {{0, 1, 2}, {2, 0, 0}}},
-        {"a corner just beyond them", [] { PointTable[1]->z = -2147483.6486; }, {1}, {a, c}, {{1, 0, 0}}},
-        {"a corner that is not a number", [] { PointTable[0]->x = NAN; }, {2}, {b, c}, {}},
+        // The faces on it, and the point.
+        {"a corner just beyond them", [] { PointTable[1]->z = -2147483.6486; }, {1, 1}, {a, c}, {{1, 0, 0}}},
+        {"a corner that is not a number", [] { PointTable[0]->x = NAN; }, {2, 1}, {b, c}, {}},
         {"a point of nothing beyond them", [this] { AddPoint(window(), INFINITY, 0, 0); }, {0, 1}, {a, b, c}, {{0, 1, 2}, {2, 0, 0}}},
         {"a parallelogram whose fourth corner is beyond them",
          [] {

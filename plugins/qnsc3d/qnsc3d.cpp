@@ -289,6 +289,7 @@ void writeScene(const PluginHost* host, const PluginState* state, const char* pa
     file.close(at);
 
     LeftOut leftOut = set.leftOut;
+    CarriedPoints lit;  // the centres of the lamps written
     at = file.open("LAMP");
     for (int32_t i = 0; i <= *block.lastObject; ++i) {
         const ObjectRec* object = block.objects[i];
@@ -322,8 +323,12 @@ void writeScene(const PluginHost* host, const PluginState* state, const char* pa
         for (double part : color)
             file.bytes.push_back(uint8_t(nearbyint(part * 255.0)));
         file.bytes.push_back(0);
+        CarryPoints(&lit, block, object);
     }
     file.close(at);
+    // A point that only light sources use goes out with a lamp, or is lost.
+    for (int32_t point : set.lightOnly)
+        leftOut.points += size_t(point) < lit.carried.size() && lit.carried[size_t(point)] ? 0 : 1;
 
     const GlobalRec& g = *state->globals;
     // The observer and the settings go only when the file holds every value

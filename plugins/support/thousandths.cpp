@@ -85,12 +85,14 @@ bool BuildFaceSet(const PluginState* state, bool lightOnlyPointsToo, FaceSet* se
         }
         std::vector<int32_t> vertexOf(use.size(), -1);
         for (int32_t i = 0; i <= lastPoint; ++i) {
-            if (use[size_t(i)] == 1 && !lightOnlyPointsToo)
+            if (use[size_t(i)] == 1 && !lightOnlyPointsToo) {
+                set->lightOnly.push_back(i);
                 continue;
+            }
             const PointRec* p = block.points[i];
             if (!writablePoint(p)) {
-                // One that a face uses is counted with the face.
-                if (p && use[size_t(i)] == 0)
+                // Lost, and the faces on it with it.
+                if (p)
                     ++set->leftOut.points;
                 continue;
             }
