@@ -641,7 +641,7 @@ TEST_F(WavefrontFormat, WriterRoundTrip)
 }
 
 // The bytes of a small scene; a point beyond single precision is not
-// written, and neither is the face that uses it.
+// written, and neither is the face that uses it: the box counts both.
 TEST_F(WavefrontFormat, WriterText)
 {
     const double xs[] = {0.0, 1.0, 1e39, 0.5};
@@ -660,7 +660,8 @@ TEST_F(WavefrontFormat, WriterText)
     EXPECT_EQ(qntest::ReadWholeFile(path("small.obj")),
               "v 0 0 0\r\nv 1 1 0\r\nv 0.5 0 -0.25\r\ng QuarnelAtt0\r\nf 1 2 3\r\n");
     ASSERT_EQ(boxes.boxes().size(), 1u);
-    EXPECT_EQ(boxes.boxes()[0].text, "1 object was left out of the file: this format cannot carry it.");
+    EXPECT_EQ(boxes.boxes()[0].text, "1 object and 1 point that no written object uses were left out of the file: "
+                                     "this format cannot carry them.");
     EXPECT_EQ(boxes.boxes()[0].caption, "Warning");
 }
 
@@ -716,7 +717,7 @@ TEST_F(WavefrontFormat, WriterLeavesOutWhatSinglePrecisionCannotHold)
     const Case cases[] = {
         {"nothing", [] {}, {}, 3, 2},
         {"a corner at the largest single", [] { PointTable[1]->y = -3.4028234663852886e38; }, {}, 3, 2},
-        {"a corner just beyond it", [] { PointTable[1]->y = -3.4028236e38; }, {2}, 2, 0},
+        {"a corner just beyond it, with the faces on it", [] { PointTable[1]->y = -3.4028236e38; }, {2, 1}, 2, 0},
         {"a point of nothing that is not a number", [this] { PointTable[NewPoint(window())]->z = NAN; }, {0, 1}, 3,
          2},
         {"a parallelogram whose fourth corner overflows",

@@ -547,19 +547,9 @@ void saveScene(const PluginHost* host, const PluginState* state, const char* pat
             PutText(out, "\r\n");
         }
     }
-    // A point that is not written and that no face accounts for is counted
-    // on its own.
-    std::vector<bool> used(size_t(pointCount), false);
-    for (int32_t i = 0; i < objectCount; ++i) {
-        const ObjectRec* object = state->objects[i];
-        if (!isFace(object))
-            continue;
-        for (int32_t ref : {object->polygon.pointA, object->polygon.pointB, object->polygon.pointC})
-            if (ref >= 0 && ref < pointCount)
-                used[size_t(ref)] = true;
-    }
+    // A point that is not written is lost, and the faces on it with it.
     for (int32_t i = 0; i < pointCount; ++i)
-        if (state->points[i] && number[size_t(i)] == 0 && !used[size_t(i)])
+        if (state->points[i] && number[size_t(i)] == 0)
             ++leftOut.points;
     if (!EndTextSave(host, path, out))
         return;
