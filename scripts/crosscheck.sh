@@ -17,8 +17,10 @@
 #              with its axes taken as A,B,C (say x,-z,-y: x, then minus z, then
 #              minus y), for formats whose axes assimp turns on reading
 #   expect=V/F assimp cannot read the source: our output has V vertices, F faces
-#   leftout=N  the writer says, in its one box, that it left N records out
-#              (the only box that the conversion may show)
+#   leftout=WHAT  the writer says, in its one box, that it left WHAT out,
+#              in the box's own words with "_" for blanks (2_objects,
+#              1_object_and_3_points_that_no_written_object_uses); the only
+#              box that the conversion may show
 set -uo pipefail
 
 if [ $# -ne 3 ]; then
@@ -88,8 +90,8 @@ while read -r name from input to extension checks; do
   # Status 1: done, but a box was shown; only the expected count may be.
   if [ -n "$leftout" ] && { [ $status -ne 1 ] ||
        [ "$(grep -c '^qnconvert: \[' "$WORK/$name.log")" != 1 ] ||
-       ! grep -Eq "^qnconvert: \[Warning\] $leftout records? of the scene (was|were) left out of the file" "$WORK/$name.log"; }; then
-    fail "qnconvert $from $input $to, expected $leftout records left out: $(tr '\n' ' ' <"$WORK/$name.log")"
+       ! grep -Eq "^qnconvert: \[Warning\] ${leftout//_/ } (was|were) left out of the file" "$WORK/$name.log"; }; then
+    fail "qnconvert $from $input $to, expected ${leftout//_/ } left out: $(tr '\n' ' ' <"$WORK/$name.log")"
     continue
   fi
   if [ -z "$leftout" ] && [ $status -ne 0 ]; then

@@ -586,8 +586,8 @@ TEST_F(StudioFormat, WriterRoundTrip)
         {"QuarnelAtt0", {corner(2), corner(1), corner(0)}},
     };
     save(path("scene.3ds"));
-    // Three faces, and points 6, 7, 8 and 12.
-    EXPECT_EQ(boxTexts(), std::vector<std::string>{"Warning: " + qntest::UnwritableText(3 + 4)});
+    // Three faces, points 6, 7, 8 and 12, and attribute 2.
+    EXPECT_EQ(boxTexts(), std::vector<std::string>{"Warning: " + qntest::UnwritableText(3, 4, 1)});
     boxes.clear();
     fileNew();
     load(path("scene.3ds"));
@@ -620,21 +620,27 @@ TEST_F(StudioFormat, WriterLeavesOutWhatTheFileCannotHold)
     struct Case {
         const char* name;
         std::function<void()> spoil;
-        int leftOut;
+        qntest::LeftOutCounts leftOut;
         std::vector<std::string> faceNames;  // the attribute of each face read back
         double mirror;                       // of "Red" read back
     };
     const Case cases[] = {
-        {"nothing", [] {}, 0, {"Red", "QuarnelAtt0"}, 0.3},
-        {"the largest percentage", [] { AttributeTable[1]->mirror = 327.67; }, 0, {"Red", "QuarnelAtt0"}, 327.67},
-        {"a percentage past it", [] { AttributeTable[1]->mirror = 327.68; }, 1, {"QuarnelAtt0"}, 0},
+        {"nothing", [] {}, {}, {"Red", "QuarnelAtt0"}, 0.3},
+        {"the largest percentage", [] { AttributeTable[1]->mirror = 327.67; }, {}, {"Red", "QuarnelAtt0"}, 327.67},
+        // The face and its attribute.
+        {"a percentage past it", [] { AttributeTable[1]->mirror = 327.68; }, {1, 0, 1}, {"QuarnelAtt0"}, 0},
         {"a transparency that overflows", [] { AttributeTable[1]->transparency[0] = AttributeTable[1]->transparency[2] = -1e308; },
-         1, {"QuarnelAtt0"}, 0},
-        {"an ambient colour beyond a byte", [] { AttributeTable[1]->ambience[0] = 256.0 / 255.0; }, 1, {"QuarnelAtt0"}, 0},
-        {"a diffuse colour below a byte", [] { AttributeTable[1]->diffuse[2] = -0.01; }, 1, {"QuarnelAtt0"}, 0},
+         {1, 0, 1}, {"QuarnelAtt0"}, 0},
+        {"an ambient colour beyond a byte", [] { AttributeTable[1]->ambience[0] = 256.0 / 255.0; }, {1, 0, 1}, {"QuarnelAtt0"}, 0},
+        {"a diffuse colour below a byte", [] { AttributeTable[1]->diffuse[2] = -0.01; }, {1, 0, 1}, {"QuarnelAtt0"}, 0},
+        // No face needs an attribute of its own; one that no material can
+        // hold is lost all the same.
+        {"an attribute of no face", [] { NewAttribute(); }, {}, {"Red", "QuarnelAtt0"}, 0.3},
+        {"an attribute of no face beyond a byte", [] { AttributeTable[NewAttribute()]->diffuse[0] = 2; }, {0, 0, 1},
+         {"Red", "QuarnelAtt0"}, 0.3},
         // Both faces, and the three points that no face written uses.
-        {"a corner beyond single precision", [] { PointTable[1]->y = 3.5e38; }, 2 + 3, {}, 0},
-        {"a corner at the largest single", [] { PointTable[1]->y = 3.4028234663852886e38; }, 0, {"Red", "QuarnelAtt0"}, 0.3},
+        {"a corner beyond single precision", [] { PointTable[1]->y = 3.5e38; }, {2, 3}, {}, 0},
+        {"a corner at the largest single", [] { PointTable[1]->y = 3.4028234663852886e38; }, {}, {"Red", "QuarnelAtt0"}, 0.3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -654,7 +660,7 @@ TEST_F(StudioFormat, WriterLeavesOutWhatTheFileCannotHold)
         }
         c.spoil();
         save(path("spoilt.3ds"));
-        if (c.leftOut == 0) {
+        if (c.leftOut.total() == 0) {
             EXPECT_EQ(boxTexts(), std::vector<std::string>{});
         } else {
             const std::string text = "Warning: " + qntest::UnwritableText(c.leftOut);

@@ -518,7 +518,8 @@ TEST_F(WorkShopFormat, PointsThatAreNotFiniteAreLeftOutOfTheFile)
         t.pointA = f[0], t.pointB = f[1], t.pointC = f[2];
     }
     save(path("first.3dw"));
-    qntest::ExpectBoxes(boxes, {{"Warning", "4 records of the scene were left out of the file"}});
+    qntest::ExpectBoxes(boxes,
+                        {{"Warning", "2 objects and 2 points that no written object uses were left out of the file"}});
     const std::string first = qntest::ReadWholeFile(path("first.3dw"));
 
     fileNew();

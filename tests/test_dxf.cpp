@@ -758,7 +758,7 @@ TEST_F(DxfFormat, WriterRoundTrip)
 
     save(path("scene.dxf"));
     // Four objects, and points 9 to 13.
-    EXPECT_EQ(boxTexts(), std::vector<std::string>{"Warning: " + qntest::UnwritableText(4 + 5)});
+    EXPECT_EQ(boxTexts(), std::vector<std::string>{"Warning: " + qntest::UnwritableText(4, 5)});
     boxes.clear();
     fileNew();
     load(path("scene.dxf"));
@@ -788,7 +788,7 @@ TEST_F(DxfFormat, WriterCountsEveryRecordItLeavesOut)
 {
     const qntest::OneKindEach kinds = qntest::BuildOneKindEach(window());
     save(path("kinds.dxf"));
-    EXPECT_EQ(boxTexts(), std::vector<std::string>{"Warning: " + qntest::UnwritableText(5 + 5 + 1)});
+    EXPECT_EQ(boxTexts(), std::vector<std::string>{"Warning: " + qntest::UnwritableText(5, 5 + 1)});
     boxes.clear();
     fileNew();
     load(path("kinds.dxf"));

@@ -178,9 +178,9 @@ TEST_P(FormatSuite, EveryKindComesBackOrIsCounted)
     const std::string file = path(row->file);
     boxes.clear();
     write(file);
-    const long counted = qntest::CountedIn(row->fates);
-    if (counted)
-        qntest::ExpectBoxes(boxes, {{"Warning", qntest::UnwritableText(counted).c_str()}});
+    const qntest::Counted counted = qntest::CountedIn(row->fates);
+    if (counted.total())
+        qntest::ExpectBoxes(boxes, {{"Warning", qntest::UnwritableText(counted.objects, counted.points).c_str()}});
     else
         EXPECT_TRUE(boxes.boxes().empty()) << qntest::BoxTexts(boxes);
     if (row->written.empty()) {

@@ -367,9 +367,9 @@ TEST_F(ImagineFormat, WrittenSceneReadsBack)
 // What a FRACT (16.16 fixed point, once rounded) or a colour byte cannot
 // hold is not written: a point outside the range is left out with the
 // triangles on it, a triangle whose attribute's colours lie beyond a byte is
-// left out, one box counts them, and the rest comes back, each triangle on
-// its own attribute (the second's in a description of its own, with copies
-// of its points).
+// left out with the attribute, one box counts them, and the rest comes
+// back, each triangle on its own attribute (the second's in a description
+// of its own, with copies of its points).
 TEST_F(ImagineFormat, WriterLeavesOutWhatTheFileCannotHold)
 {
     const double top = 32767.0 + 65535.0 / 65536.0;
@@ -377,27 +377,27 @@ TEST_F(ImagineFormat, WriterLeavesOutWhatTheFileCannotHold)
     struct Case {
         const char* name;
         std::function<void()> spoil;
-        int leftOut;
+        qntest::LeftOutCounts leftOut;  // both faces and the point, where a point cannot be written
         std::vector<Vertex> points;
         std::vector<Triangle> triangles;
     };
     const std::vector<Triangle> both = {{0, 1, 2, 0}, {3, 4, 5, 1}};
     const Vertex topB = {top, 0.5, 6}, bottomC = {7, -8, -32768};
     const Case cases[] = {
-        {"nothing", [] {}, 0, {a, b, c, c, b, a}, both},
-        {"a corner at the top of the range", [] { PointTable[1]->x = 32767.0 + 65535.0 / 65536.0; }, 0,
+        {"nothing", [] {}, {}, {a, b, c, c, b, a}, both},
+        {"a corner at the top of the range", [] { PointTable[1]->x = 32767.0 + 65535.0 / 65536.0; }, {},
          {a, topB, c, c, topB, a}, both},
-        {"a corner that rounds past the top", [] { PointTable[1]->x = 32767.999995; }, 3, {a, c}, {}},
-        {"a corner at the bottom", [] { PointTable[2]->z = -32768; }, 0, {a, b, bottomC, bottomC, b, a}, both},
-        {"a corner just below it", [] { PointTable[2]->y = -32768.00001; }, 3, {a, b}, {}},
-        {"a corner that is not a number", [] { PointTable[0]->z = NAN; }, 3, {b, c}, {}},
-        {"a point of nothing outside the range", [this] { AddPoint(window(), 40000, 0, 0); }, 1, {a, b, c, c, b, a},
-         both},
-        {"a colour beyond a byte", [] { AttributeTable[1]->diffuse[2] = 256.0 / 255.0; }, 1, {a, b, c},
+        {"a corner that rounds past the top", [] { PointTable[1]->x = 32767.999995; }, {2, 1}, {a, c}, {}},
+        {"a corner at the bottom", [] { PointTable[2]->z = -32768; }, {}, {a, b, bottomC, bottomC, b, a}, both},
+        {"a corner just below it", [] { PointTable[2]->y = -32768.00001; }, {2, 1}, {a, b}, {}},
+        {"a corner that is not a number", [] { PointTable[0]->z = NAN; }, {2, 1}, {b, c}, {}},
+        {"a point of nothing outside the range", [this] { AddPoint(window(), 40000, 0, 0); }, {0, 1},
+         {a, b, c, c, b, a}, both},
+        {"a colour beyond a byte", [] { AttributeTable[1]->diffuse[2] = 256.0 / 255.0; }, {1, 0, 1}, {a, b, c},
          {{0, 1, 2, 0}}},
-        {"a transparency below a byte", [] { AttributeTable[0]->transparency[1] = -0.01; }, 1, {a, b, c},
+        {"a transparency below a byte", [] { AttributeTable[0]->transparency[1] = -0.01; }, {1, 0, 1}, {a, b, c},
          {{2, 1, 0, 0}}},
-        {"a transparency that is not a number", [] { AttributeTable[1]->transparency[0] = NAN; }, 1, {a, b, c},
+        {"a transparency that is not a number", [] { AttributeTable[1]->transparency[0] = NAN; }, {1, 0, 1}, {a, b, c},
          {{0, 1, 2, 0}}},
     };
     for (const Case& k : cases) {
@@ -414,13 +414,12 @@ TEST_F(ImagineFormat, WriterLeavesOutWhatTheFileCannotHold)
         AddTriangle(2, 1, 0, second);
         k.spoil();
         save(path("spoilt.iob"));
-        if (k.leftOut == 0) {
+        if (k.leftOut.total() == 0) {
             EXPECT_EQ(boxTexts(), "");
         } else {
             ASSERT_EQ(boxes.boxes().size(), 1u) << boxTexts();
             EXPECT_EQ(boxes.boxes()[0].caption, "Warning");
-            const std::string text = qntest::UnwritableText(k.leftOut);
-            EXPECT_EQ(boxes.boxes()[0].text.rfind(text, 0), 0u) << boxTexts();
+            EXPECT_EQ(boxes.boxes()[0].text, qntest::UnwritableText(k.leftOut)) << boxTexts();
         }
         boxes.clear();
         fileNew();

@@ -482,7 +482,9 @@ TEST_F(LightWaveFormat, UnwritablePointsAreLeftOutWithTheirTriangles)
     save(path("left.lw"));
     ASSERT_EQ(boxes.boxes().size(), 1u) << boxTexts();
     EXPECT_EQ(boxes.boxes()[0].caption, "Warning");
-    EXPECT_NE(boxes.boxes()[0].text.find("4 records of the scene were left out"), std::string::npos) << boxTexts();
+    EXPECT_NE(boxes.boxes()[0].text.find("2 objects and 2 points that no written object uses were left out"),
+              std::string::npos)
+        << boxTexts();
     boxes.clear();
     fileNew();
     load(path("left.lw"));
@@ -517,7 +519,7 @@ TEST_F(LightWaveFormat, TooManyPointsAreRefused)
 // A surface holds its colour as bytes and its factors as 16-bit words of
 // 255ths: a triangle whose attribute lies beyond them is left out, the
 // surface keeps only its name (so the numbering of the others stays), and
-// one box counts them.
+// one box counts them, the attribute too.
 TEST_F(LightWaveFormat, WriterLeavesOutTrianglesOfAttributesTheFileCannotHold)
 {
     struct Case {
@@ -557,8 +559,7 @@ TEST_F(LightWaveFormat, WriterLeavesOutTrianglesOfAttributesTheFileCannotHold)
         } else {
             ASSERT_EQ(boxes.boxes().size(), 1u) << boxTexts();
             EXPECT_EQ(boxes.boxes()[0].caption, "Warning");
-            const std::string text = qntest::UnwritableText(c.leftOut);
-            EXPECT_EQ(boxes.boxes()[0].text.rfind(text, 0), 0u) << boxTexts();
+            EXPECT_EQ(boxes.boxes()[0].text, qntest::UnwritableText(c.leftOut, 0, c.leftOut)) << boxTexts();
         }
         boxes.clear();
         fileNew();

@@ -255,7 +255,7 @@ TEST_F(NapcadFormat, WrittenSceneReadsBack)
     PluginTable[library].init(HostBlock);
     saveMDL(window(), path("scene.mdl").c_str());
     ASSERT_EQ(boxes.boxes().size(), 1u) << boxTexts();
-    EXPECT_NE(boxes.boxes()[0].text.find("1 record of the scene was left out"), std::string::npos);
+    EXPECT_NE(boxes.boxes()[0].text.find("1 object was left out"), std::string::npos) << boxTexts();
 
     fileNew();
     boxes.clear();
@@ -303,7 +303,9 @@ TEST_F(NapcadFormat, WriterLeavesOutWhatADoubleCannotHold)
         bad.kind = c.kind, bad.pointA = 0, bad.pointB = 1, bad.pointC = 3;
         PluginTable[library].init(HostBlock);
         saveMDL(window(), path("scene.mdl").c_str());
-        qntest::ExpectBoxes(boxes, {{"Warning", "1 record of the scene was left out of the file"}});
+        // The face, and its corner that no other face stands on.
+        qntest::ExpectBoxes(
+            boxes, {{"Warning", "1 object and 1 point that no written object uses were left out of the file"}});
 
         fileNew();
         boxes.clear();

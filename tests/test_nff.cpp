@@ -588,7 +588,8 @@ TEST_F(NffFormat, NumbersBeyondSinglePrecisionAreLeftOut)
 
 // NFF holds single precision. The small scene with one value it cannot hold:
 // the record holding it (or using it) is left out, one box counts the
-// objects left out, and the file is otherwise what the whole scene gives.
+// records left out (a point with the object that alone stood on it), and the
+// file is otherwise what the whole scene gives.
 // Once read back, the scene is one that NFF carries: saving, loading and
 // saving it again gives the same file.
 TEST_F(NffFormat, WriterLeavesOutWhatSinglePrecisionCannotHold)
@@ -602,15 +603,16 @@ TEST_F(NffFormat, WriterLeavesOutWhatSinglePrecisionCannotHold)
     struct Case {
         const char* name;
         std::function<void()> spoil;
-        int leftOut;
+        qntest::LeftOutCounts leftOut;
         std::string removed;  // from the whole scene's file
     };
     const Case cases[] = {
-        {"nothing", [] {}, 0, ""},
-        {"a sphere's centre", [] { PointTable[3]->y = 1e39; }, 1, sphere},
-        {"a sphere's radius", [] { ObjectTable[1]->sphere.radius = NAN; }, 1, sphere},
-        {"a light's colour", [] { ObjectTable[2]->light.color[1] = -1e39; }, 1, light},
-        {"a fill's value, with its triangle", [] { AttributeTable[1]->mirror = INFINITY; }, 1, triangle},
+        {"nothing", [] {}, {}, ""},
+        {"a sphere's centre", [] { PointTable[3]->y = 1e39; }, {1, 1}, sphere},
+        {"a sphere's radius", [] { ObjectTable[1]->sphere.radius = NAN; }, {1, 1}, sphere},
+        {"a light's colour", [] { ObjectTable[2]->light.color[1] = -1e39; }, {1, 1}, light},
+        // Its corners stay with the parallelogram.
+        {"a fill's value, with its triangle", [] { AttributeTable[1]->mirror = INFINITY; }, {1, 0, 1}, triangle},
         {"a parallelogram's fourth corner",
          [] {
              const double corners[3][3] = {{0, 0, 0}, {2e38, 0, 0}, {2e38, 1, 0}};
@@ -622,10 +624,10 @@ TEST_F(NffFormat, WriterLeavesOutWhatSinglePrecisionCannotHold)
                  memcpy(refs[k], &i, sizeof i);
              }
          },
-         1, ""},
-        {"the camera", [] { GlobalSettings->fromZ = NAN; }, 1, view},
-        {"the image size", [] { GlobalSettings->rows = 1e300; }, 1, view},
-        {"the background", [] { GlobalSettings->backgroundG = INFINITY; }, 1, "b 1 0.5 0\n"},
+         {1, 3}, ""},
+        {"the camera", [] { GlobalSettings->fromZ = NAN; }, {0, 0, 0, 0, 1}, view},
+        {"the image size", [] { GlobalSettings->rows = 1e300; }, {0, 0, 0, 0, 1}, view},
+        {"the background", [] { GlobalSettings->backgroundG = INFINITY; }, {0, 0, 0, 0, 1}, "b 1 0.5 0\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -636,7 +638,9 @@ TEST_F(NffFormat, WriterLeavesOutWhatSinglePrecisionCannotHold)
         save(path("first.nff"));
         {
             // Besides the annulus and the triangle on point 99 of the small scene.
-            const std::string text = qntest::UnwritableText(c.leftOut + 2);
+            qntest::LeftOutCounts counts = c.leftOut;
+            counts.objects += 2;
+            const std::string text = qntest::UnwritableText(counts);
             qntest::ExpectBoxes(boxes, {{"Warning", text.c_str()}});
         }
         std::string expected = whole;

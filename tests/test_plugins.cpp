@@ -285,7 +285,7 @@ TEST_F(LibraryLoad, SaveLeavesTheUsersTmpFileAlone)
         // the two corners that are no sphere's centre. Nothing else.
         ASSERT_LE(boxes.boxes().size(), 1u);
         for (const qntest::RecordedBox& box : boxes.boxes())
-            EXPECT_TRUE(box.text == qntest::UnwritableText(1) || box.text == qntest::UnwritableText(3)) << box.text;
+            EXPECT_TRUE(box.text == qntest::UnwritableText(1) || box.text == qntest::UnwritableText(1, 2)) << box.text;
         const std::string written = qntest::ReadWholeFile(path);
         EXPECT_FALSE(written.empty());
         EXPECT_NE(written, "old contents");
@@ -343,9 +343,9 @@ TEST_F(LibraryLoad, CheckOnlyWritersWriteOrCountEveryKind)
         const std::string file = dir.path() + "\\" + row->file;
         boxes.clear();
         runSave(ExportTable[library], file);
-        const long counted = qntest::CountedIn(row->fates);
-        if (counted)
-            qntest::ExpectBoxes(boxes, {{"Warning", qntest::UnwritableText(counted).c_str()}});
+        const qntest::Counted counted = qntest::CountedIn(row->fates);
+        if (counted.total())
+            qntest::ExpectBoxes(boxes, {{"Warning", qntest::UnwritableText(counted.objects, counted.points).c_str()}});
         else
             EXPECT_TRUE(boxes.boxes().empty()) << qntest::BoxTexts(boxes);
         const std::string text = qntest::ReadWholeFile(file);

@@ -266,7 +266,7 @@ TEST_F(PovcadFormat, WriterCountsTheSpheresLeftOut)
         s.kind = OBJ_SPHERE, s.center = p, s.radius = b.radius;
     }
     save(path("scene.cad"));
-    qntest::ExpectBoxes(boxes, {{"Warning", qntest::UnwritableText(3 + 3).c_str()}});
+    qntest::ExpectBoxes(boxes, {{"Warning", qntest::UnwritableText(3, 3).c_str()}});
     EXPECT_EQ(qntest::ReadWholeFile(path("scene.cad")), "SPH 1 0 0 0 0 0 0 0 0 0\r\nSPH 3 0 0 0 0 0 0 0 0 0\r\n");
 }
 
@@ -277,7 +277,7 @@ TEST_F(PovcadFormat, WriterCountsEveryRecordItLeavesOut)
 {
     const qntest::OneKindEach kinds = qntest::BuildOneKindEach(window());
     save(path("kinds.cad"));
-    qntest::ExpectBoxes(boxes, {{"Warning", qntest::UnwritableText(6 + 11).c_str()}});
+    qntest::ExpectBoxes(boxes, {{"Warning", qntest::UnwritableText(6, 11).c_str()}});
     boxes.clear();
     fileNew();
     load(path("kinds.cad"));
@@ -293,7 +293,7 @@ struct NothingCase {
 };
 
 // A scene of which nothing can be written leaves the old file as it was and
-// says so in one box; an empty scene gives an empty file.
+// says so in one box, kind by kind; an empty scene gives an empty file.
 TEST_F(PovcadFormat, ASaveThatWouldWriteNothingSaysSo)
 {
     auto points = [](HWND window, int n) {
@@ -303,19 +303,21 @@ TEST_F(PovcadFormat, ASaveThatWouldWriteNothingSaysSo)
     const std::string tail = ".\nNothing was written.";
     const NothingCase cases[] = {
         {"a lone point", [&](HWND w) { points(w, 1); },
-         "The 1 record of the scene cannot be written: this format cannot carry it" + tail},
+         "The scene's 1 point that no written object uses cannot be written: this format cannot carry it" + tail},
         {"a triangle", [&](HWND w) {
              points(w, 3);
              PolygonRec& f = ObjectTable[NewObject(OBJ_POLYGON)]->polygon;
              f.pointA = 0, f.pointB = 1, f.pointC = 2;
          },
-         "None of the 4 records of the scene can be written: this format cannot carry them" + tail},
+         "The scene's 1 object and 3 points that no written object uses cannot be written: this format cannot carry "
+         "them" + tail},
         {"a sphere that is not finite", [&](HWND w) {
              points(w, 1);
              SphereRec& s = ObjectTable[NewObject(OBJ_SPHERE)]->sphere;
              s.center = 0, s.radius = NAN;
          },
-         "None of the 2 records of the scene can be written: this format cannot carry them" + tail},
+         "The scene's 1 object and 1 point that no written object uses cannot be written: this format cannot carry "
+         "them" + tail},
         {"an empty scene", [](HWND) {}, ""},
     };
     for (const NothingCase& c : cases) {

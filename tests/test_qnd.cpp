@@ -787,7 +787,8 @@ TEST_F(NativeFormat, SaveLeavesOutWhatIsNotFinite)
     ObjectTable[light]->light.radius = 2;  // kept, on file point 1
 
     save(path("finite.qnd"));
-    qntest::ExpectBoxes(boxes, {{"Warning", "5 records of the scene were left out of the file"}});
+    qntest::ExpectBoxes(
+        boxes, {{"Warning", "3 objects, 1 point that no written object uses and 1 attribute were left out of the file"}});
 
     fileNew();
     boxes.clear();

@@ -534,7 +534,7 @@ TEST_F(RawFormat, WriterLeavesOutFacesThatAreNotFinite)
     face(OBJ_POLYGON, 0, 1, 99);       // on no point: not written, counted
     save(path("scene.raw"));
     // Three faces, and points 3, 4 and 5 that no written face uses.
-    qntest::ExpectBoxes(boxes, {{"Warning", qntest::UnwritableText(3 + 3).c_str()}});
+    qntest::ExpectBoxes(boxes, {{"Warning", qntest::UnwritableText(3, 3).c_str()}});
     EXPECT_EQ(qntest::ReadWholeFile(path("scene.raw")), "QuarnelAtt0\r\n0 0 0 1 0 0 0 1 0\r\n0 1 0 1 0 0 0 0 0\r\n");
 }
 

@@ -158,10 +158,13 @@ private:
 };
 
 // The records of the golden scene that a writer cannot carry: its wave
-// source, for the languages that have nothing for it.
-long GoldenLeftOut(PluginLibrary library)
+// source, for the languages that have nothing for it, and with it its
+// centre, which no other object stands on.
+qntest::LeftOutCounts GoldenLeftOut(PluginLibrary library)
 {
-    return library == LIB_QNPOV10 || library == LIB_QNVIVID2 ? 1 : 0;
+    if (library == LIB_QNPOV10 || library == LIB_QNVIVID2)
+        return {1, 1};
+    return {};
 }
 
 // The small scene gives exactly the golden file, and saving it changes no
@@ -171,7 +174,7 @@ TEST_P(RenderWriters, GoldenFileAndSceneUnchanged)
     BuildGoldenScene();
     const std::string before = SceneBytes();
     save(path(outputName().c_str()));
-    if (GoldenLeftOut(GetParam().library))
+    if (GoldenLeftOut(GetParam().library).total())
         qntest::ExpectBoxes(boxes, {{"Warning", qntest::UnwritableText(GoldenLeftOut(GetParam().library)).c_str()}});
     else
         EXPECT_TRUE(boxes.boxes().empty()) << qntest::BoxTexts(boxes);
@@ -196,11 +199,71 @@ TEST_P(RenderWriters, LeavesOutObjectsThatAreNotFinite)
     PolygonRec& tri = object(OBJ_POLYGON)->polygon;
     tri.attribute = LastAttribute, tri.pointA = 1, tri.pointB = 2, tri.pointC = 3;
     save(path(outputName().c_str()));
-    qntest::ExpectBoxes(boxes, {{"Warning", qntest::UnwritableText(3 + GoldenLeftOut(GetParam().library)).c_str()}});
+    qntest::LeftOutCounts leftOut = GoldenLeftOut(GetParam().library);
+    leftOut.objects += 3;
+    // The point that is not a number, which no object written stands on,
+    // and the attribute.
+    leftOut.points += 1, leftOut.attributes += 1;
+    qntest::ExpectBoxes(boxes, {{"Warning", qntest::UnwritableText(leftOut).c_str()}});
     const std::string text = qntest::ReadWholeFile(path(outputName().c_str()));
     EXPECT_EQ(text.find("nan"), std::string::npos);
     EXPECT_EQ(text.find("inf"), std::string::npos);
     EXPECT_NE(text.find("2"), std::string::npos);
+}
+
+// An object on a point that the scene does not have is left out and
+// counted; the rest of the file is the golden one.
+TEST_P(RenderWriters, ObjectsOnPointsTheSceneDoesNotHaveAreCounted)
+{
+    const struct {
+        const char* name;
+        void (*add)();
+    } cases[] = {
+        {"a triangle on a point beyond the last",
+         [] {
+             PolygonRec& t = object(OBJ_POLYGON)->polygon;
+             t.pointA = 1, t.pointB = 2, t.pointC = LastPoint + 1;
+         }},
+        {"a parallelogram on a point beyond the last",
+         [] {
+             ParallelogramRec& q = object(OBJ_PARALLELOGRAM)->parallelogram;
+             q.pointA = 1, q.pointB = LastPoint + 2, q.pointC = 2;
+         }},
+        {"a sphere on a point below the table", [] { object(OBJ_SPHERE)->sphere.center = -4; }},
+        {"an annulus on a point beyond the last", [] { object(OBJ_ANNULUS)->annulus.center = LastPoint + 7; }},
+        {"a superquadric on a point beyond the last", [] { object(OBJ_SUPERQUADRIC)->superq.center = LastPoint + 1; }},
+        {"a light on a point below the table", [] { object(OBJ_LIGHTSOURCE)->light.center = -9; }},
+    };
+    const std::string golden = qntest::SourcePath(std::string("tests/data/golden/") + GetParam().golden);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClearDatabase();
+        InitDatabase(window());
+        ResetViewState(window());
+        boxes.clear();
+        BuildGoldenScene();
+        c.add();
+        save(path(outputName().c_str()));
+        qntest::LeftOutCounts leftOut = GoldenLeftOut(GetParam().library);
+        leftOut.objects += 1;
+        qntest::ExpectBoxes(boxes, {{"Warning", qntest::UnwritableText(leftOut).c_str()}});
+        EXPECT_EQ(qntest::ReadWholeFile(path(outputName().c_str())), qntest::ReadWholeFile(golden));
+    }
+}
+
+// Too few segments for a superquadric (the settings file can ask for two):
+// where it goes out as triangles it makes none, and it is counted with its
+// centre, which no other object stands on.
+TEST_P(RenderWriters, AShapeThatMakesNoTrianglesIsCounted)
+{
+    BuildGoldenScene();
+    SuperQSegments = 2;
+    save(path(outputName().c_str()));
+    qntest::LeftOutCounts leftOut = GoldenLeftOut(GetParam().library);
+    const bool asTriangles = GetParam().library == LIB_QNPOV10 || GetParam().library == LIB_QNVIVID2;
+    if (asTriangles)
+        leftOut.objects += 1, leftOut.points += 1;
+    qntest::ExpectWarningOrNone(boxes, leftOut.total() ? qntest::UnwritableText(leftOut) : "");
 }
 
 struct SettingCase {
@@ -209,6 +272,7 @@ struct SettingCase {
     // By writer, in the order POV 1.0, Vivid 2.0, Strata, DBW V2.0: how many
     // the one box counts (0: no box), and a text the file then lacks.
     long leftOut[4];
+    bool textures;  // what is counted: textures, else global settings
     const char* gone[4];
 };
 
@@ -223,16 +287,16 @@ int WriterColumn(PluginLibrary library)
 TEST_P(RenderWriters, SettingsTheFileCannotCarryAreLeftOut)
 {
     const SettingCase cases[] = {
-        {"a camera coordinate that is not a number", [] { GlobalSettings->fromY = std::nan(""); }, {1, 1, 1, 1},
+        {"a camera coordinate that is not a number", [] { GlobalSettings->fromY = std::nan(""); }, {1, 1, 1, 1}, false,
          {"camera {", "    from ", "camera from", "globals"}},
         {"camera and target further apart than a double holds",
-         [] { GlobalSettings->fromX = -DBL_MAX, GlobalSettings->atX = DBL_MAX; }, {1, 1, 0, 0},
+         [] { GlobalSettings->fromX = -DBL_MAX, GlobalSettings->atX = DBL_MAX; }, {1, 1, 0, 0}, false,
          {"camera {", "    from ", nullptr, nullptr}},
-        {"a background that is not a number", [] { GlobalSettings->backgroundG = INFINITY; }, {1, 1, 1, 1},
+        {"a background that is not a number", [] { GlobalSettings->backgroundG = INFINITY; }, {1, 1, 1, 1}, false,
          {"background", "background", "background", "globals"}},
-        {"a marble slot that is not a number", [] { MarbleTable[3].turbulence = std::nan(""); }, {0, 0, 0, 1},
+        {"a marble slot that is not a number", [] { MarbleTable[3].turbulence = std::nan(""); }, {0, 0, 0, 1}, true,
          {nullptr, nullptr, nullptr, "marble"}},
-        {"an image map size that is not a number", [] { ImageMap.edgeX = -INFINITY; }, {0, 0, 0, 1},
+        {"an image map size that is not a number", [] { ImageMap.edgeX = -INFINITY; }, {0, 0, 0, 1}, true,
          {nullptr, nullptr, nullptr, "imagemap"}},
     };
     const int column = WriterColumn(GetParam().library);
@@ -245,8 +309,9 @@ TEST_P(RenderWriters, SettingsTheFileCannotCarryAreLeftOut)
         BuildGoldenScene();
         c.change();
         save(path(outputName().c_str()));
-        const long leftOut = c.leftOut[column] + GoldenLeftOut(GetParam().library);
-        if (leftOut == 0) {
+        qntest::LeftOutCounts leftOut = GoldenLeftOut(GetParam().library);
+        (c.textures ? leftOut.textures : leftOut.settings) += c.leftOut[column];
+        if (leftOut.total() == 0) {
             EXPECT_TRUE(boxes.boxes().empty()) << qntest::BoxTexts(boxes);
         } else {
             const std::string text = qntest::UnwritableText(leftOut);
@@ -392,7 +457,7 @@ TEST_F(DbwFormat, RoundTripGivesTheSameScene)
     PointTable[1]->active = 1;
     PointTable[2]->x = 123456789.123456789;
     PointTable[3]->z = -0.0;
-    // An object on a point the scene lacks is not written and not counted.
+    // An object on a point the scene lacks is not written, and counted.
     PolygonRec& stray = ObjectTable[NewObject(OBJ_POLYGON)]->polygon;
     stray.kind = OBJ_POLYGON, stray.pointA = 0, stray.pointB = 1, stray.pointC = LastPoint + 5;
     std::string stripped;  // the scene without the stray triangle
@@ -401,7 +466,8 @@ TEST_F(DbwFormat, RoundTripGivesTheSameScene)
     ++LastObject;
 
     save(path("scene.inp"));
-    EXPECT_TRUE(boxes.boxes().empty());
+    qntest::ExpectBoxes(boxes, {{"Warning", qntest::UnwritableText(1).c_str()}});
+    boxes.clear();
     const GlobalRec settings = *GlobalSettings;
     fileNew();
     load(path("scene.inp"));

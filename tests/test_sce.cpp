@@ -324,7 +324,7 @@ TEST_F(SculptFormat, WrittenSceneReadsBack)
     GlobalSettings->backgroundR = 1, GlobalSettings->backgroundG = 2, GlobalSettings->backgroundB = 255;
     CheckeredTable[0].sizeX = 1.5;
     save(path("scene.sce"));
-    expectBoxes({{"Warning", "1 record of the scene was left out of the file"}});
+    expectBoxes({{"Warning", "1 object was left out of the file"}});
 
     fileNew();
     boxes.clear();
@@ -446,33 +446,36 @@ TEST_F(SculptFormat, WriterLeavesOutWhatTheFileCannotHold)
     struct Case {
         const char* name;
         std::function<void()> spoil;
-        int leftOut;
+        qntest::LeftOutCounts leftOut;
         int32_t triangles, lamps;
         bool observer, settings;
     };
+    const qntest::LeftOutCounts setting = {0, 0, 0, 0, 1};
     const Case cases[] = {
-        {"nothing", [] {}, 0, 2, 1, true, true},
-        {"a corner at the largest thousandths", [] { PointTable[1]->x = 2147483.647; }, 0, 2, 1, true, true},
-        {"a corner just beyond them", [] { PointTable[1]->x = 2147483.6476; }, 1, 1, 1, true, true},
-        {"a corner that is not a number", [] { PointTable[2]->z = NAN; }, 2, 0, 1, true, true},
-        {"a point of nothing beyond them", [this] { AddPoint(window(), 0, -1e300, 0); }, 1, 2, 1, true, true},
+        {"nothing", [] {}, {}, 2, 1, true, true},
+        {"a corner at the largest thousandths", [] { PointTable[1]->x = 2147483.647; }, {}, 2, 1, true, true},
+        // The faces on it, and the point.
+        {"a corner just beyond them", [] { PointTable[1]->x = 2147483.6476; }, {1, 1}, 1, 1, true, true},
+        {"a corner that is not a number", [] { PointTable[2]->z = NAN; }, {2, 1}, 0, 1, true, true},
+        {"a point of nothing beyond them", [this] { AddPoint(window(), 0, -1e300, 0); }, {0, 1}, 2, 1, true, true},
         {"a parallelogram whose fourth corner is beyond them",
          [] {
              PointTable[0]->x = -2e6, PointTable[1]->x = 2e6;
              ParallelogramRec& p = ObjectTable[NewObject(OBJ_PARALLELOGRAM)]->parallelogram;
              p.pointA = 0, p.pointB = 1, p.pointC = 1;
          },
-         1, 2, 1, true, true},
-        {"a lamp's centre beyond them", [] { PointTable[3]->y = 3e9; }, 1, 2, 0, true, true},
-        {"a lamp's intensity beyond 32 bits", [] { ObjectTable[2]->light.fallOff = 2147483647.5; }, 1, 2, 0, true, true},
-        {"a lamp's colour beyond a byte", [] { ObjectTable[2]->light.color[1] = 256.0 / 255.0; }, 1, 2, 0, true, true},
-        {"the observer's tilt beyond them", [] { GlobalSettings->tilt = -2147483.6486; }, 1, 2, 1, false, true},
-        {"the target that is not a number", [] { GlobalSettings->atY = INFINITY; }, 1, 2, 1, false, true},
-        {"a background beyond a byte", [] { GlobalSettings->backgroundG = 255.5; }, 1, 2, 1, true, false},
-        {"a background below a byte", [] { GlobalSettings->backgroundR = -0.5; }, 1, 2, 1, true, false},
-        {"the checkered size beyond them", [] { CheckeredTable[0].sizeX = 1e10; }, 1, 2, 1, true, false},
-        {"a checkered colour beyond a byte", [] { CheckeredTable[0].color[2] = 1.5; }, 1, 2, 1, true, false},
-        {"a value the settings byte cannot hold", [] { GlobalSettings->reserved28 = 7 * 256 / 3.0; }, 1, 2, 1, true, false},
+         {1}, 2, 1, true, true},
+        // The lamp, and its centre, which only the lamp carries.
+        {"a lamp's centre beyond them", [] { PointTable[3]->y = 3e9; }, {1, 1}, 2, 0, true, true},
+        {"a lamp's intensity beyond 32 bits", [] { ObjectTable[2]->light.fallOff = 2147483647.5; }, {1, 1}, 2, 0, true, true},
+        {"a lamp's colour beyond a byte", [] { ObjectTable[2]->light.color[1] = 256.0 / 255.0; }, {1, 1}, 2, 0, true, true},
+        {"the observer's tilt beyond them", [] { GlobalSettings->tilt = -2147483.6486; }, setting, 2, 1, false, true},
+        {"the target that is not a number", [] { GlobalSettings->atY = INFINITY; }, setting, 2, 1, false, true},
+        {"a background beyond a byte", [] { GlobalSettings->backgroundG = 255.5; }, setting, 2, 1, true, false},
+        {"a background below a byte", [] { GlobalSettings->backgroundR = -0.5; }, setting, 2, 1, true, false},
+        {"the checkered size beyond them", [] { CheckeredTable[0].sizeX = 1e10; }, setting, 2, 1, true, false},
+        {"a checkered colour beyond a byte", [] { CheckeredTable[0].color[2] = 1.5; }, setting, 2, 1, true, false},
+        {"a value the settings byte cannot hold", [] { GlobalSettings->reserved28 = 7 * 256 / 3.0; }, setting, 2, 1, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -497,7 +500,7 @@ TEST_F(SculptFormat, WriterLeavesOutWhatTheFileCannotHold)
         CheckeredTable[0].sizeX = 1.5;
         c.spoil();
         save(path("spoilt.sce"));
-        if (c.leftOut == 0) {
+        if (c.leftOut.total() == 0) {
             EXPECT_TRUE(boxes.boxes().empty()) << boxTexts();
         } else {
             const std::string text = qntest::UnwritableText(c.leftOut);
@@ -632,7 +635,7 @@ TEST_F(EnvisageFormat, WrittenSceneReadsBack)
     PolygonRec& stray = ObjectTable[NewObject(OBJ_POLYGON)]->polygon;
     stray.pointA = 0, stray.pointB = 1, stray.pointC = 77;
     save(path("scene.sce"));
-    expectBoxes({{"Warning", "2 records of the scene were left out of the file"}});
+    expectBoxes({{"Warning", "2 objects were left out of the file"}});
 
     fileNew();
     boxes.clear();
@@ -664,32 +667,33 @@ TEST_F(EnvisageFormat, ExtremeVerticesReachTheSceneExactly)
     }
 }
 
-// A coordinate that 32-bit thousandths cannot hold leaves out its triangle
-// (or its point, when nothing uses it), and one box counts them.
+// A coordinate that 32-bit thousandths cannot hold leaves out its point and
+// the triangles on it, and one box counts them.
 TEST_F(EnvisageFormat, WriterLeavesOutWhatTheFileCannotHold)
 {
     struct Case {
         const char* name;
         std::function<void()> spoil;
-        int leftOut;
+        qntest::LeftOutCounts leftOut;
         std::vector<Vertex> points;
         std::vector<Face> triangles;
     };
     const Vertex a = {1, 2, 3}, b = {-4.5, 0.125, 6}, c = {7, -8, 9.001};
     const Case cases[] = {
-        {"nothing", [] {}, 0, {a, b, c}, {{0, 1, 2}, {2, 0, 0}}},
+        {"nothing", [] {}, {}, {a, b, c}, {{0, 1, 2}, {2, 0, 0}}},
         {"a corner at the least thousandths", [] { PointTable[0]->y = -2147483.648; },
-         0, {{1, -2147483.648, 3}, b, c}, {{0, 1, 2}, {2, 0, 0}}},
-        {"a corner just beyond them", [] { PointTable[1]->z = -2147483.6486; }, 1, {a, c}, {{1, 0, 0}}},
-        {"a corner that is not a number", [] { PointTable[0]->x = NAN; }, 2, {b, c}, {}},
-        {"a point of nothing beyond them", [this] { AddPoint(window(), INFINITY, 0, 0); }, 1, {a, b, c}, {{0, 1, 2}, {2, 0, 0}}},
+         {}, {{1, -2147483.648, 3}, b, c}, {{0, 1, 2}, {2, 0, 0}}},
+        // The faces on it, and the point.
+        {"a corner just beyond them", [] { PointTable[1]->z = -2147483.6486; }, {1, 1}, {a, c}, {{1, 0, 0}}},
+        {"a corner that is not a number", [] { PointTable[0]->x = NAN; }, {2, 1}, {b, c}, {}},
+        {"a point of nothing beyond them", [this] { AddPoint(window(), INFINITY, 0, 0); }, {0, 1}, {a, b, c}, {{0, 1, 2}, {2, 0, 0}}},
         {"a parallelogram whose fourth corner is beyond them",
          [] {
              PointTable[2]->x = 2e6;
              ParallelogramRec& p = ObjectTable[NewObject(OBJ_PARALLELOGRAM)]->parallelogram;
              p.pointA = 0, p.pointB = 2, p.pointC = 2;
          },
-         1, {a, b, {2e6, -8, 9.001}}, {{0, 1, 2}, {2, 0, 0}}},
+         {1}, {a, b, {2e6, -8, 9.001}}, {{0, 1, 2}, {2, 0, 0}}},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
@@ -703,7 +707,7 @@ TEST_F(EnvisageFormat, WriterLeavesOutWhatTheFileCannotHold)
         u.pointA = 2, u.pointB = 0, u.pointC = 0;
         k.spoil();
         save(path("spoilt.sce"));
-        if (k.leftOut == 0) {
+        if (k.leftOut.total() == 0) {
             EXPECT_TRUE(boxes.boxes().empty()) << boxTexts();
         } else {
             const std::string text = qntest::UnwritableText(k.leftOut);

@@ -1,12 +1,14 @@
-// The two steps that the format libraries share: a reader's new point from
-// three numbers, and a faces-only writer's choice of which objects it can
-// write. Run against a small scene of their own, so that each case shows the
-// one fault it is about.
+// The steps that the format libraries share: a reader's new point from three
+// numbers, a faces-only writer's choice of which objects it can write, a
+// writer's count of the points its objects do not carry, and the box that
+// names what a save left out. Run against a small scene of their own, so
+// that each case shows the one fault it is about.
 #include <gtest/gtest.h>
 #include <float.h>
 #include <math.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "plugins/support/scenesteps.h"
@@ -89,6 +91,21 @@ struct SmallScene {
     {
         auto object = std::make_unique<ObjectRec>();
         object->sphere = {OBJ_SPHERE, 1, 0, center, 1.0};
+        objectRecords.push_back(std::move(object));
+        return objectRecords.back().get();
+    }
+    // A primitive of `kind` on its centre, each kind's centre in its own field.
+    const ObjectRec* primitive(int16_t kind, int32_t center)
+    {
+        auto object = std::make_unique<ObjectRec>();
+        object->header.kind = kind;
+        switch (kind) {
+        case OBJ_SPHERE: object->sphere.center = center; break;
+        case OBJ_ANNULUS: object->annulus.center = center; break;
+        case OBJ_SUPERQUADRIC: object->superq.center = center; break;
+        case OBJ_WAVESOURCE: object->wave.center = center; break;
+        default: object->light.center = center; break;
+        }
         objectRecords.push_back(std::move(object));
         return objectRecords.back().get();
     }
@@ -243,6 +260,114 @@ TEST(TakeWritableFace, AsksTheFourthCornerOfAParallelogramOnly)
             << one.what;
         EXPECT_EQ(leftOut, one.taken ? 0 : 1) << one.what;
     }
+}
+
+// A point is lost when no written object stands on it: one of its own, or
+// the centre of an object left out; one that a written object shares with a
+// left-out one is carried.
+TEST(CarriedPoints, CountsThePointsThatNoWrittenObjectStandsOn)
+{
+    SmallScene scene;
+    const int32_t a = scene.addPoint(0, 0, 0), b = scene.addPoint(1, 0, 0), c = scene.addPoint(0, 1, 0);
+    scene.addPoint(5, 6, 7);  // a point of its own
+    const int32_t leftOutCentre = scene.addPoint(2, 2, 2);
+    scene.addEmptyPoint();
+    const int32_t beyond = scene.addPointBeyondLast();
+    const PluginBlock block = scene.block();
+    CarriedPoints carried;
+    CarryPoints(&carried, block, scene.face(OBJ_PARALLELOGRAM, a, b, c));
+    CarryPoints(&carried, block, nullptr);
+    // Written, but on points the scene does not have.
+    CarryPoints(&carried, block, scene.face(OBJ_POLYGON, -1, beyond, a));
+    scene.sphere(leftOutCentre);  // left out: never carried
+    scene.sphere(b);
+    EXPECT_EQ(PointsNotCarried(carried, block), 2);
+    EXPECT_EQ(PointsNotCarried(CarriedPoints(), block), 5) << "nothing written: every point of the scene";
+}
+
+// Every kind of object carries the points it stands on: a face its three
+// corners, a primitive its centre.
+TEST(CarriedPoints, TakesThePointsOfEveryKind)
+{
+    const int16_t primitives[] = {OBJ_SPHERE, OBJ_ANNULUS, OBJ_SUPERQUADRIC, OBJ_WAVESOURCE, OBJ_LIGHTSOURCE};
+    for (int16_t kind : primitives) {
+        SmallScene scene;
+        scene.addPoint(0, 0, 0);
+        const int32_t centre = scene.addPoint(1, 1, 1);
+        scene.addPoint(2, 2, 2);
+        const PluginBlock block = scene.block();
+        CarriedPoints carried;
+        CarryPoints(&carried, block, scene.primitive(kind, centre));
+        EXPECT_EQ(PointsNotCarried(carried, block), 2) << "kind " << kind;
+    }
+    for (int16_t kind : {OBJ_POLYGON, OBJ_PARALLELOGRAM}) {
+        SmallScene scene;
+        const int32_t a = scene.addPoint(0, 0, 0), b = scene.addPoint(1, 0, 0), c = scene.addPoint(0, 1, 0);
+        scene.addPoint(2, 2, 2);
+        const PluginBlock block = scene.block();
+        CarriedPoints carried;
+        CarryPoints(&carried, block, scene.face(kind, c, a, b));
+        EXPECT_EQ(PointsNotCarried(carried, block), 1) << "kind " << kind;
+    }
+}
+
+struct Box {
+    std::string text, caption;
+    unsigned style;
+};
+
+std::vector<Box> ShownFor(const LeftOut& leftOut)
+{
+    std::vector<Box> shown;
+    PluginHost host = {};
+    host.context = &shown;
+    host.message = [](void* context, bool, const char* text, const char* caption, unsigned style) {
+        static_cast<std::vector<Box>*>(context)->push_back({text, caption, style});
+    };
+    ShowUnwritableLeftOut(&host, leftOut);
+    return shown;
+}
+
+LeftOut Counts(long objects, long points, long attributes, long textures, long settings)
+{
+    LeftOut leftOut;
+    leftOut.objects = objects, leftOut.points = points, leftOut.attributes = attributes;
+    leftOut.textures = textures, leftOut.settings = settings;
+    return leftOut;
+}
+
+// The box after a save says which records were left out, kind by kind, in
+// one sentence; one record is "it", more are "them".
+TEST(ShowUnwritableLeftOut, NamesEachKindThatWasLeftOut)
+{
+    const std::string it = " was left out of the file: this format cannot carry it.";
+    const std::string them = " were left out of the file: this format cannot carry them.";
+    const struct {
+        LeftOut leftOut;
+        std::string text;
+    } cases[] = {
+        {Counts(1, 0, 0, 0, 0), "1 object" + it},
+        {Counts(0, 1, 0, 0, 0), "1 point that no written object uses" + it},
+        {Counts(0, 0, 1, 0, 0), "1 attribute" + it},
+        {Counts(0, 0, 0, 1, 0), "1 texture" + it},
+        {Counts(0, 0, 0, 0, 1), "1 global setting" + it},
+        {Counts(2, 6, 0, 0, 0), "2 objects and 6 points that no written object uses" + them},
+        {Counts(1, 1, 0, 0, 0), "1 object and 1 point that no written object uses" + them},
+        {Counts(0, 3, 0, 0, 0), "3 points that no written object uses" + them},
+        {Counts(4, 0, 0, 0, 2), "4 objects and 2 global settings" + them},
+        {Counts(0, 0, 2, 3, 0), "2 attributes and 3 textures" + them},
+        {Counts(5, 4, 3, 2, 1),
+         "5 objects, 4 points that no written object uses, 3 attributes, 2 textures and 1 global setting" + them},
+        {Counts(1000000, 2000000, 0, 0, 0), "1000000 objects and 2000000 points that no written object uses" + them},
+    };
+    for (const auto& one : cases) {
+        const std::vector<Box> shown = ShownFor(one.leftOut);
+        ASSERT_EQ(shown.size(), 1u) << one.text;
+        EXPECT_EQ(shown[0].text, one.text);
+        EXPECT_EQ(shown[0].caption, "Warning");
+        EXPECT_EQ(shown[0].style, unsigned(BOX_OK | BOX_ICONEXCLAMATION));
+    }
+    EXPECT_TRUE(ShownFor(LeftOut()).empty()) << "nothing left out, no box";
 }
 
 }  // namespace

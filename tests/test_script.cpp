@@ -618,9 +618,12 @@ TEST_F(ScriptFormat, ScaledValuesThatAreNotFiniteAreLeftOut)
 struct UnwritableCase {
     const char* name;
     std::function<void()> spoil;  // puts one value a script cannot carry into the scene
-    int leftOut;
+    qntest::LeftOutCounts leftOut;
     int32_t lastPoint, lastObject;  // once the file is read back
     int16_t lastAttribute;
+    // A value of the record left out that must come back 0, where that
+    // record has its place in the file all the same.
+    std::function<double()> cleared = nullptr;
 };
 
 // Every number of a script is single precision. A scene of two attributes,
@@ -633,14 +636,22 @@ TEST_F(ScriptFormat, ValuesBeyondSinglePrecisionAreLeftOutOfTheFile)
     const UnwritableCase cases[] = {
         // Points shared by several objects go on P lines; the sphere, the
         // ring and the light make their own points.
-        {"nothing", [] {}, 0, 6, 4, 1},
-        {"a point beyond single precision", [] { PointTable[1]->y = 1e39; }, 2, 5, 3, 1},
-        {"a point that is not a number", [] { PointTable[3]->z = NAN; }, 4, 2, 1, 1},
-        {"a sphere's radius", [] { ObjectTable[1]->sphere.radius = -1e39; }, 1, 5, 3, 1},
-        {"a ring's turn in degrees", [] { ObjectTable[3]->annulus.rotY = 1e38; }, 1, 5, 3, 1},
-        {"a light's colour", [] { ObjectTable[4]->light.color[1] = INFINITY; }, 1, 5, 3, 1},
-        {"an attribute's value, with the objects on it", [] { AttributeTable[0]->mirror = 1e300; }, 3, 5, 2, 0},
-        {"the target", [] { GlobalSettings->atZ = NAN; }, 1, 6, 4, 1},
+        {"nothing", [] {}, {}, 6, 4, 1},
+        {"a point beyond single precision", [] { PointTable[1]->y = 1e39; }, {1, 1}, 5, 3, 1},
+        {"a point that is not a number", [] { PointTable[3]->z = NAN; }, {3, 1}, 2, 1, 1},
+        {"a sphere's radius", [] { ObjectTable[1]->sphere.radius = -1e39; }, {1}, 5, 3, 1},
+        {"a ring's turn in degrees", [] { ObjectTable[3]->annulus.rotY = 1e38; }, {1}, 5, 3, 1},
+        {"a light's colour", [] { ObjectTable[4]->light.color[1] = INFINITY; }, {1}, 5, 3, 1},
+        {"an attribute's value, with the objects on it", [] { AttributeTable[0]->mirror = 1e300; }, {2, 0, 1}, 5, 2,
+         0},
+        {"the target", [] { GlobalSettings->atZ = NAN; }, {0, 0, 0, 0, 1}, 6, 4, 1},
+        // The texture slots stand in their order: the slot goes out empty.
+        {"a marble slot", [] { MarbleTable[3].xScale = 2, MarbleTable[3].turbulence = NAN; }, {0, 0, 0, 1}, 6, 4, 1,
+         [] { return MarbleTable[3].xScale; }},
+        {"a fractal slot and a snow slot",
+         [] { FractalTable[9].scaleY = -INFINITY, SnowTable[0].factor = NAN; }, {0, 0, 0, 2}, 6, 4, 1},
+        {"the image map's size", [] { ImageMap.sizeX = 3, ImageMap.edgeX = INFINITY; }, {0, 0, 0, 1}, 6, 4, 1,
+         [] { return ImageMap.sizeX; }},
     };
     for (const UnwritableCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -666,7 +677,7 @@ TEST_F(ScriptFormat, ValuesBeyondSinglePrecisionAreLeftOutOfTheFile)
         l.center = 3, l.color[0] = l.color[1] = l.color[2] = 1;
         c.spoil();
         save(path("spoilt.scr"));
-        if (c.leftOut == 0) {
+        if (c.leftOut.total() == 0) {
             EXPECT_TRUE(boxes.boxes().empty()) << qntest::BoxTexts(boxes);
         } else {
             const std::string text = qntest::UnwritableText(c.leftOut);
@@ -683,6 +694,9 @@ TEST_F(ScriptFormat, ValuesBeyondSinglePrecisionAreLeftOutOfTheFile)
         EXPECT_EQ(LastPoint, c.lastPoint) << text;
         EXPECT_EQ(LastObject, c.lastObject) << text;
         EXPECT_EQ(LastAttribute, c.lastAttribute) << text;
+        if (c.cleared) {
+            EXPECT_EQ(c.cleared(), 0.0);
+        }
         // No point moved.
         for (const auto& p : qntest::ScenePoints())
             EXPECT_NE(std::find(placed.begin(), placed.end(), p), placed.end())

@@ -417,8 +417,8 @@ TEST_F(SculpturaFormat, WrittenSceneReadsBack)
     GlobalSettings->fromX = 5, GlobalSettings->fromY = 6, GlobalSettings->fromZ = 7;
     GlobalSettings->atX = -5, GlobalSettings->atY = 0.5, GlobalSettings->atZ = 0;
     save(path("scene.scn"));
-    ASSERT_EQ(boxes.boxes().size(), 1u) << boxTexts();
-    EXPECT_NE(boxes.boxes()[0].text.find("2 records of the scene were left out"), std::string::npos);
+    // The sphere, the face on the far point and that point.
+    qntest::ExpectBoxes(boxes, {{"Warning", qntest::UnwritableText(2, 1).c_str()}});
 
     fileNew();
     boxes.clear();
@@ -434,35 +434,35 @@ TEST_F(SculpturaFormat, WrittenSceneReadsBack)
     EXPECT_EQ(GlobalSettings->atY, 0.5);
 }
 
-// Only faces carry points: a point that no face uses is counted, a
-// primitive's centre with its primitive; one that a written face uses goes
-// with it, and one that only a left-out face uses is counted with that face.
+// Only faces carry points: a point that no written face uses is counted (a
+// primitive's centre, a corner of a face left out); one that a written face
+// uses goes with it.
 TEST_F(SculpturaFormat, PointsThatNoFaceUsesAreCounted)
 {
     const struct {
         const char* name;
         std::function<void(HWND)> add;  // to the triangle A, B, C on points 0, 1, 2
-        long leftOut;
+        qntest::LeftOutCounts leftOut;
         std::vector<Vertex> back;
     } cases[] = {
-        {"nothing more", [](HWND) {}, 0, {A, B, C}},
-        {"a point of nothing", [](HWND w) { addPoint(w, D); }, 1, {A, B, C}},
+        {"nothing more", [](HWND) {}, {}, {A, B, C}},
+        {"a point of nothing", [](HWND w) { addPoint(w, D); }, {0, 1}, {A, B, C}},
         {"five points of nothing",
          [](HWND w) {
              for (int i = 0; i < 5; ++i)
                  addPoint(w, {double(i), 9, 9});
          },
-         5, {A, B, C}},
+         {0, 5}, {A, B, C}},
         {"a sphere on a point of its own",
-         [](HWND w) { ObjectTable[NewObject(OBJ_SPHERE)]->sphere.center = addPoint(w, D); }, 2, {A, B, C}},
+         [](HWND w) { ObjectTable[NewObject(OBJ_SPHERE)]->sphere.center = addPoint(w, D); }, {1, 1}, {A, B, C}},
         {"a light on a corner of the triangle", [](HWND) { ObjectTable[NewObject(OBJ_LIGHTSOURCE)]->light.center = 1; },
-         1, {A, B, C}},
+         {1}, {A, B, C}},
         {"a face on a point beyond single precision",
          [](HWND w) {
              PolygonRec& t = ObjectTable[NewObject(OBJ_POLYGON)]->polygon;
              t.pointA = 0, t.pointB = addPoint(w, D), t.pointC = addPoint(w, {1e300, 0, 0});
          },
-         1, {A, B, C}},
+         {1, 2}, {A, B, C}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -474,7 +474,7 @@ TEST_F(SculpturaFormat, PointsThatNoFaceUsesAreCounted)
         t.pointA = 0, t.pointB = 1, t.pointC = 2;
         c.add(window());
         save(path("points.scn"));
-        if (c.leftOut == 0)
+        if (c.leftOut.total() == 0)
             EXPECT_TRUE(boxes.boxes().empty()) << boxTexts();
         else
             qntest::ExpectBoxes(boxes, {{"Warning", qntest::UnwritableText(c.leftOut).c_str()}});
@@ -490,22 +490,23 @@ struct UnwritableCase {
     double diffuse;     // red part of attribute 1's colour
     Vertex fifth;       // point 4
     int16_t kind;       // of attribute 1's face on points 0, 3, 4
-    const char* box;    // null: none
+    qntest::LeftOutCounts leftOut;  // none: no box
 };
 
 // A face whose colour the object's bytes cannot hold (not finite, or
 // beyond 0..255 once scaled), or whose corners single precision cannot
-// hold, is left out, and one box counts it; the rest reads back.
+// hold, is left out, and one box counts it, the two points that only it
+// uses and the attribute whose colour is lost; the rest reads back.
 TEST_F(SculpturaFormat, WriterLeavesOutWhatItsBytesCannotHold)
 {
-    const char* one = "1 record of the scene was left out";
+    const qntest::LeftOutCounts colour = {1, 2, 1}, corner = {1, 2};
     const UnwritableCase cases[] = {
-        {"a colour and corners that fit", 1.0, {0, 1, 1}, OBJ_POLYGON, nullptr},
-        {"a colour that is not a number", std::nan(""), {0, 1, 1}, OBJ_POLYGON, one},
-        {"a colour above one", 1.01, {0, 1, 1}, OBJ_POLYGON, one},
-        {"a colour below nought", -0.5, {0, 1, 1}, OBJ_POLYGON, one},
-        {"a corner beyond single", 1.0, {0, 3.4028236e38, 1}, OBJ_POLYGON, one},
-        {"a fourth corner beyond single", 1.0, {0, 0, 3e38}, OBJ_PARALLELOGRAM, one},
+        {"a colour and corners that fit", 1.0, {0, 1, 1}, OBJ_POLYGON, {}},
+        {"a colour that is not a number", std::nan(""), {0, 1, 1}, OBJ_POLYGON, colour},
+        {"a colour above one", 1.01, {0, 1, 1}, OBJ_POLYGON, colour},
+        {"a colour below nought", -0.5, {0, 1, 1}, OBJ_POLYGON, colour},
+        {"a corner beyond single", 1.0, {0, 3.4028236e38, 1}, OBJ_POLYGON, corner},
+        {"a fourth corner beyond single", 1.0, {0, 0, 3e38}, OBJ_PARALLELOGRAM, corner},
     };
     for (const UnwritableCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -523,8 +524,8 @@ TEST_F(SculpturaFormat, WriterLeavesOutWhatItsBytesCannotHold)
         PolygonRec& tested = ObjectTable[NewObject(c.kind)]->polygon;
         tested.kind = c.kind, tested.pointA = 0, tested.pointB = 3, tested.pointC = 4, tested.attribute = red;
         save(path("scene.scn"));
-        if (c.box)
-            qntest::ExpectBoxes(boxes, {{"Warning", c.box}});
+        if (c.leftOut.total())
+            qntest::ExpectBoxes(boxes, {{"Warning", qntest::UnwritableText(c.leftOut).c_str()}});
         else
             EXPECT_TRUE(boxes.boxes().empty()) << boxTexts();
 
@@ -532,7 +533,7 @@ TEST_F(SculpturaFormat, WriterLeavesOutWhatItsBytesCannotHold)
         boxes.clear();
         load(path("scene.scn"));
         EXPECT_TRUE(boxes.boxes().empty()) << boxTexts();
-        if (c.box) {
+        if (c.leftOut.total()) {
             EXPECT_EQ(scenePoints(), (std::vector<Vertex>{A, B, C}));
             EXPECT_EQ(LastObject, 0);
         } else {

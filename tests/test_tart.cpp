@@ -522,7 +522,7 @@ void buildGoldenScene(HWND window)
     l.center = 4, l.spherical = 1, l.color[0] = 1, l.color[1] = 0.9, l.color[2] = 0.8, l.fallOff = 0.5, l.radius = 9;
     LightSourceRec& d = make(OBJ_LIGHTSOURCE)->light;
     d.center = 3, d.spherical = 0, d.color[0] = 0.2, d.fallOff = 5, d.radius = 6;
-    PolygonRec& stray = make(OBJ_POLYGON)->polygon;  // refers to nothing: left out
+    PolygonRec& stray = make(OBJ_POLYGON)->polygon;  // on a point the scene does not have: left out, counted
     stray.pointA = 0, stray.pointB = 1, stray.pointC = 77;
 }
 
@@ -532,7 +532,7 @@ TEST_F(TartFormat, WriterMatchesGoldenFiles)
 {
     buildGoldenScene(window());
     save(path("scene.inp"));
-    EXPECT_TRUE(boxes.boxes().empty());
+    qntest::ExpectBoxes(boxes, {{"Warning", qntest::UnwritableText(1).c_str()}});  // the stray triangle
     EXPECT_EQ(qntest::ReadWholeFile(path("scene.inp")),
               qntest::ReadWholeFile(qntest::SourcePath("tests/data/tart_scene.inp")));
 
@@ -649,24 +649,27 @@ TEST_F(TartFormat, WriterLeavesOutWhatTheFileCannotCarry)
     struct Case {
         const char* name;
         std::function<void()> spoil;
-        int leftOut;
+        qntest::LeftOutCounts leftOut;
         std::vector<std::string> removed;  // from the golden file
     };
+    const qntest::LeftOutCounts setting = {0, 0, 0, 0, 1}, texture = {0, 0, 0, 1};
     const Case cases[] = {
-        {"a sphere's radius", [] { ObjectTable[0]->sphere.radius = NAN; }, 1, {sphere}},
-        {"a point, with the objects on it", [] { PointTable[4]->x = INFINITY; }, 3, {sphere, superq, light}},
-        {"a surface, with its triangle", [] { AttributeTable[3]->diffuse[1] = NAN; }, 2, {surface3, triangle}},
-        {"a wave's damping", [] { ObjectTable[5]->wave.damping = -INFINITY; }, 1, {wave}},
-        {"the camera", [] { PointTable[PT_TARGET]->y = NAN; }, 1,
+        {"a sphere's radius", [] { ObjectTable[0]->sphere.radius = NAN; }, {1}, {sphere}},
+        // The point, which no object written stands on, with them.
+        {"a point, with the objects on it", [] { PointTable[4]->x = INFINITY; }, {3, 1}, {sphere, superq, light}},
+        {"a surface, with its triangle", [] { AttributeTable[3]->diffuse[1] = NAN; }, {1, 0, 1}, {surface3, triangle}},
+        {"a wave's damping", [] { ObjectTable[5]->wave.damping = -INFINITY; }, {1}, {wave}},
+        {"a light on a point below the table", [] { ObjectTable[NewObject(OBJ_LIGHTSOURCE)]->light.center = -4; }, {1}, {}},
+        {"the camera", [] { PointTable[PT_TARGET]->y = NAN; }, setting,
          {"eye 0.000000 50.000000 100.000000\r\nlook 0.000000 0.000000 0.000000\r\n"}},
-        {"the image size beyond 32 bits", [] { GlobalSettings->columns = 1e12; }, 1, {"size 320 200 \r\n"}},
-        {"the haze", [] { GlobalSettings->hazeG = NAN; }, 1,
+        {"the image size beyond 32 bits", [] { GlobalSettings->columns = 1e12; }, setting, {"size 320 200 \r\n"}},
+        {"the haze", [] { GlobalSettings->hazeG = NAN; }, setting,
          {"haze red 1.000000 gre 2.000000 blu 3.000000 \r\n"}},
-        {"the image map", [] { ImageMap.edgeZ = INFINITY; }, 1,
+        {"the image map", [] { ImageMap.edgeZ = INFINITY; }, texture,
          {"IFF size 2.000000 3.000000 edge 0.500000 0.750000 filename \"tiles\\brick _1_.iff\"\r\n"}},
-        {"a marble slot", [] { MarbleTable[3].turbulence = NAN; }, 1,
+        {"a marble slot", [] { MarbleTable[3].turbulence = NAN; }, texture,
          {"marble \r\nvein color 0.000000 0.000000 0.000000 \r\nxsc 0.000000 \r\ntur -1.000000 \r\nsqu 0 \r\n\r\n"}},
-        {"a wood slot's squeeze beyond 32 bits", [] { WoodTable[1].squeeze = -1e10; }, 1,
+        {"a wood slot's squeeze beyond 32 bits", [] { WoodTable[1].squeeze = -1e10; }, texture,
          {"wood \r\ncolor red 0.100000 gre 0.200000 blu 0.300000 \r\nthi 1.000000 \r\nrin 2.000000 \r\n"
           "tur 3.000000 \r\nsqu 5 \r\n\r\n"}},
     };
@@ -677,7 +680,9 @@ TEST_F(TartFormat, WriterLeavesOutWhatTheFileCannotCarry)
         buildGoldenScene(window());
         c.spoil();
         save(path("spoilt.inp"));
-        const std::string text = qntest::UnwritableText(c.leftOut);
+        qntest::LeftOutCounts leftOut = c.leftOut;
+        ++leftOut.objects;  // the golden scene's stray triangle
+        const std::string text = qntest::UnwritableText(leftOut);
         qntest::ExpectBoxes(boxes, {{"Warning", text.c_str()}});
         std::string expected = golden;
         for (const std::string& r : c.removed) {

@@ -313,7 +313,9 @@ TEST_F(VideoScapeFormat, WriterRoundTrip)
     save(path("scene.geo"));
     // The sphere, the two faces and the point that cannot be written.
     ASSERT_EQ(boxes.boxes().size(), 1u);
-    EXPECT_EQ(boxes.boxes()[0].text, "4 records of the scene were left out of the file: this format cannot carry them.");
+    EXPECT_EQ(boxes.boxes()[0].text,
+              "3 objects and 1 point that no written object uses were left out of the file: this format cannot carry "
+              "them.");
     const std::string text = qntest::ReadWholeFile(path("scene.geo"));
     EXPECT_EQ(text.find("inf"), std::string::npos);
     boxes.clear();
@@ -350,11 +352,14 @@ TEST_F(VideoScapeFormat, WriterLeavesOutWhatSinglePrecisionCannotHold)
     const double nan = std::nan("");
     const UnwritableCase cases[] = {
         {"a point that fits", {4, 5, 6}, false, OBJ_POLYGON, "5", nullptr},
-        {"a lone point that is not a number", {0, nan, 0}, false, OBJ_POLYGON, "4", "1 record of the scene was left out"},
-        {"a lone point just beyond single", {0, 0, 3.4028236e38}, false, OBJ_POLYGON, "4", "1 record of the scene was left out"},
-        {"a point beyond single under a face", {-1e39, 0, 0}, true, OBJ_POLYGON, "4", "2 records of the scene were left out"},
+        {"a lone point that is not a number", {0, nan, 0}, false, OBJ_POLYGON, "4",
+         "1 point that no written object uses was left out"},
+        {"a lone point just beyond single", {0, 0, 3.4028236e38}, false, OBJ_POLYGON, "4",
+         "1 point that no written object uses was left out"},
+        {"a point beyond single under a face", {-1e39, 0, 0}, true, OBJ_POLYGON, "4",
+         "1 object and 1 point that no written object uses were left out"},
         {"a parallelogram whose fourth corner passes single", {3e38, 0, 0}, true, OBJ_PARALLELOGRAM, "5",
-         "1 record of the scene was left out"},
+         "1 object was left out"},
     };
     for (const UnwritableCase& c : cases) {
         SCOPED_TRACE(c.name);

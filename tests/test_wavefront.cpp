@@ -675,7 +675,7 @@ TEST_F(WavefrontFormat, WriterRoundTrip)
 
     save(path("scene.obj"));
     ASSERT_EQ(boxes.boxes().size(), 1u);
-    EXPECT_EQ(boxes.boxes()[0].text, "2 records of the scene were left out of the file: this format cannot carry them.");
+    EXPECT_EQ(boxes.boxes()[0].text, "2 objects were left out of the file: this format cannot carry them.");
     boxes.clear();
     fileNew();
     load(path("scene.obj"));
@@ -702,7 +702,7 @@ TEST_F(WavefrontFormat, WriterRoundTrip)
 }
 
 // The bytes of a small scene; a point beyond single precision is not
-// written, and neither is the face that uses it.
+// written, and neither is the face that uses it: the box counts both.
 TEST_F(WavefrontFormat, WriterText)
 {
     const double xs[] = {0.0, 1.0, 1e39, 0.5};
@@ -721,7 +721,8 @@ TEST_F(WavefrontFormat, WriterText)
     EXPECT_EQ(qntest::ReadWholeFile(path("small.obj")),
               "v 0 0 0\r\nv 1 1 0\r\nv 0.5 0 -0.25\r\ng QuarnelAtt0\r\nf 1 2 3\r\n");
     ASSERT_EQ(boxes.boxes().size(), 1u);
-    EXPECT_EQ(boxes.boxes()[0].text, "1 record of the scene was left out of the file: this format cannot carry it.");
+    EXPECT_EQ(boxes.boxes()[0].text, "1 object and 1 point that no written object uses were left out of the file: "
+                                     "this format cannot carry them.");
     EXPECT_EQ(boxes.boxes()[0].caption, "Warning");
 }
 
@@ -771,21 +772,22 @@ TEST_F(WavefrontFormat, WriterLeavesOutWhatSinglePrecisionCannotHold)
     struct Case {
         const char* name;
         std::function<void()> spoil;
-        int leftOut;
+        qntest::LeftOutCounts leftOut;
         int32_t points, triangles;
     };
     const Case cases[] = {
-        {"nothing", [] {}, 0, 3, 2},
-        {"a corner at the largest single", [] { PointTable[1]->y = -3.4028234663852886e38; }, 0, 3, 2},
-        {"a corner just beyond it", [] { PointTable[1]->y = -3.4028236e38; }, 2, 2, 0},
-        {"a point of nothing that is not a number", [this] { PointTable[NewPoint(window())]->z = NAN; }, 1, 3, 2},
+        {"nothing", [] {}, {}, 3, 2},
+        {"a corner at the largest single", [] { PointTable[1]->y = -3.4028234663852886e38; }, {}, 3, 2},
+        {"a corner just beyond it, with the faces on it", [] { PointTable[1]->y = -3.4028236e38; }, {2, 1}, 2, 0},
+        {"a point of nothing that is not a number", [this] { PointTable[NewPoint(window())]->z = NAN; }, {0, 1}, 3,
+         2},
         {"a parallelogram whose fourth corner overflows",
          [] {
              PointTable[0]->z = -3e38, PointTable[2]->z = 3e38;
              PolygonRec& g = ObjectTable[NewObject(OBJ_PARALLELOGRAM)]->polygon;
              g.kind = OBJ_PARALLELOGRAM, g.pointA = 0, g.pointB = 2, g.pointC = 2;
          },
-         1, 3, 2},
+         {1}, 3, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -801,7 +803,7 @@ TEST_F(WavefrontFormat, WriterLeavesOutWhatSinglePrecisionCannotHold)
         }
         c.spoil();
         save(path("spoilt.obj"));
-        if (c.leftOut == 0) {
+        if (c.leftOut.total() == 0) {
             EXPECT_TRUE(boxes.boxes().empty()) << qntest::BoxTexts(boxes);
         } else {
             ASSERT_EQ(boxes.boxes().size(), 1u) << qntest::BoxTexts(boxes);

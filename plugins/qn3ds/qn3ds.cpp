@@ -757,7 +757,7 @@ bool writeMesh(Bytes& out, const OutMesh& mesh, size_t number, const std::vector
 }
 
 // Plans the meshes and writes the file's bytes; false when they do not fit.
-bool buildFile(const PluginBlock& block, Bytes& out, long* leftOut)
+bool buildFile(const PluginBlock& block, Bytes& out, LeftOut* leftOut)
 {
     const int32_t points = *block.lastPoint + 1 > 0 ? *block.lastPoint + 1 : 0;
     const int32_t objects = *block.lastObject + 1 > 0 ? *block.lastObject + 1 : 0;
@@ -765,16 +765,20 @@ bool buildFile(const PluginBlock& block, Bytes& out, long* leftOut)
 
     std::vector<int32_t> materialOf(size_t(attributes) + 1, -1);  // attribute -> material, -2 unwritable
     std::vector<int32_t> used;
+    // One that no material can hold is counted, and so is each face on it;
+    // one that the file holds, but no written face uses, is not needed.
     for (int32_t a = 0; a < attributes; ++a)
-        if (block.attributes[a] && !attributeWritable(block.attributes[a]))
+        if (block.attributes[a] && !attributeWritable(block.attributes[a])) {
             materialOf[size_t(a)] = -2;
+            ++leftOut->attributes;
+        }
 
     std::vector<OutMesh> meshes(1);
     std::vector<int32_t> slot(size_t(points), -1);   // the point's number in the mesh that holds it
     std::vector<int32_t> owner(size_t(points), -1);  // that mesh
     for (int32_t i = 0; i < objects; ++i) {
         WritableFace taken;
-        if (!TakeWritableFace(block, block.objects[i], FitsSingle, &taken, leftOut))
+        if (!TakeWritableFace(block, block.objects[i], FitsSingle, &taken, &leftOut->objects))
             continue;
         const PolygonRec& face = *taken.face;
         const FaceCorner* c = taken.corner;
@@ -783,7 +787,7 @@ bool buildFile(const PluginBlock& block, Bytes& out, long* leftOut)
             attribute = -1;
         const int corners = taken.corners;
         if (attribute >= 0 && materialOf[size_t(attribute)] == -2) {
-            ++*leftOut;
+            ++leftOut->objects;
             continue;
         }
         if (attribute >= 0 && materialOf[size_t(attribute)] == -1) {
@@ -834,7 +838,7 @@ bool buildFile(const PluginBlock& block, Bytes& out, long* leftOut)
     // A point that no written face uses has no place in a mesh.
     for (int32_t i = 0; i < points; ++i)
         if (block.points[i] && owner[size_t(i)] == -1)
-            ++*leftOut;
+            ++leftOut->points;
 
     const std::vector<std::string> names = uniqueNames(block, used);
     const size_t main = out.open(CHUNK_MAIN);
@@ -901,7 +905,7 @@ void Save3DSScene(const PluginHost* host, const PluginState* state, const char* 
     if (!HasPluginBlock(state))
         return;
     Bytes out;
-    long leftOut = 0;
+    LeftOut leftOut;
     bool fits;
     try {
         fits = buildFile(state->block, out, &leftOut);

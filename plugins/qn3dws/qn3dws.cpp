@@ -545,7 +545,7 @@ struct SavePlan {
     std::vector<int32_t> position;  // scene point -> file position, -1: left out
     std::vector<int32_t> triangles; // three file positions per face
     std::vector<OutObject> out;
-    long leftOut = 0;
+    LeftOut leftOut;
 };
 
 void planFaces(const PluginBlock& block, int32_t scenePoints, int32_t objects, SavePlan& plan)
@@ -557,7 +557,7 @@ void planFaces(const PluginBlock& block, int32_t scenePoints, int32_t objects, S
             plan.position[size_t(i)] = int32_t(plan.vertices.size());
             plan.vertices.push_back({p->x, p->y, p->z});
         } else {
-            ++plan.leftOut;
+            ++plan.leftOut.points;
         }
     }
     for (int32_t i = 0; i < objects; ++i) {
@@ -567,7 +567,7 @@ void planFaces(const PluginBlock& block, int32_t scenePoints, int32_t objects, S
         // Every point with finite values has its file position, so a face
         // that the filter takes has all three.
         WritableFace taken;
-        if (!TakeWritableFace(block, object, FitsDouble, &taken, &plan.leftOut))
+        if (!TakeWritableFace(block, object, FitsDouble, &taken, &plan.leftOut.objects))
             continue;
         int32_t c[3];
         for (int k = 0; k < 3; ++k)
@@ -577,7 +577,7 @@ void planFaces(const PluginBlock& block, int32_t scenePoints, int32_t objects, S
             continue;
         }
         if (plan.vertices.size() >= size_t(INT32_MAX)) {
-            ++plan.leftOut;
+            ++plan.leftOut.objects;
             continue;
         }
         // The fourth corner lies opposite A: B + C - A.

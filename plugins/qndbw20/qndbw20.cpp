@@ -31,8 +31,9 @@
 // finite number is never written: the globals, the image map or a texture
 // table holding one is left out whole (the scene that reads the file keeps
 // its own), and an attribute, point or object holding one is left out with
-// every object that refers to it. The one box after the save counts the
-// objects, tables and records left out.
+// every object that refers to it; an object on a point that the scene does
+// not have is left out too. The one box after the save counts the objects,
+// points, attributes, tables and records left out.
 //
 // A reader leaves out the records in which a number is not finite once
 // read, or an integer field (TEXTURE) passes its 16 bits, and reads on: a
@@ -570,7 +571,7 @@ void writeScene(const PluginHost* host, const PluginState* state, const char* pa
     // those that cannot.
     std::vector<int32_t> attributeNumber(size_t(lastAttribute + 1 > 0 ? lastAttribute + 1 : 0), -1);
     std::vector<int32_t> pointNumber(size_t(lastPoint + 1 > 0 ? lastPoint + 1 : 0), -1);
-    long leftOut = 0;
+    LeftOut leftOut;
 
     TextOut* out = BeginTextSave(host, path);
     if (!out)
@@ -583,7 +584,7 @@ void writeScene(const PluginHost* host, const PluginState* state, const char* pa
         putNumbers(*out, globals, 29);
         PutText(out, "\r\n");
     } else {
-        ++leftOut;
+        ++leftOut.settings;
     }
     const double sizes[4] = {b.imageMap->sizeX, b.imageMap->sizeZ, b.imageMap->edgeX, b.imageMap->edgeZ};
     if (finiteAll(sizes, 4)) {
@@ -592,11 +593,11 @@ void writeScene(const PluginHost* host, const PluginState* state, const char* pa
         putNumbers(*out, sizes, 4);
         PutText(out, "\r\n");
     } else {
-        ++leftOut;
+        ++leftOut.textures;
     }
     for (const TextureTable& t : textureTables(b))
         if (!putSlots(*out, t.word, t.table, t.size))
-            ++leftOut;
+            ++leftOut.textures;
 
     int32_t written = 0;
     for (int16_t i = 0; i <= lastAttribute; ++i) {
@@ -605,8 +606,10 @@ void writeScene(const PluginHost* host, const PluginState* state, const char* pa
         if (!a)
             continue;
         attributeValues(a, v);
-        if (!finiteAll(v, 12))
-            continue;  // its objects are counted as they are left out
+        if (!finiteAll(v, 12)) {
+            ++leftOut.attributes;  // and its objects as they are left out
+            continue;
+        }
         attributeNumber[size_t(i)] = written++;
         PutText(out, "attribute");
         putName(*out, a->name, ATTRIBUTE_NAME_SIZE);
@@ -618,8 +621,10 @@ void writeScene(const PluginHost* host, const PluginState* state, const char* pa
         const PointRec* p = state->points[i];
         if (!p)
             continue;
-        if (!AllFinite(p->x, p->y, p->z))
-            continue;  // as attributes
+        if (!AllFinite(p->x, p->y, p->z)) {
+            ++leftOut.points;  // as attributes
+            continue;
+        }
         pointNumber[size_t(i)] = written++;
         PutText(out, "point %s %s %s %d\r\n", Num(p->x).text, Num(p->y).text, Num(p->z).text, p->active ? 1 : 0);
     }
@@ -683,18 +688,9 @@ void writeScene(const PluginHost* host, const PluginState* state, const char* pa
         }
         }
         if (!writable || !finiteAll(v, count)) {
-            // An object on a point or attribute that was left out goes too;
-            // one that refers to nothing in the scene is dropped unseen.
-            bool dangling = false;
-            const int32_t raw[3] = {kind == OBJ_POLYGON || kind == OBJ_PARALLELOGRAM ? o->polygon.pointA
-                                    : kind == OBJ_WAVESOURCE                         ? o->wave.center
-                                    : kind == OBJ_LIGHTSOURCE                        ? o->light.center
-                                                                                     : o->sphere.center,
-                                    o->polygon.pointB, o->polygon.pointC};
-            for (int k = 0; k < pointCount; ++k)
-                dangling = dangling || raw[k] < 0 || raw[k] > lastPoint || !state->points[raw[k]];
-            if (!dangling)
-                ++leftOut;
+            // An object on a point or attribute that was left out goes too,
+            // and so does one on a point that the scene does not have.
+            ++leftOut.objects;
             continue;
         }
         PutText(out, "%s", OBJECT_WORDS[kind]);

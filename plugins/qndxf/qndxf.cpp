@@ -666,10 +666,10 @@ void SaveDXFScene(const PluginHost* host, const PluginState* state, const char* 
         return;
     }
     PutText(out, "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n");
-    long leftOut = 0;
+    LeftOut leftOut;
     for (int32_t i = 0; i < objects && !out->file->failed; ++i) {
         WritableFace taken;
-        if (!TakeWritableFace(block, block.objects[i], FitsDouble, &taken, &leftOut))
+        if (!TakeWritableFace(block, block.objects[i], FitsDouble, &taken, &leftOut.objects))
             continue;
         // A triangle repeats C; the parallelogram goes A, B, B + C - A, C as
         // one four-corner face.
@@ -684,7 +684,7 @@ void SaveDXFScene(const PluginHost* host, const PluginState* state, const char* 
     PutText(out, "  0\r\nENDSEC\r\n  0\r\nEOF\r\n");
     for (int32_t i = 0; i < points; ++i)
         if (block.points[i] && !carried[i])
-            ++leftOut;
+            ++leftOut.points;
     free(carried);
     if (!EndTextSave(host, path, out))
         return;

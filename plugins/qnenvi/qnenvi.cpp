@@ -188,11 +188,11 @@ void writeScene(const PluginHost* host, const PluginState* state, const char* pa
         ShowWriteFailed(host, path);
         return;
     }
-    long leftOut = set.leftOut;
+    LeftOut leftOut = set.leftOut;
     for (int32_t i = 0; i <= *state->block.lastObject; ++i) {
         const ObjectRec* object = state->block.objects[i];
         if (object && object->header.kind != OBJ_POLYGON && object->header.kind != OBJ_PARALLELOGRAM)
-            ++leftOut;  // the format holds triangles only
+            ++leftOut.objects;  // the format holds triangles only
     }
 
     IffBuilder file;

@@ -471,7 +471,7 @@ struct OutFace {
 // A, B, C is the triangles A, B, D and A, D, C over its fourth corner D,
 // which joins the points); everything that cannot be written is counted.
 std::vector<OutFace> planFaces(const PluginBlock& block, int32_t points, int32_t objects, OutPoints& source,
-                               long* leftOut)
+                               LeftOut* leftOut)
 {
     const int32_t attributes = *block.lastAttribute + 1;
     std::vector<OutFace> faces;
@@ -480,14 +480,14 @@ std::vector<OutFace> planFaces(const PluginBlock& block, int32_t points, int32_t
         if (!object)
             continue;
         WritableFace taken;
-        if (!TakeWritableFace(block, object, fitsFract, &taken, leftOut))
+        if (!TakeWritableFace(block, object, fitsFract, &taken, &leftOut->objects))
             continue;
         const PolygonRec& face = *taken.face;
         const int32_t corners[3] = {taken.corner[0].point, taken.corner[1].point, taken.corner[2].point};
         const int32_t attribute = face.attribute >= 0 && face.attribute < attributes ? face.attribute : NO_ATTRIBUTE;
         if ((attribute != NO_ATTRIBUTE && !writableAttribute(block.attributes[attribute])) ||
             (taken.parallelogram && source.extra.size() >= size_t(INT32_MAX - points))) {
-            ++*leftOut;
+            ++leftOut->objects;
             continue;
         }
         if (!taken.parallelogram) {
@@ -511,14 +511,14 @@ std::vector<OutFace> planFaces(const PluginBlock& block, int32_t points, int32_t
 // run: written there too it would come back as a point of its own, and
 // every save of the file read back would carry one more of it.
 std::vector<OutDesc> planDescs(const PluginBlock& block, int32_t points, const OutPoints& source,
-                               const std::vector<OutFace>& faces, long* leftOut)
+                               const std::vector<OutFace>& faces, LeftOut* leftOut)
 {
     const int32_t keys = points + int32_t(source.extra.size());
     std::vector<OutDesc> out;
     std::vector<int32_t> runOf(size_t(keys), -1);
     for (int32_t i = 0; i < keys; ++i) {
         if (i < points && !writablePoint(block.points[i])) {
-            ++*leftOut;
+            ++leftOut->points;
             continue;
         }
         if (out.empty() || out.back().points.size() == size_t(IM_MAX_DESC_POINTS))
@@ -662,7 +662,7 @@ void SaveImagineObject(const PluginHost* host, const PluginState* state, const c
     const int32_t points = *block.lastPoint + 1 > 0 ? *block.lastPoint + 1 : 0;
     const int32_t objects = *block.lastObject + 1 > 0 ? *block.lastObject + 1 : 0;
 
-    long leftOut = 0;
+    LeftOut leftOut;
     OutPoints source = {&block, points, {}};
     std::vector<OutDesc> descs;
     try {
@@ -672,6 +672,9 @@ void SaveImagineObject(const PluginHost* host, const PluginState* state, const c
         ShowWriteFailed(host, path);
         return;
     }
+    // One whose colours the bytes cannot hold is lost with its faces.
+    for (int16_t a = 0; a <= *block.lastAttribute; ++a)
+        leftOut.attributes += block.attributes[a] && !writableAttribute(block.attributes[a]) ? 1 : 0;
     uint64_t objBytes = 0;
     for (const OutDesc& d : descs)
         objBytes += 8 + uint64_t(descBytes(d)) + 8;  // each description, then its TOBJ

@@ -483,7 +483,7 @@ void SaveLightWaveObject(const PluginHost* host, const PluginState* state, const
     std::vector<int32_t> vertexOf;  // scene point -> file vertex, -1 when left out
     std::vector<Face> faces;
     std::vector<Corner> extra;      // the fourth corners of parallelograms, after the points
-    long leftOut = 0;
+    LeftOut leftOut;
     try {
         vertexOf.assign(size_t(points), -1);
         int32_t written = 0;
@@ -491,7 +491,7 @@ void SaveLightWaveObject(const PluginHost* host, const PluginState* state, const
             if (carriable(block.points[i]))
                 vertexOf[size_t(i)] = written++;
             else
-                ++leftOut;
+                ++leftOut.points;
         }
         if (written > LW_MAX_POINTS) {
             char text[200];
@@ -508,13 +508,13 @@ void SaveLightWaveObject(const PluginHost* host, const PluginState* state, const
             // A point that single precision carries has its vertex, so a face
             // that the filter takes has all three.
             WritableFace taken;
-            if (!TakeWritableFace(block, object, FitsSingle, &taken, &leftOut))
+            if (!TakeWritableFace(block, object, FitsSingle, &taken, &leftOut.objects))
                 continue;
             const PolygonRec& face = *taken.face;
             const bool known = face.attribute >= 0 && face.attribute < attributes;
             if ((known && !writableAttribute(block.attributes[face.attribute])) ||
                 (taken.parallelogram && written + int32_t(extra.size()) >= LW_MAX_POINTS)) {
-                ++leftOut;
+                ++leftOut.objects;
                 continue;
             }
             const int32_t attribute = known ? face.attribute : 0;
@@ -541,8 +541,10 @@ void SaveLightWaveObject(const PluginHost* host, const PluginState* state, const
     uint64_t srfsBytes = 0, surfBytes = 0;
     for (int32_t a = 0; a < attributes; ++a) {
         const size_t name = nameBytes(block.attributes[a]);
+        const bool values = writableAttribute(block.attributes[a]);
         srfsBytes += name;
-        surfBytes += 8 + name + (writableAttribute(block.attributes[a]) ? SURFACE_VALUE_BYTES : 0);
+        surfBytes += 8 + name + (values ? SURFACE_VALUE_BYTES : 0);
+        leftOut.attributes += values ? 0 : 1;  // only its name goes out
     }
     const uint64_t pntsBytes = uint64_t(vertices) * POINT_BYTES;
     const uint64_t polsBytes = uint64_t(faces.size()) * 10;

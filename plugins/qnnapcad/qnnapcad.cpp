@@ -180,14 +180,18 @@ void writeScene(const PluginHost* host, const PluginState* state, const char* pa
     const PluginBlock& block = state->block;
     std::vector<uint8_t> out(MDL_HEADER_BYTES, 0);
     memcpy(out.data(), MDL_SIGNATURE, strlen(MDL_SIGNATURE) + 1);
-    long leftOut = 0;
+    LeftOut leftOut;
+    // A polygon holds its corners' values, not points: a point that no
+    // written face stands on has no place in the file.
+    CarriedPoints carried;
     for (int32_t i = 0; i <= *block.lastObject; ++i) {
         const ObjectRec* object = block.objects[i];
         if (!object)
             continue;
         WritableFace taken;
-        if (!TakeWritableFace(block, object, FitsDouble, &taken, &leftOut))
+        if (!TakeWritableFace(block, object, FitsDouble, &taken, &leftOut.objects))
             continue;
+        CarryPoints(&carried, block, object);
         // A, B, the corner opposite A, C: the fan from A gives the two halves.
         const int order[4] = {0, 1, taken.parallelogram ? 3 : 2, 2};
         const uint8_t n = uint8_t(taken.corners);
@@ -203,6 +207,7 @@ void writeScene(const PluginHost* host, const PluginState* state, const char* pa
         }
     }
     out.push_back(TAG_END);
+    leftOut.points = PointsNotCarried(carried, block);
 
     if (!SaveWholeFile(host, path, out.data(), out.size()))
         return;

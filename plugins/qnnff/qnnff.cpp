@@ -664,7 +664,7 @@ void LoadNFFScene(const PluginHost* host, const PluginState* state, const char* 
 // The viewpoint block, the background, the lights, then each sphere,
 // triangle and parallelogram after the fill of its attribute when that
 // differs from the one before. Annuli, superquadrics and wave sources have
-// no NFF form.
+// no NFF form, and a point goes out only as a corner or centre of these.
 void SaveNFFScene(const PluginHost* host, const PluginState* state, const char* path)
 {
     if (!HasPluginBlock(state) || !state->points || !state->objects || !state->attributes || !state->globals)
@@ -679,7 +679,8 @@ void SaveNFFScene(const PluginHost* host, const PluginState* state, const char* 
     const double backdrop[3] = {g->backgroundR / 255.0, g->backgroundG / 255.0, g->backgroundB / 255.0};
     // NFF holds single precision only: a record with a number it cannot
     // hold is left out (the settings then keep their values on reading).
-    long leftOut = 0;
+    LeftOut leftOut;
+    CarriedPoints carried;
     if (SinglesFit(from, 3) && SinglesFit(at, 3) && SinglesFit(resolution, 2)) {
         PutText(out, "v\n");
         putLine(out, "from", from, 3);
@@ -687,12 +688,12 @@ void SaveNFFScene(const PluginHost* host, const PluginState* state, const char* 
         PutText(out, "up 0 1 0\nangle 45\nhither 1\n");
         putLine(out, "resolution", resolution, 2);
     } else {
-        ++leftOut;
+        ++leftOut.settings;
     }
     if (SinglesFit(backdrop, 3))
         putLine(out, "b", backdrop, 3);
     else
-        ++leftOut;
+        ++leftOut.settings;
 
     const int32_t objects = *b.lastObject + 1 > 0 ? *b.lastObject + 1 : 0;
     for (int32_t i = 0; i < objects && !out->file->failed; ++i) {
@@ -702,10 +703,12 @@ void SaveNFFScene(const PluginHost* host, const PluginState* state, const char* 
         const LightSourceRec& l = object->light;
         const PointRec* p = b.points[l.center];
         const double v[6] = {p->x, p->y, p->z, l.color[0], l.color[1], l.color[2]};
-        if (SinglesFit(v, 6))
+        if (SinglesFit(v, 6)) {
             putLine(out, "l", v, 6);
-        else
-            ++leftOut;
+            CarryPoints(&carried, b, object);
+        } else {
+            ++leftOut.objects;
+        }
     }
 
     int16_t fillWritten = -1;
@@ -715,7 +718,7 @@ void SaveNFFScene(const PluginHost* host, const PluginState* state, const char* 
             continue;
         const int16_t kind = object->header.kind;
         if (kind == OBJ_LIGHTSOURCE) {  // written above, where its centre is in the scene
-            leftOut += validPoint(b, object->light.center) ? 0 : 1;
+            leftOut.objects += validPoint(b, object->light.center) ? 0 : 1;
             continue;
         }
         int32_t refs[3];
@@ -731,7 +734,7 @@ void SaveNFFScene(const PluginHost* host, const PluginState* state, const char* 
         for (int k = 0; k < count; ++k)
             valid = valid && validPoint(b, refs[k]);
         if (!valid) {  // a kind NFF has no keyword for, or a reference outside the scene
-            ++leftOut;
+            ++leftOut.objects;
             continue;
         }
         int16_t attribute = object->polygon.attribute;  // at the same place in kinds 1 to 5
@@ -757,9 +760,10 @@ void SaveNFFScene(const PluginHost* host, const PluginState* state, const char* 
             fits = fits && SinglesFit(corner, 3);
         }
         if (!fits) {
-            ++leftOut;
+            ++leftOut.objects;
             continue;
         }
+        CarryPoints(&carried, b, object);
         if (attribute != fillWritten && *b.lastAttribute >= 0) {
             writeFill(out, b, attribute);
             fillWritten = attribute;
@@ -779,6 +783,13 @@ void SaveNFFScene(const PluginHost* host, const PluginState* state, const char* 
             putLine(out, "", corner, 3);
             putVertex(out, b.points[refs[2]]);
         }
+    }
+    leftOut.points = PointsNotCarried(carried, b);
+    // Its objects are left out with it.
+    for (int16_t i = 0; i <= *b.lastAttribute; ++i) {
+        double fill[8];
+        fillValues(b, i, fill);
+        leftOut.attributes += SinglesFit(fill, 8) ? 0 : 1;
     }
     if (EndTextSave(host, path, out))
         ShowUnwritableLeftOut(host, leftOut);

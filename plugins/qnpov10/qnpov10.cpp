@@ -1,6 +1,7 @@
 #include "plugins/qnpov10/qnpov10.h"
 
 #include "plugins/support/renderscene.h"
+#include "plugins/support/scenesteps.h"
 #include "plugins/support/textio.h"
 
 namespace {
@@ -93,7 +94,7 @@ void SavePOV10Scene(const PluginHost* host, const PluginState* state, const char
     PutText(out, "// Quarnel Render 3D scene in the POV-Ray 1.0 scene language\r\n\r\n");
 
     // A camera or background that the file cannot carry is left out (the
-    // renderer's own then holds) and counted with the objects.
+    // renderer's own then holds) and counted.
     long settingsLeftOut = 0;
     const GlobalRec* g = state->globals;
     if (!putCamera(*out, g))
@@ -108,9 +109,13 @@ void SavePOV10Scene(const PluginHost* host, const PluginState* state, const char
     }
 
     const int16_t lastAttribute = *block.lastAttribute;
-    for (int16_t i = 0; i <= lastAttribute; ++i)
+    long attributesLeftOut = 0;
+    for (int16_t i = 0; i <= lastAttribute; ++i) {
         if (state->attributes[i] && AttributeFinite(state->attributes[i]))
             putTexture(*out, state->attributes[i], i);
+        else if (state->attributes[i])
+            ++attributesLeftOut;
+    }
     PutText(out, "\r\n");
     // An object naming no attribute of the scene wears attribute 0.
     const bool firstSurface = lastAttribute >= 0 && state->attributes[0] && AttributeFinite(state->attributes[0]);
@@ -118,9 +123,12 @@ void SavePOV10Scene(const PluginHost* host, const PluginState* state, const char
     RenderScene scene;
     StartRenderScene(&scene, host, state, RINGS_AS_TRIANGLES);
     RenderShape shape;
+    // A point goes out only as a corner or centre of a shape.
+    CarriedPoints carried;
     for (int32_t i = 0; i <= scene.lastObject && !out->file->failed; ++i) {
         if (!RenderShapeOf(&scene, i, &shape))
             continue;
+        CarryPoints(&carried, block, state->objects[i]);
         char texture[48] = "";
         if (shape.attribute >= 0 || firstSurface)
             snprintf(texture, sizeof texture, " texture { Surface%d }", shape.attribute >= 0 ? shape.attribute : 0);
@@ -152,7 +160,11 @@ void SavePOV10Scene(const PluginHost* host, const PluginState* state, const char
         }
     }
     EndRenderScene(&scene);
-    const long leftOut = scene.leftOut + settingsLeftOut;
+    LeftOut leftOut;
+    leftOut.objects = scene.leftOut;
+    leftOut.points = PointsNotCarried(carried, block);
+    leftOut.attributes = attributesLeftOut;
+    leftOut.settings = settingsLeftOut;
     if (!EndTextSave(host, path, out))
         return;
     ShowUnwritableLeftOut(host, leftOut);

@@ -132,19 +132,14 @@ bool readPrimitive(Loader& load)
 }
 
 // A save of a scene none of whose records the format can carry: the old
-// file stays as it was, and the one box says why.
-void ShowNothingWritable(const PluginHost* host, long count)
+// file stays as it was, and the one box names what it could not write.
+void ShowNothingWritable(const PluginHost* host, const LeftOut& leftOut)
 {
-    char text[200];
-    if (count == 1)
-        snprintf(text, sizeof text,
-                 "The 1 record of the scene cannot be written: this format cannot carry it.\n"
-                 "Nothing was written.");
-    else
-        snprintf(text, sizeof text,
-                 "None of the %ld records of the scene can be written: this format cannot carry them.\n"
-                 "Nothing was written.",
-                 count);
+    char kinds[300];
+    const long total = NameLeftOut(leftOut, kinds, sizeof kinds);
+    char text[400];
+    snprintf(text, sizeof text, "The scene's %s cannot be written: this format cannot carry %s.\nNothing was written.",
+             kinds, total == 1 ? "it" : "them");
     host->message(host->context, true, text, "Error save File", BOX_OK | BOX_ICONSTOP);
 }
 
@@ -197,7 +192,8 @@ void SavePOVCADScene(const PluginHost* host, const PluginState* state, const cha
         ShowWriteFailed(host, path);
         return;
     }
-    long leftOut = 0, written = 0;
+    LeftOut leftOut;
+    long written = 0;
     auto writable = [&](const ObjectRec* object) {
         if (!object || object->header.kind != OBJ_SPHERE)
             return false;  // only spheres have a form here
@@ -213,14 +209,14 @@ void SavePOVCADScene(const PluginHost* host, const PluginState* state, const cha
             ++written;
             carried[block.objects[i]->sphere.center] = 1;
         } else {
-            ++leftOut;
+            ++leftOut.objects;
         }
     }
     for (int32_t i = 0; i < points; ++i)
         if (block.points[i] && !carried[i])
-            ++leftOut;
+            ++leftOut.points;
     free(carried);
-    if (written == 0 && leftOut > 0) {
+    if (written == 0 && leftOut.objects + leftOut.points > 0) {
         // An empty file in place of the old one would pass for the scene.
         ShowNothingWritable(host, leftOut);
         return;

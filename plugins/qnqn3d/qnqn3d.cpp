@@ -463,7 +463,7 @@ struct SavePlan {
     IndexMap objects;     // 1: written
     int32_t pointCount, attributeCount, objectCount;
     uint64_t faceSize;
-    long leftOut;
+    LeftOut leftOut;
 };
 
 // A reference as the file holds it: points of the scene by their new
@@ -511,13 +511,13 @@ bool makePlan(const PluginBlock& block, SavePlan& plan)
     for (int32_t i = 0; i < points; ++i) {
         const PointRec* p = block.points[i];
         const bool kept = AllFinite(p->x, p->y, p->z);
-        plan.leftOut += kept ? 0 : 1;
+        plan.leftOut.points += kept ? 0 : 1;
         if (!AppendIndex(&plan.points, kept ? plan.pointCount++ : -1))
             return false;
     }
     for (int32_t i = 0; i < attributes; ++i) {
         const bool kept = AttributeFinite(block.attributes[i]);
-        plan.leftOut += kept ? 0 : 1;
+        plan.leftOut.attributes += kept ? 0 : 1;
         if (!AppendIndex(&plan.attributes, kept ? plan.attributeCount++ : -1))
             return false;
     }
@@ -527,7 +527,7 @@ bool makePlan(const PluginBlock& block, SavePlan& plan)
         uint8_t record[KIND_SIZE + MAX_FILE_BODY];
         const bool kept = object && fileObject(plan, object, record);
         if (object && !kept)
-            ++plan.leftOut;
+            ++plan.leftOut.objects;
         if (kept) {
             ++plan.objectCount;
             plan.faceSize += fileRecord(object->header.kind);
@@ -703,7 +703,7 @@ void SaveQN3DScene(const PluginHost* host, const PluginState* state, const char*
         fileObject(plan, object, record);
         put(w, record, fileRecord(object->header.kind));  // a light source's spare byte stays 0
     }
-    const long leftOut = plan.leftOut;
+    const LeftOut leftOut = plan.leftOut;
     freePlan(plan);
 
     flush(w);

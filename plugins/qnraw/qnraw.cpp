@@ -267,11 +267,11 @@ void SaveRAWScene(const PluginHost* host, const PluginState* state, const char* 
         const int32_t attribute = object->polygon.attribute;
         return attribute >= 0 && attribute < attributes ? attribute : 0;
     };
-    long leftOut = 0;
+    LeftOut leftOut;
     const int32_t faceObjects = attributes > 0 ? objects : 0;  // no attribute to write them under
     for (int32_t i = 0; i < objects; ++i)
         if (!isFace(state->objects[i]) || i >= faceObjects)
-            ++leftOut;  // only triangles have a form here
+            ++leftOut.objects;  // only triangles have a form here
     for (int32_t i = 0; i < faceObjects; ++i)
         if (isFace(state->objects[i]))
             ++start[groupOf(state->objects[i]) + 2];
@@ -296,7 +296,7 @@ void SaveRAWScene(const PluginHost* host, const PluginState* state, const char* 
         WriteSafe(&w, line, strlen(line));
         for (int32_t f = start[a]; f < start[a + 1] && !w.failed; ++f) {
             WritableFace taken;
-            if (!TakeWritableFace(state->block, state->objects[order[f]], FitsDouble, &taken, &leftOut))
+            if (!TakeWritableFace(state->block, state->objects[order[f]], FitsDouble, &taken, &leftOut.objects))
                 continue;
             const FaceCorner* c = taken.corner;
             if (!taken.parallelogram) {
@@ -311,7 +311,7 @@ void SaveRAWScene(const PluginHost* host, const PluginState* state, const char* 
     }
     for (int32_t i = 0; i < points; ++i)
         if (state->points[i] && !carried[i])
-            ++leftOut;
+            ++leftOut.points;
     free(start);
     free(order);
     free(carried);

@@ -294,7 +294,8 @@ void writeScene(const PluginHost* host, const PluginState* state, const char* pa
     }
     file.close(at);
 
-    long leftOut = set.leftOut;
+    LeftOut leftOut = set.leftOut;
+    CarriedPoints lit;  // the centres of the lamps written
     at = file.open("LAMP");
     for (int32_t i = 0; i <= *block.lastObject; ++i) {
         const ObjectRec* object = block.objects[i];
@@ -304,7 +305,7 @@ void writeScene(const PluginHost* host, const PluginState* state, const char* pa
         if (kind == OBJ_POLYGON || kind == OBJ_PARALLELOGRAM)
             continue;
         if (kind != OBJ_LIGHTSOURCE) {
-            ++leftOut;  // spheres, rings, superquadrics and wave sources have no place here
+            ++leftOut.objects;  // spheres, rings, superquadrics and wave sources have no place here
             continue;
         }
         const LightSourceRec& lamp = object->light;
@@ -318,7 +319,7 @@ void writeScene(const PluginHost* host, const PluginState* state, const char* pa
         for (double part : color)
             carried = carried && FitsByte(part * 255.0);
         if (!carried) {
-            ++leftOut;
+            ++leftOut.objects;
             continue;
         }
         file.thousandths(p->x);
@@ -328,12 +329,16 @@ void writeScene(const PluginHost* host, const PluginState* state, const char* pa
         for (double part : color)
             file.bytes.push_back(uint8_t(nearbyint(part * 255.0)));
         file.bytes.push_back(0);
+        CarryPoints(&lit, block, object);
     }
     file.close(at);
+    // A point that only light sources use goes out with a lamp, or is lost.
+    for (int32_t point : set.lightOnly)
+        leftOut.points += size_t(point) < lit.carried.size() && lit.carried[size_t(point)] ? 0 : 1;
 
     const GlobalRec& g = *state->globals;
     // The observer and the settings go only when the file holds every value
-    // they carry; otherwise they are left out and counted with the objects.
+    // they carry; otherwise they are left out and counted.
     const bool observerFits = AllFitThousandths(g.fromX, g.fromY, g.fromZ) &&
                               AllFitThousandths(g.atX, g.atY, g.atZ) && FitsThousandths(g.tilt);
     if (observerFits) {
@@ -352,7 +357,7 @@ void writeScene(const PluginHost* host, const PluginState* state, const char* pa
         file.bytes.insert(file.bytes.end(), body.bytes.begin(), body.bytes.end());
         file.close(at);
     } else {
-        ++leftOut;
+        ++leftOut.settings;
     }
 
     const CheckeredRec* checkered = block.checkered ? *block.checkered : nullptr;
@@ -385,7 +390,7 @@ void writeScene(const PluginHost* host, const PluginState* state, const char* pa
         file.bytes.insert(file.bytes.end(), body, body + sizeof body);
         file.close(at);
     } else {
-        ++leftOut;
+        ++leftOut.settings;
     }
     file.close(form);
 

@@ -256,6 +256,7 @@ struct OutObject {
     int16_t attribute;
     std::vector<float> x, y, z;
     std::vector<uint16_t> corners;  // three per face
+    std::vector<int32_t> points;    // the scene points it carries
 };
 
 void putObject(std::vector<uint8_t>& out, const OutObject& object, const AttributeRec* attribute)
@@ -283,23 +284,8 @@ void writeScene(const PluginHost* host, const PluginState* state, const char* pa
 {
     const PluginBlock& block = state->block;
     const int32_t lastAttribute = *block.lastAttribute;
-    long leftOut = 0;
+    LeftOut leftOut;
     std::vector<OutObject> objects;
-
-    // Only faces carry points here: a point that no face uses is left out.
-    // One that a face uses goes with it, or is counted with it.
-    const int32_t pointCount = *block.lastPoint + 1 > 0 ? *block.lastPoint + 1 : 0;
-    std::vector<bool> onFace(size_t(pointCount), false);
-    for (int32_t i = 0; i <= *block.lastObject; ++i) {
-        const ObjectRec* object = block.objects[i];
-        if (!object || (object->header.kind != OBJ_POLYGON && object->header.kind != OBJ_PARALLELOGRAM))
-            continue;
-        for (int32_t r : {object->polygon.pointA, object->polygon.pointB, object->polygon.pointC})
-            if (r >= 0 && r < pointCount)
-                onFace[size_t(r)] = true;
-    }
-    for (int32_t i = 0; i < pointCount; ++i)
-        leftOut += block.points[i] && !onFace[size_t(i)] ? 1 : 0;
 
     // The faces of each attribute, in scene order; a face whose attribute is
     // not in the scene goes with attribute 0.
@@ -307,13 +293,17 @@ void writeScene(const PluginHost* host, const PluginState* state, const char* pa
         uint8_t colour[3];
         const AttributeRec* own = a <= lastAttribute ? state->attributes[a] : nullptr;
         const bool colourCarried = !own || colourBytes(own, colour);
+        if (!colourCarried)
+            ++leftOut.attributes;  // and its faces with it
         OutObject current;
         current.attribute = int16_t(a);
         std::vector<int32_t> local(size_t(*block.lastPoint + 1 > 0 ? *block.lastPoint + 1 : 0), -1);
         std::vector<int32_t> touched;
         auto flush = [&]() {
-            if (!current.corners.empty())
+            if (!current.corners.empty()) {
+                current.points = touched;
                 objects.push_back(current);
+            }
             current.x.clear(), current.y.clear(), current.z.clear(), current.corners.clear();
             for (int32_t t : touched)
                 local[size_t(t)] = -1;
@@ -326,7 +316,7 @@ void writeScene(const PluginHost* host, const PluginState* state, const char* pa
             const int16_t kind = object->header.kind;
             if (kind != OBJ_POLYGON && kind != OBJ_PARALLELOGRAM) {
                 if (a == 0)
-                    ++leftOut;  // the format holds meshes only
+                    ++leftOut.objects;  // the format holds meshes only
                 continue;
             }
             int16_t owner = object->polygon.attribute;
@@ -335,11 +325,11 @@ void writeScene(const PluginHost* host, const PluginState* state, const char* pa
             if (owner != a)
                 continue;
             if (!colourCarried) {
-                ++leftOut;
+                ++leftOut.objects;
                 continue;
             }
             WritableFace taken;
-            if (!TakeWritableFace(block, object, FitsSingle, &taken, &leftOut))
+            if (!TakeWritableFace(block, object, FitsSingle, &taken, &leftOut.objects))
                 continue;
             const FaceCorner* corner = taken.corner;
             const int32_t refs[3] = {corner[0].point, corner[1].point, corner[2].point};
@@ -372,9 +362,17 @@ void writeScene(const PluginHost* host, const PluginState* state, const char* pa
     }
     if (objects.size() > size_t(INT16_MAX)) {
         for (size_t i = size_t(INT16_MAX); i < objects.size(); ++i)
-            leftOut += long(objects[i].corners.size() / 3);
+            leftOut.objects += long(objects[i].corners.size() / 3);
         objects.resize(size_t(INT16_MAX));
     }
+    // Only faces carry points here: a point that no written face uses is
+    // lost with the save.
+    CarriedPoints carried;
+    carried.carried.assign(size_t(*block.lastPoint + 1 > 0 ? *block.lastPoint + 1 : 0), 0);
+    for (const OutObject& object : objects)
+        for (int32_t point : object.points)
+            carried.carried[size_t(point)] = 1;
+    leftOut.points = PointsNotCarried(carried, block);
 
     std::vector<uint8_t> out(SCULPTURA_SCENE_HEADER, 0);
     memcpy(out.data(), SCENE_MAGIC, 7);
@@ -391,7 +389,7 @@ void writeScene(const PluginHost* host, const PluginState* state, const char* pa
             PutU32LE(out.data() + 8 + 4 * i, bits);
         }
     } else {
-        ++leftOut;
+        ++leftOut.settings;
     }
     PutU16LE(out.data() + 44, uint16_t(objects.size()));
     for (const OutObject& object : objects)

@@ -748,36 +748,52 @@ void writeObject(Writer& w, const ObjectRec* object, const int32_t* fileNumber)
 }
 
 template <typename T>
-void writeTextureBlock(Writer& w, T** PluginBlock::*entry)
+long writeTextureBlock(Writer& w, T** PluginBlock::*entry)
 {
     const T* table = textureTable(entry, *w.block);
     const double none[8] = {};
+    const int count = int(sizeof(T) / sizeof(double));
+    long leftOut = 0;
     for (int slot = 0; slot < TEXTURE_SLOTS; ++slot) {
         const double* values = table ? reinterpret_cast<const double*>(&table[slot]) : none;
+        // The slots stand in their order: one holding a value that is not
+        // finite goes out empty, and is counted.
+        if (!DoublesFinite(reinterpret_cast<const uint8_t*>(values), size_t(count))) {
+            values = none;
+            ++leftOut;
+        }
         char first[40];
         FormatDouble(first, sizeof first, values[0]);
         PutText(&w.out, "%s", first);
-        PutDoubles(&w.out, values + 1, int(sizeof(T) / sizeof(double)) - 1);
+        PutDoubles(&w.out, values + 1, count - 1);
         PutText(&w.out, "\n");
     }
+    return leftOut;
 }
 
-void writeTextures(Writer& w)
+// Answers how many of the image map and the texture slots went out empty.
+long writeTextures(Writer& w)
 {
     const ImageMapRec* image = w.block->imageMap;
     char name[IMAGE_NAME_SIZE];
     nameWord(name, image->name, sizeof name);
     PutText(&w.out, "X\n%s", image->name[0] ? name : "NUL");
-    const double size[4] = {image->sizeX, image->sizeZ, image->edgeX, image->edgeZ};
+    double size[4] = {image->sizeX, image->sizeZ, image->edgeX, image->edgeZ};
+    long leftOut = 0;
+    if (!AllFinite(size[0], size[1], size[2]) || !isfinite(size[3])) {
+        size[0] = size[1] = size[2] = size[3] = 0;
+        ++leftOut;
+    }
     PutDoubles(&w.out, size, 4);
     PutText(&w.out, "\n");
-    writeTextureBlock(w, &PluginBlock::marble);
-    writeTextureBlock(w, &PluginBlock::wood);
-    writeTextureBlock(w, &PluginBlock::checkered);
-    writeTextureBlock(w, &PluginBlock::smoothBlend);
-    writeTextureBlock(w, &PluginBlock::snow);
-    writeTextureBlock(w, &PluginBlock::pebble);
-    writeTextureBlock(w, &PluginBlock::fractal);
+    leftOut += writeTextureBlock(w, &PluginBlock::marble);
+    leftOut += writeTextureBlock(w, &PluginBlock::wood);
+    leftOut += writeTextureBlock(w, &PluginBlock::checkered);
+    leftOut += writeTextureBlock(w, &PluginBlock::smoothBlend);
+    leftOut += writeTextureBlock(w, &PluginBlock::snow);
+    leftOut += writeTextureBlock(w, &PluginBlock::pebble);
+    leftOut += writeTextureBlock(w, &PluginBlock::fractal);
+    return leftOut;
 }
 
 }  // namespace
@@ -845,21 +861,21 @@ void SaveScriptScene(const PluginHost* host, const PluginState* state, const cha
     StartText(&w->out, &file);
 
     // What the file cannot hold is left out, and everything that uses it.
-    long leftOut = 0;
+    LeftOut leftOut;
     int16_t nextAttribute = 0;
     for (int32_t i = 0; i < attributes; ++i) {
         double v[12];
         attributeValues(b.attributes[i], v);
         const bool fits = SinglesFit(v, 12);
         attributeNumber[i] = fits ? nextAttribute++ : -1;
-        leftOut += fits ? 0 : 1;
+        leftOut.attributes += fits ? 0 : 1;
     }
     if (attributes == 0)
         attributeNumber[0] = 0;  // objects then name attribute 0, as before
     for (int32_t i = 0; i < points; ++i)
         if (!pointFits(b.points[i])) {
             users[i] = -2;
-            ++leftOut;
+            ++leftOut.points;
         }
     for (int32_t i = 0; i < objects; ++i) {
         int32_t p[3];
@@ -867,7 +883,7 @@ void SaveScriptScene(const PluginHost* host, const PluginState* state, const cha
         // No line for it (a wave source, a superquadric the reader would
         // refuse, a reference outside the scene), or a value too large.
         if (!count || !objectFits(*w, b.objects[i], p, count)) {
-            ++leftOut;
+            ++leftOut.objects;
             continue;
         }
         for (int k = 0; k < count; ++k)
@@ -882,14 +898,14 @@ void SaveScriptScene(const PluginHost* host, const PluginState* state, const cha
         PutSingles(&w->out, at, 3);
         PutText(&w->out, "\n");
     } else {
-        ++leftOut;
+        ++leftOut.settings;
     }
     if (SinglesFit(from, 3)) {
         PutText(&w->out, "v");
         PutSingles(&w->out, from, 3);
         PutText(&w->out, "\n");
     } else {
-        ++leftOut;
+        ++leftOut.settings;
     }
 
     // A point used by exactly one primitive is made by that primitive's line.
@@ -916,7 +932,7 @@ void SaveScriptScene(const PluginHost* host, const PluginState* state, const cha
     }
     for (int32_t i = 0; i < objects && !file.failed; ++i)
         writeObject(*w, b.objects[i], fileNumber);
-    writeTextures(*w);
+    leftOut.textures = writeTextures(*w);
     FlushText(&w->out);
 
     free(users), free(fileNumber), free(attributeNumber), free(w);

@@ -22,9 +22,11 @@
 // or any other character becomes "_". Surfaces come first, then the objects
 // in scene order. A surface or object holding a value that is not a finite
 // number is left out (and the objects of such a surface with it), and so
-// is the camera or background line.
+// is the camera or background line; so is an object on a point that the
+// scene does not have.
 #include "plugins/qnstrati/qnstrati.h"
 
+#include "plugins/support/scenesteps.h"
 #include "plugins/support/textio.h"
 
 namespace {
@@ -77,7 +79,7 @@ struct Saver {
     const PluginState* state;
     int32_t lastPoint;
     int16_t lastAttribute;
-    long leftOut;
+    LeftOut leftOut;
 };
 
 // The coordinates of scene point `index`; false when the scene has none.
@@ -99,50 +101,48 @@ int surfaceOf(const Saver& s, int16_t attribute)
     return surfaceWritable(s.state->attributes[attribute]) ? attribute : -2;
 }
 
-// One object's line into `out`, or nothing: false with `unwritable` set when
-// a value is not finite.
-void putObject(TextOut& out, Saver& s, const ObjectRec* o)
+// One object's line into `out`; false when it did not go in (counted when a
+// point is not in the scene, a value is not finite or its surface cannot be
+// written).
+bool putObject(TextOut& out, Saver& s, const ObjectRec* o)
 {
     double v[16] = {};
     int count = 0;
     const char* format = nullptr;
     int surface = -1;
+    bool inScene = false;
     const int16_t kind = o->header.kind;
     if (kind >= OBJ_SPHERE && kind <= OBJ_PARALLELOGRAM) {
         surface = surfaceOf(s, o->sphere.attribute);
         if (surface == -2) {
-            ++s.leftOut;
-            return;
+            ++s.leftOut.objects;
+            return false;
         }
     }
     switch (kind) {
     case OBJ_SPHERE:
-        if (!pointAt(s, o->sphere.center, v))
-            return;
+        inScene = pointAt(s, o->sphere.center, v);
         v[3] = o->sphere.radius, count = 4;
         format = "sphere %d %s %s %s radius %s\r\n";
         break;
     case OBJ_POLYGON:
     case OBJ_PARALLELOGRAM:
-        if (!pointAt(s, o->polygon.pointA, v) || !pointAt(s, o->polygon.pointB, v + 3) ||
-            !pointAt(s, o->polygon.pointC, v + 6))
-            return;
+        inScene = pointAt(s, o->polygon.pointA, v) && pointAt(s, o->polygon.pointB, v + 3) &&
+                  pointAt(s, o->polygon.pointC, v + 6);
         count = 9;
         format = kind == OBJ_POLYGON ? "triangle %d %s %s %s %s %s %s %s %s %s\r\n"
                                      : "parallelogram %d %s %s %s %s %s %s %s %s %s\r\n";
         break;
     case OBJ_ANNULUS: {
         const AnnulusRec& r = o->annulus;
-        if (!pointAt(s, r.center, v))
-            return;
+        inScene = pointAt(s, r.center, v);
         v[3] = r.radius1, v[4] = r.radius2, v[5] = r.rotX, v[6] = r.rotY, v[7] = r.rotZ, count = 8;
         format = "annulus %d %s %s %s inner %s outer %s rotation %s %s %s\r\n";
         break;
     }
     case OBJ_SUPERQUADRIC: {
         const SuperQuadricRec& q = o->superq;
-        if (!pointAt(s, q.center, v))
-            return;
+        inScene = pointAt(s, q.center, v);
         const double rest[8] = {q.eps0, q.eps1, q.rotX, q.rotY, q.rotZ, q.scaleX, q.scaleY, q.scaleZ};
         memcpy(v + 3, rest, sizeof rest);
         count = 11;
@@ -151,24 +151,22 @@ void putObject(TextOut& out, Saver& s, const ObjectRec* o)
     }
     case OBJ_WAVESOURCE: {
         const WaveSourceRec& w = o->wave;
-        if (!pointAt(s, w.center, v))
-            return;
+        inScene = pointAt(s, w.center, v);
         v[3] = w.crestDistance, v[4] = w.propagation, v[5] = w.amplitude, v[6] = w.damping, count = 7;
         break;
     }
     case OBJ_LIGHTSOURCE: {
         const LightSourceRec& l = o->light;
-        if (!pointAt(s, l.center, v))
-            return;
+        inScene = pointAt(s, l.center, v);
         v[3] = l.color[0], v[4] = l.color[1], v[5] = l.color[2], v[6] = l.fallOff, v[7] = l.radius, count = 8;
         break;
     }
     default:
-        return;
+        return false;
     }
-    if (!finiteAll(v, count)) {
-        ++s.leftOut;
-        return;
+    if (!inScene || !finiteAll(v, count)) {
+        ++s.leftOut.objects;
+        return false;
     }
     Num n[16] = {Num(v[0]), Num(v[1]), Num(v[2]), Num(v[3]), Num(v[4]), Num(v[5]), Num(v[6]), Num(v[7]),
                  Num(v[8]), Num(v[9]), Num(v[10]), Num(v[11]), Num(v[12]), Num(v[13]), Num(v[14]), Num(v[15])};
@@ -182,6 +180,7 @@ void putObject(TextOut& out, Saver& s, const ObjectRec* o)
         PutText(&out, format, surface, n[0].text, n[1].text, n[2].text, n[3].text, n[4].text, n[5].text, n[6].text,
                 n[7].text, n[8].text, n[9].text, n[10].text);
     }
+    return true;
 }
 
 }  // namespace
@@ -196,7 +195,7 @@ void SaveSTRATAScene(const PluginHost* host, const PluginState* state, const cha
         return;
     PutText(out, "STRATA SCENE 1\r\n");
 
-    Saver s = {state, *block.lastPoint, *block.lastAttribute, 0};
+    Saver s = {state, *block.lastPoint, *block.lastAttribute, {}};
     const GlobalRec* g = state->globals;
     const double camera[9] = {g->fromX, g->fromY, g->fromZ, g->atX, g->atY, g->atZ, g->tilt, g->columns, g->rows};
     if (finiteAll(camera, 9))
@@ -204,23 +203,29 @@ void SaveSTRATAScene(const PluginHost* host, const PluginState* state, const cha
                 Num(camera[1]).text, Num(camera[2]).text, Num(camera[3]).text, Num(camera[4]).text,
                 Num(camera[5]).text, Num(camera[6]).text, Num(camera[7]).text, Num(camera[8]).text);
     else
-        ++s.leftOut;
+        ++s.leftOut.settings;
     const double background[3] = {g->backgroundR / 255, g->backgroundG / 255, g->backgroundB / 255};
     if (finiteAll(background, 3)) {
         PutText(out, "background");
         putNumbers(*out, background, 3);
         PutText(out, "\r\n");
     } else {
-        ++s.leftOut;
+        ++s.leftOut.settings;
     }
 
-    for (int16_t i = 0; i <= s.lastAttribute; ++i)
+    for (int16_t i = 0; i <= s.lastAttribute; ++i) {
         if (state->attributes[i] && surfaceWritable(state->attributes[i]))
             putSurface(*out, state->attributes[i], i);
+        else if (state->attributes[i])
+            ++s.leftOut.attributes;
+    }
     const int32_t lastObject = *block.lastObject;
+    // A point has no line of its own: it goes out as a corner or a centre.
+    CarriedPoints points;
     for (int32_t i = 0; i <= lastObject && !out->file->failed; ++i)
-        if (state->objects[i])
-            putObject(*out, s, state->objects[i]);
+        if (state->objects[i] && putObject(*out, s, state->objects[i]))
+            CarryPoints(&points, block, state->objects[i]);
+    s.leftOut.points = PointsNotCarried(points, block);
     PutText(out, "end\r\n");
     if (!EndTextSave(host, path, out))
         return;

@@ -720,7 +720,7 @@ constexpr const char* LINE_END = "\r\n";
 
 struct Writer {
     SafeFile file;
-    long leftOut = 0;  // records holding a number the file cannot carry
+    LeftOut leftOut;  // records holding a number the file cannot carry, and the points no object carries
     void text(const char* s) { WriteSafe(&file, s, strlen(s)); }
     void end() { text(LINE_END); }
     void real(double v)
@@ -767,10 +767,10 @@ struct Writer {
 
 // What the file cannot carry (a number that is not finite, or an integer
 // beyond 32 bits) leaves its line or record out; false then, and counted.
-bool carried(Writer& w, bool fits)
+bool carried(long* leftOut, bool fits)
 {
     if (!fits)
-        ++w.leftOut;
+        ++*leftOut;
     return fits;
 }
 bool finitePoint(const PointRec* p) { return AllFinite(p->x, p->y, p->z); }
@@ -832,38 +832,38 @@ void putAttributeOf(Writer& w, const PluginBlock& block, int16_t attribute)
 void writeGlobals(Writer& w, const PluginBlock& block)
 {
     const GlobalRec* g = block.globals;
-    if (carried(w, finitePoint(block.points[PT_CAMERA]) && finitePoint(block.points[PT_TARGET]))) {
+    if (carried(&w.leftOut.settings, finitePoint(block.points[PT_CAMERA]) && finitePoint(block.points[PT_TARGET]))) {
         w.text("eye ");
         w.point(block.points[PT_CAMERA]);
         w.text("look ");
         w.point(block.points[PT_TARGET]);
     }
-    if (carried(w, FitsInt32(g->columns) && FitsInt32(g->rows))) {
+    if (carried(&w.leftOut.settings, FitsInt32(g->columns) && FitsInt32(g->rows))) {
         w.text("size ");
         w.integer(wholeOf(g->columns));
         w.integer(wholeOf(g->rows));
         w.end();
     }
-    if (carried(w, FitsInt32(g->imageFrom) && FitsInt32(g->imageTo))) {
+    if (carried(&w.leftOut.settings, FitsInt32(g->imageFrom) && FitsInt32(g->imageTo))) {
         w.text("lines ");
         w.integer(wholeOf(g->imageFrom));
         w.integer(wholeOf(g->imageTo));
         w.end();
     }
-    if (carried(w, FitsInt32(g->mode) && FitsInt32(g->bpp))) {
+    if (carried(&w.leftOut.settings, FitsInt32(g->mode) && FitsInt32(g->bpp))) {
         w.text("mode ");
         w.integer(wholeOf(g->mode));
         w.integer(wholeOf(g->bpp));
         w.end();
     }
-    if (carried(w, FitsInt32(g->antiAliasCount) && isfinite(g->antiAliasThreshold))) {
+    if (carried(&w.leftOut.settings, FitsInt32(g->antiAliasCount) && isfinite(g->antiAliasThreshold))) {
         w.text("antialias ");
         w.integer(wholeOf(g->antiAliasCount));
         w.real(g->antiAliasThreshold);
         w.end();
     }
     const double focus[3] = {g->focusAperture, g->focusDistance, g->focusRefraction};
-    if (carried(w, AllFinite(focus[0], focus[1], focus[2]))) {
+    if (carried(&w.leftOut.settings, AllFinite(focus[0], focus[1], focus[2]))) {
         w.text("focus ");
         w.real(focus[0]);
         w.real(focus[1]);
@@ -876,7 +876,7 @@ void writeGlobals(Writer& w, const PluginBlock& block)
     const char* const names[3] = {"background ", "haze ", "diffuse "};
     const double* const colours[3] = {background, haze, diffuse};
     for (int i = 0; i < 3; ++i) {
-        if (!carried(w, AllFinite(colours[i][0], colours[i][1], colours[i][2])))
+        if (!carried(&w.leftOut.settings, AllFinite(colours[i][0], colours[i][1], colours[i][2])))
             continue;
         w.text(names[i]);
         w.rgb(colours[i]);
@@ -890,7 +890,7 @@ void writeGlobals(Writer& w, const PluginBlock& block)
 template <typename T>
 bool slotCarried(Writer& w, const T* slot, double integer)
 {
-    return carried(w, DoublesFinite(reinterpret_cast<const uint8_t*>(slot), sizeof *slot / sizeof(double)) &&
+    return carried(&w.leftOut.textures, DoublesFinite(reinterpret_cast<const uint8_t*>(slot), sizeof *slot / sizeof(double)) &&
                           FitsInt32(integer));
 }
 
@@ -904,7 +904,7 @@ void writeTextures(Writer& w, const PluginBlock& block)
 {
     const ImageMapRec* image = block.imageMap;
     if (image->name[0] && image->sizeX != 0.0 &&
-        carried(w, AllFinite(image->sizeX, image->sizeZ, image->edgeX) && isfinite(image->edgeZ))) {
+        carried(&w.leftOut.textures, AllFinite(image->sizeX, image->sizeZ, image->edgeX) && isfinite(image->edgeZ))) {
         w.text("IFF size ");
         w.real(image->sizeX);
         w.real(image->sizeZ);
@@ -974,7 +974,7 @@ void writeAttributes(Writer& w, const PluginBlock& block)
 {
     for (int16_t i = 0; i <= *block.lastAttribute && !w.file.failed; ++i) {
         const AttributeRec* a = block.attributes[i];
-        if (!a || !carried(w, AttributeFinite(a)))
+        if (!a || !carried(&w.leftOut.attributes, AttributeFinite(a)))
             continue;
         w.text("surface "), putAttributeName(w, a, i), w.end();
         w.text("dif "), w.rgb(a->diffuse), w.end();
@@ -1001,8 +1001,8 @@ bool pointInScene(const PluginBlock& block, int32_t index)
     return index >= 0 && index <= *block.lastPoint && block.points[index];
 }
 
-// An object the file can carry: its numbers, its points and its surface
-// all finite.
+// An object the file can carry: its points in the scene, and its numbers,
+// its points and its surface all finite.
 bool objectCarried(const PluginBlock& block, const ObjectRec* object)
 {
     const int16_t kind = object->header.kind;
@@ -1025,7 +1025,7 @@ bool objectCarried(const PluginBlock& block, const ObjectRec* object)
     default: refs[0] = object->light.center; break;
     }
     for (int k = 0; k < count; ++k)
-        if (pointInScene(block, refs[k]) && !finitePoint(block.points[refs[k]]))
+        if (!pointInScene(block, refs[k]) || !finitePoint(block.points[refs[k]]))
             return false;
     if (kind == OBJ_WAVESOURCE || kind == OBJ_LIGHTSOURCE)
         return true;
@@ -1034,79 +1034,80 @@ bool objectCarried(const PluginBlock& block, const ObjectRec* object)
     return *block.lastAttribute < 0 || !block.attributes[index] || AttributeFinite(block.attributes[index]);
 }
 
-void writeObject(Writer& w, const PluginBlock& block, const ObjectRec* object)
+// False when the object did not go into the file.
+bool writeObject(Writer& w, const PluginBlock& block, const ObjectRec* object)
 {
     PointRec** points = block.points;
-    if (!carried(w, objectCarried(block, object)))
-        return;
+    if (!carried(&w.leftOut.objects, objectCarried(block, object)))
+        return false;
     switch (object->header.kind) {
     case OBJ_SPHERE: {
         const SphereRec& s = object->sphere;
         if (!pointInScene(block, s.center))
-            return;
+            return false;
         w.text("sphere "), putAttributeOf(w, block, s.attribute), w.end();
         w.point(points[s.center]);
         w.text("rad "), w.real(s.radius), w.end(), w.end();
-        return;
+        return true;
     }
     case OBJ_POLYGON:
     case OBJ_PARALLELOGRAM: {
         const PolygonRec& p = object->polygon;
         if (!pointInScene(block, p.pointA) || !pointInScene(block, p.pointB) || !pointInScene(block, p.pointC))
-            return;
+            return false;
         w.text(object->header.kind == OBJ_POLYGON ? "triangle " : "quad ");
         putAttributeOf(w, block, p.attribute), w.end();
         w.point(points[p.pointA]);
         w.point(points[p.pointB]);
         w.point(points[p.pointC]);
         w.end();
-        return;
+        return true;
     }
     case OBJ_ANNULUS: {
         const AnnulusRec& a = object->annulus;
         if (!pointInScene(block, a.center))
-            return;
+            return false;
         w.text("ring "), putAttributeOf(w, block, a.attribute), w.end();
         w.point(points[a.center]);
         w.text("rad "), w.real(a.radius1), w.real(a.radius2), w.end();
         writeRotation(w, a.rotX, a.rotY, a.rotZ);
         w.end();
-        return;
+        return true;
     }
     case OBJ_SUPERQUADRIC: {
         const SuperQuadricRec& q = object->superq;
         if (!pointInScene(block, q.center))
-            return;
+            return false;
         w.text("superq "), putAttributeOf(w, block, q.attribute), w.end();
         w.point(points[q.center]);
         w.text("exp "), w.real(q.eps0), w.real(q.eps1), w.end();
         w.text("sca "), w.real(q.scaleX), w.real(q.scaleY), w.real(q.scaleZ), w.end();
         writeRotation(w, q.rotX, q.rotY, q.rotZ);
         w.end();
-        return;
+        return true;
     }
     case OBJ_WAVESOURCE: {
         const WaveSourceRec& s = object->wave;
         if (!pointInScene(block, s.center))
-            return;
+            return false;
         w.text("wave "), w.end();
         w.point(points[s.center]);
         w.text("cre "), w.real(s.crestDistance), w.text("amp "), w.real(s.amplitude);
         w.text("dam "), w.real(s.damping), w.text("pro "), w.real(s.propagation), w.end(), w.end();
-        return;
+        return true;
     }
     case OBJ_LIGHTSOURCE: {
         const LightSourceRec& l = object->light;
         if (!pointInScene(block, l.center))
-            return;
+            return false;
         w.text("light "), w.integer(l.spherical), w.end();
         w.text("color "), w.rgb(l.color), w.end();
         w.point(points[l.center]);
         w.text("fal "), w.real(l.fallOff), w.text("rad "), w.real(l.radius), w.end(), w.end();
-        return;
+        return true;
     }
     default:
-        return;
+        return false;
     }
 }
 
@@ -1173,9 +1174,13 @@ void SaveTARTScene(const PluginHost* host, const PluginState* state, const char*
     writeGlobals(w, block);
     writeTextures(w, block);
     writeAttributes(w, block);
+    // A point goes out only as a corner or centre of an object.
+    CarriedPoints points;
     for (int32_t i = 0; i <= *block.lastObject && !w.file.failed; ++i)
         if (const ObjectRec* object = block.objects[i])
-            writeObject(w, block, object);
+            if (writeObject(w, block, object))
+                CarryPoints(&points, block, object);
+    w.leftOut.points = PointsNotCarried(points, block);
     if (!CommitSafeFile(&w.file))
         ShowWriteFailed(host, path);
     else

@@ -1,6 +1,7 @@
 #include "plugins/qnvivid2/qnvivid2.h"
 
 #include "plugins/support/renderscene.h"
+#include "plugins/support/scenesteps.h"
 #include "plugins/support/textio.h"
 
 namespace {
@@ -107,9 +108,12 @@ void SaveVIVID20Scene(const PluginHost* host, const PluginState* state, const ch
     RenderScene scene;
     StartRenderScene(&scene, host, state, 0);
     RenderShape shape;
+    // A point goes out only as a corner or centre of a shape.
+    CarriedPoints carried;
     for (int32_t i = 0; i <= scene.lastObject && !out->file->failed; ++i) {
         if (!RenderShapeOf(&scene, i, &shape))
             continue;
+        CarryPoints(&carried, block, state->objects[i]);
         if (shape.kind == SHAPE_LIGHT) {
             PutText(out, "\r\nlight {\r\n    type point\r\n    center ");
             putPoint(*out, shape.center);
@@ -151,7 +155,13 @@ void SaveVIVID20Scene(const PluginHost* host, const PluginState* state, const ch
         }
     }
     EndRenderScene(&scene);
-    const long leftOut = scene.leftOut + settingsLeftOut;
+    LeftOut leftOut;
+    leftOut.objects = scene.leftOut;
+    leftOut.points = PointsNotCarried(carried, block);
+    leftOut.settings = settingsLeftOut;
+    // Its objects wear the first surface instead.
+    for (int16_t i = 0; i <= lastAttribute; ++i)
+        leftOut.attributes += state->attributes[i] && !AttributeFinite(state->attributes[i]) ? 1 : 0;
     if (!EndTextSave(host, path, out))
         return;
     ShowUnwritableLeftOut(host, leftOut);

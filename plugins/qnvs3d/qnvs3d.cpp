@@ -248,13 +248,13 @@ void saveScene(const PluginHost* host, const PluginState* state, const char* pat
     // Every point goes out, so one that cannot is counted like an object.
     std::vector<int32_t> number(size_t(pointCount), -1);
     int32_t written = 0;
-    long leftOut = 0;
+    LeftOut leftOut;
     for (int32_t i = 0; i < pointCount; ++i) {
         const PointRec* point = block.points[i];
         if (point && writable({point->x, point->y, point->z}))
             number[size_t(i)] = written++;
         else if (point)
-            ++leftOut;
+            ++leftOut.points;
     }
 
     struct Polygon {
@@ -270,14 +270,14 @@ void saveScene(const PluginHost* host, const PluginState* state, const char* pat
         // Every point that single precision carries has its number, so a
         // face that the filter takes has all three.
         WritableFace taken;
-        if (!TakeWritableFace(block, object, FitsSingle, &taken, &leftOut))
+        if (!TakeWritableFace(block, object, FitsSingle, &taken, &leftOut.objects))
             continue;
         Polygon p = {{0, 0, 0, 0}, 3};
         for (int k = 0; k < 3; ++k)
             p.v[k] = number[size_t(taken.corner[k].point)];
         if (taken.parallelogram) {
             if (written + int64_t(extra.size()) >= INT32_MAX) {
-                ++leftOut;
+                ++leftOut.objects;
                 continue;
             }
             // A, B, the opposite corner, C: the order around the face.

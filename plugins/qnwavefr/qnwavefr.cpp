@@ -504,13 +504,13 @@ void saveScene(const PluginHost* host, const PluginState* state, const char* pat
         return attribute >= 0 && attribute < attributeCount ? attribute : 0;
     };
     std::vector<int32_t> start(size_t(groupCount) + 1, 0);
-    long leftOut = 0;
+    LeftOut leftOut;
     for (int32_t i = 0; i < objectCount; ++i) {
         const ObjectRec* object = state->objects[i];
         if (isFace(object))
             ++start[size_t(groupOf(object)) + 1];
         else if (object)
-            ++leftOut;  // no primitive but the face has a form here
+            ++leftOut.objects;  // no primitive but the face has a form here
     }
     for (int32_t g = 0; g < groupCount; ++g)
         start[size_t(g) + 1] += start[size_t(g)];
@@ -535,7 +535,7 @@ void saveScene(const PluginHost* host, const PluginState* state, const char* pat
         // Every point that single precision carries has its number, so a
         // face that the filter takes has all three.
         WritableFace taken;
-        if (!TakeWritableFace(block, state->objects[order[f]], FitsSingle, &taken, &leftOut))
+        if (!TakeWritableFace(block, state->objects[order[f]], FitsSingle, &taken, &leftOut.objects))
             continue;
         Corners& c = faces[f];
         for (int k = 0; k < 3; ++k)
@@ -543,7 +543,7 @@ void saveScene(const PluginHost* host, const PluginState* state, const char* pat
         c.count = 3;
         if (taken.parallelogram) {
             if (written + int64_t(extra.size()) >= INT32_MAX) {
-                ++leftOut;
+                ++leftOut.objects;
                 continue;
             }
             extra.push_back({taken.corner[3].x, taken.corner[3].y, taken.corner[3].z});
@@ -583,20 +583,10 @@ void saveScene(const PluginHost* host, const PluginState* state, const char* pat
             PutText(out, "\r\n");
         }
     }
-    // A point that is not written and that no face accounts for is counted
-    // on its own.
-    std::vector<bool> used(size_t(pointCount), false);
-    for (int32_t i = 0; i < objectCount; ++i) {
-        const ObjectRec* object = state->objects[i];
-        if (!isFace(object))
-            continue;
-        for (int32_t ref : {object->polygon.pointA, object->polygon.pointB, object->polygon.pointC})
-            if (ref >= 0 && ref < pointCount)
-                used[size_t(ref)] = true;
-    }
+    // A point that is not written is lost, and the faces on it with it.
     for (int32_t i = 0; i < pointCount; ++i)
-        if (state->points[i] && number[size_t(i)] == 0 && !used[size_t(i)])
-            ++leftOut;
+        if (state->points[i] && number[size_t(i)] == 0)
+            ++leftOut.points;
     if (!EndTextSave(host, path, out))
         return;
     ShowUnwritableLeftOut(host, leftOut);

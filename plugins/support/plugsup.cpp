@@ -351,10 +351,50 @@ void ShowNotFiniteLeftOut(const PluginHost* host, long count)
                  "%ld records of the file were left out: they hold values that are not finite numbers.");
 }
 
-void ShowUnwritableLeftOut(const PluginHost* host, long count)
+long NameLeftOut(const LeftOut& leftOut, char* text, size_t size)
 {
-    showCountBox(host, count, "1 record of the scene was left out of the file: this format cannot carry it.",
-                 "%ld records of the scene were left out of the file: this format cannot carry them.");
+    const struct {
+        long count;
+        const char* one;
+        const char* many;
+    } kinds[] = {{leftOut.objects, "object", "objects"},
+                 {leftOut.points, "point that no written object uses", "points that no written object uses"},
+                 {leftOut.attributes, "attribute", "attributes"},
+                 {leftOut.textures, "texture", "textures"},
+                 {leftOut.settings, "global setting", "global settings"}};
+    const size_t count = sizeof kinds / sizeof kinds[0];
+    size_t last = 0;
+    long total = 0;
+    for (size_t k = 0; k < count; ++k)
+        if (kinds[k].count > 0)
+            last = k, total += kinds[k].count;
+    if (size > 0)
+        text[0] = '\0';
+    size_t length = 0;
+    for (size_t k = 0, said = 0; k < count && size > 0; ++k) {
+        if (kinds[k].count <= 0)
+            continue;
+        const char* joint = said == 0 ? "" : k == last ? " and " : ", ";
+        ++said;
+        const int n = snprintf(text + length, size - length, "%s%ld %s", joint, kinds[k].count,
+                               kinds[k].count == 1 ? kinds[k].one : kinds[k].many);
+        length += n > 0 ? size_t(n) : 0;
+        length = length < size ? length : size - 1;
+    }
+    return total;
+}
+
+void ShowUnwritableLeftOut(const PluginHost* host, const LeftOut& leftOut)
+{
+    char text[400];
+    const long total = NameLeftOut(leftOut, text, sizeof text);
+    if (total <= 0)
+        return;
+    const size_t length = strlen(text);
+    snprintf(text + length, sizeof text - length, "%s",
+             total == 1 ? " was left out of the file: this format cannot carry it."
+                        : " were left out of the file: this format cannot carry them.");
+    showBox(host, true, text, "Warning", BOX_OK | BOX_ICONEXCLAMATION);
 }
 
 void ShowStoppedEarly(const PluginHost* host, const char* format, const char* path, const char* cause, long points,

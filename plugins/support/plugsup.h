@@ -263,9 +263,22 @@ bool AttributeFinite(const AttributeRec* attribute);
 void ShowNotNumberLeftOut(const PluginHost* host, long count);
 void ShowTooLongLeftOut(const PluginHost* host, long count, long longest);
 void ShowNotFiniteLeftOut(const PluginHost* host, long count);
-// A writer's count covers every record of the scene it did not write:
-// objects, points that no written face uses, attributes, settings, tables.
-void ShowUnwritableLeftOut(const PluginHost* host, long count);
+// What a writer did not write, by kind: every record of the scene that the
+// file does not carry.
+struct LeftOut {
+    long objects = 0;
+    long points = 0;      // points that no written object stands on
+    long attributes = 0;
+    long textures = 0;    // texture slots and the image map
+    long settings = 0;    // global settings, each group the file writes together once
+};
+// Names each kind left out, with its count, into `text` ("2 objects and 6
+// points that no written object uses"); answers how many there are in all.
+long NameLeftOut(const LeftOut& leftOut, char* text, size_t size);
+// One "Warning" box that names each kind left out ("2 objects and 6 points
+// that no written object uses were left out of the file: ..."); nothing when
+// nothing was.
+void ShowUnwritableLeftOut(const PluginHost* host, const LeftOut& leftOut);
 // A load that met a truncation or damage keeps what came before it and says
 // so once: "Damaged <format> file: <path> <cause>." with the points and
 // objects this load made. `cause` reads on from the path ("ends early",

@@ -20,6 +20,13 @@ bool scenePoint(const PluginState* state, int32_t index, Vec3* out)
     return true;
 }
 
+// An object that does not go into the file: counted, false.
+bool leftOut(RenderScene* scene)
+{
+    ++scene->leftOut;
+    return false;
+}
+
 bool decomposedKind(int16_t kind) { return kind == OBJ_ANNULUS || kind == OBJ_SUPERQUADRIC || kind == OBJ_PARALLELOGRAM; }
 
 // The object's attribute when the scene has it and can write it; -1 when the
@@ -134,7 +141,7 @@ bool RenderShapeOf(RenderScene* scene, int32_t index, RenderShape* shape)
     case OBJ_SPHERE:
         shape->kind = SHAPE_SPHERE;
         if (!scenePoint(state, o->sphere.center, &shape->center))
-            return false;
+            return leftOut(scene);
         shape->radius = o->sphere.radius;
         finite = finite3(shape->center) && isfinite(shape->radius);
         break;
@@ -144,7 +151,7 @@ bool RenderShapeOf(RenderScene* scene, int32_t index, RenderShape* shape)
         Vec3 a, b, c;
         const PolygonRec& f = o->polygon;  // the parallelogram has the same layout
         if (!scenePoint(state, f.pointA, &a) || !scenePoint(state, f.pointB, &b) || !scenePoint(state, f.pointC, &c))
-            return false;
+            return leftOut(scene);
         if (kind == OBJ_POLYGON) {
             shape->corners = {a, b, c};
         } else {
@@ -161,7 +168,7 @@ bool RenderShapeOf(RenderScene* scene, int32_t index, RenderShape* shape)
             const AnnulusRec& r = o->annulus;
             shape->kind = SHAPE_RING;
             if (!scenePoint(state, r.center, &shape->center))
-                return false;
+                return leftOut(scene);
             shape->innerRadius = fmin(fabs(r.radius1), fabs(r.radius2));
             shape->radius = fmax(fabs(r.radius1), fabs(r.radius2));
             shape->normal = orient({0, 0, 1}, r.rotX, r.rotY, r.rotZ);
@@ -173,9 +180,9 @@ bool RenderShapeOf(RenderScene* scene, int32_t index, RenderShape* shape)
         shape->kind = SHAPE_TRIANGLES;
         Vec3 center;
         if (!scenePoint(state, o->sphere.center, &center))  // `center` sits where the sphere's does
-            return false;
+            return leftOut(scene);
         if (!part || part->triangleCount <= 0 || part->vertexCount <= 0 || !part->vertices || !part->triangles)
-            return false;  // nothing to draw (too few segments)
+            return leftOut(scene);  // nothing to draw (too few segments)
         finite = partTriangles(*part, shape->corners);
         break;
     }
@@ -183,7 +190,7 @@ bool RenderShapeOf(RenderScene* scene, int32_t index, RenderShape* shape)
         const LightSourceRec& l = o->light;
         shape->kind = SHAPE_LIGHT;
         if (!scenePoint(state, l.center, &shape->center))
-            return false;
+            return leftOut(scene);
         for (int k = 0; k < 3; ++k)
             shape->color[k] = l.color[k];
         shape->spherical = l.spherical != 0;

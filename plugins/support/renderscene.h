@@ -44,15 +44,15 @@ struct RenderScene {
     bool decomposed;
     int32_t nextPart;
     int32_t lastObject;
-    long leftOut;  // wave sources, and objects holding a value that is not a finite number
+    long leftOut;  // the objects not written
 };
 
 // Takes the decomposition when the scene holds a primitive that needs it.
 void StartRenderScene(RenderScene* scene, const PluginHost* host, const PluginState* state, unsigned options);
 // The shape of object `index`. Objects are asked for in increasing order.
-// False when the object is not written: a kind no renderer draws (a wave
-// source) or a value that is not finite, each of which adds one to
-// `leftOut`, references outside the scene, or nothing to draw.
+// False when the object is not written, which adds one to `leftOut`: a
+// kind no renderer draws (a wave source), a value that is not finite, a
+// point the scene does not have, or nothing to draw.
 bool RenderShapeOf(RenderScene* scene, int32_t index, RenderShape* shape);
 // Gives the decomposition back.
 void EndRenderScene(RenderScene* scene);

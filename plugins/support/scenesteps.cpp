@@ -56,3 +56,39 @@ bool TakeWritableFace(const PluginBlock& block, const ObjectRec* object, bool (*
     }
     return true;
 }
+
+void CarryPoints(CarriedPoints* points, const PluginBlock& block, const ObjectRec* object)
+{
+    if (!object)
+        return;
+    int32_t refs[3];
+    int count = 1;
+    switch (object->header.kind) {
+    case OBJ_POLYGON:
+    case OBJ_PARALLELOGRAM:
+        refs[0] = object->polygon.pointA, refs[1] = object->polygon.pointB, refs[2] = object->polygon.pointC;
+        count = 3;
+        break;
+    case OBJ_SPHERE: refs[0] = object->sphere.center; break;
+    case OBJ_ANNULUS: refs[0] = object->annulus.center; break;
+    case OBJ_SUPERQUADRIC: refs[0] = object->superq.center; break;
+    case OBJ_WAVESOURCE: refs[0] = object->wave.center; break;
+    case OBJ_LIGHTSOURCE: refs[0] = object->light.center; break;
+    default: return;
+    }
+    const int32_t lastPoint = *block.lastPoint;
+    if (lastPoint >= 0 && points->carried.size() < size_t(lastPoint) + 1)
+        points->carried.resize(size_t(lastPoint) + 1, 0);
+    for (int k = 0; k < count; ++k)
+        if (refs[k] >= 0 && refs[k] <= lastPoint)
+            points->carried[size_t(refs[k])] = 1;
+}
+
+long PointsNotCarried(const CarriedPoints& points, const PluginBlock& block)
+{
+    long lost = 0;
+    for (int32_t i = 0; i <= *block.lastPoint; ++i)
+        if (block.points[i] && (size_t(i) >= points.carried.size() || !points.carried[size_t(i)]))
+            ++lost;
+    return lost;
+}

@@ -1,9 +1,13 @@
-// Two steps that many format libraries take the same way: a reader making a
-// scene point from three numbers of its file, and a writer of faces only
-// telling which objects it can write. Portable: no <windows.h>.
+// Steps that many format libraries take the same way: a reader making a
+// scene point from three numbers of its file, a writer of faces only
+// telling which objects it can write, and a writer that carries points only
+// as parts of its objects counting the points it loses. Portable: no
+// <windows.h>.
 #pragma once
 
 #include <stdint.h>
+
+#include <vector>
 
 #include "plugins/support/plugsup.h"
 
@@ -41,3 +45,14 @@ bool TakeWritableFace(const PluginBlock& block, const ObjectRec* object, bool (*
 
 // For `fits`: any finite number.
 inline bool FitsDouble(double value) { return isfinite(value); }
+
+// For a format whose points go out only as parts of the objects written (a
+// face's corners, a primitive's centre): the points those objects stand on.
+// A point that none of them stands on is lost with the save and counted.
+struct CarriedPoints {
+    std::vector<uint8_t> carried;  // one flag per scene point
+};
+// Marks the points that `object`, which went into the file, stands on.
+void CarryPoints(CarriedPoints* points, const PluginBlock& block, const ObjectRec* object);
+// The points of the scene that no written object stands on.
+long PointsNotCarried(const CarriedPoints& points, const PluginBlock& block);

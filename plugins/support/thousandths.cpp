@@ -85,13 +85,15 @@ bool BuildFaceSet(const PluginState* state, bool lightOnlyPointsToo, FaceSet* se
         }
         std::vector<int32_t> vertexOf(use.size(), -1);
         for (int32_t i = 0; i <= lastPoint; ++i) {
-            if (use[size_t(i)] == 1 && !lightOnlyPointsToo)
+            if (use[size_t(i)] == 1 && !lightOnlyPointsToo) {
+                set->lightOnly.push_back(i);
                 continue;
+            }
             const PointRec* p = block.points[i];
             if (!writablePoint(p)) {
-                // One that a face uses is counted with the face.
-                if (p && use[size_t(i)] == 0)
-                    ++set->leftOut;
+                // Lost, and the faces on it with it.
+                if (p)
+                    ++set->leftOut.points;
                 continue;
             }
             vertexOf[size_t(i)] = int32_t(set->vertices.size());
@@ -107,7 +109,7 @@ bool BuildFaceSet(const PluginState* state, bool lightOnlyPointsToo, FaceSet* se
             // A point that a face uses has its vertex when its values fit,
             // so a face that the filter takes has all three.
             WritableFace taken;
-            if (!TakeWritableFace(block, object, FitsThousandths, &taken, &set->leftOut))
+            if (!TakeWritableFace(block, object, FitsThousandths, &taken, &set->leftOut.objects))
                 continue;
             int32_t v[3];
             for (int k = 0; k < 3; ++k)

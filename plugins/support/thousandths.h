@@ -51,14 +51,15 @@ struct IffBuilder {
 // triangles as they are and parallelograms as two triangles over their
 // fourth corner, which gets a vertex of its own. Objects that refer to
 // nothing, or to coordinates that 32-bit thousandths cannot hold, and such
-// points that nothing uses, are counted in `leftOut`.
+// points, are counted in `leftOut`.
 struct FaceSet {
     struct Vertex {
         double x, y, z;
     };
     std::vector<Vertex> vertices;
-    std::vector<int32_t> corners;  // three vertex numbers per triangle
-    long leftOut = 0;
+    std::vector<int32_t> corners;    // three vertex numbers per triangle
+    std::vector<int32_t> lightOnly;  // without `lightOnlyPointsToo`: the points left to the light sources
+    LeftOut leftOut;
 };
 // False when there is no memory for the tables.
 bool BuildFaceSet(const PluginState* state, bool lightOnlyPointsToo, FaceSet* set);

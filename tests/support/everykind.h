@@ -80,12 +80,13 @@ inline std::vector<EveryKindRow> EveryKindRows()
          {"wave source", Itself(OBJ_WAVESOURCE, f.wave), 0},
          {"light source", Itself(OBJ_LIGHTSOURCE, f.light), 0}};
     // A language of shapes, not of points: a point goes out only as a
-    // shape's corner or centre, and only objects are counted (here the wave
-    // source, where the language has nothing for it).
-    auto ShapesOnly = [](long wave) {
-        return std::vector<Fate>{{"lone point", {}, 0},   {"triangle", {}, 0},      {"sphere", {}, 0},
+    // shape's corner or centre, so the point of nothing is counted, and so
+    // is an object the language has nothing for (here the wave source) with
+    // its centre.
+    auto ShapesOnly = [](bool waveLeftOut) {
+        return std::vector<Fate>{{"lone point", {}, 1},   {"triangle", {}, 0},      {"sphere", {}, 0},
                                  {"annulus", {}, 0},      {"superquadric", {}, 0}, {"parallelogram", {}, 0},
-                                 {"wave source", {}, wave}, {"light source", {}, 0}};
+                                 {"wave source", {}, waveLeftOut ? 2 : 0}, {"light source", {}, 0}};
     };
     return {
         {LIB_QNQN3D, "kinds.qnd", all, {}, 12, {f.lone}},
@@ -99,20 +100,21 @@ inline std::vector<EveryKindRow> EveryKindRows()
           {"wave source", {}, 1},
           {"light source", Itself(OBJ_LIGHTSOURCE, f.light), 0}},
          {}},
-        // Shapes, not points: only the objects it has no keyword for are counted.
+        // Shapes, not points: the point of nothing is counted, and so are the
+        // objects it has no keyword for, each with its centre.
         {LIB_QNNFF, "kinds.nff",
-         {{"lone point", {}, 0},
+         {{"lone point", {}, 1},
           {"triangle", TriangleOf(f), 0},
           {"sphere", Itself(OBJ_SPHERE, f.sphere), 0},
-          {"annulus", {}, 1},
-          {"superquadric", {}, 1},
+          {"annulus", {}, 2},
+          {"superquadric", {}, 2},
           {"parallelogram", CutAlongAD(f), 0},
-          {"wave source", {}, 1},
+          {"wave source", {}, 2},
           {"light source", Itself(OBJ_LIGHTSOURCE, f.light), 0}},
          {}},
         // The twelve points and the fourth corner.
         {LIB_QN3DWS, "kinds.3dw", FacesOnly(f, 0, 1, CutAlongAD(f)), {}, 13, {f.lone, f.sphere, f.annulus, f.superquadric, f.wave, f.light, f.fourth()}},
-        {LIB_QNTART, "kinds.inp", ShapesOnly(0),
+        {LIB_QNTART, "kinds.inp", ShapesOnly(false),
          {"\ntriangle ", "\nsphere ", "\nring ", "\nsuperq ", "\nquad ", "\nwave ", "\nlight "}},
         {LIB_QNPOVCAD, "kinds.cad",
          {{"lone point", {}, 1},
@@ -144,13 +146,14 @@ inline std::vector<EveryKindRow> EveryKindRows()
         {LIB_QNENVI, "kinds.env", FacesOnly(f, 0, 1, CutAlongBC(f)), {}},
         {LIB_QNWAVEFR, "kinds.obj", FacesOnly(f, 0, 1, CutAlongAD(f)), {}},
         {LIB_QNVS3D, "kinds.geo", FacesOnly(f, 0, 1, CutAlongAD(f)), {}},
-        // The triangle's points, the parallelogram's and its fourth corner.
-        {LIB_QNNAPCAD, "kinds.mdl", FacesOnly(f, 0, 1, CutAlongAD(f)), {}},
+        // Polygons of corner values: the triangle's points, the parallelogram's
+        // and its fourth corner come back; every other point is counted.
+        {LIB_QNNAPCAD, "kinds.mdl", FacesOnly(f, 1, 2, CutAlongAD(f)), {}},
         {LIB_QNSCLPTU, "kinds.scn", FacesOnly(f, 1, 2, CutAlongBC(f)), {}, 7},
         // Annuli, superquadrics and parallelograms go out as triangles.
-        {LIB_QNPOV10, "kinds.pov", ShapesOnly(1), {"triangle {", "sphere {", "light_source {"}},
-        {LIB_QNVIVID2, "kinds.v", ShapesOnly(1), {"polygon {", "sphere {", "ring {", "light {"}},
-        {LIB_QNSTRATI, "kinds.str", ShapesOnly(0),
+        {LIB_QNPOV10, "kinds.pov", ShapesOnly(true), {"triangle {", "sphere {", "light_source {"}},
+        {LIB_QNVIVID2, "kinds.v", ShapesOnly(true), {"polygon {", "sphere {", "ring {", "light {"}},
+        {LIB_QNSTRATI, "kinds.str", ShapesOnly(false),
          {"\ntriangle ", "\nsphere ", "\nannulus ", "\nsuperquadric ", "\nparallelogram ", "\nwave ",
           "\nlight "}},
         {LIB_QNDBW20, "kinds.inp", all, {}},

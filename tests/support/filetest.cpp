@@ -273,11 +273,30 @@ std::string BoxTexts(const MessageBoxRecorder& boxes)
     return all;
 }
 
-std::string UnwritableText(long count)
+std::string UnwritableText(long objects, long points, long attributes, long textures, long settings)
 {
-    if (count == 1)
-        return "1 record of the scene was left out of the file: this format cannot carry it.";
-    return std::to_string(count) + " records of the scene were left out of the file: this format cannot carry them.";
+    const std::pair<long, std::string> kinds[] = {{objects, "object"},
+                                                  {points, "point"},
+                                                  {attributes, "attribute"},
+                                                  {textures, "texture"},
+                                                  {settings, "global setting"}};
+    std::vector<std::string> parts;
+    long total = 0;
+    for (const auto& [count, word] : kinds) {
+        if (count <= 0)
+            continue;
+        total += count;
+        std::string part = std::to_string(count) + " " + word + (count == 1 ? "" : "s");
+        if (word == "point")
+            part += " that no written object uses";
+        parts.push_back(part);
+    }
+    std::string text;
+    for (size_t i = 0; i < parts.size(); ++i)
+        text += (i == 0 ? "" : i + 1 == parts.size() ? " and " : ", ") + parts[i];
+    if (total == 1)
+        return text + " was left out of the file: this format cannot carry it.";
+    return text + " were left out of the file: this format cannot carry them.";
 }
 
 std::string NotFiniteText(long count)

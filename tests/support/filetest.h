@@ -56,9 +56,19 @@ void ExpectBoxes(const MessageBoxRecorder& boxes, const std::vector<std::pair<co
 // exclamation icon) of that text, owned by `owner` unless it is null.
 void ExpectWarningOrNone(const MessageBoxRecorder& boxes, const std::string& text, HWND owner = nullptr);
 
-// The one box a writer shows for `count` records it could not write, and a
-// reader for `count` records it left out for values that are not finite.
-std::string UnwritableText(long count);
+// The one box a writer shows for the records it could not write, kind by
+// kind (points: those that no written object uses), and a reader for
+// `count` records it left out for values that are not finite.
+std::string UnwritableText(long objects, long points = 0, long attributes = 0, long textures = 0, long settings = 0);
+// The same counts as one value, for tables of cases.
+struct LeftOutCounts {
+    long objects = 0, points = 0, attributes = 0, textures = 0, settings = 0;
+    long total() const { return objects + points + attributes + textures + settings; }
+};
+inline std::string UnwritableText(const LeftOutCounts& c)
+{
+    return UnwritableText(c.objects, c.points, c.attributes, c.textures, c.settings);
+}
 std::string NotFiniteText(long count);
 // ... for a number that is missing or is no number, and for one longer than
 // `longest` characters.

@@ -155,11 +155,26 @@ struct Fate {
     long counted;
 };
 
-inline long CountedIn(const std::vector<Fate>& fates)
+// What the box after the save counts for the fates, by kind: the point of
+// nothing is a point; an object counted is one object, and anything more
+// counted with it its points.
+struct Counted {
+    long objects = 0, points = 0;
+    long total() const { return objects + points; }
+};
+inline Counted CountedIn(const std::vector<Fate>& fates)
 {
-    long count = 0;
-    for (const Fate& f : fates)
-        count += f.counted;
+    Counted count;
+    for (const Fate& f : fates) {
+        if (f.counted <= 0)
+            continue;
+        if (strcmp(f.record, "lone point") == 0) {
+            count.points += f.counted;
+        } else {
+            count.objects += 1;
+            count.points += f.counted - 1;
+        }
+    }
     return count;
 }
 
