@@ -20,10 +20,14 @@ command -v setpriv >/dev/null || { echo "save_other_user: setpriv (util-linux) i
 OWNER=4242     # the first user, whose files are saved over
 SAVER=4243     # the second user, in the shared group
 SHARED_GROUP=4300
-WORK=$BUILD/save_other_user
-rm -rf "$WORK"
-mkdir -p "$WORK/home" "$WORK/shared"
+# The second user must reach the program, and a checkout may lie where only
+# its owner can (under /root): the converter and its libraries are copied
+# into a folder of the run's own.
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/qn3d-save-other-user.XXXXXX")
+mkdir -p "$WORK/home" "$WORK/shared" "$WORK/bin"
 chmod 755 "$WORK"
+cp "$BUILD/bin/qnconvert.exe" "$BUILD"/bin/*.dll "$WORK/bin/"
+chmod -R a+rX "$WORK/bin"
 chown "$SAVER:$SAVER" "$WORK/home"
 chown "$OWNER:$SHARED_GROUP" "$WORK/shared"
 chmod 775 "$WORK/shared"
@@ -39,7 +43,7 @@ as_saver wineboot -i >"$WORK/prefix.log" 2>&1 </dev/null
 as_saver wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >>"$WORK/prefix.log" 2>&1 </dev/null
 # The display driver changes with the next server.
 as_saver wineserver -k >/dev/null 2>&1
-trap 'as_saver wineserver -k >/dev/null 2>&1' EXIT
+trap 'as_saver wineserver -k >/dev/null 2>&1; rm -rf "$WORK"' EXIT
 
 failures=0
 # NAME | OWNER:GROUP | MODE | what the save's box says ("-": no box; the file
@@ -55,7 +59,7 @@ while IFS='|' read -r name owner mode said; do
   echo "old contents" >"$target"
   chown "$owner" "$target"
   chmod "$mode" "$target"
-  as_saver wine "$BUILD/bin/qnconvert.exe" QNRAW "Z:$WORK/triangle.raw" QNRAW "Z:$target" \
+  as_saver wine "$WORK/bin/qnconvert.exe" QNRAW "Z:$WORK/triangle.raw" QNRAW "Z:$target" \
     >"$WORK/log" 2>&1 </dev/null
   status=$?
   kept=$(stat -c %u:%g:%a "$target")
