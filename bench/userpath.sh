@@ -101,4 +101,4 @@ done
 echo "medians of $RUNS runs, in turn with assimp; open: from the file dialog's OK until the program is idle;"
 echo "load s: from the OK until the load's popup is gone; open/a, load/a: open s and load s over assimp's time;"
 echo "views and renders: from the command until idle; memory: peak working set of qn3d.exe after the open"
-echo "and at the end, peak resident size of assimp; load: the 1-minute load average before and after each series"
+echo "and at the end, peak resident size of assimp; load: the 1-minute load average before and after the runs of each file"
