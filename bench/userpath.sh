@@ -21,6 +21,8 @@
 # end; assimp_peak_KiB: assimp's peak resident size; load_before, load_after:
 # the 1-minute load average before and after the series.
 #   bench/userpath.sh [RUNS] [SIZES...]
+# A run whose driver fails is run once more, after a line
+#   RETRY scene format triangles: the driver's failure
 # QN3D_FORMATS="raw obj" limits the formats, QN3D_SCENES="terrain" the scenes.
 set -euo pipefail
 
@@ -59,6 +61,7 @@ settings() {
 
 FORMATS=(${QN3D_FORMATS:-raw nff dxf 3ds obj})
 SCENES=(${QN3D_SCENES:-random terrain})
+drive() { wine "$DRIVER" time "$(winpath "$WORK")" "$1" "$(winpath "$2")" >"$WORK/driver.log" 2>&1 </dev/null; }
 # The random scene's files are those of bench/side_by_side.sh.
 file_of() { case $1 in random) echo "$FILES/tri$3.$2" ;; *) echo "$FILES/$1$3.$2" ;; esac; }
 printf '%-7s %-4s %9s %8s %8s %8s %6s %6s %7s %7s %7s %7s %7s %7s %9s %9s %9s %11s\n' scene file triangles "open s" \
@@ -72,8 +75,12 @@ for scene in "${SCENES[@]}"; do
       : >"$WORK/ours" && : >"$WORK/theirs"
       before=$(load)
       for ((run = 0; run < RUNS; ++run)); do
-        wine "$DRIVER" time "$(winpath "$WORK")" "$format" "$(winpath "$file")" >"$WORK/driver.log" 2>&1 </dev/null ||
-          { tr -d '\r' <"$WORK/driver.log" >&2; exit 1; }
+        # Every wait of the driver has a limit; a run whose driver failed is
+        # run once more, and the failure is said (RETRY) in the output.
+        if ! drive "$format" "$file"; then
+          echo "RETRY $scene $format $size: $(tr -d '\r' <"$WORK/driver.log" | grep -m1 '^FAIL' || echo "the driver failed")"
+          drive "$format" "$file" || { tr -d '\r' <"$WORK/driver.log" >&2; exit 1; }
+        fi
         tr -d '\r' <"$WORK/driver.log" | awk '
           $1 == "TIME" { t[$2] = $3; if ($2 == "open") { p = $5; o = $7 } }
           $1 == "PEAK" && NF == 3 { peak[$2] = $3 }

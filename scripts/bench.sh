@@ -50,7 +50,8 @@ busy() {
     /^top -/ { frame++; listing = 0 }
     $1 == "PID" { listing = 1; next }
     frame == 2 && listing && $9 + 0 >= 20 && $12 != "top" { count[$12]++ }
-    END { for (name in count) print count[name], name }' | sort -k1,1nr -k2 | awk '{ printf "%s%s %s", NR > 1 ? ", " : "", $1, $2 }'
+    END { for (name in count) print count[name], name }' |
+    sort -k1,1nr -k2 | awk '{ printf "%s%s %s", (NR > 1 ? ", " : ""), $1, $2 }'
 }
 stamp() {
   note "$1" "$(date -u '+%Y-%m-%d %H:%M')"
