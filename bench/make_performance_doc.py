@@ -85,16 +85,18 @@ def read_side(path):
 
 def read_user(path):
     """([(scene, format, size, runs, {field: value})], [lines that say the
-    script stopped])."""
-    rows, failures = [], []
+    script stopped], [lines that say a run was run again])."""
+    rows, failures, retries = [], [], []
     for line in lines_of(path):
         words = line.split()
         if words[:1] == ["USER"] and len(words) == 5 + len(USER_FIELDS):
             values = dict(zip(USER_FIELDS, (float(w) for w in words[5:])))
             rows.append((words[1], words[2], int(words[3]), int(words[4]), values))
+        elif words[:1] == ["RETRY"]:
+            retries.append(line.strip())
         elif words[:1] in (["FAILED"], ["FAIL"]) or "the program read" in line or "must be built" in line:
             failures.append(line.strip())
-    return rows, failures
+    return rows, failures, retries
 
 
 class Series:
@@ -107,7 +109,7 @@ class Series:
                     for stage in ("programs", "side", "user")}
         self.programs = read_programs(os.path.join(logs, "programs.log"))
         self.side, self.side_failures = read_side(os.path.join(logs, "side.log"))
-        self.user, self.user_failures = read_user(os.path.join(logs, "user.log"))
+        self.user, self.user_failures, self.user_retries = read_user(os.path.join(logs, "user.log"))
 
 
 def seconds(value):
@@ -577,6 +579,10 @@ def user_section(series):
                 held = "not measured"
             out.append("| %s | %s | %s | %s |" % (what, scene, " | ".join(cells), held))
     for one in measured:
+        for retry in one.user_retries:
+            out.append("")
+            out.append("A run in series %s was run again after the driver failed (its figures are those of the "
+                       "second try): `%s`." % (one.name, retry))
         for failure in one.user_failures:
             out.append("")
             out.append("The script stopped in series %s: `%s`." % (one.name, failure))

@@ -225,6 +225,14 @@ class UserPathSection(unittest.TestCase):
         self.assertIn("From 3 series (`bash bench/userpath.sh`); medians of 3 runs in each.", section)
         self.assertIn("The script stopped in series series2: `FAILED userpath 1`", section)
 
+    def test_a_run_run_again_is_said_and_is_no_stop(self):
+        retry = 'RETRY random nff 10000: FAIL in scenario time, step 7 (quick): no "Status" popup within 120 s'
+        section = part(write_series({"user": user_line("nff", 10000) + retry + "\n"}), USER_SECTION)
+        self.assertIn("A run in series series0 was run again after the driver failed (its figures are those of the "
+                      "second try): `%s`." % retry, section)
+        self.assertNotIn("stopped", section)
+        self.assertEqual(table_row(part(section, "### 10,000 triangles"), "random", "NFF")[-1], "1")
+
     def test_the_sections_stay_in_order(self):
         doc = write_doc("", "SIDE raw 10000 3 .1 .1 .1 .1 1 1 .4\n", user_line("raw", 10000))
         headings = [line for line in doc.splitlines() if line.startswith("## ")]
