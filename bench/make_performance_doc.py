@@ -263,7 +263,7 @@ def series_section(series):
     out.append("")
     out.append("The machine is shared: what else it was doing is in the last two columns, the processes that "
                "used a fifth of a core or more over one second at the start and at the end of each stage, by "
-               "name and count (a compiler is `cc1plus`, Wine's programs are `wineserver`, `wine64-preloader` "
+               "count and name (the system keeps 15 characters of a name; a compiler is `cc1plus`, Wine's programs are `wineserver`, `wine64-preloader` "
                "and the like). The load average is over 1, 5 and 15 minutes.")
     out.append("")
     out.append("| series | command | commit | stage | UTC | load at the start | load at the end "
