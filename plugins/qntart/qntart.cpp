@@ -1011,19 +1011,7 @@ bool objectCarried(const PluginBlock& block, const ObjectRec* object)
     if (!ObjectValuesFinite(object))
         return false;
     int32_t refs[3] = {};
-    int count = 1;
-    switch (kind) {
-    case OBJ_POLYGON:
-    case OBJ_PARALLELOGRAM:
-        refs[0] = object->polygon.pointA, refs[1] = object->polygon.pointB, refs[2] = object->polygon.pointC;
-        count = 3;
-        break;
-    case OBJ_SPHERE: refs[0] = object->sphere.center; break;
-    case OBJ_ANNULUS: refs[0] = object->annulus.center; break;
-    case OBJ_SUPERQUADRIC: refs[0] = object->superq.center; break;
-    case OBJ_WAVESOURCE: refs[0] = object->wave.center; break;
-    default: refs[0] = object->light.center; break;
-    }
+    const int count = ObjectPointIndices(object, refs);
     for (int k = 0; k < count; ++k)
         if (!pointInScene(block, refs[k]) || !finitePoint(block.points[refs[k]]))
             return false;

@@ -57,25 +57,30 @@ bool TakeWritableFace(const PluginBlock& block, const ObjectRec* object, bool (*
     return true;
 }
 
+int ObjectPointIndices(const ObjectRec* object, int32_t refs[3])
+{
+    switch (object->header.kind) {
+    case OBJ_POLYGON:
+    case OBJ_PARALLELOGRAM:
+        refs[0] = object->polygon.pointA, refs[1] = object->polygon.pointB, refs[2] = object->polygon.pointC;
+        return 3;
+    case OBJ_SPHERE: refs[0] = object->sphere.center; return 1;
+    case OBJ_ANNULUS: refs[0] = object->annulus.center; return 1;
+    case OBJ_SUPERQUADRIC: refs[0] = object->superq.center; return 1;
+    case OBJ_WAVESOURCE: refs[0] = object->wave.center; return 1;
+    case OBJ_LIGHTSOURCE: refs[0] = object->light.center; return 1;
+    default: return 0;
+    }
+}
+
 void CarryPoints(CarriedPoints* points, const PluginBlock& block, const ObjectRec* object)
 {
     if (!object)
         return;
     int32_t refs[3];
-    int count = 1;
-    switch (object->header.kind) {
-    case OBJ_POLYGON:
-    case OBJ_PARALLELOGRAM:
-        refs[0] = object->polygon.pointA, refs[1] = object->polygon.pointB, refs[2] = object->polygon.pointC;
-        count = 3;
-        break;
-    case OBJ_SPHERE: refs[0] = object->sphere.center; break;
-    case OBJ_ANNULUS: refs[0] = object->annulus.center; break;
-    case OBJ_SUPERQUADRIC: refs[0] = object->superq.center; break;
-    case OBJ_WAVESOURCE: refs[0] = object->wave.center; break;
-    case OBJ_LIGHTSOURCE: refs[0] = object->light.center; break;
-    default: return;
-    }
+    const int count = ObjectPointIndices(object, refs);
+    if (count == 0)
+        return;
     const int32_t lastPoint = *block.lastPoint;
     if (lastPoint >= 0 && points->carried.size() < size_t(lastPoint) + 1)
         points->carried.resize(size_t(lastPoint) + 1, 0);

@@ -46,6 +46,10 @@ bool TakeWritableFace(const PluginBlock& block, const ObjectRec* object, bool (*
 // For `fits`: any finite number.
 inline bool FitsDouble(double value) { return isfinite(value); }
 
+// The points `object` stands on (a face's three corners, a primitive's
+// centre) into `refs`, and how many; 0 for a kind that stands on none.
+int ObjectPointIndices(const ObjectRec* object, int32_t refs[3]);
+
 // For a format whose points go out only as parts of the objects written (a
 // face's corners, a primitive's centre): the points those objects stand on.
 // A point that none of them stands on is lost with the save and counted.
