@@ -133,6 +133,15 @@ protected:
         MainWindowTest::TearDown();
     }
     std::string path(const char* name) const { return dir.path() + "\\" + name; }
+    // The golden scene in a fresh database, for each case of a table.
+    void startGoldenScene()
+    {
+        ClearDatabase();
+        InitDatabase(window());
+        ResetViewState(window());
+        boxes.clear();
+        BuildGoldenScene();
+    }
     // Through the exports by ordinal, as the program binds them; QNSTRATI,
     // which the program does not bind, is reached the same way.
     void save(const std::string& file)
@@ -237,11 +246,7 @@ TEST_P(RenderWriters, ObjectsOnPointsTheSceneDoesNotHaveAreCounted)
     const std::string golden = qntest::SourcePath(std::string("tests/data/golden/") + GetParam().golden);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ClearDatabase();
-        InitDatabase(window());
-        ResetViewState(window());
-        boxes.clear();
-        BuildGoldenScene();
+        startGoldenScene();
         c.add();
         save(path(outputName().c_str()));
         qntest::LeftOutCounts leftOut = GoldenLeftOut(GetParam().library);
@@ -302,11 +307,7 @@ TEST_P(RenderWriters, SettingsTheFileCannotCarryAreLeftOut)
     const int column = WriterColumn(GetParam().library);
     for (const SettingCase& c : cases) {
         SCOPED_TRACE(c.name);
-        ClearDatabase();
-        InitDatabase(window());
-        ResetViewState(window());
-        boxes.clear();
-        BuildGoldenScene();
+        startGoldenScene();
         c.change();
         save(path(outputName().c_str()));
         qntest::LeftOutCounts leftOut = GoldenLeftOut(GetParam().library);
@@ -395,11 +396,7 @@ TEST_P(PovCamera, LargeFiniteValuesAreWrittenAsTheyAre)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ClearDatabase();
-        InitDatabase(window());
-        ResetViewState(window());
-        boxes.clear();
-        BuildGoldenScene();
+        startGoldenScene();
         c.change();
         save(path(outputName().c_str()));
         // Only the golden scene's wave source is counted.
