@@ -208,7 +208,7 @@ come from.
 
 The first table shows how fast the program opens large scene files, measured
 along the whole path a person takes through File > Open: the library's Load
-through the real DLL, the host's record messages, the "Status" popup, then a
+through the real DLL, the host's record calls, the "Status" popup, then a
 save in the native format. Debian's assimp (`assimp info FILE --raw`) reading
 the same file is the yardstick. The second table lists every benchmark
 program of `bench/`, each timing one step inside the program. The last
@@ -237,9 +237,17 @@ HOW_SIDE = """## How the side-by-side figures are taken
   start-up, shown in the last column, taken off; the quickest never flatters
   our figure); assimp's is its whole command, start-up included. The ratio is
   ours over assimp's: below 1 we are the quicker.
-- "cpu" is user plus system time of the process (`/usr/bin/time`); on a busy
-  machine it is the steadier figure. Memory is the peak resident size of the
-  whole process, Wine's own (about 36 MiB) included.
+- "cpu" is user plus system time of the process (`/usr/bin/time`, in steps
+  of 0.01 s); on a busy machine it is the steadier figure. Ours has the
+  start-up taken off as the wall time has: the processor time of the
+  quickest one-triangle run (not shown). Assimp's is its whole command,
+  start-up included. Memory is the peak resident size of the whole process,
+  Wine's own (about 36 MiB) included.
+- A ratio is taken only in a series where assimp's figure is above zero
+  and, for the wall time, ours is too: assimp's cpu time of a small file can
+  read 0.00, and our wall time can come out at or below zero. Where some
+  series give no ratio, the cell says from how many of the row's series its
+  ratio comes ("2 of 3 series"); "-" where none gives one.
 - Below a million triangles our figure also carries the spread of Wine's
   start-up (the difference between its median and its quickest run), so the
   small files may read worse than they are, and on a busy machine their
@@ -311,9 +319,9 @@ def side_table(series):
         held.append("memory " + verdict([o <= t for o, t in zip(ours_kib, theirs_kib)], len(v)))
         out.append("| %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %d | %s |" % (
             FORMAT_NAMES.get(fmt, fmt), "{:,}".format(size), wall_time(ours), span(theirs, seconds),
-            span([o / t if o > 0 and t > 0 else None for o, t in zip(ours, theirs)], lambda x: "%.2f" % x),
+            ratio_span([o / t if o > 0 and t > 0 else None for o, t in zip(ours, theirs)]),
             span(ours_cpu, lambda x: "%.2f" % x), span(theirs_cpu, lambda x: "%.2f" % x),
-            span([o / t if t > 0 else None for o, t in zip(ours_cpu, theirs_cpu)], lambda x: "%.2f" % x),
+            ratio_span([o / t if t > 0 else None for o, t in zip(ours_cpu, theirs_cpu)]),
             span(ours_kib, mib), span(theirs_kib, mib), target, ", ".join(held), len(v), span(start, seconds)))
     for one in measured:
         for failure in one.side_failures:
@@ -321,6 +329,16 @@ def side_table(series):
             out.append("The script stopped in series %s: `%s`." % (one.name, failure))
     out.append("")
     return out
+
+
+def ratio_span(ratios):
+    """The range of the ratios of the series that give one (None where a
+    series gives none), saying from how many of them when not from all."""
+    given = [r for r in ratios if r is not None]
+    text = span(given, lambda x: "%.2f" % x)
+    if given and len(given) < len(ratios):
+        text += " (%d of %s)" % (len(given), series_count(len(ratios)))
+    return text
 
 
 def grouped(text):
@@ -396,16 +414,21 @@ def programs_table(series):
 BETWEEN = """## What stands between the load and assimp
 
 `bench_recordcost` (in the second table) measures each step a reader takes per
-record on the real main window. A triangle is four host messages (three
-points, one object): {messages} under Wine in these series, where each SendMessage is a
-round trip into Wine's Unix side and a callback into the window procedure.
-Assimp reads a whole triangle, start-up included, in {assimp} at a million RAW
-triangles in these series{share}. A profile
-of the converter on 300,000 RAW triangles (`perf record`, taken once by hand,
-not by this script) put about 40 % of its processor time in the message path
-(the system call dispatcher, win32u, user32), about 20 % at the first stores
-into new records (the cost per page above), and the rest in the reader
-itself and the save.
+record on the real main window. A triangle is four records (three points,
+one object). A library that runs on the main window's thread, as every load
+of the program and of the converter does, makes them by a direct call: the
+main window offers its answers as the window property "QN3D.RecordAnswers".
+Made directly ("NewPoint called directly", "NewObject (triangle) directly";
+the call adds only the choice of its answer), the four records {direct}.
+Sent as four messages, as a library must where no such call is offered,
+they {messages}, each SendMessage a round trip into Wine's Unix side and a
+callback into the window procedure. Assimp's whole triangle, start-up
+included, at a million RAW triangles {assimp}{share}.{verdict}
+A profile of the converter on 300,000 RAW triangles (`perf record`, taken once by hand, not by this script, and
+before records were made by a direct call) put about 40 % of its processor
+time in the message path (the system call dispatcher, win32u, user32),
+about 20 % at the first stores into new records (the cost per page above),
+and the rest in the reader itself and the save.
 
 How the load path is built:
 
@@ -424,12 +447,16 @@ How the load path is built:
 
 
 def between(series):
-    """The cost of a triangle's four messages beside assimp's whole triangle,
-    each series with its own figures."""
-    messages, assimp, shares = [], [], []
+    """The cost of a triangle's four records, made directly and sent as
+    messages, beside assimp's whole triangle, each series with its own
+    figures."""
+    direct, messages, assimp, direct_shares, sent_shares = [], [], [], [], []
     for one in series:
         ns = {fields[0]: fields[1] for _, kind, fields in one.programs if kind == "result"}
-        sent = None
+        made = sent = None
+        if "record_point" in ns and "record_object" in ns:
+            made = (3 * ns["record_point"] + ns["record_object"]) / 1000.0
+            direct.append(made)
         if "record_point_sent" in ns and "record_object_sent" in ns:
             sent = (3 * ns["record_point_sent"] + ns["record_object_sent"]) / 1000.0
             messages.append(sent)
@@ -437,18 +464,34 @@ def between(series):
             if fmt == "raw" and size == 1000000 and v[1] > 0:
                 whole = v[1] / size * 1e6
                 assimp.append(whole)
+                if made is not None:
+                    direct_shares.append(made / whole)
                 if sent is not None:
-                    shares.append(sent / whole)
+                    sent_shares.append(sent / whole)
+    percent = lambda shares: span([100 * x for x in shares], lambda x: "%.0f" % x)
     share = ""
-    if shares:
-        share = (": the four messages that every plug-in must send take %s %% of that on their own"
-                 % span([100 * x for x in shares], lambda x: "%.0f" % x))
-        if min(shares) >= 0.8:
-            share += (", so a ratio of 1.0 at a million triangles is out of reach while the records "
-                      "are made through SendMessage")
-    return BETWEEN.format(messages=span(messages, lambda x: "%.2f" % x, "not measured") + (" µs" if messages else ""),
-                          assimp=span(assimp, lambda x: "%.2f" % x, "(not measured)") + (" µs" if assimp else ""),
-                          share=share)
+    if direct_shares:
+        share = ": the four records made directly take %s %% of it" % percent(direct_shares)
+    if sent_shares:
+        share += (", " if share else ": ") + "the four messages would take %s %%" % percent(sent_shares)
+    verdict = ""
+    quicker = []
+    for fmt in FORMAT_ORDER:
+        ratios = [v[0] / v[1] if v[0] > 0 and v[1] > 0 else None
+                  for one in series for f, size, _, v in one.side if (f, size) == (fmt, 1000000)]
+        if ratios and all(r is not None and r < 1 for r in ratios):
+            quicker.append("%s (%s times assimp's time)" % (FORMAT_NAMES.get(fmt, fmt),
+                                                              span(ratios, lambda x: "%.2f" % x)))
+    if quicker:
+        verdict = (" At a million triangles the first table shows a load quicker than assimp's in every "
+                    "series: %s." % ", ".join(quicker))
+
+    def taken(values, verb):
+        if not values:
+            return "were not measured in these series"
+        return "%s %s µs in these series" % (verb, span(values, lambda x: "%.2f" % x))
+    return BETWEEN.format(direct=taken(direct, "take"), messages=taken(messages, "would take"),
+                          assimp=taken(assimp, "takes"), share=share, verdict=verdict)
 
 
 USER_INTRO = """## The user's path beside assimp

@@ -101,6 +101,24 @@ class SideBySideTable(unittest.TestCase):
                 self.assertEqual(cells[7:10], [cpu_r, ours_mib, theirs_mib])
                 self.assertEqual(cells[11:13], [held, "3"])
 
+    def test_a_ratio_from_fewer_series_than_its_row_says_from_how_many(self):
+        # assimp's cpu time of a small file reads 0.00 in some series, and our
+        # wall time can come out at or below zero: no ratio there.
+        def series(ours, assimp_cpu):
+            return {"side": "SIDE raw 10000 3 %s .02 .03 %s 100 200 .4\n" % (ours, assimp_cpu)}
+        cases = [
+            # (ours wall, assimp cpu) of each series, wall ratio, cpu ratio
+            ([(.04, .01), (.05, 0), (.06, .01)], "2.00–3.00", "3.00 (2 of 3 series)"),
+            ([(.04, 0), (.05, 0), (.06, .01)], "2.00–3.00", "3.00 (1 of 3 series)"),
+            ([(.04, 0), (.05, 0), (.06, 0)], "2.00–3.00", "-"),
+            ([(.04, .01), (.05, .01), (.06, .01)], "2.00–3.00", "3.00"),
+            ([(-.01, .01), (.05, .02), (.06, .01)], "2.50–3.00 (2 of 3 series)", "1.50–3.00"),
+        ]
+        for figures, wall, cpu in cases:
+            with self.subTest(figures=figures):
+                cells = table_row(write_series(*[series(*f) for f in figures]), "RAW", "10,000")
+                self.assertEqual((cells[4], cells[7], cells[12]), (wall, cpu, "3"))
+
     def test_a_script_that_stopped_is_said_with_its_series(self):
         doc = write_series({"side": "the converter did not read /x/tri10.dxf cleanly\nFAILED side_by_side 1\n"})
         self.assertIn("The script stopped in series series0: `the converter did not read /x/tri10.dxf cleanly`",
@@ -274,16 +292,39 @@ FAILED bench_c 3
         self.assertIn("`bench_c` failed in series series0 (exit status 3)", doc)
         self.assertNotIn("series series1 (exit", doc)
 
-    def test_the_messages_of_a_triangle_are_set_against_assimps_whole_triangle(self):
+    def test_the_records_of_a_triangle_are_set_against_assimps_whole_triangle(self):
         log = ("== bench_recordcost\n"
+               "RESULT record_point 20 ns 5 none | 1000000 records | NewPoint called directly\n"
+               "RESULT record_object %d ns 5 none | 1000000 records | NewObject (triangle) directly\n"
                "RESULT record_point_sent 300 ns 5 none | 1000000 records | PM_NEWPOINT\n"
                "RESULT record_object_sent %d ns 5 none | 1000000 records | PM_NEWOBJECT\n")
-        doc = write_series({"programs": log % 400, "side": "SIDE raw 1000000 5 2 2.6 1 1 1 1 .4\n"},
-                           {"programs": log % 1400, "side": "SIDE raw 1000000 5 2 2.3 1 1 1 1 .4\n"})
-        self.assertIn("one object): 1.30–2.30 µs under Wine", doc)
-        self.assertIn("in 2.30–2.60 µs at a million RAW", doc)
-        # 1.30 of 2.60 in one series, 2.30 of 2.30 in the other.
-        self.assertIn("take 50–100 % of that on their own.", doc)
+        doc = write_series({"programs": log % (70, 400), "side": "SIDE raw 1000000 5 2 2.6 1 1 1 1 .4\n"},
+                           {"programs": log % (30, 1400), "side": "SIDE raw 1000000 5 2 2.3 1 1 1 1 .4\n"})
+        section = " ".join(part(doc, "## What stands between the load and assimp").split())
+        self.assertIn("the four records take 0.09–0.13 µs in these series.", section)
+        self.assertIn("they would take 1.30–2.30 µs in these series,", section)
+        self.assertIn("at a million RAW triangles takes 2.30–2.60 µs in these series", section)
+        # 0.13 and 1.30 of 2.60 in one series, 0.09 and 2.30 of 2.30 in the other.
+        self.assertIn(": the four records made directly take 4–5 % of it, the four messages would take 50–100 %.",
+                      section)
+        self.assertNotIn("out of reach", section)
+        self.assertIn("50–100 %. At a million triangles "
+                      "the first table shows a load quicker than assimp's in every series: RAW (0.77–0.87 times "
+                      "assimp's time).", section)
+
+    def test_a_load_is_said_quicker_only_where_every_series_is(self):
+        # RAW is quicker in one series only.
+        doc = write_series({"side": "SIDE raw 1000000 5 2 2.6 1 1 1 1 .4\nSIDE 3ds 1000000 5 1 2 1 1 1 1 .4\n"},
+                           {"side": "SIDE raw 1000000 5 2.7 2.6 1 1 1 1 .4\nSIDE 3ds 1000000 5 1 4 1 1 1 1 .4\n"})
+        section = " ".join(part(doc, "## What stands between the load and assimp").split())
+        self.assertIn("quicker than assimp's in every series: 3D Studio (0.25–0.50 times assimp's time).", section)
+
+    def test_records_not_measured_are_said_so(self):
+        section = " ".join(part(write_series({"programs": "", "side": ""}),
+                                "## What stands between the load and assimp").split())
+        self.assertIn("the four records were not measured in these series.", section)
+        self.assertIn("they were not measured in these series,", section)
+        self.assertIn("at a million RAW triangles were not measured in these series.", section)
 
 
 def meta(start, load, busy):
