@@ -362,7 +362,7 @@ bool HasColour(const std::vector<double>& numbers, const double* c, bool bytes)
 {
     for (int i = 0; i < 3; ++i) {
         const double share = bytes ? c[i] / 255 : c[i], byte = bytes ? c[i] : c[i] * 255;
-        if (!HasNumber(numbers, share, 1e-4) && !HasNumber(numbers, byte, 0.51))
+        if (!HasNumber(numbers, share, 1e-4) && !HasNumber(numbers, byte, 1e-4))
             return false;
     }
     return true;
