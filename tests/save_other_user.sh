@@ -64,7 +64,8 @@ NEW=$(cat "$WORK/home/new.raw")
 
 # A stand-in for each command the helper runs: it does the command's work,
 # then kills the save (whose process id the test writes to a file once it
-# has started it) and waits until it is gone.
+# has started it) and the helper itself (the shells it runs in), as when the
+# session ends: the folder then stays as it was at that moment.
 for command in stat chown chmod; do
   mkdir -p "$WORK/killers/$command"
   cat >"$WORK/killers/$command/$command" <<STANDIN
@@ -75,6 +76,12 @@ while ! [ -s "$WORK/victim" ]; do sleep 0.1; done
 victim=\$(cat "$WORK/victim")
 kill -KILL "\$victim"
 while kill -0 "\$victim" 2>/dev/null; do sleep 0.1; done
+shell=\$PPID
+while [ "\$shell" -gt 1 ] && [ "\$(cat /proc/\$shell/comm)" = sh ]; do
+  parent=\$(awk '/^PPid:/ { print \$2 }' /proc/\$shell/status)
+  kill -KILL "\$shell"
+  shell=\$parent
+done
 exit \$status
 STANDIN
   chmod 755 "$WORK/killers/$command/$command"
@@ -135,6 +142,7 @@ while IFS='|' read -r name owner mode killed said; do
     [ "$kept" = "$owner:$mode" ] || fail "$name: the target is $kept (was $owner:$mode)"
     for file in "$WORK"/shared/*; do
       [ "$file" = "$target" ] && continue
+      [ -n "${QN_DEBUG:-}" ] && echo "DEBUG $(stat -c '%n %u:%g:%a %s' "$file")"
       if readable_by_outsiders "$file" "${owner#*:}" && [ -n "$(tr -d '0-9\000\001' <"$file")" ]; then
         fail "$name: $(basename "$file") ($(stat -c %u:%g:%a "$file")) lets outsiders read: '$(cat "$file")'"
       fi
