@@ -6,6 +6,7 @@
 
 #include <errno.h>
 #include <stdint.h>
+#include <stdlib.h>
 #include <string.h>
 
 namespace {
@@ -175,6 +176,8 @@ bool OpenSafeFile(SafeFile* safe, const char* target)
 {
     safe->file = nullptr;
     safe->failed = false;
+    safe->pending = nullptr;
+    safe->pendingUsed = 0;
     safe->temp[0] = '\0';
     safe->target[0] = '\0';
     ForgetSaveFailure();
@@ -194,26 +197,55 @@ bool OpenSafeFile(SafeFile* safe, const char* target)
     safe->file = CreateTempBeside(safe->target, safe->temp, sizeof safe->temp);
     if (!safe->file)
         return false;
-    setvbuf(safe->file, nullptr, _IOFBF, 1 << 16);
+    // The bytes are gathered here and written by the system's own call, so
+    // that a failed write keeps the system's cause (the C library reports a
+    // disk that fills part-way through a write as an invalid argument).
+    setvbuf(safe->file, nullptr, _IONBF, 0);
     return true;
 }
+
+namespace {
+
+constexpr size_t PENDING_SIZE = 1 << 16;
+
+// Writes all of `data` to the temporary file; false with the cause noted.
+bool writeOut(FILE* file, const void* data, size_t count);
+
+bool flushPending(SafeFile* safe)
+{
+    const size_t used = safe->pendingUsed;
+    safe->pendingUsed = 0;
+    return used == 0 || writeOut(safe->file, safe->pending, used);
+}
+
+}  // namespace
 
 bool WriteSafe(SafeFile* safe, const void* data, size_t count)
 {
     if (safe->failed || !safe->file)
         return false;
-    if (count && fwrite(data, 1, count, safe->file) != count) {
-        noteWriteFailure();
-        safe->failed = true;
+    if (!safe->pending) {
+        safe->pending = static_cast<unsigned char*>(malloc(PENDING_SIZE));
+        safe->pendingUsed = 0;
     }
-    return !safe->failed;
+    bool ok = true;
+    if (!safe->pending || count >= PENDING_SIZE - safe->pendingUsed) {
+        ok = (!safe->pending || flushPending(safe)) && (count == 0 || writeOut(safe->file, data, count));
+    } else {
+        memcpy(safe->pending + safe->pendingUsed, data, count);
+        safe->pendingUsed += count;
+    }
+    safe->failed = !ok;
+    return ok;
 }
 
 bool CommitSafeFile(SafeFile* safe)
 {
     if (!safe->file)
         return false;
-    bool ok = !safe->failed;
+    bool ok = !safe->failed && (!safe->pending || flushPending(safe));
+    free(safe->pending);
+    safe->pending = nullptr;
     if (ok && (fflush(safe->file) != 0 || ferror(safe->file))) {
         noteWriteFailure();
         ok = false;
@@ -267,6 +299,29 @@ uint64_t clockAndProcess()
 }
 
 void noteWriteFailure() { noteFailure(GetLastError(), errno); }
+
+bool writeOut(FILE* file, const void* data, size_t count)
+{
+    const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));
+    const char* at = static_cast<const char*>(data);
+    while (count > 0) {
+        // A write the disk had room for only in part is followed by one for
+        // the rest, which fails with the system's own cause.
+        const DWORD chunk = count > (1u << 30) ? (1u << 30) : DWORD(count);
+        DWORD put = 0;
+        if (!WriteFile(handle, at, chunk, &put, nullptr)) {
+            noteFailure(GetLastError(), 0);
+            return false;
+        }
+        if (put == 0) {
+            noteFailure(ERROR_DISK_FULL, 0);
+            return false;
+        }
+        at += put;
+        count -= put;
+    }
+    return true;
+}
 
 // What a long path through GetFinalPathNameByHandle looks like as a plain one.
 bool plainPath(const char* final, char* path, size_t size)
@@ -363,19 +418,46 @@ std::wstring wideText(const char* text, UINT codePage)
 
 bool freeNameBeside(const char* target, char* name, size_t size);
 
+// How much an answer may hold: the longest Unix path of a Windows one.
+constexpr DWORD ANSWER_ROOM = 4 * MAX_PATH;
+
 // Runs `script` in the system's /bin/sh with the Unix names of `paths` as its
 // arguments and that of `answer` (a file no one else has) last, and gives
 // what the script wrote into `answer` before the NUL that ends it. Under Wine
 // no Windows call reads or sets a file's Unix owner, group or exact mode, or
 // where a link that leads nowhere points. Wine starts a Unix program without
-// a handle to wait on, so the answer file is awaited. False when not under
-// Wine, or when the helper could not run or did not answer.
-bool askUnix(const wchar_t* script, std::initializer_list<const char*> paths, const char* answer, std::string* text)
+// a handle to wait on, so the answer file is awaited. The answer file is
+// filled before the script runs, which writes over those bytes without
+// truncating them: on a disk with no room left the save learns it at once,
+// not by waiting for an answer that cannot be written. False (with the cause
+// noted) when not under Wine, or when the helper could not run or did not
+// answer.
+bool askUnix(const wchar_t* script, std::initializer_list<const char*> paths, const char* answer, DWORD room,
+             std::string* text)
 {
     const auto unixName = wineCall<UnixNameProc>("wine_get_unix_file_name");
     const auto dosName = wineCall<DosNameProc>("wine_get_dos_file_name");
     if (!unixName || !dosName)
         return false;
+    {
+        HANDLE file = CreateFileA(answer, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                  nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file == INVALID_HANDLE_VALUE) {
+            noteFailure(GetLastError(), 0);
+            return false;
+        }
+        const std::string blank(room, '\1');
+        DWORD put = 0;
+        const BOOL wrote = WriteFile(file, blank.data(), room, &put, nullptr);
+        DWORD error = !wrote ? GetLastError() : put != room ? ERROR_DISK_FULL : 0;
+        if (!CloseHandle(file) && !error)
+            error = GetLastError();
+        if (error) {
+            noteFailure(error, 0);
+            DeleteFileA(answer);
+            return false;
+        }
+    }
     std::wstring line = L"sh -c";
     addArgument(line, script);
     addArgument(line, L"sh");
@@ -413,51 +495,86 @@ bool askUnix(const wchar_t* script, std::initializer_list<const char*> paths, co
                 fclose(file);
             }
             // The NUL comes last: everything before it has been written.
-            answered = !text->empty() && text->back() == '\0';
-            if (!answered)
+            const size_t end = text->find('\0');
+            answered = end != std::string::npos;
+            if (answered)
+                text->resize(end);
+            else
                 Sleep(2);
         }
     }
     HeapFree(GetProcessHeap(), 0, shell);
     DeleteFileA(answer);
-    if (answered)
-        text->pop_back();
+    if (!answered)
+        noteOwnCause("The system's /bin/sh, which reads and sets the file's Unix owner and permissions, did not "
+                     "answer.");
     return answered;
 }
 
 // What keepUnixOwnership could do.
 enum class UnixKeep {
-    KEPT,      // the new file has the old one's owner, group and mode
-    IN_PLACE,  // it cannot have them: `backup` is made to write over the old file in place
-    FAILED,
+    KEPT,         // the new file has the old one's owner, group and mode
+    NOT_THEIRS,   // it cannot have that owner and group: the save must not go on
+    FAILED,       // the mode could not be given
+    NOT_ANSWERED  // the helper did not answer (the cause is noted)
 };
 
 // Gives the new file `to` the Unix owner, group and mode of the old file
-// `from`. A new file gets the saver's own user and group and the default
-// mode whatever the old file had; the saver may give it a group of its own,
-// but only the superuser another owner. Where that cannot be done, the
-// helper makes `backup` beside the old file, empty and readable by the saver
-// alone, to keep the old contents while the new ones are written over the
-// old file. On Windows there is nothing to do here: the replace keeps the
-// old file's owner and access rights.
-UnixKeep keepUnixOwnership(const char* from, const char* to, const char* backup)
+// `from`. A new file gets the saver's own user and group whatever the old
+// file had; the saver may give it a group of its own, but only the superuser
+// another owner. The owner and group come first, while the new file is still
+// readable by the saver alone, then the mode: at no moment can anyone read
+// it whom the old file keeps out. On Windows there is nothing to do here:
+// the replace keeps the old file's owner and access rights.
+UnixKeep keepUnixOwnership(const char* from, const char* to)
 {
     if (!wineCall<UnixNameProc>("wine_get_unix_file_name"))
         return UnixKeep::KEPT;
     char answer[MAX_PATH];
-    if (!freeNameBeside(from, answer, sizeof answer))
-        return UnixKeep::FAILED;
+    if (!freeNameBeside(from, answer, sizeof answer)) {
+        noteFailure(ERROR_FILENAME_EXCED_RANGE, 0);
+        return UnixKeep::NOT_ANSWERED;
+    }
     std::string said;
     // The mode, owner and group as GNU stat, else BSD stat, tells them.
-    if (!askUnix(L"o=$1 n=$2 b=$3 a=$4 r=1; "
+    if (!askUnix(L"o=$1 n=$2 a=$3 r=1; "
                  L"if s=$(stat -c '%a %u %g' \"$o\" 2>/dev/null || stat -f '%Lp %u %g' \"$o\") && set -- $s && "
                  L"t=$(stat -c '%u %g' \"$n\" 2>/dev/null || stat -f '%u %g' \"$n\"); then "
                  L"if [ \"$t\" = \"$2 $3\" ] || chown \"$2:$3\" \"$n\" 2>/dev/null; then chmod \"$1\" \"$n\" && r=0; "
-                 L"elif (umask 077 && set -C && : >\"$b\") 2>/dev/null; then r=2; fi; fi; "
-                 L"printf '%s\\000' $r >\"$a\"",
-                 {from, to, backup}, answer, &said))
-        return UnixKeep::FAILED;
-    return said == "0" ? UnixKeep::KEPT : said == "2" ? UnixKeep::IN_PLACE : UnixKeep::FAILED;
+                 L"else r=2; fi; fi; "
+                 L"printf '%s\\000' $r 1<>\"$a\"",
+                 {from, to}, answer, 4, &said))
+        return UnixKeep::NOT_ANSWERED;
+    return said == "0" ? UnixKeep::KEPT : said == "2" ? UnixKeep::NOT_THEIRS : UnixKeep::FAILED;
+}
+
+// Makes `temp` beside the existing `target`, empty and readable by the saver
+// alone, so that the new contents never lie where someone the target keeps
+// out may read them (a file opened while it was open to all could be read
+// later, whatever its mode became). Wine makes files with the mode the
+// process's umask leaves, which no Windows call changes, so the helper makes
+// it. False when the name is taken (`taken` true) or the file could not be
+// made (the cause noted).
+bool makePrivateTemp(const char* target, const char* temp, bool* taken)
+{
+    *taken = false;
+    char answer[MAX_PATH];
+    if (!freeNameBeside(target, answer, sizeof answer)) {
+        noteFailure(ERROR_FILENAME_EXCED_RANGE, 0);
+        return false;
+    }
+    std::string said;
+    if (!askUnix(L"r=1; if (umask 077 && set -C && : >\"$1\") 2>/dev/null; then r=0; "
+                 L"elif [ -e \"$1\" ] || [ -L \"$1\" ]; then r=3; fi; "
+                 L"printf '%s\\000' $r 1<>\"$2\"",
+                 {temp}, answer, 4, &said))
+        return false;
+    if (said == "0")
+        return true;
+    *taken = said == "3";
+    if (!*taken)
+        noteFailure(ERROR_ACCESS_DENIED, 0);
+    return false;
 }
 
 // Where a link that leads to no file points, as a Windows path; false (with
@@ -469,11 +586,15 @@ bool linkDestination(const char* link, char* destination, size_t size)
     char answer[MAX_PATH];
     const DWORD length = GetTempPathA(sizeof folder, folder);
     std::string said;
-    if (length == 0 || length >= sizeof folder || !GetTempFileNameA(folder, "qn", 0, answer) ||
-        !askUnix(L"p=$(readlink -m \"$1\" && echo .) && p=${p%??} && ! [ -L \"$p\" ] && printf '%s' \"$p\" >\"$2\"; "
-                 L"printf '\\000' >>\"$2\"",
-                 {link}, answer, &said) ||
-        said.empty() || said.find('\0') != std::string::npos) {
+    if (length == 0 || length >= sizeof folder || !GetTempFileNameA(folder, "qn", 0, answer)) {
+        noteOwnCause("The name is a link, and where it leads could not be found.");
+        return false;
+    }
+    if (!askUnix(L"p=$(readlink -m \"$1\" && echo .) && p=${p%??} && ! [ -L \"$p\" ] || p=; "
+                 L"printf '%s\\000' \"$p\" 1<>\"$2\"",
+                 {link}, answer, ANSWER_ROOM, &said))
+        return false;
+    if (said.empty()) {
         noteOwnCause("The name is a link, and where it leads could not be found.");
         return false;
     }
@@ -535,81 +656,6 @@ void removeTempsOf(const char* target)
     FindClose(search);
 }
 
-// Copies the whole of `from` over `to` from its start, and cuts `to` there.
-bool copyOver(HANDLE from, HANDLE to)
-{
-    if (SetFilePointer(from, 0, nullptr, FILE_BEGIN) == INVALID_SET_FILE_POINTER ||
-        SetFilePointer(to, 0, nullptr, FILE_BEGIN) == INVALID_SET_FILE_POINTER)
-        return false;
-    static char chunk[1 << 16];
-    for (;;) {
-        DWORD got = 0, put = 0;
-        if (!ReadFile(from, chunk, sizeof chunk, &got, nullptr))
-            return false;
-        if (got == 0)
-            break;
-        if (!WriteFile(to, chunk, got, &put, nullptr))
-            return false;
-        if (put != got) {
-            SetLastError(ERROR_DISK_FULL);
-            return false;
-        }
-    }
-    return SetEndOfFile(to) && FlushFileBuffers(to);
-}
-
-// Writes the new file's contents over the old file itself, which keeps its
-// owner, group and mode. The old contents go first into `backup` (made by
-// the helper, readable by the saver alone), which puts them back when the
-// writing fails, and is removed once the old file holds either the new or
-// the old contents whole.
-bool writeOverInPlace(const char* temp, const char* target, const char* backup)
-{
-    HANDLE old = CreateFileA(target, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (old == INVALID_HANDLE_VALUE) {
-        const DWORD error = GetLastError();
-        DeleteFileA(backup);
-        if (error == ERROR_ACCESS_DENIED)
-            noteOwnCause("The file belongs to another user or group, and this user may not both read and write it.");
-        else
-            noteFailure(error, 0);
-        return false;
-    }
-    HANDLE keep = CreateFileA(backup, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (keep == INVALID_HANDLE_VALUE || !copyOver(old, keep)) {
-        noteFailure(GetLastError(), 0);
-        if (keep != INVALID_HANDLE_VALUE)
-            CloseHandle(keep);
-        CloseHandle(old);
-        DeleteFileA(backup);
-        return false;
-    }
-    HANDLE fresh = CreateFileA(temp, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    const bool written = fresh != INVALID_HANDLE_VALUE && copyOver(fresh, old);
-    const DWORD error = GetLastError();
-    if (fresh != INVALID_HANDLE_VALUE)
-        CloseHandle(fresh);
-    const bool whole = written || copyOver(keep, old);
-    CloseHandle(keep);
-    CloseHandle(old);
-    if (written) {
-        DeleteFileA(temp);
-        DeleteFileA(backup);
-        return true;
-    }
-    if (whole) {
-        DeleteFileA(backup);
-        noteFailure(error, 0);
-    } else {
-        static char sentence[MAX_PATH + 96];
-        snprintf(sentence, sizeof sentence,
-                 "The file could not be written, nor its old contents put back; they are kept in %s.", backup);
-        noteOwnCause(sentence);
-        lastFailure.changed = true;
-    }
-    return false;
-}
-
 }  // namespace
 
 bool ReplaceFileWith(const char* temp, const char* target)
@@ -620,18 +666,34 @@ bool ReplaceFileWith(const char* temp, const char* target)
         noteFailure(GetLastError(), 0);
         return false;
     }
+    switch (keepUnixOwnership(target, temp)) {
+    case UnixKeep::KEPT:
+        break;
+    case UnixKeep::NOT_THEIRS:
+        // Writing over the old file in place would keep its owner, but a save
+        // stopped half-way would leave it mixed, with the only whole copy of
+        // the old contents in a file its owner may not read.
+        noteOwnCause("The file belongs to another user or group, which a new file saved by this user cannot keep; "
+                     "save under another name instead, or have the file's owner save it.");
+        return false;
+    case UnixKeep::FAILED:
+        noteOwnCause("The old file's permissions could not be given to the new one.");
+        return false;
+    case UnixKeep::NOT_ANSWERED:
+        return false;
+    }
+    if (wineCall<UnixNameProc>("wine_get_unix_file_name")) {
+        // One rename: whenever the save is stopped, the name holds the whole
+        // old file or the whole new one. The mode, owner and group are the
+        // old file's already.
+        if (MoveFileExA(temp, target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+            return true;
+        noteFailure(GetLastError(), 0);
+        return false;
+    }
     char backup[MAX_PATH];
     if (!freeNameBeside(target, backup, sizeof backup)) {
         noteFailure(ERROR_FILENAME_EXCED_RANGE, 0);
-        return false;
-    }
-    switch (keepUnixOwnership(target, temp, backup)) {
-    case UnixKeep::KEPT:
-        break;
-    case UnixKeep::IN_PLACE:
-        return writeOverInPlace(temp, target, backup);
-    case UnixKeep::FAILED:
-        noteOwnCause("The old file's permissions could not be given to the new one.");
         return false;
     }
     // The replace keeps the old file's attributes and access rights; the old
@@ -663,13 +725,28 @@ FILE* CreateTempBeside(const char* target, char* temp, size_t size)
     }
     for (int attempt = 0; attempt < 100; ++attempt) {
         tempPath(target, names, uniqueNumber(), temp, size);
+        // Beside an existing file the new contents are for those that file
+        // lets read; a new file gets the mode any new file gets.
+        bool made = false;
+        if (wineCall<UnixNameProc>("wine_get_unix_file_name") &&
+            GetFileAttributesA(target) != INVALID_FILE_ATTRIBUTES) {
+            bool taken = false;
+            if (!makePrivateTemp(target, temp, &taken)) {
+                if (taken)
+                    continue;
+                return nullptr;
+            }
+            made = true;
+        }
         // No delete sharing: another save's clean-up leaves it alone while
         // it is written.
-        HANDLE handle =
-            CreateFileA(temp, GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        HANDLE handle = CreateFileA(temp, GENERIC_WRITE, FILE_SHARE_READ, nullptr, made ? TRUNCATE_EXISTING : CREATE_NEW,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
         if (handle == INVALID_HANDLE_VALUE) {
             const DWORD error = GetLastError();
-            if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS)
+            if (made)
+                DeleteFileA(temp);
+            else if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS)
                 continue;
             noteFailure(error, 0);
             return nullptr;
@@ -773,6 +850,14 @@ uint64_t clockAndProcess()
 
 void noteWriteFailure() { noteFailure(0, errno); }
 
+bool writeOut(FILE* file, const void* data, size_t count)
+{
+    if (fwrite(data, 1, count, file) == count)
+        return true;
+    noteWriteFailure();
+    return false;
+}
+
 bool resolveTarget(const char* path, char* resolved, size_t size)
 {
     char real[PATH_MAX];
@@ -809,7 +894,8 @@ bool ReplaceFileWith(const char* temp, const char* target)
         // owner only a group of its own: short of that the save refuses.
         if (stat(temp, &fresh) != 0 || ((fresh.st_uid != old.st_uid || fresh.st_gid != old.st_gid) &&
                                         chown(temp, old.st_uid, old.st_gid) != 0)) {
-            noteOwnCause("The new file cannot have the old one's owner and group.");
+            noteOwnCause("The file belongs to another user or group, which a new file saved by this user cannot "
+                         "keep; save under another name instead, or have the file's owner save it.");
             return false;
         }
         if (chmod(temp, old.st_mode & 07777) != 0) {
@@ -838,7 +924,11 @@ FILE* CreateTempBeside(const char* target, char* temp, size_t size)
     }
     for (int attempt = 0; attempt < 100; ++attempt) {
         tempPath(target, names, uniqueNumber(), temp, size);
-        const int descriptor = open(temp, O_WRONLY | O_CREAT | O_EXCL, 0666);
+        // Readable by the saver alone until it has the old file's owner, group
+        // and mode; a new file gets the mode any new file gets.
+        struct stat old;
+        const mode_t mode = stat(target, &old) == 0 ? 0600 : 0666;
+        const int descriptor = open(temp, O_WRONLY | O_CREAT | O_EXCL, mode);
         if (descriptor < 0) {
             if (errno == EEXIST)
                 continue;

@@ -15,6 +15,8 @@ constexpr size_t SAFE_PATH_SIZE = 300;
 struct SafeFile {
     FILE* file;
     bool failed;
+    unsigned char* pending;  // bytes gathered for the next write
+    size_t pendingUsed;
     char temp[SAFE_PATH_SIZE];
     char target[SAFE_PATH_SIZE];  // the file that changes: where a link leads
 };
