@@ -513,6 +513,8 @@ TEST_F(DxfFormat, ALineThatIsNoGroupCodeStopsTheLoadThere)
         {"an empty line between two faces", head + tri + tri + "\n" + tri + Eof, 3, 1, 49},
         {"an empty value line shifts the codes", head + tri + "0\n3DFACE\n10\n\n" + corners.substr(3) + tri + Eof, 3, 1,
          49},
+        // An empty value line makes the face's next value, layer "0", its end.
+        {"an empty layer name before the layer", head + "0\n3DFACE\n8\n\n0\n" + corners + tri + Eof, 0, 0, 10},
         {"a word", head + tri + "0\n3DFACE\n10\n1\nabc\n2\n" + tri + Eof, 3, 1, 31},
         {"a number with a point", head + tri + "0\n3DFACE\n10.0\n1\n" + tri + Eof, 3, 1, 29},
         {"a code longer than a line keeps", head + tri + "0\n3DFACE\n" + std::string(300, '1') + "\n1\n" + tri + Eof,

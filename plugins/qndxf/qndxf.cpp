@@ -182,6 +182,25 @@ bool nextCode(Loader& load, int* token)
     return true;
 }
 
+// After the code 0 that ends an entity: the next line names the next
+// entity, and a name is never a number. A group code there means that the
+// pairs slipped inside the entity just read (an empty or missing line made
+// a value line of a code line), and that its 0 was one of its values: the
+// load stops there, and the entity is not made. The line is read again by
+// whoever reads on. True when it is no group code or the file has ended.
+bool nextIsName(Loader& load)
+{
+    if (!nextLine(load))
+        return true;
+    if (isGroupCode(load.lines)) {
+        load.ended = true;
+        load.damagedAt = load.lines.number;
+        return false;
+    }
+    giveBack(load);
+    return true;
+}
+
 bool nextValue(Loader& load)
 {
     if (!nextLine(load)) {
@@ -328,7 +347,7 @@ void readFace(Loader& load)
         if (axis == 3)
             fourthGiven[group - 1] = true;
     }
-    if (load.ended)
+    if (load.ended || !nextIsName(load))
         return;
     if (why != KEPT) {
         countLeftOut(load, why);
@@ -447,6 +466,8 @@ void readVertices(Loader& load, int64_t expected, const char* missing, VertexTab
                 infoBox(load, "Error Reading VERTEX! line# %ld");
             return;
         }
+        if (!nextIsName(load))
+            return;
         if (!appendVertex(load, table, vertex))
             return;
     }
@@ -602,7 +623,7 @@ void readPolyline(Loader& load)
         if (field && !integerValue(load.lines, field))
             fits = false;
     }
-    if (load.ended)
+    if (load.ended || !nextIsName(load))
         return;
     if (!fits) {
         // Its kind or its size is unknown: nothing is built, and the main
