@@ -139,6 +139,9 @@ protected:
     }
 };
 
+// Why records are left out, as the one box says it.
+enum Why { NOT_FINITE, BEYOND_RANGE, NOT_NUMBER };
+
 struct FaceCase {
     const char* name;
     std::string text;
@@ -172,9 +175,15 @@ TEST_F(DxfFormat, FacesTakeThreeOrFourCorners)
          "  0\r\n3DFACE\r\n  8\r\nLayer\r\n 10\r\n 1.5 \r\n 20\r\n2\r\n 30\r\n-3\r\n 11\r\n1\r\n  0\r\nEOF\r\n",
          {{1.5, 2, 3}, {1, 0, -0.0}, {0, 0, -0.0}},
          {{0, 1, 2}}},
-        {"numbers with text after them, or none",
-         lines({{"0", "3DFACE"}, {"10", "2.5abc"}, {"20", "x"}, {"30", "1e1"}, {"0", "EOF"}}),
-         {{2.5, 0, -10}, {0, 0, -0.0}, {0, 0, -0.0}},
+        {"numbers in every decimal form, padded",
+         lines({{"0", "3DFACE"}, {"10", " +2.5 "}, {"20", ".5"}, {"30", "1E+01"}, {"11", "5."}, {"21", "-0.25e-1"},
+                {"0", "EOF"}}),
+         {{2.5, 0.5, -10}, {5, -0.025, -0.0}, {0, 0, -0.0}},
+         {{0, 1, 2}}},
+        {"group codes of any integer pass, padded or signed",
+         lines({{"0", "3DFACE"}, {" 999 ", "a comment"}, {"1001", "ACAD"}, {"-1", "x"}, {"100", "AcDbFace"},
+                {"10", "1"}, {"0", "EOF"}}),
+         {{1, 0, -0.0}, {0, 0, -0.0}, {0, 0, -0.0}},
          {{0, 1, 2}}},
         {"other entities and sections pass",
          lines({{"0", "SECTION"}, {"2", "HEADER"}, {"9", "$EXTMIN"}, {"10", "5"}, {"0", "ENDSEC"}, {"0", "LINE"},
@@ -483,6 +492,112 @@ TEST_F(DxfFormat, HowAFileEnds)
     }
 }
 
+// Where a group code should stand inside an entity, a line that is no
+// integer (an empty line, a word, a number with a point) means the pairs of
+// lines have slipped: the load stops there with one box naming the line, the
+// entity being read is not made, and nothing after it is read under codes
+// that are not its own.
+TEST_F(DxfFormat, ALineThatIsNoGroupCodeStopsTheLoadThere)
+{
+    const std::string tri = face({{1, 2, 3}, {4, 5, 6}, {7, 8, 9}});  // 22 lines
+    const std::string head = lines({{"0", "SECTION"}, {"2", "ENTITIES"}});  // 4 lines
+    const std::string corners = lines({{"10", "1"}, {"20", "2"}, {"30", "3"}, {"11", "4"}, {"21", "5"}, {"31", "6"},
+                                       {"12", "7"}, {"22", "8"}, {"32", "9"}});
+    const struct {
+        const char* name;
+        std::string text;
+        int32_t points, triangles;
+        long line;  // where the box says the damage is
+    } cases[] = {
+        {"an empty line after the entity's name", head + "0\n3DFACE\n\n" + corners + tri + Eof, 0, 0, 7},
+        {"an empty line between two faces", head + tri + tri + "\n" + tri + Eof, 3, 1, 49},
+        {"an empty value line shifts the codes", head + tri + "0\n3DFACE\n10\n\n" + corners.substr(3) + tri + Eof, 3, 1,
+         49},
+        // An empty value line makes the face's next value, layer "0", its end.
+        {"an empty layer name before the layer", head + "0\n3DFACE\n8\n\n0\n" + corners + tri + Eof, 0, 0, 10},
+        {"a word", head + tri + "0\n3DFACE\n10\n1\nabc\n2\n" + tri + Eof, 3, 1, 31},
+        {"a number with a point", head + tri + "0\n3DFACE\n10.0\n1\n" + tri + Eof, 3, 1, 29},
+        {"a code longer than a line keeps", head + tri + "0\n3DFACE\n" + std::string(300, '1') + "\n1\n" + tri + Eof,
+         3, 1, 29},
+        {"inside a polyline header", head + tri + polyline(16, 2, 2) + "\n" + repeat(vertex({0, 0, 0}, 64), 4) + SeqEnd +
+                                         tri + Eof,
+         3, 1, 39},
+        {"inside a block", lines({{"0", "SECTION"}, {"2", "BLOCKS"}, {"0", "BLOCK"}, {"8", "0"}}) + "x\n" +
+                               lines({{"2", "Thing"}}) + tri + Eof,
+         0, 0, 9},
+        // The vertices before it are made; the box is the damage's own, not the vertex list's.
+        {"inside a vertex", head + polyline(64, 3, 1) + vertex({0, 0, 0}, 192) + vertex({1, 1, 1}, 192) +
+                                lines({{"0", "VERTEX"}, {"10", "2"}}) + "\n" + lines({{"70", "192"}}) +
+                                vertex({0, 0, 0}, 128, {1, 2, 3}) + SeqEnd + tri + Eof,
+         2, 0, 45},
+        {"inside a mesh vertex", head + polyline(16, 2, 2) + repeat(vertex({0, 0, 0}, 64), 3) +
+                                     lines({{"0", "VERTEX"}, {"10", "2"}}) + "3DFACE\n" + tri + Eof,
+         3, 0, 57},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fileNew();
+        boxes.clear();
+        dir.write("slipped.dxf", c.text);
+        load(path("slipped.dxf"));
+        EXPECT_EQ(LastPoint + 1, c.points);
+        EXPECT_EQ(LastObject + 1, c.triangles);
+        const int32_t n = c.points, m = c.triangles;
+        EXPECT_EQ(boxTexts(), std::vector<std::string>{"Warning: Damaged DXF file: " + path("slipped.dxf") +
+                                                       " has no group code at line " + std::to_string(c.line) +
+                                                       ", where one should stand.\nWhat was read before the damage "
+                                                       "was kept: " +
+                                                       std::to_string(n) + " point" + (n == 1 ? "" : "s") + " and " +
+                                                       std::to_string(m) + " object" + (m == 1 ? "" : "s") + "."});
+        expectSceneConsistent();
+    }
+}
+
+// A file of three faces with one line end doubled, in each place in turn:
+// as LF CR it is one line end and the file reads as it is; as LF LF it is
+// an empty line, which is either passed over where the reader looks at
+// lines one by one, or stops the load with a box. Never a face that the
+// file does not hold.
+TEST_F(DxfFormat, AnEmptyLineNeverMakesOtherFaces)
+{
+    const std::string whole = entities(face({{1, 2, 3}, {4, 5, 6}, {7, 8, 9}}) +
+                                       face({{0, 0, 5}, {1, 0, 5}, {1, 1, 5}, {0, 1, 5}}) +
+                                       face({{-1, -2, -3}, {-4, -5, -6}, {-7, -8, -9}}));
+    loadText(whole);
+    ASSERT_EQ(boxTexts(), std::vector<std::string>{});
+    const std::vector<Xyz> allPoints = points();
+    const std::vector<Tri> allTriangles = triangles();
+    ASSERT_EQ(allTriangles.size(), 4u);
+
+    size_t stopped = 0, ends = 0;
+    for (size_t at = whole.find('\n'); at != std::string::npos; at = whole.find('\n', at + 1), ++ends) {
+        for (const char* doubled : {"\n\r", "\n\n"}) {
+            const std::string text = whole.substr(0, at) + doubled + whole.substr(at + 1);
+            SCOPED_TRACE(std::string(doubled[1] == '\r' ? "LF CR" : "LF LF") + " at line end " + std::to_string(ends + 1));
+            fileNew();
+            boxes.clear();
+            loadText(text);
+            expectSceneConsistent();
+            if (doubled[1] == '\r' || boxes.boxes().empty()) {
+                EXPECT_EQ(boxTexts(), std::vector<std::string>{});
+                EXPECT_EQ(points(), allPoints);
+                EXPECT_EQ(triangles(), allTriangles);
+                continue;
+            }
+            ++stopped;
+            const std::vector<Xyz> got = points();
+            const std::vector<Tri> made = triangles();
+            ASSERT_LE(got.size(), allPoints.size());
+            ASSERT_LE(made.size(), allTriangles.size());
+            EXPECT_TRUE(std::equal(got.begin(), got.end(), allPoints.begin()));
+            EXPECT_TRUE(std::equal(made.begin(), made.end(), allTriangles.begin()));
+            EXPECT_EQ(boxes.boxes().back().text.rfind("Damaged DXF file: ", 0), 0u) << boxes.boxes().back().text;
+        }
+    }
+    // Most places are inside a face, where an empty line stops the load.
+    EXPECT_GT(stopped, ends / 2);
+}
+
 // Values that are not finite numbers never reach the scene: the face or
 // vertex that holds one is left out, its faces with it, and one box counts
 // them.
@@ -511,10 +626,11 @@ TEST_F(DxfFormat, RecordsWithValuesThatAreNotFiniteAreLeftOut)
     expectSceneConsistent();
 }
 
-// Each number as the scene gets it: what the usual decimal conversion reads
-// (a leading number, the rest ignored) when it is finite; a face or vertex
-// with a number that is not, or with an integer beyond its 16 bits, is left
-// out with what stands on it, and one box counts them.
+// Each coordinate as the scene gets it when its line is one finite number; a
+// face or vertex with a coordinate that is not (not finite, or no number at
+// all: a word, an empty line, a number with more after it), or with an
+// integer beyond its 16 bits, is left out with what stands on it, and one
+// box counts them with the cause.
 TEST_F(DxfFormat, NumbersBeyondTheirRangeAreLeftOut)
 {
     auto corner = [](const std::string& x) {
@@ -531,25 +647,42 @@ TEST_F(DxfFormat, NumbersBeyondTheirRangeAreLeftOut)
         int32_t points, triangles;
         double x;  // the first point's x
         int leftOut;
-        bool integer;  // left out for an integer beyond 16 bits, not for a value that is not finite
+        Why why;  // the cause the box names
     };
     const Case cases[] = {
-        {"the largest double", corner("1.7976931348623157e308"), 3, 1, 1.7976931348623157e308, 0, false},
-        {"a number that underflows", corner("-1e-400"), 3, 1, -0.0, 0, false},
-        {"a hexadecimal number is its leading 0", corner("0x1p3"), 3, 1, 0, 0, false},
-        {"a comma ends the number", corner("2,5"), 3, 1, 2, 0, false},
-        {"a number past the largest double", corner("1.8e308"), 0, 0, 0, 1, false},
-        {"a run of 255 digits past an exponent", corner("1e" + std::string(253, '9')), 0, 0, 0, 1, false},
-        {"infinity spelt out", corner("-Infinity"), 0, 0, 0, 1, false},
-        {"not a number with a payload", corner("nan(0x7)"), 0, 0, 0, 1, false},
-        {"the largest vertex number", entities(polyface("74", "32767")), 3, 1, 0, 0, false},
-        {"a vertex number beyond 16 bits", entities(polyface("71", "32768")), 3, 0, 0, 1, true},
-        {"a vertex number below 16 bits", entities(polyface("73", "-32769")), 3, 0, 0, 1, true},
+        {"the largest double", corner("1.7976931348623157e308"), 3, 1, 1.7976931348623157e308, 0, NOT_FINITE},
+        {"a number that underflows", corner("-1e-400"), 3, 1, -0.0, 0, NOT_FINITE},
+        {"a number past the largest double", corner("1.8e308"), 0, 0, 0, 1, NOT_FINITE},
+        {"a run of 255 digits past an exponent", corner("1e" + std::string(253, '9')), 0, 0, 0, 1, NOT_FINITE},
+        {"infinity spelt out", corner("-Infinity"), 0, 0, 0, 1, NOT_FINITE},
+        {"not a number with a payload", corner("nan(0x7)"), 0, 0, 0, 1, NOT_FINITE},
+        {"a word", corner("abc"), 0, 0, 0, 1, NOT_NUMBER},
+        {"an empty line", corner(""), 0, 0, 0, 1, NOT_NUMBER},
+        {"blanks alone", corner(" \t "), 0, 0, 0, 1, NOT_NUMBER},
+        {"a hexadecimal number", corner("0x10"), 0, 0, 0, 1, NOT_NUMBER},
+        {"a hexadecimal number with an exponent", corner("0x1p3"), 0, 0, 0, 1, NOT_NUMBER},
+        {"a decimal comma", corner("0,5"), 0, 0, 0, 1, NOT_NUMBER},
+        {"an exponent without digits", corner("1e"), 0, 0, 0, 1, NOT_NUMBER},
+        {"a number with a word after it", corner("2.5abc"), 0, 0, 0, 1, NOT_NUMBER},
+        {"two numbers", corner("1 2"), 0, 0, 0, 1, NOT_NUMBER},
+        {"a sign alone", corner("-"), 0, 0, 0, 1, NOT_NUMBER},
+        {"a polyface point that is no number, and the face on it",
+         entities(polyline(64, 3, 1) + vertex({0, 0, 0}, 192) + vertex({1, 1, 1}, 192) +
+                  lines({{"0", "VERTEX"}, {"10", "2"}, {"20", "0,5"}, {"70", "192"}}) +
+                  vertex({0, 0, 0}, 128, {1, 2, 3}) + SeqEnd + corner("4")),
+         2 + 3, 1, 0, 2, NOT_NUMBER},
+        {"a mesh vertex that is no number",
+         entities(polyline(16, 2, 2) + lines({{"0", "VERTEX"}, {"30", "abc"}, {"70", "64"}}) +
+                  repeat(vertex({1, 1, 1}, 64), 3) + SeqEnd),
+         3, 0, 1, 1, NOT_NUMBER},
+        {"the largest vertex number", entities(polyface("74", "32767")), 3, 1, 0, 0, NOT_FINITE},
+        {"a vertex number beyond 16 bits", entities(polyface("71", "32768")), 3, 0, 0, 1, BEYOND_RANGE},
+        {"a vertex number below 16 bits", entities(polyface("73", "-32769")), 3, 0, 0, 1, BEYOND_RANGE},
         {"flags beyond 16 bits", entities(polyline(64, 1, 0) + lines({{"0", "VERTEX"}, {"10", "5"}, {"70", "65728"}}) +
-                                          SeqEnd + corner("4")), 3, 1, 4, 1, true},
+                                          SeqEnd + corner("4")), 3, 1, 4, 1, BEYOND_RANGE},
         {"a header count beyond 16 bits",
          entities(polyline(16, 2, 2) + lines({{"73", "-40000"}}) + repeat(vertex({0, 0, 0}, 64), 4) + SeqEnd), 0, 0, 0, 1,
-         true},
+         BEYOND_RANGE},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -566,7 +699,9 @@ TEST_F(DxfFormat, NumbersBeyondTheirRangeAreLeftOut)
             EXPECT_EQ(boxTexts(), std::vector<std::string>{});
         } else {
             ASSERT_EQ(boxTexts().size(), 1u);
-            const std::string text = "Warning: " + (c.integer ? BeyondText(c.leftOut) : qntest::NotFiniteText(c.leftOut));
+            const std::string text = "Warning: " + (c.why == BEYOND_RANGE ? BeyondText(c.leftOut)
+                                                     : c.why == NOT_NUMBER ? qntest::NotNumberText(c.leftOut)
+                                                                           : qntest::NotFiniteText(c.leftOut));
             EXPECT_EQ(boxTexts()[0].rfind(text, 0), 0u) << boxTexts()[0];
         }
         expectSceneConsistent();

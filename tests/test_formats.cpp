@@ -449,9 +449,10 @@ void PrintTo(const TextScene& scene, std::ostream* out)
 
 // A text file read with its lines ended in every way that text files come
 // with (CR LF, CR CR LF as some copies make of it, a CR alone as old
-// Macintosh systems saved it, no end to the last line as many programs
-// write it), or with the byte order mark that Windows editors put first,
-// makes the scene of the same file with LF line ends, without a word.
+// Macintosh systems saved it, LF CR as some converters leave it, no end to
+// the last line as many programs write it), or with the byte order mark
+// that Windows editors put first, makes the scene of the same file with LF
+// line ends, without a word.
 TEST_P(FormatSuite, TextReadsAlikeWhateverEndsItsLines)
 {
     if (IsBinary(GetParam().name))
@@ -476,6 +477,7 @@ TEST_P(FormatSuite, TextReadsAlikeWhateverEndsItsLines)
         {"CR LF", ReplaceAll(lf, "\n", "\r\n"), true},
         {"CR CR LF", ReplaceAll(lf, "\n", "\r\r\n"), true},
         {"a CR alone", ReplaceAll(lf, "\n", "\r"), true},
+        {"LF CR", ReplaceAll(lf, "\n", "\n\r"), true},
         {"a byte order mark first", "\xEF\xBB\xBF" + ReplaceAll(lf, "\n", "\r\n"), true},
         {"no end to the last line", lf.substr(0, lf.size() - 1), false},
     };

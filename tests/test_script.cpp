@@ -274,6 +274,48 @@ TEST_F(ScriptFormat, TextureBlock)
     EXPECT_EQ(boxes.boxes()[0].text, "Too few args line: 5\n");
 }
 
+// The texture lines after "X" are taken by position, and a box names the
+// line where an error stands: whatever ends the lines, each line end is one
+// (LF, CR LF, LF CR, a CR alone, CR CR LF as some copies make of it), and
+// two of them make an empty line, counted as a line.
+TEST_F(ScriptFormat, EveryKindOfLineEndIsOneLine)
+{
+    const std::string full = "X\nbrick.iff 1 2 3 4\n" + textureLines(10, 6, 100) + textureLines(10, 7, 200) +
+                             textureLines(10, 6, 300) + textureLines(10, 5, 400) + textureLines(10, 4, 500) +
+                             textureLines(10, 2, 600) + textureLines(10, 5, 700) + "P 1 2 3\n";
+    // Line 2 is empty; the short texture line is line 8.
+    const std::string wrong = "P 1 2 3\n\nX\nNUL 0 0 0 0\n" + textureLines(3, 6, 1) + "1 2 3\n" + textureLines(6, 6, 50);
+    auto ended = [](const std::string& lf, const std::string& end) {
+        std::string text;
+        for (char c : lf)
+            text += c == '\n' ? end : std::string(1, c);
+        return text;
+    };
+    const struct {
+        const char* name;
+        const char* end;
+    } kinds[] = {{"LF", "\n"}, {"CR LF", "\r\n"}, {"LF CR", "\n\r"}, {"a CR alone", "\r"}, {"CR CR LF", "\r\r\n"}};
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        const std::string end = kind.end;
+        fileNew();
+        boxes.clear();
+        loadText(ended(full, end));
+        EXPECT_TRUE(boxes.boxes().empty()) << qntest::BoxTexts(boxes);
+        EXPECT_STREQ(ImageMap.name, "brick.iff");
+        EXPECT_EQ(WoodTable[3].squeeze, 203.0 + 6 / 8.0);
+        EXPECT_EQ(FractalTable[9].finalAtt, 709.5);
+        EXPECT_EQ(LastPoint, 0);
+
+        fileNew();
+        boxes.clear();
+        loadText(ended(wrong, end));
+        ASSERT_EQ(boxes.boxes().size(), 1u);
+        EXPECT_EQ(boxes.boxes()[0].text, "Too few args line: 8\n");
+        EXPECT_EQ(MarbleTable[2].color[0], 3.0);
+    }
+}
+
 // Hostile scripts: nothing crashes or hangs, every reference is valid and
 // at most one box explains.
 TEST_F(ScriptFormat, HostileScripts)

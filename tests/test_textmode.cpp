@@ -5,6 +5,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -211,6 +212,86 @@ TEST_F(TextMode, ReferenceSeesTextMode)
                                           format.lf.substr(format.lf.size() / 2),
                        true, 0),
                   lf);
+    }
+}
+
+
+// The lines that the shared scanner reads from `bytes`, each through the
+// rest-of-line scan and through a character scan that asks TakeLineEnd
+// where each line ends; both must agree.
+std::vector<std::string> scannedLines(const std::string& path, const std::string& bytes)
+{
+    FILE* file = fopen(path.c_str(), "wb");
+    if (!file)
+        return {"cannot write " + path};
+    fwrite(bytes.data(), 1, bytes.size(), file);
+    fclose(file);
+    std::vector<std::string> byRest, byChar;
+    auto scan = std::make_unique<TextScanner>();
+    file = fopen(path.c_str(), "rb");
+    StartBinaryTextScanner(scan.get(), file);
+    while (PeekChar(scan.get()) != TEXT_END) {
+        char text[64];
+        size_t length;
+        ScanRestOfLine(scan.get(), text, sizeof text, &length);
+        byRest.emplace_back(text, length);
+    }
+    fclose(file);
+    file = fopen(path.c_str(), "rb");
+    StartBinaryTextScanner(scan.get(), file);
+    for (int c = NextChar(scan.get()); c != TEXT_END;) {
+        std::string line;
+        for (; c != TEXT_END && !TakeLineEnd(scan.get(), c); c = NextChar(scan.get()))
+            line += char(c);
+        byChar.push_back(line);
+        if (c != TEXT_END)
+            c = NextChar(scan.get());
+    }
+    fclose(file);
+    if (byRest != byChar)
+        byRest.push_back("(a character scan reads other lines)");
+    return byRest;
+}
+
+// Where lines end, as every line-based reader sees it: LF, CR LF, LF CR and a
+// CR alone are each one line end, two of the same make an empty line between,
+// and so does a CR LF or LF CR doubled. Read by the runtime's text mode and
+// by the scanner's own translation, in blocks that split a line end.
+TEST_F(TextMode, EachKindOfLineEndIsOneLineEnd)
+{
+    using Lines = std::vector<std::string>;
+    const struct {
+        const char* name;
+        std::string bytes;
+        Lines lines;
+    } cases[] = {
+        {"LF", "a\nb\n", {"a", "b"}},
+        {"CR LF", "a\r\nb\r\n", {"a", "b"}},
+        {"LF CR", "a\n\rb\n\r", {"a", "b"}},
+        {"a CR alone", "a\rb\r", {"a", "b"}},
+        {"CR CR LF", "a\r\r\nb\r\r\n", {"a", "b"}},
+        {"LF CR, the last line without its end", "a\n\rb", {"a", "b"}},
+        {"LF LF", "a\n\nb\n", {"a", "", "b"}},
+        {"CR CR", "a\r\rb\r", {"a", "", "b"}},
+        {"CR LF CR LF", "a\r\n\r\nb\r\n", {"a", "", "b"}},
+        {"LF CR LF CR", "a\n\r\n\rb\n\r", {"a", "", "b"}},
+        {"LF CR LF", "a\n\r\nb\n", {"a", "", "b"}},
+        {"LF CR CR", "a\n\r\rb\r", {"a", "", "b"}},
+        {"LF CR CR LF", "a\n\r\r\nb\n", {"a", "", "b"}},
+        {"CR LF, then a CR alone, as text mode hands it on: LF CR", "a\r\n\rb\r", {"a", "b"}},
+        {"empty lines at the start", "\n\r\n\rb\n\r", {"", "", "b"}},
+    };
+    const std::string path = dir.path() + "\\lines.txt";
+    for (const auto& c : cases) {
+        for (bool byRuntime : {true, false}) {
+            for (size_t block : {size_t(0), size_t(2), size_t(3)}) {
+                SCOPED_TRACE(std::string(c.name) + (byRuntime ? ", runtime" : ", translated") + ", block " +
+                             std::to_string(block));
+                TextReadByRuntime = byRuntime;
+                TextReadBlock = block;
+                EXPECT_EQ(scannedLines(path, c.bytes), c.lines);
+            }
+        }
     }
 }
 

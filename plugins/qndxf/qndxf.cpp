@@ -1,6 +1,7 @@
 #include "plugins/qndxf/qndxf.h"
 
 #include <stdlib.h>
+#include <strings.h>
 
 #include "plugins/support/scenesteps.h"
 #include "plugins/support/textio.h"
@@ -39,6 +40,9 @@ struct Lines {
     bool afterZero; // the line before it was
 };
 
+// Why a record is left out: KEPT when it is not.
+enum Reason { KEPT, NOT_FINITE, TOO_LONG, NOT_NUMBER, BEYOND_RANGE };
+
 struct Loader {
     const PluginHost* host;
     const PluginState* state;
@@ -50,7 +54,9 @@ struct Loader {
     bool complete;    // the end-of-file marker was met
     long notFinite;   // records left out for values that are not finite
     long tooLong;     // ... for a number longer than a line keeps
+    long notNumber;   // ... for a coordinate missing or not a number
     long beyondRange; // records left out for integers beyond their 16 bits
+    long damagedAt;   // the line where a group code should stand and does not; 0: none
     bool progressOwed; // the last line's number has not been sent
     // The name of the BLOCK met last, on the same line as the number: a file
     // may define any number of blocks. Whichever of the two came last is the
@@ -142,14 +148,56 @@ bool nextLine(Loader& load)
 // The current line is read again by the next nextLine.
 void giveBack(Loader& load) { load.lines.givenBack = true; }
 
-// The next group code of an entity; false (the load ends) at the end of the file.
+// A group code is an integer. Anything else where one should stand (an
+// empty line, a word, a number with a point) means that the pairs of lines
+// have slipped, and every value after it would be read under the wrong code.
+bool isGroupCode(const Lines& lines)
+{
+    if (lines.cut || lines.length == 0)
+        return false;
+    size_t i = lines.text[0] == '-' ? 1 : 0;
+    if (i == lines.length)
+        return false;
+    for (; i < lines.length; ++i)
+        if (lines.text[i] < '0' || lines.text[i] > '9')
+            return false;
+    return true;
+}
+
+// The next group code of an entity; false (the load ends) at the end of the
+// file, or at a line that is no group code: that is damage, and nothing
+// after it is read.
 bool nextCode(Loader& load, int* token)
 {
     if (!nextLine(load)) {
         load.ended = load.cut = true;
         return false;
     }
+    if (!isGroupCode(load.lines)) {
+        load.ended = true;
+        load.damagedAt = load.lines.number;
+        return false;
+    }
     *token = tokenOf(load.lines);
+    return true;
+}
+
+// After the code 0 that ends an entity: the next line names the next
+// entity, and a name is never a number. A group code there means that the
+// pairs slipped inside the entity just read (an empty or missing line made
+// a value line of a code line), and that its 0 was one of its values: the
+// load stops there, and the entity is not made. The line is read again by
+// whoever reads on. True when it is no group code or the file has ended.
+bool nextIsName(Loader& load)
+{
+    if (!nextLine(load))
+        return true;
+    if (isGroupCode(load.lines)) {
+        load.ended = true;
+        load.damagedAt = load.lines.number;
+        return false;
+    }
+    giveBack(load);
     return true;
 }
 
@@ -162,15 +210,34 @@ bool nextValue(Loader& load)
     return true;
 }
 
-// The leading number of the value line, 0 when there is none; false when it
-// is not a finite number, or when it reaches the end of a cut line and may
-// go on past it (then `*tooLong` is set).
-bool numberValue(const Lines& lines, double* value, bool* tooLong)
+// The value line as a coordinate: the whole line must be one finite number
+// in the decimal or exponent form. A line that is empty, a word, or a number
+// with more after it ("0x10", "0,5") is no coordinate: reading its leading
+// number would put the corner at a place the file never gave.
+Reason numberValue(const Lines& lines, double* value)
 {
-    if (ParseLeadingNumber(lines.text, lines.cut ? lines.length + 1 : lines.length, value))
-        return true;
-    *tooLong = *tooLong || (lines.cut && MatchDecimal(lines.text) == lines.length);
-    return false;
+    const char* word = lines.text + (lines.text[0] == '+' || lines.text[0] == '-' ? 1 : 0);
+    // What the library conversions read as an infinity or NaN.
+    if (strncasecmp(word, "inf", 3) == 0 || strncasecmp(word, "nan", 3) == 0)
+        return NOT_FINITE;
+    const bool decimal = lines.length > 0 && MatchDecimal(lines.text) == lines.length;
+    if (lines.cut)
+        return decimal ? TOO_LONG : NOT_NUMBER;
+    if (ParseNumber(lines.text, lines.length, value))
+        return KEPT;
+    return decimal ? NOT_FINITE : NOT_NUMBER;
+}
+
+// Counts a record left out for `why`.
+void countLeftOut(Loader& load, Reason why)
+{
+    switch (why) {
+    case NOT_FINITE: ++load.notFinite; break;
+    case TOO_LONG: ++load.tooLong; break;
+    case NOT_NUMBER: ++load.notNumber; break;
+    case BEYOND_RANGE: ++load.beyondRange; break;
+    case KEPT: break;
+    }
 }
 
 // The leading integer of the value line, 0 when there is none; false when
@@ -262,7 +329,7 @@ void readFace(Loader& load)
 {
     double corner[4][3] = {};
     bool fourthGiven[3] = {};
-    bool finite = true, tooLong = false;
+    Reason why = KEPT;
     int code;
     while (nextCode(load, &code) && code != 0) {
         if (!nextValue(load))
@@ -271,18 +338,19 @@ void readFace(Loader& load)
         if (code < 10 || group > 3 || axis > 3)
             continue;
         double value;
-        if (!numberValue(load.lines, &value, &tooLong)) {
-            finite = false;
+        const Reason read = numberValue(load.lines, &value);
+        if (read != KEPT) {
+            why = why == KEPT ? read : why;
             continue;
         }
         corner[axis][group - 1] = value;
         if (axis == 3)
             fourthGiven[group - 1] = true;
     }
-    if (load.ended)
+    if (load.ended || !nextIsName(load))
         return;
-    if (!finite) {
-        ++(tooLong ? load.tooLong : load.notFinite);
+    if (why != KEPT) {
+        countLeftOut(load, why);
         return;
     }
     for (int k = 0; k < 3; ++k)
@@ -306,8 +374,7 @@ struct Vertex {
     double x, y, z;
     int16_t flags;
     int16_t index[4];  // polyface vertex numbers, codes 71 to 74
-    bool finite;
-    bool tooLong;      // not finite for a number longer than a line keeps
+    Reason number;     // why a coordinate of it could not be read; KEPT: all were
     bool fits;         // every integer within its 16 bits
     int32_t point;     // the scene point made for it, -1 for none
 };
@@ -351,31 +418,33 @@ void readVertices(Loader& load, int64_t expected, const char* missing, VertexTab
             return;
         }
         Vertex vertex = {};
-        vertex.finite = vertex.fits = true;
+        vertex.number = KEPT;
+        vertex.fits = true;
         vertex.point = -1;
         bool complete = false;
         int code;
         for (;;) {
-            if (!nextLine(load))
+            if (!nextCode(load, &code))
                 break;
-            code = tokenOf(load.lines);
             if (code == 0) {
                 complete = true;
                 break;
             }
-            if (!nextLine(load))
+            if (!nextValue(load))
                 break;
             // Codes not read here (handles, owners, layers and the like) are passed over.
             double value;
             switch (code) {
             case 10:
             case 20:
-            case 30:
-                if (!numberValue(load.lines, &value, &vertex.tooLong))
-                    vertex.finite = false;
+            case 30: {
+                const Reason read = numberValue(load.lines, &value);
+                if (read != KEPT)
+                    vertex.number = vertex.number == KEPT ? read : vertex.number;
                 else
                     (code == 10 ? vertex.x : code == 20 ? vertex.y : vertex.z) = value;
                 break;
+            }
             case 70:
                 if (!integerValue(load.lines, &vertex.flags))
                     vertex.fits = false;
@@ -392,32 +461,30 @@ void readVertices(Loader& load, int64_t expected, const char* missing, VertexTab
             }
         }
         if (!complete) {
-            infoBox(load, "Error Reading VERTEX! line# %ld");
-            load.ended = load.cut = true;
+            // A line that is no group code has its own box.
+            if (!load.damagedAt)
+                infoBox(load, "Error Reading VERTEX! line# %ld");
             return;
         }
+        if (!nextIsName(load))
+            return;
         if (!appendVertex(load, table, vertex))
             return;
     }
 }
 
-// Counts a record left out for what its vertex held.
-void countLeftOut(Loader& load, const Vertex& v)
-{
-    if (!v.finite)
-        ++(v.tooLong ? load.tooLong : load.notFinite);
-    else
-        ++load.beyondRange;
-}
+// Why a vertex makes nothing: a coordinate first, then an integer.
+Reason vertexReason(const Vertex& v) { return v.number != KEPT ? v.number : v.fits ? KEPT : BEYOND_RANGE; }
 
-// Points for the vertices in file order; a vertex that holds a value that
-// is not finite, or an integer beyond 16 bits, is left out and has no point.
+// Points for the vertices in file order; a vertex with a coordinate that
+// could not be read, or an integer beyond 16 bits, is left out and has no
+// point.
 void makeMeshPoints(Loader& load, VertexTable& table)
 {
     for (int32_t k = 0; k < table.count && !load.ended; ++k) {
         Vertex& v = table.entries[k];
-        if (!v.finite || !v.fits) {
-            countLeftOut(load, v);
+        if (vertexReason(v) != KEPT) {
+            countLeftOut(load, vertexReason(v));
             continue;
         }
         v.point = makePoint(load, v.x, v.y, -v.z, DXF_LINE_MESH_POINT);
@@ -463,10 +530,10 @@ void readPolygonMesh(Loader& load, int16_t meshM, int16_t meshN, int16_t density
 
 // The scene point of polyface vertex number `number` (from 1, its sign
 // marking an invisible edge); NO_VERTEX for 0 or a number past the
-// vertices, LEFT_OUT for a vertex that held a value that is not finite,
-// LEFT_OUT_LONG for one that held a number longer than a line keeps and
-// LEFT_OUT_BEYOND for one that held an integer beyond 16 bits.
-constexpr int32_t LEFT_OUT = -1, NO_VERTEX = -2, LEFT_OUT_BEYOND = -3, LEFT_OUT_LONG = -4;
+// vertices, and leftOutMark of its reason for a vertex that was left out.
+constexpr int32_t NO_VERTEX = -1;
+int32_t leftOutMark(Reason why) { return NO_VERTEX - int32_t(why); }
+Reason markReason(int32_t point) { return point < NO_VERTEX ? Reason(NO_VERTEX - point) : KEPT; }
 int32_t polyfacePoint(const int32_t* points, int32_t count, int16_t number)
 {
     const int32_t n = number < 0 ? -int32_t(number) : int32_t(number);
@@ -490,17 +557,17 @@ void readPolyfaceMesh(Loader& load, int16_t vertexCount, int16_t faceCount)
     int32_t made = 0;
     for (int32_t k = 0; k < table.count && !load.ended; ++k) {
         const Vertex& v = table.entries[k];
-        const bool whole = v.finite && v.fits;
-        if (!whole && v.flags != VERTEX_POLYFACE_POINT) {
+        const Reason why = vertexReason(v);
+        if (why != KEPT && v.flags != VERTEX_POLYFACE_POINT) {
             // A face, or a vertex whose flags lie beyond 16 bits: it makes nothing.
-            countLeftOut(load, v);
+            countLeftOut(load, why);
             continue;
         }
         if (v.flags != VERTEX_POLYFACE_POINT)
             continue;
-        if (!whole) {
-            countLeftOut(load, v);
-            points[made++] = v.finite ? LEFT_OUT_BEYOND : v.tooLong ? LEFT_OUT_LONG : LEFT_OUT;
+        if (why != KEPT) {
+            countLeftOut(load, why);
+            points[made++] = leftOutMark(why);
             continue;
         }
         // Polyface meshes exchange y and z and keep their signs.
@@ -509,7 +576,7 @@ void readPolyfaceMesh(Loader& load, int16_t vertexCount, int16_t faceCount)
     }
     for (int32_t k = 0; k < table.count && !load.ended; ++k) {
         const Vertex& v = table.entries[k];
-        if (v.flags != VERTEX_POLYFACE_FACE || !v.finite || !v.fits)
+        if (v.flags != VERTEX_POLYFACE_FACE || vertexReason(v) != KEPT)
             continue;
         const int32_t a = polyfacePoint(points, made, v.index[2]);
         const int32_t b = polyfacePoint(points, made, v.index[1]);
@@ -518,15 +585,14 @@ void readPolyfaceMesh(Loader& load, int16_t vertexCount, int16_t faceCount)
         const int32_t d = v.index[3] == 0 ? NO_VERTEX : polyfacePoint(points, made, v.index[3]);
         const bool first = a >= 0 && b >= 0 && c >= 0, second = d >= 0 && a >= 0 && c >= 0;
         // A face that stands on a vertex that was left out is left out for
-        // the same reason.
-        const int32_t reasons[3] = {LEFT_OUT, LEFT_OUT_BEYOND, LEFT_OUT_LONG};
-        for (int32_t why : reasons) {
-            if ((!first && (a == why || b == why || c == why)) ||
-                (!second && v.index[3] != 0 && (d == why || a == why || c == why))) {
-                ++(why == LEFT_OUT ? load.notFinite : why == LEFT_OUT_LONG ? load.tooLong : load.beyondRange);
-                break;
-            }
-        }
+        // the same reason, counted once.
+        Reason why = KEPT;
+        auto standsOn = [&why](int32_t point) { why = why == KEPT ? markReason(point) : why; };
+        if (!first)
+            standsOn(a), standsOn(b), standsOn(c);
+        if (!second && v.index[3] != 0)
+            standsOn(d), standsOn(a), standsOn(c);
+        countLeftOut(load, why);
         if (first && !makeTriangle(load, a, b, c, DXF_LINE_POLYFACE_FACE))
             break;
         if (second && !makeTriangle(load, d, a, c, DXF_LINE_POLYFACE_FACE))
@@ -557,7 +623,7 @@ void readPolyline(Loader& load)
         if (field && !integerValue(load.lines, field))
             fits = false;
     }
-    if (load.ended)
+    if (load.ended || !nextIsName(load))
         return;
     if (!fits) {
         // Its kind or its size is unknown: nothing is built, and the main
@@ -630,12 +696,15 @@ void LoadDXFScene(const PluginHost* host, const PluginState* state, const char* 
     SettleTextProgress(host, state, &load.blockName);
     fclose(file);
     ShowNotFiniteLeftOut(host, load.notFinite);
+    ShowNotNumberLeftOut(host, load.notNumber);
     ShowTooLongLeftOut(host, load.tooLong, long(DXF_LINE_KEPT));
     showBeyondRange(host, load.beyondRange);
     // A file cut short keeps what came before the cut, and says so; an empty
     // file has nothing to cut.
-    char cause[80] = "";
-    if (load.cut)
+    char cause[96] = "";
+    if (load.damagedAt)
+        snprintf(cause, sizeof cause, "has no group code at line %ld, where one should stand", load.damagedAt);
+    else if (load.cut)
         snprintf(cause, sizeof cause, "ends early, inside an entity at line %ld", load.lines.number);
     else if (!load.refused && !load.complete && load.lines.number > 0)
         snprintf(cause, sizeof cause, "ends early, at line %ld, without its end-of-file marker", load.lines.number);

@@ -90,8 +90,9 @@ struct Loader {
 };
 
 // Reads the next line whole; false at the end of the file. A NUL inside a
-// line is taken as a blank. A CR alone ends a line too (text saved on old
-// Macintosh systems); one before LF belongs to the line end.
+// line is taken as a blank. Lines end as TakeLineEnd ends them: LF, CR LF,
+// LF CR and a CR alone are each one line end. The texture lines after "X"
+// are counted by position, so a line end read as two would shift them.
 bool readLine(Loader& load)
 {
     int c = getc(load.file);
@@ -101,9 +102,9 @@ bool readLine(Loader& load)
     for (; c != EOF && c != '\n' && c != '\r'; c = getc(load.file))
         if (n + 1 < sizeof load.line)
             load.line[n++] = c ? char(c) : ' ';
-    if (c == '\r') {
+    if (c != EOF) {
         const int next = getc(load.file);
-        if (next != '\n' && next != EOF)
+        if (next != (c == '\n' ? '\r' : '\n') && next != EOF)
             ungetc(next, load.file);
     }
     load.line[n] = '\0';

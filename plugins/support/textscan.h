@@ -72,15 +72,19 @@ inline int NextChar(TextScanner* scan)
 }
 
 // Called with the character just taken: true when it ends a line. A line
-// ends at LF, at CR LF (the LF is taken with it) and at a CR alone, the
-// line end of text saved on old Macintosh systems.
+// end is one LF or one CR, with the other of the two taken along when it
+// comes right after: LF, CR LF, LF CR (which some converters leave) and a
+// CR alone (old Macintosh text) are each one line end. Two of the same are
+// two line ends with an empty line between: LF LF, CR CR, and so LF CR LF
+// and CR LF CR too. The text is what text mode hands on, where the bytes
+// CR LF are already LF: the bytes CR CR LF come here as CR LF, one line
+// end, and the bytes CR LF CR as LF CR, one (a CR LF and then a CR alone,
+// two kinds of line end that no file holds both of).
 inline bool TakeLineEnd(TextScanner* scan, int c)
 {
-    if (c == '\n')
-        return true;
-    if (c != '\r')
+    if (c != '\n' && c != '\r')
         return false;
-    if (PeekChar(scan) == '\n')
+    if (PeekChar(scan) == (c == '\n' ? '\r' : '\n'))
         ++scan->position;
     return true;
 }
