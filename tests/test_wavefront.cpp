@@ -539,7 +539,7 @@ TEST_F(WavefrontFormat, LongLineEndsTheLoad)
 // is cut only where it is no whole record of its kind: a vertex of any kind
 // without its numbers (as many as the line of its kind before it has) or
 // ending in the start of a number, a face without three corners or whose
-// last corner is unfinished or of another form than its first, a word
+// last corner is unfinished or lacks numbers that its first has, a word
 // statement without its word, the start of a statement word. Then one box
 // says so, the line makes nothing and what was read stays. (A cut inside
 // the last number of a whole record reads as that record.) A file cut where
@@ -597,6 +597,7 @@ TEST_F(WavefrontFormat, ALastLineWithoutItsEndIsCutOnlyWhereNoWholeRecord)
          cut + "4 points and 1 object."},
         {"whole corners of three numbers", points + "g a\nf 1 2 3\nf 1/1/1 2/2/2 3/3/3 4/4/4", 4, 3, ""},
         {"whole corners without texture", points + "g a\nf 1//1 2//1 3//1 4//1", 4, 2, ""},
+        {"a last corner with more numbers than the first", points + "g a\nf 1 2 3/1", 4, 1, ""},
         {"cut after a statement's word", points + "usemtl", 4, 0, cut + "4 points and 0 objects."},
         {"cut inside a statement's word", points + "usem", 4, 0, cut + "4 points and 0 objects."},
         {"a bare group word", points + "g a\nf 1 2 3\ng", 4, 1, cut + "4 points and 1 object."},

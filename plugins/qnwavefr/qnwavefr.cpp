@@ -409,14 +409,13 @@ bool wholeCorner(const std::vector<std::string>& parts)
 }
 
 // Whether the last corner of a face stops short: it is the start of a
-// corner and not yet one ("-", "1/", "1//", "1/2/"), or it is whole but of
-// another form than the face's first corner ("1" after "1/2").
+// corner and not yet one ("-", "1/", "1//", "1/2/"), or it is whole but
+// lacks numbers that the face's first corner has ("1" after "1/2").
 bool unfinishedCorner(const std::string& last, const std::string& first)
 {
     const std::vector<std::string> parts = cornerParts(last), form = cornerParts(first);
     if (wholeCorner(parts))
-        return wholeCorner(form) &&
-               (parts.size() != form.size() || (parts.size() == 3 && parts[1].empty() != form[1].empty()));
+        return wholeCorner(form) && parts.size() < form.size();
     const std::string& end = parts.back();
     return parts.size() <= 3 && (parts.size() == 1 || wholeInteger(parts[0])) &&
            (parts.size() < 3 || parts[1].empty() || wholeInteger(parts[1])) &&
@@ -427,11 +426,11 @@ bool unfinishedCorner(const std::string& last, const std::string& first)
 // of its record; `previous` is the line before it. A vertex of any kind is
 // whole with as many numbers as its kind needs and as the line of its kind
 // before it holds, the last one no unfinished number; a face with its
-// corners, the last one whole and of the first one's form; a word statement
-// with its word. A line of one word that starts a statement's word is cut.
-// A cut inside the last number or word of a whole record cannot be told
-// from that record; a line that could start no record is damaged otherwise
-// and read as it stands.
+// corners, the last one whole and with every number the first one has; a
+// word statement with its word. A line of one word that starts a
+// statement's word is cut. A cut inside the last number or word of a whole
+// record cannot be told from that record; a line that could start no record
+// is damaged otherwise and read as it stands.
 bool endsInsideRecord(const std::string& line, const std::string& previous)
 {
     const std::vector<std::string> words = wordsOf(line);
