@@ -121,6 +121,8 @@ TEST_F(WavefrontFormat, ReadsFacesAndGroups)
         {"a number beyond 64 bits", vertices(1, 3) + "g a\nf 1 2 99999999999999999999999\n", {"a"}, {}, 3,
          {BadNumbers}},
         {"a word for a number", vertices(1, 3) + "g a\nf 1 2 x\nf 1 2 3x\n", {"a"}, {}, 3, {"2 faces of"}},
+        {"a word for a number in a last line without its end", vertices(1, 3) + "g a\nf 1 2 3x", {"a"}, {}, 3,
+         {BadNumbers}},
         {"interleaved groups: all of a, then all of b",
          vertices(1, 5) + "g a\nf 1 2 3\ng b\nf 2 3 4\ng a\nf 3 4 5\ng b\nf 1 3 5\n",
          {"a", "b"},
@@ -188,6 +190,14 @@ TEST_F(WavefrontFormat, ReadsFacesAndGroups)
         {"file cut inside a vertex line", vertices(1, 3) + "f 1 2 3\nv 4 5", {"default"}, {{0, 1, 2, 3}}, 3,
          {"ends in the middle of a line"}},
         {"binary bytes", std::string(Binary, sizeof Binary - 1), {"default"}, {}, 0, {BadNumbers}},
+        // Only the last line may be cut: a short vertex before it is left out
+        // and keeps its number, so the faces after it find their vertices.
+        {"a short vertex in a file without its last line end",
+         vertices(1, 3) + "v 1 2\n" + vertices(5, 6) + "f 1 5 6\nf 2 4 6\nf 2 5 6",
+         {"default"},
+         {{0, 1, 5, 6}, {0, 2, 5, 6}},
+         5,
+         {"2 records of the file were left out: a number is missing from each or is not a number"}},
     };
     for (const ReadCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -247,6 +257,8 @@ TEST_F(WavefrontFormat, AVertexLeftOutSaysWhy)
         {"cut at the end of the file", "v 4 5", cut},
         {"cut after its last blank", "v 4 5 ", cut},
         {"a whole last line without its end", "v 4 5 6", ""},
+        {"a word that starts no number, at the end of the file", "v 4 5 x", qntest::NotNumberText(1)},
+        {"cut inside an exponent at the end of the file", "v 4 5 6e", cut},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -340,6 +352,47 @@ TEST_F(WavefrontFormat, SideFileNameOfTheFileItself)
     }
 }
 
+// Text of two bytes a character (as some editors save it), with or without
+// its byte order mark, holds no line this reader knows: one box says that
+// the file is not text it can read, and nothing is made. The same text in
+// UTF-8 with its mark reads whole.
+TEST_F(WavefrontFormat, TextOfTwoBytesACharacterIsSaidSo)
+{
+    const std::string text = vertices(1, 3) + "g a\r\nf 1 2 3\r\n";
+    auto wide = [&](bool bigEndian, const std::string& mark) {
+        std::string out = mark;
+        for (char c : text) {
+            out.push_back(bigEndian ? '\0' : c);
+            out.push_back(bigEndian ? c : '\0');
+        }
+        return out;
+    };
+    const std::string refused = path("case.obj") +
+                                " is not text that the Wavefront reader can read: it is written two bytes a character "
+                                "(UTF-16). Nothing was read; save it as ANSI or UTF-8 text and open it again.";
+    const struct {
+        const char* name;
+        std::string file;
+        int32_t points, triangles;
+        std::string box;
+    } cases[] = {
+        {"little-endian with its mark", wide(false, "\xFF\xFE"), 0, 0, refused},
+        {"big-endian with its mark", wide(true, "\xFE\xFF"), 0, 0, refused},
+        {"little-endian without a mark", wide(false, ""), 0, 0, refused},
+        {"big-endian without a mark", wide(true, ""), 0, 0, refused},
+        {"UTF-8 with its mark", "\xEF\xBB\xBF" + text, 3, 1, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fileNew();
+        boxes.clear();
+        loadText(c.file);
+        EXPECT_EQ(LastPoint + 1, c.points);
+        EXPECT_EQ(LastObject + 1, c.triangles);
+        qntest::ExpectWarningOrNone(boxes, c.box, window());
+    }
+}
+
 // A record that cannot be made: points and faces end the load with the
 // allocation box; an attribute that cannot be made leaves its group's faces
 // with attribute 0 and ends in the problem box.
@@ -410,7 +463,7 @@ TEST_F(WavefrontFormat, HostileFiles)
         {"a name line longer than any buffer", longName, 1, 0},
         {"numbers of every size", vertices(1, 3) + "f 1 2 -2147483648\nf 2147483647 1 2\nf -9223372036854775808 1 2\n",
          0, 1},
-        {"a cut face line", vertices(1, 3) + "f 1 2 3/", 1, 0},
+        {"a cut face line", vertices(1, 3) + "f 1 2 3/", 0, 1},
         {"slashes only", vertices(1, 3) + "f / // ///\n", 0, 1},
         {"a NUL inside a line", vertices(1, 3) + std::string("f 1 2\0 3\n", 9), 0, 1},
     };
@@ -483,10 +536,14 @@ TEST_F(WavefrontFormat, LongLineEndsTheLoad)
 }
 
 // Many writers leave out the last line end, so a last line without its end
-// is cut only where it cannot be a whole record: a vertex without its three
-// numbers, a face without three corners. Then one box says so and what was
-// read stays. (A cut inside the last number of a whole record reads as that
-// record.) A file cut where a line ends reads as a whole, shorter file.
+// is cut only where it is no whole record of its kind: a vertex of any kind
+// without its numbers (as many as the line of its kind before it has) or
+// ending in the start of a number, a face without three corners or whose
+// last corner is unfinished or lacks numbers that its first has, a word
+// statement without its word, the start of a statement word. Then one box
+// says so, the line makes nothing and what was read stays. (A cut inside
+// the last number of a whole record reads as that record.) A file cut where
+// a line ends reads as a whole, shorter file.
 TEST_F(WavefrontFormat, ALastLineWithoutItsEndIsCutOnlyWhereNoWholeRecord)
 {
     const std::string points = vertices(1, 3) + "v 4 0 0.25\n";
@@ -507,6 +564,47 @@ TEST_F(WavefrontFormat, ALastLineWithoutItsEndIsCutOnlyWhereNoWholeRecord)
         {"cut inside a number", points.substr(0, points.size() - 2), 4, 0, ""},
         {"cut inside a face", points + "g a\nf 1 2 3 4\nf 1 2", 4, 2, cut + "4 points and 2 objects."},
         {"cut inside a vertex", points + "v 5 0", 4, 0, cut + "4 points and 0 objects."},
+        {"cut after a vertex's keyword", points + "v", 4, 0, cut + "4 points and 0 objects."},
+        {"cut inside a normal", points + "vn 0.1 0.2 0.3\nvn 0.5 0.2", 4, 0, cut + "4 points and 0 objects."},
+        {"cut after a normal's keyword", points + "vn", 4, 0, cut + "4 points and 0 objects."},
+        {"a whole normal", points + "vn 0.1 0.2 0.3\nvn 0.5 0.2 0", 4, 0, ""},
+        {"cut inside a texture vertex", points + "vt 0.5 0.25\nvt 0.5", 4, 0, cut + "4 points and 0 objects."},
+        {"cut inside a texture vertex of three", points + "vt 0.5 0.25 0\nvt 0.5 0.25", 4, 0,
+         cut + "4 points and 0 objects."},
+        {"a texture vertex as whole as the one before it", points + "vt 0.5\nvt 0.25", 4, 0, ""},
+        {"a lone texture vertex of one number", points + "vt 0.5", 4, 0, ""},
+        {"cut after a texture vertex's keyword", points + "vt", 4, 0, cut + "4 points and 0 objects."},
+        {"a vertex cut before its colour", points + "v 5 0 0 1 0.5 0\nv 6 0 0 1", 5, 0,
+         cut + "5 points and 0 objects."},
+        {"a vertex whose colour the one before it lacks", points + "v 5 0 0 1 0.5 0", 5, 0, ""},
+        {"a comment after the vertex before", points + "v 5 0 0 # five\nv 6 0 0", 6, 0, ""},
+        {"cut inside an exponent", points + "v 5 0 1e", 4, 0, cut + "4 points and 0 objects."},
+        {"cut inside an exponent's sign", points + "v 5 0 2.5E-", 4, 0, cut + "4 points and 0 objects."},
+        {"cut after a sign", points + "v 5 0 -", 4, 0, cut + "4 points and 0 objects."},
+        {"cut after a point", points + "v 5 0 .", 4, 0, cut + "4 points and 0 objects."},
+        {"a whole exponent", points + "v 5 0 1e2", 5, 0, ""},
+        {"a number ending in its point", points + "v 5 0 1.", 5, 0, ""},
+        {"cut inside a corner's texture", points + "g a\nf 1 2 3\nf 1/1/1 2/2/2 3/3/3 4/4", 4, 1,
+         cut + "4 points and 1 object."},
+        {"cut after a corner's slash", points + "g a\nf 1 2 3\nf 1/1 2/1 3/1 4/", 4, 1, cut + "4 points and 1 object."},
+        {"cut between two slashes", points + "g a\nf 1 2 3\nf 1//1 2//1 3//1 4/", 4, 1, cut + "4 points and 1 object."},
+        {"cut after the second slash", points + "g a\nf 1 2 3\nf 1//1 2//1 3//1 4//", 4, 1,
+         cut + "4 points and 1 object."},
+        {"cut after a corner's sign", points + "g a\nf 1 2 3\nf -1 -2 -3 -", 4, 1, cut + "4 points and 1 object."},
+        {"cut before a corner's texture", points + "g a\nf 1 2 3\nf 1/1 2/1 3/1 4", 4, 1,
+         cut + "4 points and 1 object."},
+        {"cut before a corner's normal", points + "g a\nf 1 2 3\nf 1/1/1 2/2/2 3/3/3 4/4/", 4, 1,
+         cut + "4 points and 1 object."},
+        {"whole corners of three numbers", points + "g a\nf 1 2 3\nf 1/1/1 2/2/2 3/3/3 4/4/4", 4, 3, ""},
+        {"whole corners without texture", points + "g a\nf 1//1 2//1 3//1 4//1", 4, 2, ""},
+        {"a last corner with more numbers than the first", points + "g a\nf 1 2 3/1", 4, 1, ""},
+        {"cut after a statement's word", points + "usemtl", 4, 0, cut + "4 points and 0 objects."},
+        {"cut inside a statement's word", points + "usem", 4, 0, cut + "4 points and 0 objects."},
+        {"a bare group word", points + "g a\nf 1 2 3\ng", 4, 1, cut + "4 points and 1 object."},
+        {"a whole word statement", points + "usemtl red", 4, 0, ""},
+        {"a comment", points + "# the end", 4, 0, ""},
+        {"a statement this reader does not know", points + "xyz", 4, 0, ""},
+        {"blanks", points + "  \t", 4, 0, ""},
         // Text mode ends the text at a DOS end mark: what follows it is not read.
         {"whole up to an end mark", points + "g a\nf 1 2 3 4\n\x1a", 4, 2, ""},
         {"whole up to an end mark, then more", points + "g a\nf 1 2 3 4\n\x1a" + "f 1 2", 4, 2, ""},
@@ -611,6 +709,36 @@ TEST_F(WavefrontFormat, RealFiles)
     EXPECT_EQ(PointTable[8]->y, 20.0);
     EXPECT_EQ(PointTable[8]->z, double(3.1f));
     EXPECT_EQ(PointTable[12]->x, double(-0.01f));
+}
+
+// Real files cut inside a line that is no whole record: the box says so and
+// what was read before the cut stays. Before, a cut inside a normal loaded
+// every point and no face without a word.
+TEST_F(WavefrontFormat, RealFilesCutInsideALine)
+{
+    const std::string cut = "ends in the middle of a line.\nWhat was read before the damage was kept: ";
+    const struct {
+        const char* name;
+        const char* file;
+        const char* line;  // the start of the line cut, its first in the file
+        size_t kept;       // of the line's characters; 0: all but the file's last 3
+        int32_t points;
+        std::string box;
+    } cases[] = {
+        {"inside the first normal's second number", "WusonOBJ.obj", "\nvn ", 16, 2117,
+         cut + "2117 points and 0 objects."},
+        {"after the first normal's second number", "WusonOBJ.obj", "\nvn ", 22, 2117,
+         cut + "2117 points and 0 objects."},
+        {"before the last corner's normal", "concave_polygon.obj", "\nf ", 0, 64, cut + "64 points and 0 objects."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string whole = qntest::ReadWholeFile(qntest::SourcePath(std::string("tests/data/obj/") + c.file));
+        const size_t start = whole.find(c.line);
+        ASSERT_NE(start, std::string::npos);
+        const size_t end = c.kept > 0 ? start + 1 + c.kept : whole.find_last_not_of("\r\n") + 1 - 3;
+        expectLoad(whole.substr(0, end), c.points, 0, c.box);
+    }
 }
 
 // A scene of triangles, parallelograms and a sphere under several

@@ -237,18 +237,12 @@ VertexRead vertexNumbers(char* text, float xyz[3])
     return VERTEX_READ;
 }
 
-// `unended`: the line is the file's last and has no line end, so a vertex
-// without its three numbers was cut there.
-void readVertex(Loader& load, std::string& line, bool unended)
+void readVertex(Loader& load, std::string& line)
 {
     ++load.vertexLines;
     ReportRecord(load.host, load.state, &load.pointCount, "Pnt#: %ld  ", load.vertexLines);
     float xyz[3];
     const VertexRead read = vertexNumbers(&line[2], xyz);
-    if (read == VERTEX_SHORT && unended) {
-        load.cut = true;
-        return;
-    }
     if (read != VERTEX_READ) {
         // Numbering goes on: the faces that use it are left out too, for
         // the same cause.
@@ -277,7 +271,7 @@ int32_t vertexNumber(const Loader& load, int64_t number)
     return number < 0 && back >= 1 ? int32_t(back) : 0;
 }
 
-void readFace(Loader& load, const std::string& line, bool unended)
+void readFace(Loader& load, const std::string& line)
 {
     // The numbers start after "f " or "fo ".
     size_t at = line.size() > 1 && line[1] == 'o' ? 3 : 2;
@@ -305,7 +299,6 @@ void readFace(Loader& load, const std::string& line, bool unended)
     const size_t count = load.corners.size() - first;
     if (count < 3) {
         load.corners.resize(first);
-        load.cut = load.cut || unended;
         return;
     }
     if (load.current == -1) {
@@ -313,6 +306,164 @@ void readFace(Loader& load, const std::string& line, bool unended)
         listGroup(load, load.current);
     }
     load.faces.push_back({load.current, first, count});
+}
+
+// ---------------------------------------------------------------- the last line
+
+// What a statement needs before it is a whole record.
+enum Needs { NEEDS_NUMBERS, NEEDS_CORNERS, NEEDS_WORD, NEEDS_NOTHING };
+
+struct Statement {
+    const char* word;
+    Needs needs;
+    size_t least;  // numbers, corners or words
+};
+
+// A line whose first word is none of these (a comment, a statement of
+// another writer) is whole as it stands.
+const Statement STATEMENTS[] = {
+    {"v", NEEDS_NUMBERS, 3},     {"vn", NEEDS_NUMBERS, 3},    {"vt", NEEDS_NUMBERS, 1},    {"vp", NEEDS_NUMBERS, 1},
+    {"f", NEEDS_CORNERS, 3},     {"fo", NEEDS_CORNERS, 3},    {"l", NEEDS_CORNERS, 2},     {"p", NEEDS_CORNERS, 1},
+    {"g", NEEDS_WORD, 1},        {"o", NEEDS_WORD, 1},        {"s", NEEDS_WORD, 1},        {"mg", NEEDS_WORD, 1},
+    {"usemtl", NEEDS_WORD, 1},   {"mtllib", NEEDS_WORD, 1},   {"usemap", NEEDS_WORD, 1},   {"maplib", NEEDS_WORD, 1},
+    {"lod", NEEDS_WORD, 1},      {"bevel", NEEDS_WORD, 1},    {"c_interp", NEEDS_WORD, 1}, {"d_interp", NEEDS_WORD, 1},
+    {"shadow_obj", NEEDS_WORD, 1}, {"trace_obj", NEEDS_WORD, 1}, {"cstype", NEEDS_WORD, 1}, {"deg", NEEDS_WORD, 1},
+    {"bmat", NEEDS_WORD, 1},     {"step", NEEDS_WORD, 1},     {"curv", NEEDS_WORD, 1},     {"curv2", NEEDS_WORD, 1},
+    {"surf", NEEDS_WORD, 1},     {"parm", NEEDS_WORD, 1},     {"trim", NEEDS_WORD, 1},     {"hole", NEEDS_WORD, 1},
+    {"scrv", NEEDS_WORD, 1},     {"sp", NEEDS_WORD, 1},       {"con", NEEDS_WORD, 1},      {"ctech", NEEDS_WORD, 1},
+    {"stech", NEEDS_WORD, 1},    {"end", NEEDS_NOTHING, 0},
+};
+
+// The words of a line before a comment.
+std::vector<std::string> wordsOf(const std::string& line)
+{
+    std::vector<std::string> words;
+    size_t at = 0;
+    for (;;) {
+        while (at < line.size() && IsTextSpace(static_cast<unsigned char>(line[at])))
+            ++at;
+        if (at == line.size() || line[at] == '#')
+            return words;
+        const size_t start = at;
+        while (at < line.size() && !IsTextSpace(static_cast<unsigned char>(line[at])))
+            ++at;
+        words.push_back(line.substr(start, at - start));
+    }
+}
+
+size_t digitsAt(const std::string& text, size_t at)
+{
+    size_t n = 0;
+    while (at + n < text.size() && text[at + n] >= '0' && text[at + n] <= '9')
+        ++n;
+    return n;
+}
+
+// The start of a decimal number that is not yet one: "-", ".", "1e", "2.5e+".
+bool unfinishedNumber(const std::string& word)
+{
+    if (MatchDecimal(word.c_str()) == word.size())
+        return false;
+    size_t at = word[0] == '+' || word[0] == '-' ? 1 : 0;
+    size_t digits = digitsAt(word, at);
+    at += digits;
+    if (at < word.size() && word[at] == '.') {
+        const size_t fraction = digitsAt(word, at + 1);
+        digits += fraction;
+        at += 1 + fraction;
+    }
+    if (at == word.size())
+        return true;
+    if (digits == 0 || (word[at] != 'e' && word[at] != 'E'))
+        return false;
+    ++at;
+    if (at < word.size() && (word[at] == '+' || word[at] == '-'))
+        ++at;
+    return at + digitsAt(word, at) == word.size();
+}
+
+// A corner's numbers: vertex, texture and normal, split at "/".
+std::vector<std::string> cornerParts(const std::string& corner)
+{
+    std::vector<std::string> parts(1);
+    for (char c : corner) {
+        if (c == '/')
+            parts.emplace_back();
+        else
+            parts.back() += c;
+    }
+    return parts;
+}
+
+bool wholeInteger(const std::string& text)
+{
+    const size_t sign = !text.empty() && (text[0] == '+' || text[0] == '-') ? 1 : 0;
+    return text.size() > sign && digitsAt(text, sign) == text.size() - sign;
+}
+
+// "1", "1/2", "1//3" or "1/2/3".
+bool wholeCorner(const std::vector<std::string>& parts)
+{
+    return parts.size() <= 3 && wholeInteger(parts[0]) && (parts.size() == 1 || wholeInteger(parts.back())) &&
+           (parts.size() < 3 || parts[1].empty() || wholeInteger(parts[1]));
+}
+
+// Whether the last corner of a face stops short: it is the start of a
+// corner and not yet one ("-", "1/", "1//", "1/2/"), or it is whole but
+// lacks numbers that the face's first corner has ("1" after "1/2").
+bool unfinishedCorner(const std::string& last, const std::string& first)
+{
+    const std::vector<std::string> parts = cornerParts(last), form = cornerParts(first);
+    if (wholeCorner(parts))
+        return wholeCorner(form) && parts.size() < form.size();
+    const std::string& end = parts.back();
+    return parts.size() <= 3 && (parts.size() == 1 || wholeInteger(parts[0])) &&
+           (parts.size() < 3 || parts[1].empty() || wholeInteger(parts[1])) &&
+           (end.empty() || end == "+" || end == "-");
+}
+
+// Whether the file's last line, which has no line end, stops before the end
+// of its record; `previous` is the line before it. A vertex of any kind is
+// whole with as many numbers as its kind needs and as the line of its kind
+// before it holds, the last one no unfinished number; a face with its
+// corners, the last one whole and with every number the first one has; a
+// word statement with its word. A line of one word that starts a
+// statement's word is cut. A cut inside the last number or word of a whole
+// record cannot be told from that record; a line that could start no record
+// is damaged otherwise and read as it stands.
+bool endsInsideRecord(const std::string& line, const std::string& previous)
+{
+    const std::vector<std::string> words = wordsOf(line);
+    if (words.empty())
+        return false;
+    const std::string& word = words[0];
+    const Statement* statement = nullptr;
+    bool started = false;  // the word starts a longer statement word
+    for (const Statement& s : STATEMENTS) {
+        if (word == s.word)
+            statement = &s;
+        else if (strncmp(s.word, word.c_str(), word.size()) == 0)
+            started = true;
+    }
+    if (!statement)
+        return started && words.size() == 1;
+    const size_t given = words.size() - 1;
+    switch (statement->needs) {
+    case NEEDS_NUMBERS: {
+        size_t least = statement->least;
+        const std::vector<std::string> before = wordsOf(previous);
+        if (!before.empty() && before[0] == word)
+            least = std::max(least, before.size() - 1);
+        return given < least || unfinishedNumber(words.back());
+    }
+    case NEEDS_CORNERS:
+        return given < statement->least || (given > 1 && unfinishedCorner(words.back(), words[1]));
+    case NEEDS_WORD:
+        return given < statement->least;
+    case NEEDS_NOTHING:
+        break;
+    }
+    return false;
 }
 
 // Every group's faces in file order, the groups in the order of their first
@@ -395,7 +546,7 @@ void makeFaces(Loader& load)
 
 void readObjectFile(Loader& load)
 {
-    std::string line;
+    std::string line, previous;
     LineRead read;
     while (!load.stopped && (read = readLine(&load.scan, line)) != LINE_NONE) {
         if (read == LINE_TOO_LONG) {
@@ -405,31 +556,49 @@ void readObjectFile(Loader& load)
         }
         if (line.empty())
             continue;
-        // Many writers leave out the last line end: such a line is cut only
-        // where it cannot be a whole record.
-        const bool unended = PeekChar(&load.scan) == TEXT_END && TextEndsInsideLine(&load.scan);
+        // Many writers leave out the last line end, so such a line is cut
+        // only where it is no whole record of its kind; then it makes nothing.
+        if (PeekChar(&load.scan) == TEXT_END && TextEndsInsideLine(&load.scan) && endsInsideRecord(line, previous)) {
+            load.cut = true;
+            break;
+        }
         switch (line[0]) {
         case 'v':
             if (line.size() > 1 && isBlank(line[1]))
-                readVertex(load, line, unended);
-            else if (line.size() == 1)
-                load.cut = load.cut || unended;  // nothing after its keyword
+                readVertex(load, line);
             break;
         case 'g':
             readGroupLine(load, line);
             break;
         case 'f':
-            readFace(load, line, unended);
+            readFace(load, line);
             break;
         default:
             break;
         }
+        line.swap(previous);
     }
     SettleRecordProgress(load.host, load.state, &load.pointCount);
     if (!load.stopped)
         makeFaces(load);
     SettleTextProgress(load.host, load.state, &load.groupText);
     SettleRecordProgress(load.host, load.state, &load.triangleCount);
+}
+
+// Text of two bytes a character (UTF-16, as some editors save it): its
+// lines never start with a keyword that this reader knows, so nothing of it
+// could be read. Known by its byte order mark, or by a zero beside each of
+// its first two characters.
+bool wideText(FILE* file)
+{
+    unsigned char start[4];
+    const size_t read = fread(start, 1, sizeof start, file);
+    rewind(file);
+    if (read >= 2 && ((start[0] == 0xFF && start[1] == 0xFE) || (start[0] == 0xFE && start[1] == 0xFF)))
+        return true;
+    auto ascii = [](unsigned char c) { return c != 0 && c < 0x80; };
+    return read == 4 && ((ascii(start[0]) && start[1] == 0 && ascii(start[2]) && start[3] == 0) ||
+                         (start[0] == 0 && ascii(start[1]) && start[2] == 0 && ascii(start[3])));
 }
 
 // ---------------------------------------------------------------- writing
@@ -618,6 +787,16 @@ void LoadWavefrontScene(const PluginHost* host, const PluginState* state, const 
     FILE* file = OpenSceneFile(host, path, "rb", OPEN_FAILURE_STANDARD);
     if (!file)
         return;
+    if (wideText(file)) {
+        fclose(file);
+        char text[SAFE_PATH_SIZE + 200];
+        snprintf(text, sizeof text,
+                 "%s is not text that the Wavefront reader can read: it is written two bytes a character "
+                 "(UTF-16). Nothing was read; save it as ANSI or UTF-8 text and open it again.",
+                 path);
+        host->message(host->context, true, text, "Warning", BOX_OK | BOX_ICONEXCLAMATION);
+        return;
+    }
     Loader* load = new (std::nothrow) Loader;
     if (!load) {
         ShowPluginAllocError(host, MODULE, WAVEFRONT_LINE_BUFFER);
@@ -658,8 +837,6 @@ void LoadWavefrontScene(const PluginHost* host, const PluginState* state, const 
         ShowStoppedEarly(host, "Wavefront", path, cause, *state->block.lastPoint + 1 - firstPoint,
                          *state->block.lastObject + 1 - firstObject);
     }
-    // A whole last record without its line end reads as it stands (a cut
-    // inside its last number cannot be told from it).
     if (load->cut && !load->stopped)
         ShowStoppedEarly(host, "Wavefront", path, "ends in the middle of a line",
                          *state->block.lastPoint + 1 - firstPoint, *state->block.lastObject + 1 - firstObject);
