@@ -9,6 +9,7 @@
 #include "platform/services.h"
 #include "resources/ids.h"
 #include "scene/util.h"
+#include "view/mousetool.h"
 #include "view/toolstate.h"
 
 LissaParams LissaParameters = LISSA_DEFAULTS;
@@ -322,6 +323,10 @@ bool GenerateLissajous(const LissaParams& p)
         showInfo("No point of the curve is a number: nothing was made!");
         return true;
     }
+    // Its points are made active, and a running Mover or Twist would carry
+    // them off with the selection: it ends here, once records are about to
+    // be made, so a Cancel or a curve of no numbers leaves it running.
+    EndActiveTransform(MainWindow);
     const LissaResult result =
         p.spheres ? MakeLissaSpheres(samples, kept, p.sphereRadius) : MakeLissaTube(samples, kept, p.view);
     free(samples);

@@ -42,6 +42,9 @@ constexpr unsigned POINT_ONLY = POINT_MODE_ONLY;
 constexpr unsigned OBJECT_ONLY = OBJECT_MODE_ONLY;
 constexpr unsigned ADD_BUSY = ADD_BUSY_GUARD;
 constexpr unsigned COMMAND_BUSY = COMMAND_BUSY_GUARD;
+// The transforms that run alongside the Add tools, moving the active points
+// with the mouse; Rotator and Scaler act at once and end the Add tool first.
+constexpr unsigned TRANSFORM_BUSY = COMMAND_BUSY_GUARD | SHAPE_BUSY_GUARD;
 
 }  // namespace
 
@@ -74,8 +77,8 @@ const Command Commands[] = {
     {CMD_TOOLS_POINTMERGE, run<ArmPointMerge>, ADD_BUSY, "Pointmerge", false},
     {CMD_TOOLS_ROTATOR, rotator, POINT_ONLY | COMMAND_BUSY, "Rotator", false},
     {CMD_TOOLS_SCALER, scaler, POINT_ONLY | COMMAND_BUSY, "Scaler", false},
-    {CMD_TOOLS_MOVER, run<ArmMover>, POINT_ONLY | COMMAND_BUSY, "Mover", false},
-    {CMD_TOOLS_TWIST, run<ArmTwist>, POINT_ONLY | COMMAND_BUSY, "Twist", false},
+    {CMD_TOOLS_MOVER, run<ArmMover>, POINT_ONLY | TRANSFORM_BUSY, "Mover", false},
+    {CMD_TOOLS_TWIST, run<ArmTwist>, POINT_ONLY | TRANSFORM_BUSY, "Twist", false},
     {CMD_TOOLS_ACTIVATOR, activator, COMMAND_BUSY, "Activator", false},
     {CMD_TOOLS_DEACTIVATOR, deactivator, COMMAND_BUSY, "Deactivator", false},
     {CMD_TOOLS_SELECT_ALL, selectAll, NO_GUARD, nullptr, false},
@@ -106,7 +109,7 @@ const Command Commands[] = {
     {CMD_OBJECTS_LIGHT_SOURCE, runId<ArmAddTool>, ADD_BUSY, "LightSource", false},
     {CMD_OBJECTS_SPIN, runId<ArmAddTool>, ADD_BUSY, "Spin", false},
     {CMD_OBJECTS_EXTRUDE, runId<ArmAddTool>, ADD_BUSY, "Extrude", false},
-    {CMD_OBJECTS_DUPLICATE, run<ArmDuplicate>, POINT_ONLY | COMMAND_BUSY, "Duplicate", false},
+    {CMD_OBJECTS_DUPLICATE, run<ArmDuplicate>, POINT_ONLY | TRANSFORM_BUSY, "Duplicate", false},
     // "V&iew"
     {CMD_VIEW_TOOLBOX, runId<ToggleToolbar>, NO_GUARD, nullptr, true},
     {CMD_VIEW_REDRAW, runId<RunViewCommand>, NO_GUARD, "Redraw", false},

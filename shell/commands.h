@@ -14,6 +14,9 @@ enum CommandGuard : unsigned {
     OBJECT_MODE_ONLY = 2,    // refused in Point Mode
     ADD_BUSY_GUARD = 4,      // refused while an Add tool, Pointmerge or a drag holds AddBusy
     COMMAND_BUSY_GUARD = 8,  // refused while a command tool holds CommandBusy
+    // refused while Parallelogram, Polygon, Spin or Extrude is armed: their
+    // unfinished shape holds points the command would carry off
+    SHAPE_BUSY_GUARD = 16,
 };
 
 struct Command {

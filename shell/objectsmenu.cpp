@@ -59,11 +59,6 @@ bool ArmAddTool(HWND hwnd, unsigned id)
             arming = &a;
     if (!arming)
         return false;
-    // Its corners are made active, and a running Mover or Twist would carry
-    // them off with the selection.
-    if (id == CMD_OBJECTS_PARALLELOGRAM)
-        EndActiveTransform(hwnd);
-
     *arming->flag = 1;
     AddBusy = 1;
     if (arming->step)
@@ -84,10 +79,15 @@ bool ArmAddTool(HWND hwnd, unsigned id)
     }
     // The parallelogram exists from the arming on; when it cannot be made
     // the title and the prompt stay as they were.
-    if (id == CMD_OBJECTS_PARALLELOGRAM && !StartParallelogram(hwnd)) {
-        *arming->flag = 0;
-        AddBusy = 0;
-        return true;
+    if (id == CMD_OBJECTS_PARALLELOGRAM) {
+        if (!StartParallelogram(hwnd)) {
+            *arming->flag = 0;
+            AddBusy = 0;
+            return true;
+        }
+        // Its corners are made active, and a running Mover or Twist would
+        // carry them off with the selection; a refused arming leaves it be.
+        EndActiveTransform(hwnd);
     }
     UpdateTitle(hwnd);
     if (arming->prompt)
@@ -97,9 +97,8 @@ bool ArmAddTool(HWND hwnd, unsigned id)
 
 void LissajousCommand(HWND hwnd)
 {
-    // Its points are made active, and a running Mover or Twist would carry
-    // them off with the selection.
-    EndActiveTransform(hwnd);
+    // A running Mover or Twist ends only once the dialog's OK is about to
+    // make records (GenerateLissajous).
     if (ShowLissaDialog(hwnd))
         PostMessageA(hwnd, PM_REDRAW, 0, 0);
 }

@@ -4,6 +4,7 @@
 #include "shell/commands.h"
 #include "shell/filemenu.h"
 #include "shell/toolbars.h"
+#include "view/addtools.h"
 #include "view/mousetool.h"
 #include "view/toolstate.h"
 
@@ -19,7 +20,10 @@ bool RefuseCommand(HWND hwnd, unsigned id)
         AppMessageBox(hwnd, "You must be in OBJECT mode to do this", "Info", MB_OK | MB_ICONINFORMATION);
         return true;
     }
-    if ((guards & ADD_BUSY_GUARD) && AddBusy) {
+    // An unfinished shape's points lie where the user clicked them: a
+    // transform would carry the active ones off, and the Add tool takes
+    // every click before the Mover could end on one.
+    if (((guards & ADD_BUSY_GUARD) && AddBusy) || ((guards & SHAPE_BUSY_GUARD) && OutlineToolArmed())) {
         AppMessageBox(hwnd, "You Must first Complete Add command before another can be selected", "Info",
                       MB_OK | MB_ICONINFORMATION | MB_SYSTEMMODAL);
         return true;

@@ -637,19 +637,92 @@ INSTANTIATE_TEST_SUITE_P(Tools, FullTableTest,
                                            FullCase{"polygon", CMD_OBJECTS_POLYGON, &AddPolygonTool}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(AddToolTest, ParallelogramWithoutANextMovingPointKeepsRealCorners)
+// The table fills up before the click that needs a new moving point. Short
+// of its last corner the parallelogram would stand on one point twice: it
+// goes, and the corners clicked so far stay where they were clicked; after
+// its last corner it is whole and stays.
+struct ParallelogramFullCase {
+    const char* name;
+    int clicksBefore;  // corners clicked while there was room
+};
+
+class ParallelogramFullTest : public AddToolTest, public ::testing::WithParamInterface<ParallelogramFullCase> {};
+
+TEST_P(ParallelogramFullTest, NothingHalfMadeStays)
 {
+    const ParallelogramFullCase& c = GetParam();
+    const int clicks[3][2] = {{CenterX + 20, CenterY}, {CenterX + 70, CenterY}, {CenterX + 20, CenterY - 50}};
     command(CMD_OBJECTS_PARALLELOGRAM);
+    std::vector<PointRec> corners;
+    for (int k = 0; k < c.clicksBefore; ++k) {
+        moveAndClick(clicks[k][0], clicks[k][1]);
+        const ParallelogramRec& g = ObjectTable[0]->parallelogram;
+        corners.push_back(*PointTable[k == 0 ? g.pointA : g.pointB]);
+    }
+    const int32_t cornersMade = LastPoint;  // the moving point is the newest
     FillPoints();
-    moveAndClick(CenterX + 20, CenterY);
+    const int32_t points = LastPoint;
+    boxes.clear();
+
+    moveAndClick(clicks[c.clicksBefore][0], clicks[c.clicksBefore][1]);
+
     EXPECT_EQ(boxTexts(), std::vector<std::string>{"Maximum Points Reached!"});
     EXPECT_EQ(AddParallelogramTool, 0);
     EXPECT_EQ(AddBusy, 0);
-    const ParallelogramRec& g = ObjectTable[0]->parallelogram;
-    for (int32_t corner : {g.pointA, g.pointB, g.pointC}) {
-        EXPECT_GE(corner, 0);
-        EXPECT_LE(corner, LastPoint);
+    EXPECT_EQ(LastPoint, points) << "no point is taken back or made";
+    if (c.clicksBefore == 2) {
+        ASSERT_EQ(LastObject, 0);
+        const ParallelogramRec& g = ObjectTable[0]->parallelogram;
+        EXPECT_EQ(g.pointA, 0);
+        EXPECT_EQ(g.pointB, 1);
+        EXPECT_EQ(g.pointC, 2);
+        EXPECT_DOUBLE_EQ(PointTable[2]->y - PointTable[0]->y, 50.0 * AspectRatio);
+        return;
     }
+    EXPECT_EQ(LastObject, -1) << "no parallelogram on one point twice";
+    // Every corner clicked, the last one on the point that was moving.
+    ASSERT_EQ(cornersMade, c.clicksBefore);
+    for (int32_t k = 0; k <= c.clicksBefore; ++k)
+        EXPECT_EQ(PointTable[k]->active, 1) << k;
+    EXPECT_EQ(PointTable[c.clicksBefore]->x, clicks[c.clicksBefore][0] - CenterX);
+    for (int32_t k = 0; k < c.clicksBefore; ++k)
+        EXPECT_EQ(PointTable[k]->x, corners[k].x) << k;
+}
+
+INSTANTIATE_TEST_SUITE_P(Clicks, ParallelogramFullTest,
+                         ::testing::Values(ParallelogramFullCase{"firstCorner", 0},
+                                           ParallelogramFullCase{"secondCorner", 1},
+                                           ParallelogramFullCase{"lastCorner", 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// No room for the moving point: the arming is refused in the words every
+// Add tool uses for a full table, and a running Mover goes on.
+TEST_F(AddToolTest, ParallelogramArmedAtAFullTableSaysSoAndLeavesTheMover)
+{
+    const int32_t selected = AddPoint(10.0, 10.0, 0.0);
+    PointTable[selected]->active = 1;
+    command(CMD_TOOLS_MOVER);
+    ASSERT_EQ(MoverTool, 1);
+    FillPoints();
+    const int32_t points = LastPoint, objects = LastObject;
+    const std::string before = title();
+    boxes.clear();
+
+    command(CMD_OBJECTS_PARALLELOGRAM);
+
+    EXPECT_EQ(boxTexts(), std::vector<std::string>{"Maximum Points Reached!"});
+    EXPECT_EQ(boxes.boxes()[0].caption, "INFO");
+    EXPECT_EQ(AddParallelogramTool, 0);
+    EXPECT_EQ(AddBusy, 0);
+    EXPECT_EQ(LastPoint, points);
+    EXPECT_EQ(LastObject, objects);
+    EXPECT_EQ(MoverTool, 1);
+    EXPECT_EQ(CommandBusy, 1);
+    EXPECT_EQ(title(), before);
+    move(CursorPoint->screenX + 30, CursorPoint->screenY);
+    EXPECT_EQ(PointTable[selected]->x, 40.0) << "the move goes on";
+    rightClick(0, 0);
+    EXPECT_EQ(MoverTool, 0);
 }
 
 // ---- outline tools ------------------------------------------------------------------------

@@ -755,6 +755,84 @@ INSTANTIATE_TEST_SUITE_P(
                             2}),
     [](const ::testing::TestParamInfo<DeleteOverShapeCase>& info) { return std::string(info.param.name); });
 
+// The box counts the points the clicks took, each once however often it was
+// clicked, and says how many of them the delete takes. Clicks: 'A' and 'B'
+// are two selected points made before, 'a' and 'b' two spots of empty space
+// (the first click there makes a point, the next takes it again).
+struct DeleteOverClickedCase {
+    const char* name;
+    unsigned arm;
+    const char* clicks;
+    PointDelete how;
+    const char* box;
+    int32_t pointsLeft;
+};
+
+class DeleteOverClickedTest : public KeyTest, public ::testing::WithParamInterface<DeleteOverClickedCase> {};
+
+TEST_P(DeleteOverClickedTest, EachPointCountsOnce)
+{
+    const DeleteOverClickedCase& c = GetParam();
+    const int32_t a = AddPoint(-70.0, -70.0, 0.0);
+    const int32_t b = AddPoint(-40.0, -70.0, 0.0);
+    PointTable[a]->active = PointTable[b]->active = 1;
+    command(c.arm);
+    for (const char* k = c.clicks; *k; ++k) {
+        int x = 0, y = 0;
+        switch (*k) {
+        case 'A':
+        case 'B':
+            x = PointTable[*k == 'A' ? a : b]->screenX;
+            y = PointTable[*k == 'A' ? a : b]->screenY;
+            break;
+        default:
+            x = CenterX + (*k == 'a' ? 60 : 90);
+            y = CenterY - 30;
+        }
+        SendMessageA(window(), WM_MOUSEMOVE, 0, MAKELPARAM(x, y));
+        SendMessageA(window(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+    }
+    boxes.clear();
+    dialogs.clear();
+
+    if (c.how == PointDelete::KeyX)
+        character('X');
+    else
+        command(c.how == PointDelete::CurrentPoint ? CMD_DELETE_CURRENT_POINT : CMD_DELETE_ACTIVATED_POINTS);
+
+    EXPECT_EQ(AddParallelogramTool + AddSpinTool + AddExtrudeTool, 0);
+    EXPECT_EQ(AddBusy, 0);
+    EXPECT_EQ(LastObject, -1) << "nothing was built";
+    EXPECT_EQ(LastPoint, c.pointsLeft - 1);
+    EXPECT_TRUE(dialogs.shown().empty());
+    ASSERT_EQ(boxes.boxes().size(), 1u) << qntest::BoxTexts(boxes);
+    EXPECT_EQ(boxes.boxes()[0].text, c.box);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, DeleteOverClickedTest,
+    ::testing::Values(
+        DeleteOverClickedCase{"spinTwoOfThreeByMenu", CMD_OBJECTS_SPIN, "ABa", PointDelete::ActivatedPoints,
+                              "The Spin was not built; 2 of its 3 outline points are deleted as you asked, the "
+                              "other stays",
+                              1},
+        DeleteOverClickedCase{"extrudeTwoOfFourByKey", CMD_OBJECTS_EXTRUDE, "AbBa", PointDelete::KeyX,
+                              "The Extrude was not built; 2 of its 4 outline points are deleted as you asked, the "
+                              "other 2 stay",
+                              2},
+        DeleteOverClickedCase{"spinOfOnePointClickedTwiceByKey", CMD_OBJECTS_SPIN, "aa", PointDelete::KeyX,
+                              "The Spin was not built; its outline point stays", 1},
+        DeleteOverClickedCase{"extrudeWithAPointClickedTwiceByMenu", CMD_OBJECTS_EXTRUDE, "aAa",
+                              PointDelete::ActivatedPoints,
+                              "The Extrude was not built; 1 of its 2 outline points is deleted as you asked, the "
+                              "other stays",
+                              1},
+        DeleteOverClickedCase{"parallelogramCornerClickedTwiceByCurrentPoint", CMD_OBJECTS_PARALLELOGRAM, "AA",
+                              PointDelete::CurrentPoint,
+                              "The unfinished Parallelogram was removed; its corner point is deleted as you asked",
+                              1}),
+    [](const ::testing::TestParamInfo<DeleteOverClickedCase>& info) { return std::string(info.param.name); });
+
 // Deleting faces ends an armed Add tool as a command does: an outline is
 // built (the faces it makes are not the ones the delete takes), and an
 // unfinished Parallelogram goes with a word; nothing the user clicked

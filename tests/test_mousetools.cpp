@@ -787,6 +787,407 @@ INSTANTIATE_TEST_SUITE_P(
                       MadeUnderCase{"parallelogramUnderTwist", Transform::Twist, Maker::Parallelogram}),
     [](const ::testing::TestParamInfo<MadeUnderCase>& info) { return std::string(info.param.name); });
 
+// The native library's Init and Save, doing nothing, in place of the real
+// ones while a test saves.
+class NativeLibraryStub {
+public:
+    NativeLibraryStub() : kept_(PluginTable[LIB_QNQN3D])
+    {
+        PluginTable[LIB_QNQN3D].init = [](PluginBlock) {};
+        PluginTable[LIB_QNQN3D].save = [](HWND, const char*) {};
+        // A load adds one point and one sphere on it.
+        PluginTable[LIB_QNQN3D].load = [](HWND, const char*) {
+            const int32_t point = NewPoint(MainWindow);
+            const int32_t sphere = NewObject(OBJ_SPHERE);
+            ObjectTable[sphere]->sphere.kind = OBJ_SPHERE;
+            ObjectTable[sphere]->sphere.center = point;
+        };
+    }
+    ~NativeLibraryStub() { PluginTable[LIB_QNQN3D] = kept_; }
+
+private:
+    PluginEntries kept_;
+};
+
+// ---- a transform and an unfinished shape ------------------------------------------------
+
+const char* const ADD_BUSY_TEXT = "You Must first Complete Add command before another can be selected";
+
+struct TransformInShapeCase {
+    const char* name;
+    unsigned shape;      // the Add tool armed first, with one click taken
+    unsigned transform;  // then this command
+    bool refused;
+};
+
+class TransformInShapeTest : public MouseToolTest, public ::testing::WithParamInterface<TransformInShapeCase> {
+protected:
+    // The point the shape's k-th click made or took.
+    int32_t clickedPoint(unsigned shape, int k) const
+    {
+        if (shape == CMD_OBJECTS_PARALLELOGRAM) {
+            const ParallelogramRec& g = ObjectTable[0]->parallelogram;
+            return k == 0 ? g.pointA : k == 1 ? g.pointB : g.pointC;
+        }
+        if (shape == CMD_OBJECTS_SPHERE)
+            return NewPointIndex;
+        return PointList && k < PointListCount ? PointList[k] : -1;
+    }
+};
+
+// Parallelogram, Polygon, Spin and Extrude take every click before the
+// Mover, and a parallelogram's corners are active: a transform armed between
+// their clicks is refused with the Add tools' words, and the points the
+// clicks make stay where they were clicked. The busy flags stay independent
+// for the other Add tools.
+TEST_P(TransformInShapeTest, TheClicksLandWhereClicked)
+{
+    const TransformInShapeCase& c = GetParam();
+    const int32_t selected = AddPoint(10.0, 10.0, 0.0);
+    PointTable[selected]->active = 1;
+    RotationAxis = 1;
+    command(c.shape);
+    ASSERT_EQ(AddBusy, 1);
+    const int clicks[3][2] = {{500, 300}, {550, 300}, {500, 350}};
+    std::vector<int32_t> clicked;
+    std::vector<PointRec> where;
+    auto click = [&](int k) {
+        move(clicks[k][0], clicks[k][1]);
+        leftClick(clicks[k][0], clicks[k][1]);
+        clicked.push_back(clickedPoint(c.shape, k));
+        ASSERT_GE(clicked.back(), 0);
+        where.push_back(*PointTable[clicked.back()]);
+    };
+    click(0);
+    const int32_t points = LastPoint, objects = LastObject;
+    boxes.clear();
+    dialogs.clear();
+
+    command(c.transform);
+    if (!c.refused) {
+        EXPECT_TRUE(boxes.boxes().empty()) << qntest::BoxTexts(boxes);
+        EXPECT_EQ(MoverTool, 1);
+        EXPECT_EQ(CommandBusy, 1);
+        return;
+    }
+    ASSERT_EQ(boxes.boxes().size(), 1u) << qntest::BoxTexts(boxes);
+    EXPECT_EQ(boxes.boxes()[0].text, ADD_BUSY_TEXT);
+    EXPECT_EQ(boxes.boxes()[0].caption, "Info");
+    EXPECT_TRUE(dialogs.shown().empty());
+    EXPECT_EQ(MoverTool + TwistTool + CommandBusy, 0);
+    EXPECT_EQ(LastPoint, points);
+    EXPECT_EQ(LastObject, objects);
+    EXPECT_EQ(AddBusy, 1) << "the shape goes on";
+
+    move(200, 100);
+    move(420, 260);
+    click(1);
+    click(2);
+    for (size_t k = 0; k < clicked.size(); ++k)
+        ExpectAt(clicked[k], where[k].x, where[k].y, where[k].z);
+    EXPECT_EQ(PointTable[clicked[1]]->x - PointTable[clicked[0]]->x, 50.0);
+    EXPECT_EQ(PointTable[clicked[2]]->x, PointTable[clicked[0]]->x);
+    EXPECT_EQ(PointTable[clicked[0]]->z, 0.0);
+    ExpectAt(selected, 10.0, 10.0, 0.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pairs, TransformInShapeTest,
+    ::testing::Values(
+        TransformInShapeCase{"moverInParallelogram", CMD_OBJECTS_PARALLELOGRAM, CMD_TOOLS_MOVER, true},
+        TransformInShapeCase{"duplicateInParallelogram", CMD_OBJECTS_PARALLELOGRAM, CMD_OBJECTS_DUPLICATE, true},
+        TransformInShapeCase{"twistInParallelogram", CMD_OBJECTS_PARALLELOGRAM, CMD_TOOLS_TWIST, true},
+        TransformInShapeCase{"moverInPolygon", CMD_OBJECTS_POLYGON, CMD_TOOLS_MOVER, true},
+        TransformInShapeCase{"duplicateInSpin", CMD_OBJECTS_SPIN, CMD_OBJECTS_DUPLICATE, true},
+        TransformInShapeCase{"twistInExtrude", CMD_OBJECTS_EXTRUDE, CMD_TOOLS_TWIST, true},
+        TransformInShapeCase{"moverInSphere", CMD_OBJECTS_SPHERE, CMD_TOOLS_MOVER, false}),
+    [](const ::testing::TestParamInfo<TransformInShapeCase>& info) { return std::string(info.param.name); });
+
+// ---- commands while a transform runs ------------------------------------------------------
+
+// The Mover, Duplicate's Mover and Twist, armed on one selected point and
+// carried 20 pixels to the right.
+class RunningTransformTest : public MouseToolTest {
+protected:
+    void SetUp() override
+    {
+        MouseToolTest::SetUp();
+        LissaParameters = LISSA_DEFAULTS;
+    }
+    void TearDown() override
+    {
+        LissaParameters = LISSA_DEFAULTS;
+        MouseToolTest::TearDown();
+    }
+
+    void start(Transform transform)
+    {
+        selected = AddPoint(10.0, 10.0, 0.0);
+        const int32_t other = AddPoint(-50.0, -50.0, 0.0);
+        AddFace(OBJ_POLYGON, selected, other, other);
+        PointTable[selected]->active = 1;
+        carried = selected;
+        x0 = CursorPoint->screenX;
+        y0 = CursorPoint->screenY;
+        switch (transform) {
+        case Transform::Mover:
+            command(CMD_TOOLS_MOVER);
+            break;
+        case Transform::DuplicatesMover:
+            command(CMD_OBJECTS_DUPLICATE);
+            carried = LastPoint;
+            break;
+        case Transform::Twist:
+            // As its command leaves it, without the pointer it moves.
+            RotationAxis = 1;
+            TwistTool = 1;
+            CommandBusy = 1;
+            x0 = LastMouseX = static_cast<int16_t>(CenterX);
+            y0 = LastMouseY = static_cast<int16_t>(CenterY);
+            RefreshToolTitle(window());
+            break;
+        }
+        ASSERT_EQ(CommandBusy, 1);
+        move(x0 + 20, y0);
+        moved = *PointTable[carried];
+        ASSERT_NE(moved.x, 10.0) << "the transform runs";
+    }
+
+    // The transform is still running: the title names it and the next move
+    // carries the selection on.
+    void expectRunning(Transform transform)
+    {
+        EXPECT_EQ(transform == Transform::Twist ? TwistTool : MoverTool, 1);
+        EXPECT_EQ(CommandBusy, 1);
+        EXPECT_NE(title().find(transform == Transform::Twist ? " - Twist" : " - Mover"), std::string::npos) << title();
+        move(x0 + 60, y0 + 10);
+        EXPECT_NE(PointTable[carried]->x, moved.x) << "the rest of the move is not lost";
+    }
+
+    int32_t selected = -1, carried = -1;
+    int x0 = 0, y0 = 0;
+    PointRec moved = {};
+};
+
+struct KeptTransformCase {
+    const char* name;
+    Transform transform;
+    enum { LissajousCancel, LissajousOfNoNumber, Save } command;
+};
+
+class KeptTransformTest : public RunningTransformTest, public ::testing::WithParamInterface<KeptTransformCase> {
+protected:
+    NativeLibraryStub library;
+    qntest::FileDialogStub files;
+};
+
+// A command that makes no record leaves a running transform running.
+TEST_P(KeptTransformTest, TheTransformRunsOn)
+{
+    const KeptTransformCase& c = GetParam();
+    start(c.transform);
+    const int32_t points = LastPoint, objects = LastObject;
+    boxes.clear();
+    switch (c.command) {
+    case KeptTransformCase::LissajousCancel:
+        dialogs.clear();
+        dialogs.setAnswer(IDCANCEL);
+        command(CMD_OBJECTS_LISSAJOUS);
+        ASSERT_EQ(dialogs.shown(), std::vector<std::string>{"IDD_LISSA"});
+        EXPECT_TRUE(boxes.boxes().empty()) << qntest::BoxTexts(boxes);
+        break;
+    case KeptTransformCase::LissajousOfNoNumber: {
+        // Method 4 squares B times a cosine: with B = 1e200 no y is finite.
+        dialogs.passThrough(true);
+        qntest::DialogDriver huge([](HWND dialog) {
+            SetDlgItemTextA(dialog, IDC_LISSA_COUNT, "2");
+            SetDlgItemTextA(dialog, IDC_LISSA_METHOD, "4");
+            SetDlgItemTextA(dialog, IDC_LISSA_B, "1e200");
+            SetDlgItemTextA(dialog, IDC_LISSA_EXP_Y, "2");
+            qntest::PressButton(dialog, IDOK);
+            return true;
+        });
+        command(CMD_OBJECTS_LISSAJOUS);
+        dialogs.passThrough(false);
+        ASSERT_EQ(boxes.boxes().size(), 1u) << qntest::BoxTexts(boxes);
+        EXPECT_EQ(boxes.boxes()[0].text, "No point of the curve is a number: nothing was made!");
+        break;
+    }
+    case KeptTransformCase::Save:
+        files.choose("C:\\a.qnd");
+        command(CMD_SAVE_QUARNEL);
+        EXPECT_TRUE(boxes.boxes().empty()) << qntest::BoxTexts(boxes);
+        break;
+    }
+    EXPECT_EQ(LastPoint, points);
+    EXPECT_EQ(LastObject, objects);
+    expectRunning(c.transform);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pairs, KeptTransformTest,
+    ::testing::Values(
+        KeptTransformCase{"lissajousCancelUnderTheMover", Transform::Mover, KeptTransformCase::LissajousCancel},
+        KeptTransformCase{"lissajousCancelUnderDuplicatesMover", Transform::DuplicatesMover,
+                          KeptTransformCase::LissajousCancel},
+        KeptTransformCase{"lissajousCancelUnderTwist", Transform::Twist, KeptTransformCase::LissajousCancel},
+        KeptTransformCase{"lissajousOfNoNumberUnderTheMover", Transform::Mover, KeptTransformCase::LissajousOfNoNumber},
+        KeptTransformCase{"saveUnderTheMover", Transform::Mover, KeptTransformCase::Save},
+        KeptTransformCase{"saveUnderDuplicatesMover", Transform::DuplicatesMover, KeptTransformCase::Save},
+        KeptTransformCase{"saveUnderTwist", Transform::Twist, KeptTransformCase::Save}),
+    [](const ::testing::TestParamInfo<KeptTransformCase>& info) { return std::string(info.param.name); });
+
+// Memory runs out after Lissajous's first sphere: the transform ended before
+// that sphere's point was made, so it stays where it was made.
+TEST_F(RunningTransformTest, LissajousShortOfMemoryKeepsWhatItMadeWhereItMadeIt)
+{
+    start(Transform::Mover);
+    const int32_t first = LastPoint + 1, objects = LastObject;
+    boxes.clear();
+    dialogs.passThrough(true);
+    qntest::DialogDriver three([](HWND dialog) {
+        SetDlgItemTextA(dialog, IDC_LISSA_COUNT, "3");
+        // The samples, then the first point and its sphere; no more.
+        InjectAllocFailure(3, 1);
+        qntest::PressButton(dialog, IDOK);
+        return true;
+    });
+    command(CMD_OBJECTS_LISSAJOUS);
+    ClearAllocFailure();
+    dialogs.passThrough(false);
+    ASSERT_EQ(LastPoint, first) << "one point made";
+    ASSERT_EQ(LastObject, objects + 1) << "one sphere made";
+    EXPECT_EQ(ObjectTable[LastObject]->sphere.center, first);
+    EXPECT_EQ(boxes.boxes().size(), 1u) << qntest::BoxTexts(boxes);
+    EXPECT_EQ(MoverTool, 0);
+    EXPECT_EQ(CommandBusy, 0);
+    const PointRec made = *PointTable[first];
+    EXPECT_EQ(made.active, 1);
+    move(x0 + 70, y0 + 30);
+    move(x0 - 40, y0 - 20);
+    ExpectAt(first, made.x, made.y, made.z);
+    ExpectAt(carried, moved.x, moved.y, moved.z);
+}
+
+// The Mover marks the faces on the selected points for drawing what moves.
+// However it ends, no face stays marked: none is drawn as selected, and a
+// delete of the activated faces takes none.
+enum class MoverEnd { LeftClick, TypedClick, RightClick, Lissajous, Open, Parallelogram };
+
+struct MoverEndCase {
+    const char* name;
+    Transform transform;
+    MoverEnd end;
+};
+
+class MoverEndMarksTest : public RunningTransformTest, public ::testing::WithParamInterface<MoverEndCase> {
+protected:
+    qntest::ScratchDir dir;
+    qntest::FileDialogStub files;
+};
+
+TEST_P(MoverEndMarksTest, NoFaceStaysMarked)
+{
+    const MoverEndCase& c = GetParam();
+    start(c.transform);
+    ASSERT_EQ(ObjectTable[0]->header.active, 1) << "the move marks the face on the selected point";
+    switch (c.end) {
+    case MoverEnd::LeftClick:
+        leftClick(x0 + 20, y0);
+        break;
+    case MoverEnd::TypedClick:
+        typedClick(5.0, 0.0, 0.0);
+        break;
+    case MoverEnd::RightClick:
+        rightClick(x0 + 20, y0);
+        break;
+    case MoverEnd::Lissajous: {
+        dialogs.passThrough(true);
+        qntest::DialogDriver one([](HWND dialog) {
+            SetDlgItemTextA(dialog, IDC_LISSA_COUNT, "1");
+            qntest::PressButton(dialog, IDOK);
+            return true;
+        });
+        command(CMD_OBJECTS_LISSAJOUS);
+        dialogs.passThrough(false);
+        break;
+    }
+    case MoverEnd::Open:
+        dir.write("tri.raw", "40 0 0 50 0 0 40 10 0\n");
+        files.choose(dir.path() + "\\tri.raw");
+        command(CMD_OPEN_RAW);
+        break;
+    case MoverEnd::Parallelogram:
+        command(CMD_OBJECTS_PARALLELOGRAM);
+        break;
+    }
+    ASSERT_EQ(MoverTool, 0);
+    for (int32_t i = 0; i <= LastObject; ++i)
+        EXPECT_EQ(ObjectTable[i]->header.active, 0) << "object " << i;
+    // The delete first cancels a parallelogram that has no corner yet.
+    const int32_t objects = c.end == MoverEnd::Parallelogram ? LastObject - 1 : LastObject;
+    boxes.clear();
+    command(CMD_DELETE_ACTIVATED_FACES);
+    EXPECT_EQ(LastObject, objects);
+    ASSERT_GE(LastObject, 0);
+    EXPECT_EQ(ObjectTable[0]->header.kind, OBJ_POLYGON);
+    EXPECT_EQ(ObjectTable[0]->polygon.pointA, selected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pairs, MoverEndMarksTest,
+    ::testing::Values(MoverEndCase{"leftClick", Transform::Mover, MoverEnd::LeftClick},
+                      MoverEndCase{"typedClick", Transform::Mover, MoverEnd::TypedClick},
+                      MoverEndCase{"rightClick", Transform::Mover, MoverEnd::RightClick},
+                      MoverEndCase{"lissajous", Transform::Mover, MoverEnd::Lissajous},
+                      MoverEndCase{"open", Transform::Mover, MoverEnd::Open},
+                      MoverEndCase{"parallelogram", Transform::Mover, MoverEnd::Parallelogram}),
+    [](const ::testing::TestParamInfo<MoverEndCase>& info) { return std::string(info.param.name); });
+
+// Arming an Add tool leaves a running Mover alone, but for Parallelogram,
+// whose corners it would carry off.
+struct AddUnderMoverCase {
+    const char* name;
+    unsigned arm;
+    bool endsTheMover;
+};
+
+class AddUnderMoverTest : public RunningTransformTest, public ::testing::WithParamInterface<AddUnderMoverCase> {};
+
+TEST_P(AddUnderMoverTest, OnlyParallelogramEndsIt)
+{
+    const AddUnderMoverCase& c = GetParam();
+    start(Transform::Mover);
+    boxes.clear();
+    command(c.arm);
+    EXPECT_TRUE(boxes.boxes().empty()) << qntest::BoxTexts(boxes);
+    EXPECT_EQ(AddBusy, 1);
+    if (c.endsTheMover) {
+        EXPECT_EQ(MoverTool, 0);
+        EXPECT_EQ(title().find(" - Mover"), std::string::npos) << title();
+        ExpectAt(carried, moved.x, moved.y, moved.z);
+        return;
+    }
+    EXPECT_EQ(MoverTool, 1);
+    EXPECT_EQ(CommandBusy, 1);
+    move(x0 + 60, y0 + 10);
+    EXPECT_NE(PointTable[carried]->x, moved.x) << "the move goes on";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pairs, AddUnderMoverTest,
+    ::testing::Values(AddUnderMoverCase{"point", CMD_OBJECTS_POINT, false},
+                      AddUnderMoverCase{"sphere", CMD_OBJECTS_SPHERE, false},
+                      AddUnderMoverCase{"polygon", CMD_OBJECTS_POLYGON, false},
+                      AddUnderMoverCase{"annulus", CMD_OBJECTS_ANNULUS, false},
+                      AddUnderMoverCase{"superQuadric", CMD_OBJECTS_SUPER_QUADRIC, false},
+                      AddUnderMoverCase{"waveSource", CMD_OBJECTS_WAVE_SOURCE, false},
+                      AddUnderMoverCase{"lightSource", CMD_OBJECTS_LIGHT_SOURCE, false},
+                      AddUnderMoverCase{"spin", CMD_OBJECTS_SPIN, false},
+                      AddUnderMoverCase{"extrude", CMD_OBJECTS_EXTRUDE, false},
+                      AddUnderMoverCase{"parallelogram", CMD_OBJECTS_PARALLELOGRAM, true}),
+    [](const ::testing::TestParamInfo<AddUnderMoverCase>& info) { return std::string(info.param.name); });
+
 // ---- Pointmerge -----------------------------------------------------------------------
 
 TEST_F(MouseToolTest, PointmergeMissKeepsTheToolAndTwoPicksMerge)
@@ -998,28 +1399,6 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<EndCase>& info) { return std::string(info.param.name); });
 
 // ---- commands that meet an Add tool --------------------------------------------------------
-
-// The native library's Init and Save, doing nothing, in place of the real
-// ones while a test saves.
-class NativeLibraryStub {
-public:
-    NativeLibraryStub() : kept_(PluginTable[LIB_QNQN3D])
-    {
-        PluginTable[LIB_QNQN3D].init = [](PluginBlock) {};
-        PluginTable[LIB_QNQN3D].save = [](HWND, const char*) {};
-        // A load adds one point and one sphere on it.
-        PluginTable[LIB_QNQN3D].load = [](HWND, const char*) {
-            const int32_t point = NewPoint(MainWindow);
-            const int32_t sphere = NewObject(OBJ_SPHERE);
-            ObjectTable[sphere]->sphere.kind = OBJ_SPHERE;
-            ObjectTable[sphere]->sphere.center = point;
-        };
-    }
-    ~NativeLibraryStub() { PluginTable[LIB_QNQN3D] = kept_; }
-
-private:
-    PluginEntries kept_;
-};
 
 enum class Ender { Tab, F5, Rotator, Scaler, QuickSave, MenuSave };
 

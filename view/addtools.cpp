@@ -41,7 +41,6 @@ constexpr double QUARTER_TURN = 1.57079635;
 const char* const BLANK_PROMPT = "                                           ";
 
 // Lines the allocation boxes name.
-constexpr int PARALLELOGRAM_POINT_LINE = 2394;
 constexpr int PARALLELOGRAM_OBJECT_LINE = 2403;
 constexpr int PRIMITIVE_OBJECT_LINE = 1110;
 constexpr int POLYGON_FACE_LINE = 1228;
@@ -497,6 +496,8 @@ void parallelogramMove(DrawContext* ctx)
     }
 }
 
+void cancelParallelogram();
+
 void parallelogramClick(DrawContext* ctx, HWND hwnd, int16_t x, int16_t y)
 {
     ObjectRec* o = parallelogram();
@@ -555,8 +556,12 @@ void parallelogramClick(DrawContext* ctx, HWND hwnd, int16_t x, int16_t y)
     }
 
     if (ParallelogramPoint < 0) {
-        // No moving point could be made: the corners so far stay on real
-        // points and the tool ends.
+        // No moving point could be made. A parallelogram short of its last
+        // corner would stand on one point twice: it goes, and the corners
+        // clicked so far stay, as when a command cancels it. After the last
+        // corner it is whole and stays.
+        if (PointListCount < 2)
+            cancelParallelogram();
         pointTableFull(hwnd, AddParallelogramTool);
         ParallelogramObject = -1;
         PointListCount = 0;
@@ -1059,7 +1064,8 @@ bool StartParallelogram(HWND hwnd)
     PointListCount = 0;
     ParallelogramPoint = NewPoint(hwnd);
     if (ParallelogramPoint < 0) {
-        ShowAllocError("wmcommnd", PARALLELOGRAM_POINT_LINE);
+        // As every Add tool says it when its point finds no room.
+        showInfo(hwnd, "Maximum Points Reached!");
         return false;
     }
     ParallelogramObject = NewObject(OBJ_PARALLELOGRAM);

@@ -64,6 +64,7 @@ void DescribeUnfinishedShape(char* text, size_t size, const char* what, const ch
                              int32_t count, DeleteTakes after);
 
 // Makes the parallelogram at once, all three corners on one new point at the
-// mouse's scene position. False, after the allocation box and with nothing
-// left behind, when the point or the object cannot be made.
+// mouse's scene position. False, after its box ("Maximum Points Reached!"
+// for a full point table, the allocation box for the object) and with
+// nothing left behind, when the point or the object cannot be made.
 bool StartParallelogram(HWND hwnd);

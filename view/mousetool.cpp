@@ -333,6 +333,19 @@ void positionCursorStep(DrawContext* ctx, HWND hwnd, int16_t x, int16_t y)
     RefreshToolTitle(hwnd);
 }
 
+// Every way the Mover ends comes here. The object marks were the move's
+// own, for drawing what moves: none may outlive it, or the faces would stay
+// drawn as selected and a delete of the activated faces would take them.
+void endMover(HWND hwnd)
+{
+    clearObjectMarks();
+    MoverTool = 0;
+    CommandBusy = 0;
+    CurrentPoint = SavedPoint;
+    RefreshToolTitle(hwnd);
+    PostMessageA(hwnd, PM_REDRAW, 0, 0);
+}
+
 void moverEndStep(HWND hwnd)
 {
     if (CursorPoint) {
@@ -347,7 +360,6 @@ void moverEndStep(HWND hwnd)
         if (TypedClick)
             setPosition(CursorPoint, TypedCoords);
         ProjectPoint(CursorPoint);
-        clearObjectMarks();
         if (TypedClick) {
             MoveDelta[0] = CursorPoint->x - MoveStartPos[0];
             MoveDelta[1] = CursorPoint->y - MoveStartPos[1];
@@ -355,11 +367,7 @@ void moverEndStep(HWND hwnd)
             TranslateActivePoints(MoveDelta);
         }
     }
-    MoverTool = 0;
-    CommandBusy = 0;
-    CurrentPoint = SavedPoint;
-    RefreshToolTitle(hwnd);
-    PostMessageA(hwnd, PM_REDRAW, 0, 0);
+    endMover(hwnd);
 }
 
 void unmarkListedPoints(DrawContext* ctx)
@@ -479,15 +487,6 @@ void endActivator(DrawContext* ctx, HWND hwnd, uint8_t& flag)
     flag = 0;
     CommandBusy = 0;
     RefreshToolTitle(hwnd);
-}
-
-void endMover(HWND hwnd)
-{
-    MoverTool = 0;
-    CommandBusy = 0;
-    CurrentPoint = SavedPoint;
-    RefreshToolTitle(hwnd);
-    PostMessageA(hwnd, PM_REDRAW, 0, 0);
 }
 
 void endTwist(HWND hwnd)
