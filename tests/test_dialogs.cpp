@@ -498,8 +498,10 @@ std::string cutOf(HWND dialog, HWND label, int format)
             continue;
         RECT place = placeOf(other, dialog), common;
         if (IntersectRect(&common, &shown, &place)) {
-            snprintf(said, sizeof said, "label \"%s\" runs %ld px under control %d (%s)", text,
-                     common.right - common.left, GetDlgCtrlID(other), classOf(other).c_str());
+            char otherText[128] = "";
+            GetWindowTextA(other, otherText, sizeof otherText);
+            snprintf(said, sizeof said, "label \"%s\" runs %ld px under control %d (%s \"%s\")", text,
+                     common.right - common.left, GetDlgCtrlID(other), classOf(other).c_str(), otherText);
             return said;
         }
     }
