@@ -6,7 +6,9 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "dialogs/idd_attr.h"
 #include "dialogs/idd_axis.h"
@@ -27,6 +29,7 @@
 #include "plugins/qnmsgs.h"
 #include "render/idd_rend.h"
 #include "resources/ids.h"
+#include "shell/startup.h"
 #include "tests/support/testsupport.h"
 #include "tests/support/viewfixture.h"
 #include "view/selection.h"
@@ -358,6 +361,181 @@ TEST_F(DialogFrameTest, CancelCloseAndHelpStoreNothing)
             resetNumbers();
         }
     }
+}
+
+// Labels read whole under any font
+
+// A dialog resource's name as the templates give it, or its number.
+struct DialogName {
+    std::string text;
+    const char* resource() const
+    {
+        return text[0] == '#' ? MAKEINTRESOURCEA(atoi(text.c_str() + 1)) : text.c_str();
+    }
+};
+
+BOOL CALLBACK collectDialog(HMODULE, LPCSTR, LPSTR name, LONG_PTR names)
+{
+    reinterpret_cast<std::vector<DialogName>*>(names)->push_back(
+        {IS_INTRESOURCE(name) ? "#" + std::to_string(reinterpret_cast<UINT_PTR>(name)) : std::string(name)});
+    return TRUE;
+}
+
+// The dialogs are shown with no procedure of their own: the font is the
+// template's, and nothing the real procedures do changes it.
+INT_PTR CALLBACK plainDialog(HWND, UINT msg, WPARAM, LPARAM) { return msg == WM_INITDIALOG; }
+
+std::string classOf(HWND hwnd)
+{
+    char name[64] = "";
+    GetClassNameA(hwnd, name, sizeof name);
+    return name;
+}
+
+// The DrawText format a static control draws its text with, or -1 for a
+// static that shows no text (frames, rectangles, pictures, owner drawn).
+int textFormatOf(HWND control)
+{
+    const std::string name = classOf(control);
+    if (_stricmp(name.c_str(), "Static") != 0 && _stricmp(name.c_str(), "BorStatic") != 0)
+        return -1;
+    const LONG style = GetWindowLongA(control, GWL_STYLE);
+    int format;
+    switch (style & SS_TYPEMASK) {
+    case SS_LEFT:
+    case SS_CENTER:
+    case SS_RIGHT:
+        format = DT_WORDBREAK | DT_EXPANDTABS;
+        break;
+    case SS_LEFTNOWORDWRAP:
+        format = DT_EXPANDTABS;
+        break;
+    case SS_SIMPLE:
+        format = DT_SINGLELINE;
+        break;
+    default:
+        return -1;
+    }
+    if (style & SS_NOPREFIX)
+        format |= DT_NOPREFIX;
+    return format;
+}
+
+// Where a control lies in its dialog's client area.
+RECT placeOf(HWND control, HWND dialog)
+{
+    RECT place;
+    GetWindowRect(control, &place);
+    MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&place), 2);
+    return place;
+}
+
+// Controls that lie under the labels drawn over them: panels, group boxes
+// and the statics that show no text.
+bool isBackdrop(HWND control)
+{
+    const std::string name = classOf(control);
+    if (name == "BorShade")
+        return true;
+    if (_stricmp(name.c_str(), "Button") == 0 || name == "BorBtn" || name == "BorCheck" || name == "BorRadio")
+        return (GetWindowLongA(control, GWL_STYLE) & BS_TYPEMASK) == BS_GROUPBOX;
+    return _stricmp(name.c_str(), "Static") == 0 && textFormatOf(control) < 0;
+}
+
+// What keeps a label's text from showing whole in `dialog`, or "" where
+// nothing does: the text needs more room than the label has, reaches out
+// of the dialog, or runs under another control.
+std::string cutOf(HWND dialog, HWND label, int format)
+{
+    char text[512] = "";
+    GetWindowTextA(label, text, sizeof text);
+    if (!text[0])
+        return "";
+    RECT room;
+    GetClientRect(label, &room);
+    const LONG style = GetWindowLongA(label, GWL_STYLE);
+
+    HDC dc = GetDC(label);
+    HFONT font = reinterpret_cast<HFONT>(SendMessageA(label, WM_GETFONT, 0, 0));
+    HGDIOBJ old = font ? SelectObject(dc, font) : nullptr;
+    RECT need = {0, 0, room.right, 0};
+    DrawTextA(dc, text, -1, &need, format | DT_CALCRECT);
+    RECT line = {0, 0, 0, 0};
+    DrawTextA(dc, text, -1, &line, (format & ~DT_WORDBREAK) | DT_CALCRECT);
+    if (old)
+        SelectObject(dc, old);
+    ReleaseDC(label, dc);
+
+    char said[768];
+    if (need.right > room.right || need.bottom > room.bottom) {
+        // A label one line high must hold its text on one line.
+        const LONG wide = room.bottom < 2 * line.bottom ? line.right : need.right;
+        snprintf(said, sizeof said,
+                 "label \"%s\" is %ld x %ld px; its text is %ld px long on one line and takes %ld x %ld here: "
+                 "%ld px short across, %ld px short down",
+                 text, room.right, room.bottom, line.right, need.right, need.bottom, std::max(wide - room.right, 0L),
+                 std::max(need.bottom - room.bottom, 0L));
+        return said;
+    }
+
+    // The text's own rectangle in the dialog, placed as the label aligns it.
+    RECT shown = placeOf(label, dialog);
+    const LONG spare = room.right - need.right;
+    const LONG type = style & SS_TYPEMASK;
+    shown.left += type == SS_RIGHT ? spare : type == SS_CENTER ? spare / 2 : 0;
+    shown.right = shown.left + need.right;
+    shown.bottom = shown.top + need.bottom;
+
+    RECT area;
+    GetClientRect(dialog, &area);
+    if (shown.left < area.left || shown.top < area.top || shown.right > area.right || shown.bottom > area.bottom) {
+        snprintf(said, sizeof said, "label \"%s\" shows its text at %ld,%ld..%ld,%ld, outside the dialog's %ld x %ld",
+                 text, shown.left, shown.top, shown.right, shown.bottom, area.right, area.bottom);
+        return said;
+    }
+    for (HWND other = GetWindow(dialog, GW_CHILD); other; other = GetWindow(other, GW_HWNDNEXT)) {
+        if (other == label || !(GetWindowLongA(other, GWL_STYLE) & WS_VISIBLE) || isBackdrop(other))
+            continue;
+        RECT place = placeOf(other, dialog), common;
+        if (IntersectRect(&common, &shown, &place)) {
+            char otherText[128] = "";
+            GetWindowTextA(other, otherText, sizeof otherText);
+            snprintf(said, sizeof said, "label \"%s\" runs %ld px under control %d (%s \"%s\")", text,
+                     common.right - common.left, GetDlgCtrlID(other), classOf(other).c_str(), otherText);
+            return said;
+        }
+    }
+    return "";
+}
+
+// Every text label of every dialog template shows its whole text in the
+// dialog's own font, whatever that font is: each text is measured against
+// its own label, in the label's font.
+TEST(DialogLabelTest, EveryLabelShowsItsWholeTextInTheDialogsFont)
+{
+    LoadCustomControls();
+    std::vector<DialogName> names;
+    EnumResourceNamesA(GetModuleHandleA(nullptr), RT_DIALOG, collectDialog, reinterpret_cast<LONG_PTR>(&names));
+    ASSERT_FALSE(names.empty()) << "no dialog template in the program";
+
+    int labels = 0;
+    for (const DialogName& name : names) {
+        HWND dialog = CreateDialogParamA(GetModuleHandleA(nullptr), name.resource(), nullptr, plainDialog, 0);
+        EXPECT_NE(dialog, nullptr) << name.text << " cannot be made";
+        if (!dialog)
+            continue;
+        for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+            const int format = textFormatOf(child);
+            if (format < 0)
+                continue;
+            ++labels;
+            const std::string cut = cutOf(dialog, child, format);
+            EXPECT_TRUE(cut.empty()) << name.text << ": " << cut;
+        }
+        DestroyWindow(dialog);
+    }
+    // The measuring found the labels it is about.
+    EXPECT_GT(labels, 0);
 }
 
 }  // namespace
