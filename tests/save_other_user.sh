@@ -142,7 +142,6 @@ while IFS='|' read -r name owner mode killed said; do
     [ "$kept" = "$owner:$mode" ] || fail "$name: the target is $kept (was $owner:$mode)"
     for file in "$WORK"/shared/*; do
       [ "$file" = "$target" ] && continue
-      [ -n "${QN_DEBUG:-}" ] && echo "DEBUG $(stat -c '%n %u:%g:%a %s' "$file")"
       if readable_by_outsiders "$file" "${owner#*:}" && [ -n "$(tr -d '0-9\000\001' <"$file")" ]; then
         fail "$name: $(basename "$file") ($(stat -c %u:%g:%a "$file")) lets outsiders read: '$(cat "$file")'"
       fi

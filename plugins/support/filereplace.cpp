@@ -168,6 +168,7 @@ void noteOwnCause(const char* sentence) { lastFailure = FailureCause{0, 0, sente
 
 bool resolveTarget(const char* path, char* resolved, size_t size);
 void noteWriteFailure();
+void deleteTemp(const char* path);
 void removeTempsOf(const char* target);
 
 }  // namespace
@@ -258,7 +259,7 @@ bool CommitSafeFile(SafeFile* safe)
     if (ok)
         ok = ReplaceFileWith(safe->temp, safe->target);
     if (!ok) {
-        remove(safe->temp);
+        deleteTemp(safe->temp);
         return false;
     }
     removeTempsOf(safe->target);
@@ -416,6 +417,34 @@ std::wstring wideText(const char* text, UINT codePage)
     return wide;
 }
 
+// `path` for the system's wide calls. A temporary name beside a target near
+// the path limit may pass it: such a path goes in the long form, which only
+// the wide calls take.
+std::wstring systemPath(const char* path)
+{
+    std::wstring wide = wideText(path, CP_ACP);
+    if (wide.size() < MAX_PATH || wide.compare(0, 4, L"\\\\?\\") == 0)
+        return wide;
+    const DWORD need = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+    std::wstring full(need + 1, L'\0');
+    const DWORD got = need ? GetFullPathNameW(wide.c_str(), need + 1, &full[0], nullptr) : 0;
+    if (got == 0 || got > need)
+        return wide;
+    full.resize(got);
+    if (full.compare(0, 2, L"\\\\") == 0)
+        return L"\\\\?\\UNC\\" + full.substr(2);
+    return L"\\\\?\\" + full;
+}
+
+void deleteTemp(const char* path) { DeleteFileW(systemPath(path).c_str()); }
+
+// The names for `target`'s temporary files: a path the narrow calls take
+// where one fits, else one of up to `size` characters.
+bool tempNamesFor(const char* target, size_t size, TempNames* names)
+{
+    return tempNames(target, MAX_PATH, names) || (size > MAX_PATH && tempNames(target, size, names));
+}
+
 bool freeNameBeside(const char* target, char* name, size_t size);
 
 // How much an answer may hold: the longest Unix path of a Windows one.
@@ -440,7 +469,7 @@ bool askUnix(const wchar_t* script, std::initializer_list<const char*> paths, co
     if (!unixName || !dosName)
         return false;
     {
-        HANDLE file = CreateFileA(answer, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+        HANDLE file = CreateFileW(systemPath(answer).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                   nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file == INVALID_HANDLE_VALUE) {
             noteFailure(GetLastError(), 0);
@@ -454,7 +483,7 @@ bool askUnix(const wchar_t* script, std::initializer_list<const char*> paths, co
             error = GetLastError();
         if (error) {
             noteFailure(error, 0);
-            DeleteFileA(answer);
+            deleteTemp(answer);
             return false;
         }
     }
@@ -488,7 +517,7 @@ bool askUnix(const wchar_t* script, std::initializer_list<const char*> paths, co
             CloseHandle(process.hProcess);
         for (DWORD begun = GetTickCount(); !answered && GetTickCount() - begun < 10000;) {
             text->clear();
-            if (FILE* file = fopen(answer, "rb")) {
+            if (FILE* file = _wfopen(systemPath(answer).c_str(), L"rb")) {
                 char chunk[512];
                 for (size_t got; (got = fread(chunk, 1, sizeof chunk, file)) > 0;)
                     text->append(chunk, got);
@@ -504,7 +533,7 @@ bool askUnix(const wchar_t* script, std::initializer_list<const char*> paths, co
         }
     }
     HeapFree(GetProcessHeap(), 0, shell);
-    DeleteFileA(answer);
+    deleteTemp(answer);
     if (!answered)
         noteOwnCause("The system's /bin/sh, which reads and sets the file's Unix owner and permissions, did not "
                      "answer.");
@@ -530,7 +559,7 @@ UnixKeep keepUnixOwnership(const char* from, const char* to)
 {
     if (!wineCall<UnixNameProc>("wine_get_unix_file_name"))
         return UnixKeep::KEPT;
-    char answer[MAX_PATH];
+    char answer[SAFE_PATH_SIZE];
     if (!freeNameBeside(from, answer, sizeof answer)) {
         noteFailure(ERROR_FILENAME_EXCED_RANGE, 0);
         return UnixKeep::NOT_ANSWERED;
@@ -558,7 +587,7 @@ UnixKeep keepUnixOwnership(const char* from, const char* to)
 bool makePrivateTemp(const char* target, const char* temp, bool* taken)
 {
     *taken = false;
-    char answer[MAX_PATH];
+    char answer[SAFE_PATH_SIZE];
     if (!freeNameBeside(target, answer, sizeof answer)) {
         noteFailure(ERROR_FILENAME_EXCED_RANGE, 0);
         return false;
@@ -621,11 +650,12 @@ bool linkDestination(const char* link, char* destination, size_t size)
 bool freeNameBeside(const char* target, char* name, size_t size)
 {
     TempNames names;
-    if (!tempNames(target, size < MAX_PATH ? size : MAX_PATH, &names))
+    if (!tempNamesFor(target, size, &names))
         return false;
     for (int attempt = 0; attempt < 100; ++attempt) {
         tempPath(target, names, uniqueNumber(), name, size);
-        if (GetFileAttributesA(name) == INVALID_FILE_ATTRIBUTES && GetLastError() == ERROR_FILE_NOT_FOUND)
+        if (GetFileAttributesW(systemPath(name).c_str()) == INVALID_FILE_ATTRIBUTES &&
+            GetLastError() == ERROR_FILE_NOT_FOUND)
             return true;
     }
     return false;
@@ -634,25 +664,30 @@ bool freeNameBeside(const char* target, char* name, size_t size)
 void removeTempsOf(const char* target)
 {
     TempNames names;
-    if (!tempNames(target, MAX_PATH, &names))
+    if (!tempNamesFor(target, SAFE_PATH_SIZE, &names))
         return;
     const size_t cut = names.cut;
-    char pattern[MAX_PATH + 16];
+    char pattern[SAFE_PATH_SIZE + NAME_LIMIT];
     // A stem with wildcards of its own cannot narrow the search.
     const bool plain = !strpbrk(names.stem, "*?<>\"");
     snprintf(pattern, sizeof pattern, "%.*s%s%s", int(cut), target, plain ? names.stem : "",
              plain && !names.compact ? ".~qn*.tmp" : "*");
-    WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA(pattern, &found);
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW(systemPath(pattern).c_str(), &found);
     if (search == INVALID_HANDLE_VALUE)
         return;
     do {
-        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY || !isTempOf(found.cFileName, names))
+        char name[NAME_LIMIT * 2 + 1];
+        BOOL lost = FALSE;
+        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY ||
+            WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, found.cFileName, -1, name, sizeof name, nullptr,
+                                &lost) <= 0 ||
+            lost || !isTempOf(name, names))
             continue;
-        char path[MAX_PATH + 16];
-        if (snprintf(path, sizeof path, "%.*s%s", int(cut), target, found.cFileName) < int(sizeof path))
-            DeleteFileA(path);  // a save still writing it holds it open: it stays
-    } while (FindNextFileA(search, &found));
+        char path[SAFE_PATH_SIZE + NAME_LIMIT * 2];
+        if (snprintf(path, sizeof path, "%.*s%s", int(cut), target, name) < int(sizeof path))
+            deleteTemp(path);  // a save still writing it holds it open: it stays
+    } while (FindNextFileW(search, &found));
     FindClose(search);
 }
 
@@ -661,7 +696,8 @@ void removeTempsOf(const char* target)
 bool ReplaceFileWith(const char* temp, const char* target)
 {
     if (GetFileAttributesA(target) == INVALID_FILE_ATTRIBUTES) {
-        if (MoveFileExA(temp, target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        if (MoveFileExW(systemPath(temp).c_str(), systemPath(target).c_str(),
+                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
             return true;
         noteFailure(GetLastError(), 0);
         return false;
@@ -682,29 +718,21 @@ bool ReplaceFileWith(const char* temp, const char* target)
     case UnixKeep::NOT_ANSWERED:
         return false;
     }
-    if (wineCall<UnixNameProc>("wine_get_unix_file_name")) {
-        // One rename: whenever the save is stopped, the name holds the whole
-        // old file or the whole new one. The mode, owner and group are the
-        // old file's already.
-        if (MoveFileExA(temp, target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-            return true;
-        noteFailure(GetLastError(), 0);
-        return false;
-    }
-    char backup[MAX_PATH];
+    char backup[SAFE_PATH_SIZE];
     if (!freeNameBeside(target, backup, sizeof backup)) {
         noteFailure(ERROR_FILENAME_EXCED_RANGE, 0);
         return false;
     }
     // The replace keeps the old file's attributes and access rights; the old
     // file lies under the backup name until the new one is in place.
-    if (ReplaceFileA(target, temp, backup, 0, nullptr, nullptr)) {
-        DeleteFileA(backup);
+    if (ReplaceFileW(systemPath(target).c_str(), systemPath(temp).c_str(), systemPath(backup).c_str(), 0, nullptr,
+                     nullptr)) {
+        deleteTemp(backup);
         return true;
     }
     const DWORD error = GetLastError();
     if (error == ERROR_UNABLE_TO_MOVE_REPLACEMENT_2)
-        MoveFileExA(backup, target, 0);  // the old file back under its name
+        MoveFileExW(systemPath(backup).c_str(), systemPath(target).c_str(), 0);  // the old file back under its name
     noteFailure(error, 0);
     return false;
 }
@@ -719,7 +747,7 @@ bool IsReadOnlyFile(const char* path)
 FILE* CreateTempBeside(const char* target, char* temp, size_t size)
 {
     TempNames names;
-    if (!tempNames(target, size < MAX_PATH ? size : MAX_PATH, &names)) {
+    if (!tempNamesFor(target, size, &names)) {
         noteFailure(ERROR_FILENAME_EXCED_RANGE, 0);
         return nullptr;
     }
@@ -740,12 +768,12 @@ FILE* CreateTempBeside(const char* target, char* temp, size_t size)
         }
         // No delete sharing: another save's clean-up leaves it alone while
         // it is written.
-        HANDLE handle = CreateFileA(temp, GENERIC_WRITE, FILE_SHARE_READ, nullptr, made ? TRUNCATE_EXISTING : CREATE_NEW,
+        HANDLE handle = CreateFileW(systemPath(temp).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, made ? TRUNCATE_EXISTING : CREATE_NEW,
                                     FILE_ATTRIBUTE_NORMAL, nullptr);
         if (handle == INVALID_HANDLE_VALUE) {
             const DWORD error = GetLastError();
             if (made)
-                DeleteFileA(temp);
+                deleteTemp(temp);
             else if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS)
                 continue;
             noteFailure(error, 0);
@@ -754,13 +782,13 @@ FILE* CreateTempBeside(const char* target, char* temp, size_t size)
         const int descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_WRONLY | _O_BINARY);
         if (descriptor < 0) {
             CloseHandle(handle);
-            DeleteFileA(temp);
+            deleteTemp(temp);
             return nullptr;
         }
         FILE* file = _fdopen(descriptor, "wb");
         if (!file) {
             _close(descriptor);
-            DeleteFileA(temp);
+            deleteTemp(temp);
         }
         return file;
     }
@@ -849,6 +877,8 @@ uint64_t clockAndProcess()
 }
 
 void noteWriteFailure() { noteFailure(0, errno); }
+
+void deleteTemp(const char* path) { unlink(path); }
 
 bool writeOut(FILE* file, const void* data, size_t count)
 {
