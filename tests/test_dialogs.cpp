@@ -1,5 +1,6 @@
-// What every dialog shares: the opener, the number conversions, and the
-// frame that answers Cancel, Close and Help alike in all of them.
+// What every dialog shares: the opener, the number conversions, the frame
+// that answers Cancel, Close and Help alike in all of them, and labels that
+// show their whole text in whatever font the machine gives the dialogs.
 #include <float.h>
 #include <math.h>
 #include <stdio.h>
@@ -381,8 +382,9 @@ BOOL CALLBACK collectDialog(HMODULE, LPCSTR, LPSTR name, LONG_PTR names)
     return TRUE;
 }
 
-// The dialogs are shown with no procedure of their own: the font is the
-// template's, and nothing the real procedures do changes it.
+// The dialogs are made with a procedure that does nothing, so that none of
+// them needs records: the font stays the template's, as the real
+// procedures leave it.
 INT_PTR CALLBACK plainDialog(HWND, UINT msg, WPARAM, LPARAM) { return msg == WM_INITDIALOG; }
 
 std::string classOf(HWND hwnd)
@@ -392,12 +394,17 @@ std::string classOf(HWND hwnd)
     return name;
 }
 
+bool isStatic(HWND control)
+{
+    const std::string name = classOf(control);
+    return _stricmp(name.c_str(), "Static") == 0 || _stricmp(name.c_str(), "BorStatic") == 0;
+}
+
 // The DrawText format a static control draws its text with, or -1 for a
 // static that shows no text (frames, rectangles, pictures, owner drawn).
 int textFormatOf(HWND control)
 {
-    const std::string name = classOf(control);
-    if (_stricmp(name.c_str(), "Static") != 0 && _stricmp(name.c_str(), "BorStatic") != 0)
+    if (!isStatic(control))
         return -1;
     const LONG style = GetWindowLongA(control, GWL_STYLE);
     int format;
@@ -416,6 +423,9 @@ int textFormatOf(HWND control)
     default:
         return -1;
     }
+    // A vertically centred text is drawn on one line.
+    if ((style & SS_CENTERIMAGE) && (style & SS_TYPEMASK) != SS_SIMPLE)
+        format = (format & ~DT_WORDBREAK) | DT_SINGLELINE;
     if (style & SS_NOPREFIX)
         format |= DT_NOPREFIX;
     return format;
@@ -439,7 +449,7 @@ bool isBackdrop(HWND control)
         return true;
     if (_stricmp(name.c_str(), "Button") == 0 || name == "BorBtn" || name == "BorCheck" || name == "BorRadio")
         return (GetWindowLongA(control, GWL_STYLE) & BS_TYPEMASK) == BS_GROUPBOX;
-    return _stricmp(name.c_str(), "Static") == 0 && textFormatOf(control) < 0;
+    return isStatic(control) && textFormatOf(control) < 0;
 }
 
 // What keeps a label's text from showing whole in `dialog`, or "" where
