@@ -165,7 +165,10 @@ TEST_F(NffFormat, KeywordsAndTheirEdgeCases)
         {"a polygon of two points makes no triangle", "p 2\n0 0 0\n1 1 1\n", 1, -1, 0, "", nullptr},
         {"a polygon of no or fewer points makes nothing", "p 0\np -5\ns 0 0 0 1\n", 0, 0, 0, "", nullptr},
         {"a file cut inside its last number, where what is left is a number", "s 0 0 0 1\ns 1 1 1 2.", 1, 1, 0, "",
-         [] { EXPECT_EQ(ObjectTable[1]->sphere.radius, 2.0); }},
+         [] {
+             ASSERT_EQ(LastObject, 1);
+             EXPECT_EQ(ObjectTable[1]->sphere.radius, 2.0);
+         }},
         {"an unknown token ends the load", "s 0 0 0 1\ntess 4\ns 1 1 1 1\n", 0, 0, 0, "Unknown Token: tess", nullptr},
         {"an unknown word in the viewpoint", "v\nfrom 1 2 3\nzoom 2\n", -1, -1, 0, "Problem in file!", nullptr},
         {"the end of the file inside the viewpoint", "v\nfrom 1 2 3\nat 0 0 0\n", -1, -1, 0,
@@ -683,8 +686,8 @@ TEST_F(NffFormat, WordsWhereNumbersBelongLeaveTheirRecordOut)
         {"a cone's apex radius, which is no 0", "c 0 0 0 1 0 0 1 r\n", 20 + 20, 2},
         {"the viewpoint's from", spoilView("from 1 2 3", "from 1 two 3"), 1, 3},
         {"the viewpoint's angle", spoilView("angle 45", "angle wide"), 1, 6},
-        {"the line ends of every system counted, in comments too",
-         "# one\r\n# two\r# three\n\n  \r\n\ts 0 0 0 x\n", 2, 7},
+        {"line ends counted as LF, CR LF, a CR alone and CR CR LF each one, in comments too",
+         "# one\r\n# two\r# three\r\r\n\n  \r\n\ts 0 0 0 x\n", 2, 7},
         {"two records: the line of the first", "s 0 0 0 x\np 3\n0 0 0\n1 1 y\n0 1 0\n", 2 + 4, 2},
         {"a missing number: the record's line, not the word's", "s 0 0 0\n\n#\n", 2, 2},
         {"a word wins over a number beyond single precision", "s 1e39 0 0 w\n", 2, 2},
