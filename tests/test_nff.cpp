@@ -164,10 +164,10 @@ TEST_F(NffFormat, KeywordsAndTheirEdgeCases)
          "# s 1 1 1 1\n#red s 1 1 1 1\n#" + std::string(100000, 'c') + "\ns 0 0 0 1\n", 0, 0, 0, "", nullptr},
         {"a polygon of two points makes no triangle", "p 2\n0 0 0\n1 1 1\n", 1, -1, 0, "", nullptr},
         {"a polygon of no or fewer points makes nothing", "p 0\np -5\ns 0 0 0 1\n", 0, 0, 0, "", nullptr},
-        {"numbers take their leading digits; words are 0", "s 1.5x abc -x 2\n", 0, 0, 0, "",
+        {"a file cut inside its last number, where what is left is a number", "s 0 0 0 1\ns 1 1 1 2.", 1, 1, 0, "",
          [] {
-             expectPoint(0, 1.5, 0, 0);
-             EXPECT_EQ(ObjectTable[0]->sphere.radius, 2.0);
+             ASSERT_EQ(LastObject, 1);
+             EXPECT_EQ(ObjectTable[1]->sphere.radius, 2.0);
          }},
         {"an unknown token ends the load", "s 0 0 0 1\ntess 4\ns 1 1 1 1\n", 0, 0, 0, "Unknown Token: tess", nullptr},
         {"an unknown word in the viewpoint", "v\nfrom 1 2 3\nzoom 2\n", -1, -1, 0, "Problem in file!", nullptr},
@@ -313,9 +313,14 @@ TEST_F(NffFormat, HostileFiles)
         fileNew();
         boxes.clear();
         loadText(text);
-        EXPECT_LE(boxes.boxes().size(), 1u);
-        for (const auto& box : boxes.boxes())
+        // At most the box that ends the load and one count of each cause.
+        int stops = 0, counts = 0;
+        for (const auto& box : boxes.boxes()) {
             EXPECT_LE(box.text.size(), 15 + 127u);
+            ++(box.caption == "Error load File" ? stops : counts);
+        }
+        EXPECT_LE(stops, 1);
+        EXPECT_LE(counts, 2);
     }
 }
 
@@ -352,8 +357,12 @@ TEST_F(NffFormat, ProgressNamesEachKeyword)
 // keywords (texture names after a fill, "tess"), which end the load there.
 TEST_F(NffFormat, RealFiles)
 {
-    const Case cases[] = {
-        {"WithCamera.nff", "", 6, 4, 3, "",
+    struct RealFile {
+        Case file;
+        std::string counted;  // a "Warning" box after `box` that counts records left out
+    };
+    const RealFile cases[] = {
+        {{"WithCamera.nff", "", 6, 4, 3, "",
          [] {
              expectPoint(PT_CAMERA, 0, 3, 10);
              expectPoint(PT_TARGET, 0, 0, 0);
@@ -373,24 +382,29 @@ TEST_F(NffFormat, RealFiles)
              EXPECT_EQ(ObjectTable[4]->polygon.attribute, 3);
              expectPoint(5, 7, -1, 7);
          }},
-        {"cone.nff", "", -1, -1, 0, "Unknown Token: cantfindme.png",
+         ""},
+        {{"cone.nff", "", -1, -1, 0, "Unknown Token: cantfindme.png",
          [] {
              EXPECT_EQ(AttributeTable[0]->diffuse[0], 1.0);
              EXPECT_EQ(AttributeTable[0]->diffuse[1], 0.0);
              EXPECT_EQ(AttributeTable[0]->refraction, 1.0);
          }},
-        {"cylinder.nff", "", -1, -1, 0, "Unknown Token: earthCylindric.jpg",
-         [] { EXPECT_EQ(AttributeTable[0]->diffuse[1], double(0.9f)); }},
-        // The blue fill has seven numbers: the comment sign after it is its eighth.
-        {"spheres.nff", "", 0, 0, 1, "Unknown Token: Another",
-         [] {
-             expectPoint(0, 5, 5, 5);
-             EXPECT_EQ(ObjectTable[0]->sphere.radius, 3.0);
-             EXPECT_EQ(AttributeTable[1]->diffuse[2], 1.0);
-             EXPECT_EQ(AttributeTable[1]->refraction, 0.0);
-         }},
+         ""},
+        {{"cylinder.nff", "", -1, -1, 0, "Unknown Token: earthCylindric.jpg",
+          [] { EXPECT_EQ(AttributeTable[0]->diffuse[1], double(0.9f)); }},
+         ""},
+        // The blue fill has seven numbers: the comment sign after it stands
+        // for its eighth, so the fill is left out, and the comment's words
+        // end the load.
+        {{"spheres.nff", "", 0, 0, 0, "Unknown Token: Another",
+          [] {
+              expectPoint(0, 5, 5, 5);
+              EXPECT_EQ(ObjectTable[0]->sphere.radius, 3.0);
+          }},
+         "1 record of the file was left out: a number is missing from it or is not a number (line 8)."},
     };
-    for (const Case& c : cases) {
+    for (const RealFile& real : cases) {
+        const Case& c = real.file;
         SCOPED_TRACE(c.name);
         fileNew();
         boxes.clear();
@@ -398,7 +412,9 @@ TEST_F(NffFormat, RealFiles)
         EXPECT_EQ(LastPoint, c.lastPoint);
         EXPECT_EQ(LastObject, c.lastObject);
         EXPECT_EQ(LastAttribute, c.lastAttribute);
-        if (!c.box.empty())
+        if (!real.counted.empty())
+            qntest::ExpectBoxes(boxes, {{"Error load File", c.box.c_str()}, {"Warning", real.counted.c_str()}});
+        else if (!c.box.empty())
             expectOneBox(c.box);
         else
             EXPECT_TRUE(boxes.boxes().empty());
@@ -558,6 +574,8 @@ TEST_F(NffFormat, NumbersBeyondSinglePrecisionAreLeftOut)
         {"a sphere's radius", "s 0 0 0 -1e39\n", 2},
         {"a light", "l 0 1e39 0\n", 2},
         {"a cone's apex", "c 0 0 0 1 0 0 1e39 0\n", 11 + 10},
+        {"a cone's apex radius, which makes a ring of 10 points", "c 0 0 0 1 0 0 1 1e39\n", 20 + 20},
+        {"a fill's index of refraction", "f 0.5 0.5 0.5 1 0 0 0 1e39\n", 1},
         {"a fill", "f 1e39 0 0 1 0 0 0 1\n", 1},
         {"a background", "b 0 0 1e39\n", 1},
         {"a viewpoint's from", "v\nfrom 1e39 2 3\nat 4 5 6\nup 0 1 0\nangle 45\nhither 1\nresolution 640 480\n", 1},
@@ -578,12 +596,123 @@ TEST_F(NffFormat, NumbersBeyondSinglePrecisionAreLeftOut)
         EXPECT_EQ(GlobalSettings->fromX, from);
         qntest::ExpectWarningOrNone(boxes, qntest::NotFiniteText(c.leftOut), window());
     }
-    // A patch's normal is dropped, whatever it holds.
-    fileNew();
-    boxes.clear();
-    loadText("pp 3\n0 0 0 1e39 0 1\n1 0 0 0 0 1\n0 1 0 0 0 1\n");
-    EXPECT_EQ(LastObject, 0);
-    EXPECT_TRUE(boxes.boxes().empty()) << qntest::BoxTexts(boxes);
+}
+
+// A number that a record reads and drops (a patch's normal, a light's
+// colour, a fill's Kd, Ks, Shine and T, the viewpoint's up, angle and
+// hither) may be beyond single precision: nothing of it reaches the scene,
+// so the record is made and nothing is said.
+TEST_F(NffFormat, NumbersARecordDropsMayBeBeyondSinglePrecision)
+{
+    const Case cases[] = {
+        {"a patch's normal", "pp 3\n0 0 0 1e39 0 1\n1 0 0 0 0 1\n0 1 0 0 0 1\n", 2, 0, 0, "", nullptr},
+        {"a light's colour", "l 1 2 3 1 -1e39 1\n", 0, 0, 0, "", nullptr},
+        {"a fill's Kd", "f 0.5 0.25 1 1e39 0 0 0 1.5\n", -1, -1, 0, "", nullptr},
+        {"a fill's Ks", "f 0.5 0.25 1 1 -1e39 0 0 1.5\n", -1, -1, 0, "", nullptr},
+        {"a fill's Shine", "f 0.5 0.25 1 1 0 3.5e38 0 1.5\n", -1, -1, 0, "", nullptr},
+        {"a fill's T", "f 0.5 0.25 1 1 0 0 1e309 1.5\n", -1, -1, 0, "", nullptr},
+        {"the viewpoint's up, angle and hither",
+         "v\nfrom 1 2 3\nat 4 5 6\nup 0 1e39 0\nangle -1e39\nhither 1e309\nresolution 640 480\n", -1, -1, 0, "",
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fileNew();
+        boxes.clear();
+        loadText(c.text);
+        EXPECT_EQ(LastPoint, c.lastPoint);
+        EXPECT_EQ(LastObject, c.lastObject);
+        EXPECT_EQ(LastAttribute, 0);
+        EXPECT_TRUE(boxes.boxes().empty()) << qntest::BoxTexts(boxes);
+        if (c.text[0] == 'f') {
+            EXPECT_EQ(AttributeTable[0]->diffuse[1], 0.25);
+            EXPECT_EQ(AttributeTable[0]->refraction, 1.5);
+        }
+        if (c.text[0] == 'v') {
+            expectPoint(PT_CAMERA, 1, 2, 3);
+            EXPECT_EQ(GlobalSettings->imageTo, 479.0);
+        }
+    }
+}
+
+// The box for records left out for a word in place of a number, naming the
+// line where the first starts.
+std::string notNumberText(long count, long line)
+{
+    const std::string at = std::to_string(line);
+    if (count == 1)
+        return "1 record of the file was left out: a number is missing from it or is not a number (line " + at + ").";
+    return std::to_string(count) +
+           " records of the file were left out: a number is missing from each or is not a number (the first at "
+           "line " +
+           at + ").";
+}
+
+// A token where a number belongs must be a whole decimal number: a word, a
+// number glued to a word, hexadecimal, a decimal comma or an exponent
+// without digits leaves its whole record out (even where it stands for a
+// number the record drops, since the record's form is broken), the rest of
+// the file loads, and one box counts what was left out and names the line
+// where the first starts; an infinity or NaN spelt out is a number that is not finite.
+TEST_F(NffFormat, WordsWhereNumbersBelongLeaveTheirRecordOut)
+{
+    const std::string view = "v\nfrom 1 2 3\nat 4 5 6\nup 0 1 0\nangle 45\nhither 1\nresolution 640 480\n";
+    auto spoilView = [&](const char* from, const char* to) {
+        std::string text = view;
+        return text.replace(text.find(from), strlen(from), to);
+    };
+    const struct {
+        const char* name;
+        std::string text;
+        int leftOut;
+        long line;  // 0: the values are not finite
+    } cases[] = {
+        {"a polygon corner that is a word", "p 3\n0 0 0\n1 abc 0\n0 1 0\n", 3 + 1, 2},
+        {"a polygon corner in hexadecimal", "p 4\n0 0 0\n0x10 0 0\n1 1 0\n0 1 0\n", 4 + 2, 2},
+        {"a polygon corner cut before its exponent's digits", "p 3\n0 0 0\n1 0 0\n0 1e 0\n", 3 + 1, 2},
+        {"a patch corner with a decimal comma", "pp 3\n0 0 0 0 0 1\n0,5 0 0 0 0 1\n0 1 0 0 0 1\n", 3 + 1, 2},
+        {"a patch normal that is a word", "pp 3\n0 0 0 0 0 up\n1 0 0 0 0 1\n0 1 0 0 0 1\n", 3 + 1, 2},
+        {"a polygon count that is a word", "p x\n", 1, 2},
+        {"a polygon count that is no integer", "p 3.5\n", 1, 2},
+        {"a sphere centre that is a word", "s 0 abc 0 1\n", 2, 2},
+        {"a sphere radius with a number glued to a word", "s 0 0 0 1.5x\n", 2, 2},
+        {"a sphere radius of a sign alone", "s 0 0 0 -\n", 2, 2},
+        {"a light", "l 1 + 1\n", 2, 2},
+        {"a light's colour", "l 1 2 3 0.5 red 1\n", 2, 2},
+        {"a fill's colour", "f 1 abc 0 1 0 0 0 1\n", 1, 2},
+        {"a fill's Kd", "f 1 0 0 one 0 0 0 1\n", 1, 2},
+        {"a background", "b 0 0 blue\n", 1, 2},
+        {"a cone's base", "c 0 0 x 1 0 0 1 0\n", 11 + 10, 2},
+        {"a cone's apex radius, which is no 0", "c 0 0 0 1 0 0 1 r\n", 20 + 20, 2},
+        {"the viewpoint's from", spoilView("from 1 2 3", "from 1 two 3"), 1, 3},
+        {"the viewpoint's angle", spoilView("angle 45", "angle wide"), 1, 6},
+        {"line ends counted as LF, CR LF, a CR alone and CR CR LF each one, in comments too",
+         "# one\r\n# two\r# three\r\r\n\n  \r\n\ts 0 0 0 x\n", 2, 7},
+        {"two records: the line of the first", "s 0 0 0 x\np 3\n0 0 0\n1 1 y\n0 1 0\n", 2 + 4, 2},
+        {"a missing number: the record's line, not the word's", "s 0 0 0\n\n#\n", 2, 2},
+        {"a word wins over a number beyond single precision", "s 1e39 0 0 w\n", 2, 2},
+        {"an infinity spelt out", "s inf 0 0 1\n", 2, 0},
+        {"a NaN spelt out", "p 3\n0 0 0\nNaN 0 0\n0 1 0\n", 3 + 1, 0},
+        {"an infinity spelt out in full", "s 0 0 0 -Infinity\n", 2, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fileNew();
+        boxes.clear();
+        const double background = GlobalSettings->backgroundB, from = GlobalSettings->fromX;
+        loadText("s 1 2 3 4\n" + c.text + "l 1 0 0\ns 5 6 7 8\n");
+        ASSERT_EQ(LastObject, 2);
+        ASSERT_EQ(LastPoint, 2);
+        EXPECT_EQ(LastAttribute, 0);
+        EXPECT_EQ(ObjectTable[1]->light.kind, OBJ_LIGHTSOURCE);
+        expectPoint(1, 1, 0, 0);
+        expectPoint(2, 5, 6, 7);
+        EXPECT_EQ(GlobalSettings->backgroundB, background);
+        // The viewpoint's other entries are read.
+        EXPECT_EQ(GlobalSettings->fromX, c.text.find("from 1 2 3") == std::string::npos ? from : 1.0);
+        qntest::ExpectWarningOrNone(
+            boxes, c.line ? notNumberText(c.leftOut, c.line) : qntest::NotFiniteText(c.leftOut), window());
+    }
 }
 
 // NFF holds single precision. The small scene with one value it cannot hold:

@@ -3,6 +3,7 @@
 #include <math.h>
 #include <stdlib.h>
 #include <string.h>
+#include <strings.h>
 
 #include "plugins/support/scenesteps.h"
 #include "plugins/support/textio.h"
@@ -28,6 +29,8 @@ struct Characters {
     TextModeSource source;
     size_t at, end;
     bool ended;
+    long lines;    // line ends passed, for naming a line in a box
+    bool afterCR;  // the last character passed was a CR: an LF now ends the same line
     unsigned char buffer[1 << 16];
 
     bool fill()
@@ -46,13 +49,22 @@ struct Characters {
         return buffer[at];
     }
     void skip() { ++at; }
-    // A block at a time, not a character at a time.
+    // A block at a time, not a character at a time. Line ends are
+    // counted as every line reader takes them: LF, CR LF and a CR alone.
     void skipBlanks()
     {
         for (;;) {
-            while (at < end && isBlank(buffer[at]))
-                ++at;
-            if (at < end || !fill())
+            while (at < end && isBlank(buffer[at])) {
+                const unsigned char c = buffer[at++];
+                if (c == '\r' || (c == '\n' && !afterCR))
+                    ++lines;
+                afterCR = c == '\r';
+            }
+            if (at < end) {
+                afterCR = false;
+                return;
+            }
+            if (!fill())
                 return;
         }
     }
@@ -77,7 +89,13 @@ struct Loader {
     bool stop;
     bool tooLong;       // the last token did not fit in `token`
     long notFinite;     // records left out for a value that is not finite
-    unsigned beyond;    // the numbers of the last `numbers` beyond single precision, a bit each
+    long notNumber;     // ... for a word where a number belongs
+    long notNumberLine; // the line of the first of those
+    long recordLine;    // the line of the keyword of the record being read
+    // The numbers of the last `numbers`, a bit each: those beyond single
+    // precision (or an infinity or NaN spelt out), and those that are no
+    // number at all.
+    unsigned beyond, notNumbers;
     float (*corners)[3];  // the polygon being read
     size_t cornerCapacity;
     const char* progressText;  // the last keyword's text, sent or not
@@ -152,10 +170,20 @@ void progress(Loader& load, const char* text)
         sendProgress(load);
 }
 
-// The next token as a number: its leading decimal number, 0 when it has
-// none. One beyond single precision is also 0, and `*beyond` is set: the
-// record that it belongs to is left out.
-bool number(Loader& load, float* value, bool* beyond)
+// An infinity or a NaN as the C library spells them.
+bool spelledNotFinite(const char* token)
+{
+    const char* word = token + (*token == '+' || *token == '-' ? 1 : 0);
+    return !strcasecmp(word, "inf") || !strcasecmp(word, "infinity") || !strcasecmp(word, "nan");
+}
+
+enum NumberRead { NUMBER_READ, NUMBER_NOT_FINITE, NUMBER_NOT_NUMBER };
+
+// The next token as a number; it must be a whole decimal number, since a
+// word, "0x10", "0,5" or "1e" read as its leading digits would put a point
+// where the file has none. Anything else reads as 0. A cut inside the last
+// number of the file that leaves a whole number cannot be told apart from it.
+bool number(Loader& load, float* value, NumberRead* read)
 {
     if (!nextToken(load)) {
         problem(load, "Early EOF encountered!");
@@ -166,29 +194,52 @@ bool number(Loader& load, float* value, bool* beyond)
         return false;
     }
     *value = 0.0f;
-    *beyond = ScanSingle(load.token, value) == 0 && MatchDecimal(load.token) > 0;
+    const size_t length = strlen(load.token);
+    if (ScanSingle(load.token, value) == length)
+        *read = NUMBER_READ;
+    else if (MatchDecimal(load.token) == length || spelledNotFinite(load.token))
+        *read = NUMBER_NOT_FINITE;  // whole, but beyond single precision
+    else
+        *read = NUMBER_NOT_NUMBER;
     return true;
 }
 
-// Sets a bit of `beyond` for each number beyond single precision.
+// Sets a bit of `beyond` for each number beyond single precision, and of
+// `notNumbers` for each token that is no number.
 bool numbers(Loader& load, float* values, int count)
 {
-    load.beyond = 0;
+    load.beyond = load.notNumbers = 0;
     for (int i = 0; i < count; ++i) {
-        bool beyond;
-        if (!number(load, &values[i], &beyond))
+        NumberRead read;
+        if (!number(load, &values[i], &read))
             return false;
-        if (beyond)
+        if (read == NUMBER_NOT_FINITE)
             load.beyond |= 1u << i;
+        if (read == NUMBER_NOT_NUMBER)
+            load.notNumbers |= 1u << i;
     }
     return true;
 }
 
-// The numbers of the record just read that it keeps, as bits: the record
-// is left out (and counted as `records`) when one of them is beyond single
-// precision.
+// The box names the line where the first record left out starts: where a
+// number is missing, the word in its place may stand lines further on.
+void countNotNumber(Loader& load, long records)
+{
+    if (load.notNumber == 0)
+        load.notNumberLine = load.recordLine;
+    load.notNumber += records;
+}
+
+// Whether the record just read is left out, counted as `records`: when any
+// of its tokens is no number (its form is broken, so even a number that it
+// drops may stand for one that is missing), or when a number that it keeps
+// (`kept`, a bit each) is beyond single precision.
 bool leaveOut(Loader& load, unsigned kept, long records)
 {
+    if (load.notNumbers) {
+        countNotNumber(load, records);
+        return true;
+    }
     if ((load.beyond & kept) == 0)
         return false;
     load.notFinite += records;
@@ -257,6 +308,7 @@ void viewpoint(Loader& load)
             return problem(load, "Early EOF encountered!");
         if (load.tooLong)
             return unknownToken(load);
+        load.recordLine = load.in.lines + 1;  // each entry is a record of its own
         int which = 0;
         while (which < 6 && strcmp(load.token, words[which]) != 0)
             ++which;
@@ -268,7 +320,7 @@ void viewpoint(Loader& load)
         // "up", "angle" and "hither" are read and dropped; a setting beyond
         // single precision keeps its value.
         const bool dropped = which == 2 || which == 3 || which == 4;
-        if (!dropped && !leaveOut(load, ~0u, 1)) {
+        if (!leaveOut(load, dropped ? 0u : ~0u, 1) && !dropped) {
             if (which == 0) {
                 setBoth(load.block->points[PT_CAMERA], &g->fromX, &g->fromY, &g->fromZ, v);
             } else if (which == 1) {
@@ -309,22 +361,30 @@ void light(Loader& load)
     float v[3];
     if (!numbers(load, v, 3))
         return;
-    // Far out, the distance overflows single precision: the light and its
-    // point are left out.
-    const float fallOff = sqrtf(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
-    if (!leaveOut(load, ~0u, 2)) {
-        if (!isfinite(fallOff))
-            load.notFinite += 2;
-        else if (!makeLight(load, v, fallOff))
-            return;
-    }
-    // The light's own colour, when there is one, is not kept.
+    const unsigned beyond = load.beyond;
+    unsigned notNumbers = load.notNumbers;
+    // The light's own colour, when there is one, is not kept, but it is part
+    // of the record: a word in it leaves the light out, and the file's end
+    // inside it ends the load before the light is made.
     load.in.skipBlanks();
     const int c = load.in.peek();
     if (c == '-' || c == '.' || isDigit(c)) {
         float colour[3];
-        numbers(load, colour, 3);
+        if (!numbers(load, colour, 3))
+            return;
+        notNumbers |= load.notNumbers;  // a word anywhere leaves the light out
     }
+    load.beyond = beyond;
+    load.notNumbers = notNumbers;
+    if (leaveOut(load, ~0u, 2))
+        return;
+    // Far out, the distance overflows single precision: the light and its
+    // point are left out.
+    const float fallOff = sqrtf(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+    if (!isfinite(fallOff))
+        load.notFinite += 2;
+    else
+        makeLight(load, v, fallOff);
 }
 
 // NFF colours run from 0 to 1, the global settings' from 0 to 255.
@@ -388,19 +448,26 @@ void polygon(Loader& load, bool patch)
     if (load.tooLong)
         return unknownToken(load);
     int64_t count = 0;
-    ScanInteger(load.token, &count);
+    if (ScanInteger(load.token, &count) != strlen(load.token)) {
+        // How many corners follow is not known: they end the load as
+        // unknown tokens.
+        countNotNumber(load, 1);
+        return;
+    }
     // Every vertex is read before any is made, so a count larger than the
     // file ends at its end, and a polygon with a corner beyond single
-    // precision is left out whole (a normal is dropped whatever it holds).
+    // precision is left out whole (a normal is dropped whatever number it
+    // holds), as is one with a word in place of any number.
     size_t corners = 0;
     int64_t read = 0;
-    bool fits = true;
+    bool fits = true, whole = true;
     for (; read < count; ++read) {
         float v[6];
         if (!numbers(load, v, patch ? 6 : 3))
             break;  // the corners before the end of the file are made
+        whole = whole && load.notNumbers == 0;
         fits = fits && (load.beyond & 7u) == 0;
-        if (!fits)
+        if (!fits || !whole)
             continue;
         if (corners == load.cornerCapacity) {
             const size_t capacity = corners ? 2 * corners : 64;
@@ -412,8 +479,12 @@ void polygon(Loader& load, bool patch)
         }
         memcpy(load.corners[corners++], v, sizeof load.corners[0]);
     }
-    if (!fits) {
-        load.notFinite += long(read) + (read == count && read > 2 ? long(read) - 2 : 0);  // its points and triangles
+    if (!fits || !whole) {
+        const long records = long(read) + (read == count && read > 2 ? long(read) - 2 : 0);  // its points and triangles
+        if (whole)
+            load.notFinite += records;
+        else
+            countNotNumber(load, records);
         return;
     }
     int32_t made = 0;
@@ -462,7 +533,13 @@ void cone(Loader& load)
     const char* pointFailure = "Failed during Allocation of Cone/Cylinder Point!";
     const char* objectFailure = "Failed during Allocation of Cone/Cylinder Object!";
     float v[8];
-    if (!numbers(load, v, 8) || leaveOut(load, ~0u, v[7] == 0 ? 2 * SEGMENTS + 1 : 4 * SEGMENTS))
+    if (!numbers(load, v, 8))
+        return;
+    // Only an apex radius of 0 makes one apex point (11 points and 10
+    // triangles); any other makes a ring (20 and 20). One that is no number
+    // or beyond single precision, read as 0, is no 0.
+    const bool pointed = v[7] == 0 && ((load.beyond | load.notNumbers) & 0x80u) == 0;
+    if (leaveOut(load, ~0u, pointed ? 2 * SEGMENTS + 1 : 4 * SEGMENTS))
         return;
     ConeFrame frame;
     frame.base[0] = v[0], frame.base[1] = v[1], frame.base[2] = v[2];
@@ -544,6 +621,7 @@ void cone(Loader& load)
 void keyword(Loader& load)
 {
     const char* t = load.token;
+    load.recordLine = load.in.lines + 1;
     const bool makesPoints = !strcmp(t, "l") || !strcmp(t, "s") || !strcmp(t, "p") || !strcmp(t, "pp") ||
                              !strcmp(t, "c");
     if (makesPoints)
@@ -657,6 +735,7 @@ void LoadNFFScene(const PluginHost* host, const PluginState* state, const char* 
     settleProgress(*load);
     fclose(file);
     ShowNotFiniteLeftOut(host, load->notFinite);
+    ShowNotNumberLeftOut(host, load->notNumber, load->notNumberLine);
     free(load->corners);
     free(load);
 }

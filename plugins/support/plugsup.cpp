@@ -335,6 +335,19 @@ void ShowNotNumberLeftOut(const PluginHost* host, long count)
                  "%ld records of the file were left out: a number is missing from each or is not a number.");
 }
 
+void ShowNotNumberLeftOut(const PluginHost* host, long count, long firstLine)
+{
+    char one[120], many[140];
+    snprintf(one, sizeof one,
+             "1 record of the file was left out: a number is missing from it or is not a number (line %ld).",
+             firstLine);
+    snprintf(many, sizeof many,
+             "%%ld records of the file were left out: a number is missing from each or is not a number (the first "
+             "at line %ld).",
+             firstLine);
+    showCountBox(host, count, one, many);
+}
+
 void ShowTooLongLeftOut(const PluginHost* host, long count, long longest)
 {
     char one[120], many[120];

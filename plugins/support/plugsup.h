@@ -261,6 +261,9 @@ bool AttributeFinite(const AttributeRec* attribute);
 // ("0,5", "0x10"), and for a number longer than a reader keeps (`longest`
 // characters): one box per load each, none for a count of 0.
 void ShowNotNumberLeftOut(const PluginHost* host, long count);
+// The same naming the line of the first, for formats whose records are not
+// one a line.
+void ShowNotNumberLeftOut(const PluginHost* host, long count, long firstLine);
 void ShowTooLongLeftOut(const PluginHost* host, long count, long longest);
 void ShowNotFiniteLeftOut(const PluginHost* host, long count);
 // What a writer did not write, by kind: every record of the scene that the
