@@ -320,6 +320,17 @@ TEST_F(StudioFormat, HostileFilesAreReadUpToTheirDamage)
                                                  one),
          3, 1, {}},
     };
+    // Cut where a chunk starts, or with a main chunk longer than the file:
+    // every chunk left is whole, and only the main chunk's length tells.
+    std::string longer = whole;
+    longer.replace(2, 4, LE32(uint32_t(whole.size() + 100)));
+    cases.push_back({"cut after the version chunk", whole.substr(0, 16), 0, 0,
+                     {"3DSFILE Load Error: Damaged 3dStudio file: the file ends at byte 16, before the " +
+                      std::to_string(whole.size()) + " bytes its main chunk holds.\nWhat was read before the damage "
+                                                     "was kept."}});
+    cases.push_back({"a main chunk 100 bytes longer than the file", longer, 6, 2,
+                     {"3DSFILE Load Error: Damaged 3dStudio file: the file ends at byte " +
+                      std::to_string(whole.size()) + ", before the " + std::to_string(whole.size() + 100)}});
     // The whole file cut at every length: the objects before the cut stay.
     for (size_t cut = 6; cut < whole.size(); cut += 7)
         cases.push_back({"cut", whole.substr(0, cut), -1, -1, {}});
@@ -330,9 +341,9 @@ TEST_F(StudioFormat, HostileFilesAreReadUpToTheirDamage)
         loadBytes(c.bytes);
         expectSceneConsistent();
         if (c.points < 0) {
-            // Cut files: whole objects before the cut, at most one box.
+            // Cut files: whole objects before the cut, one box.
             EXPECT_LE(LastObject, 1);
-            EXPECT_LE(boxes.boxes().size(), 1u);
+            EXPECT_EQ(boxes.boxes().size(), 1u);
             continue;
         }
         EXPECT_EQ(LastPoint + 1, c.points);

@@ -377,12 +377,203 @@ TEST_P(FormatSuite, AFileCutShortSaysSoInOneBox)
     }
 }
 
-bool IsBinary(const char* format)
+// ------------------------------------------------------- binary layouts
+
+// Fields of a file as the format lays them out.
+uint32_t U16LEAt(const std::string& f, size_t at) { return uint8_t(f[at]) | uint32_t(uint8_t(f[at + 1])) << 8; }
+uint32_t U32LEAt(const std::string& f, size_t at) { return U16LEAt(f, at) | U16LEAt(f, at + 2) << 16; }
+uint32_t U32BEAt(const std::string& f, size_t at)
 {
-    for (const char* name : {"qnd", "3dws", "3ds", "lightwave", "imagine", "sculpt", "envisage", "napcad", "sculptura"})
-        if (strcmp(format, name) == 0)
-            return true;
-    return false;
+    return uint32_t(uint8_t(f[at])) << 24 | uint32_t(uint8_t(f[at + 1])) << 16 | uint32_t(uint8_t(f[at + 2])) << 8 |
+           uint8_t(f[at + 3]);
+}
+
+// Where each chunk or record of a file starts, the header left aside. They
+// are walked here by the formats' published layouts (ids, sizes, counts),
+// not by the readers: a file cut exactly there looks, to a reader that
+// trusts only what it has read, like a whole file with fewer chunks.
+using StartList = std::vector<size_t>;
+
+// IFF chunks from `at` to `end`: a four-character id, a 32-bit size, the
+// body, padded to an even length where `padded`; the bodies of the ids in
+// `nested` hold chunks themselves.
+void IffStarts(const std::string& f, size_t at, size_t end, bool bigEndian, bool padded,
+               const std::vector<std::string>& nested, StartList* starts)
+{
+    while (at + 8 <= end) {
+        starts->push_back(at);
+        const uint32_t size = bigEndian ? U32BEAt(f, at + 4) : U32LEAt(f, at + 4);
+        const std::string id = f.substr(at, 4);
+        if (std::find(nested.begin(), nested.end(), id) != nested.end())
+            IffStarts(f, at + 8, std::min(end, at + 8 + size), bigEndian, padded, nested, starts);
+        at += 8 + size + (padded ? size % 2 : 0);
+    }
+}
+
+StartList FormStarts(const std::string& f, bool bigEndian, bool padded, const std::vector<std::string>& nested = {})
+{
+    StartList starts;
+    IffStarts(f, 12, f.size(), bigEndian, padded, nested, &starts);
+    return starts;
+}
+
+// 3D Studio: a 16-bit id and a 32-bit length that counts its 6-byte header;
+// the containers hold chunks, an object after its zero-terminated name.
+void StudioStarts(const std::string& f, size_t at, size_t end, StartList* starts)
+{
+    while (at + 6 <= end) {
+        starts->push_back(at);
+        const uint32_t id = U16LEAt(f, at), length = U32LEAt(f, at + 2);
+        size_t body = at + 6;
+        if (id == 0x4000)
+            body = f.find('\0', body) + 1;
+        if (id == 0x3D3D || id == 0x4000 || id == 0x4100 || id == 0xAFFF)
+            StudioStarts(f, body, std::min<size_t>(end, at + length), starts);
+        at += length;
+    }
+}
+
+// 3D WorkShop: the header with its object table, then the chunks, each a
+// 16-bit type with the records of the object it names.
+StartList WorkshopStarts(const std::string& f)
+{
+    const bool named = U16LEAt(f, 0) == 3149;
+    size_t at = 11;
+    at += 2 + U16LEAt(f, at) * 6 + 12;
+    const uint32_t objects = U16LEAt(f, at);
+    at += 2;
+    std::vector<std::pair<uint32_t, uint32_t>> counts;  // vertices, faces
+    for (uint32_t i = 0; i < objects; ++i) {
+        const size_t p = at + 2 + (named ? 9 : 0);
+        counts.emplace_back(U32LEAt(f, p + 1), U32LEAt(f, p + 5));
+        at = p + 1 + 4 + 4 + 2 + 4;
+    }
+    at += 2;
+    at += 2 + U16LEAt(f, at) * 16;
+    at += 2 + (U16LEAt(f, at) == 1 ? 20 : 0);
+    const uint32_t chunks = U32LEAt(f, at);
+    at += 4;
+    StartList starts;
+    for (uint32_t c = 0; c < chunks && at + 8 <= f.size(); ++c) {
+        starts.push_back(at);
+        const uint32_t type = U16LEAt(f, at);
+        const auto& count = counts.at(U16LEAt(f, at + 6) - 1);
+        at += 8 + (type == 7 ? count.first * 24 : type == 1 ? count.first * 6 : count.second * 8);
+    }
+    return starts;
+}
+
+// NAPCAD/3D: after the header, tagged records up to the closing tag; a
+// polygon's count is the fifth byte after its tag.
+StartList NapcadStarts(const std::string& f)
+{
+    StartList starts;
+    for (size_t at = 10632; at < f.size();) {
+        starts.push_back(at);
+        const uint8_t tag = uint8_t(f[at]);
+        EXPECT_TRUE(tag == 0 || tag == 2) << "a record this walk does not know, tag " << int(tag);
+        if (tag != 2)
+            break;
+        at += 6 + size_t(uint8_t(f[at + 5])) * 24;
+    }
+    return starts;
+}
+
+// A Sculptura scene: its header, then objects of a header and the arrays
+// its point, edge and face counts size.
+StartList SculpturaStarts(const std::string& f)
+{
+    StartList starts;
+    for (size_t at = 46; at + 65 <= f.size();) {
+        starts.push_back(at);
+        at += 65 + U16LEAt(f, at + 47) * 12 + U16LEAt(f, at + 49) * 4 + U16LEAt(f, at + 51) * 6;
+    }
+    return starts;
+}
+
+// A binary format: where its chunks start and, where its header gives the
+// length of the whole file, where that length lies.
+struct BinaryLayout {
+    const char* name;
+    StartList (*starts)(const std::string& file);
+    int lengthAt;         // offset of the 32-bit length; -1: the header gives none
+    bool bigEndian;
+    uint32_t lengthBase;  // bytes of the file that the length does not count
+};
+
+const BinaryLayout BinaryLayouts[] = {
+    {"qnd", [](const std::string& f) { return FormStarts(f, false, false); }, 4, true, 8},
+    {"sculpt", [](const std::string& f) { return FormStarts(f, true, false); }, 4, true, 8},
+    {"envisage", [](const std::string& f) { return FormStarts(f, true, false); }, 4, true, 8},
+    {"lightwave", [](const std::string& f) { return FormStarts(f, true, true); }, 4, true, 8},
+    {"imagine", [](const std::string& f) { return FormStarts(f, true, true, {"OBJ ", "DESC"}); }, 4, true, 8},
+    {"3ds",
+     [](const std::string& f) {
+         StartList starts;
+         StudioStarts(f, 6, f.size(), &starts);
+         return starts;
+     },
+     2, false, 0},
+    {"3dws", WorkshopStarts, -1, false, 0},
+    {"napcad", NapcadStarts, -1, false, 0},
+    {"sculptura", SculpturaStarts, -1, false, 0},
+};
+
+const BinaryLayout* LayoutOf(const char* format)
+{
+    for (const BinaryLayout& layout : BinaryLayouts)
+        if (strcmp(format, layout.name) == 0)
+            return &layout;
+    return nullptr;
+}
+
+bool IsBinary(const char* format) { return LayoutOf(format) != nullptr; }
+
+bool SaysDamaged(const qntest::MessageBoxRecorder& boxes)
+{
+    return boxes.boxes().size() == 1 && boxes.boxes()[0].text.find("Damaged ") != std::string::npos;
+}
+
+// A binary file that holds less than its header says (cut exactly where a
+// chunk or record starts, so that every chunk it holds is whole, or with a
+// header length beyond its end) was cut short: the damage box says so once,
+// and what came before the cut stays.
+TEST_P(FormatSuite, AFileShorterThanItsHeaderSaysIsDamage)
+{
+    const BinaryLayout* layout = LayoutOf(GetParam().name);
+    if (!layout)
+        GTEST_SKIP() << "a text format";
+    buildScene(6);
+    const std::string file = scratch("whole");
+    saveAndReload(file);
+    const std::string whole = qntest::ReadWholeFile(file);
+    const int32_t points = LastPoint + 1, objects = LastObject + 1;
+
+    const StartList starts = layout->starts(whole);
+    ASSERT_GE(starts.size(), 2u) << "the walk found too few chunks to cut at";
+    for (size_t cut : starts) {
+        SCOPED_TRACE("cut at byte " + std::to_string(cut) + " of " + std::to_string(whole.size()));
+        ASSERT_LT(cut, whole.size());
+        fileNew();
+        boxes.clear();
+        loadBytes(whole.substr(0, cut));
+        EXPECT_TRUE(SaysDamaged(boxes)) << qntest::BoxTexts(boxes);
+        EXPECT_LE(LastPoint + 1, points);
+        EXPECT_LE(LastObject + 1, objects);
+    }
+
+    if (layout->lengthAt < 0)
+        return;  // the cuts above are where its counts run past the end
+    std::string longer = whole;
+    const uint32_t length = uint32_t(whole.size()) - layout->lengthBase + 100;
+    longer.replace(size_t(layout->lengthAt), 4, layout->bigEndian ? qntest::BE32(length) : qntest::LE32(length));
+    SCOPED_TRACE("a header length 100 bytes beyond the file");
+    fileNew();
+    boxes.clear();
+    loadBytes(longer);
+    EXPECT_TRUE(SaysDamaged(boxes)) << qntest::BoxTexts(boxes);
+    EXPECT_EQ(LastPoint + 1, points);
+    EXPECT_EQ(LastObject + 1, objects);
 }
 
 // Bytes after a whole binary file (padding that file transfers and some

@@ -217,6 +217,9 @@ TEST_F(ImagineFormat, HostileFilesAreReadUpToTheirDamage)
                                         desc(name("N")).substr(0, 8 + 26),
          -1, -1, {{"Warning", early}}},
         {"form longer than the file", "FORM" + BE32(1000) + "TDDD" + obj(triangle), 2, 0, {{"Warning", early}}},
+        {"form a few bytes longer than the file", "FORM" + BE32(uint32_t(4 + obj(triangle).size() + 3)) + "TDDD" +
+                                                      obj(triangle),
+         2, 0, {{"Warning", early}}},
         {"chunk larger than its parent", tddd(obj(chunk("DESC", row(3), 4000))), -1, -1, {{"Warning", larger}}},
         {"point count larger than the chunk", tddd(obj(desc(chunk("PNTS", BE16(60000) + fract(1, 0) + fract(2, 0) +
                                                                               fract(3, 0) + "abc")))),

@@ -89,7 +89,8 @@ TEST_F(NapcadFormat, ReadsEveryPolygonAsAFan)
          {{0, 1, 2}, {3, 4, 5}}},
         {"the second signature skips its further header",
          header(SECOND, 6065) + polygon({P0, P1, P2}) + U8(0), {P0, P1, P2}, {{0, 1, 2}}},
-        {"skipped records of every kind", header(FIRST) + counted(1, 2) + block(300) + counted(5, 1) + polygon({P0, P1, P2}),
+        {"skipped records of every kind",
+         header(FIRST) + counted(1, 2) + block(300) + counted(5, 1) + polygon({P0, P1, P2}) + U8(0),
          {P0, P1, P2}, {{0, 1, 2}}},
         {"groups within groups, then the top level goes on",
          header(FIRST) + group() + group() + polygon({P0, P1, P2}) + U8(0) + polygon({P3, P4, P0}) + U8(4) +
@@ -97,7 +98,7 @@ TEST_F(NapcadFormat, ReadsEveryPolygonAsAFan)
          {P0, P1, P2, P3, P4, P0, P1, P2, P3}, {{0, 1, 2}, {3, 4, 5}, {6, 7, 8}}},
         {"an unknown tag ends the reading", header(FIRST) + polygon({P0, P1, P2}) + U8(7) + polygon({P3, P4, P0}),
          {P0, P1, P2}, {{0, 1, 2}}},
-        {"a polygon of two corners makes points only", header(FIRST) + polygon({P0, P1}), {P0, P1}, {}},
+        {"a polygon of two corners makes points only", header(FIRST) + polygon({P0, P1}) + U8(0), {P0, P1}, {}},
     };
     for (const ReadCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -120,6 +121,7 @@ TEST_F(NapcadFormat, DeepNestingIsCountedNotRecursed)
     for (int i = 0; i < 1000000; ++i)
         deep += group();
     deep += polygon({P0, P1, P2});
+    deep += std::string(1000000 + 1, '\0');  // each group closed, then the file
     loadBytes(deep);
     EXPECT_TRUE(boxes.boxes().empty()) << boxTexts();
     EXPECT_EQ(sceneTriangles(), (std::vector<Face>{{0, 1, 2}}));
@@ -150,7 +152,10 @@ TEST_F(NapcadFormat, RefusedAndDamagedFiles)
         {"second signature, further header cut", header(SECOND, 100), -1, -1, {{"Warning", damaged}}},
         {"cut inside a polygon", good + polygon({P3, P4, P0}).substr(0, 40), 2, 0, {{"Warning", damaged}}},
         {"cut inside a skipped block", good + block(500).substr(0, 200), 2, 0, {{"Warning", damaged}}},
-        {"a corner that is not a number", good + polygon({P0, {inf, 0, 0}, P1}) + polygon({P3, P4, P0}), 5, 1,
+        {"cut between two whole polygons", good, 2, 0, {{"Warning", "ends before its closing tag"}}},
+        {"a group left open", header(FIRST) + group() + group() + polygon({P0, P1, P2}) + U8(4), 2, 0,
+         {{"Warning", "ends before its closing tag"}}},
+        {"a corner that is not a number", good + polygon({P0, {inf, 0, 0}, P1}) + polygon({P3, P4, P0}) + U8(0), 5, 1,
          {{"Warning", "1 record of the file was left out"}}},
     };
     for (const HostileCase& c : cases) {
@@ -199,7 +204,7 @@ TEST_F(NapcadFormat, PolygonsWithCornersThatAreNotFiniteAreLeftOut)
         SCOPED_TRACE(c.name);
         fileNew();
         boxes.clear();
-        loadBytes(header(FIRST) + polygon({P0, P1, P2}) + polygon(c.corners) + polygon({P3, P4, P0}));
+        loadBytes(header(FIRST) + polygon({P0, P1, P2}) + polygon(c.corners) + polygon({P3, P4, P0}) + U8(0));
         std::vector<Vertex> points = {P0, P1, P2};
         if (!c.box)
             points.insert(points.end(), c.corners.begin(), c.corners.end());

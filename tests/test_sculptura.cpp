@@ -207,7 +207,10 @@ TEST_F(SculpturaFormat, HostileFilesAreReadUpToTheirDamage)
     const HostileCase cases[] = {
         {"empty file", "", -1, -1, {{"Error load File", neither}}},
         {"a point count of 15001", tooMany.bytes(), -1, -1, {{"Error load File", neither}}},
-        {"an object cut short", whole.substr(0, whole.size() - 1), -1, -1, {{"Error load File", neither}}},
+        {"an object cut short", whole.substr(0, whole.size() - 1), -1, -1, {{"Warning", damaged}}},
+        {"an object cut inside its header", whole.substr(0, 30), -1, -1, {{"Warning", damaged}}},
+        {"a scene cut inside its header", scene(A, B, {good}).substr(0, 20), -1, -1, {{"Warning", damaged}}},
+        {"a file that starts as neither", "MCGX" + whole.substr(4), -1, -1, {{"Error load File", neither}}},
         {"a scene whose second object is cut", scene(A, B, {good, good}).substr(0, 46 + 2 * whole.size() - 3), 2, 0,
          {{"Warning", damaged}}},
         {"a scene that claims more objects than it has", scene(A, B, {good}, 300), 2, 0, {{"Warning", damaged}}},

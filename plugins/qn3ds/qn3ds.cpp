@@ -553,8 +553,9 @@ void readFile(Loader& load)
     snprintf(size, sizeof size, "Size = %ld                 ", long(GetU32LE(header + 2)));
     ReportProgress(load.host, load.state, STATUS_LINE_2, size);
 
-    // The main chunk's own length is not trusted: its chunks run to the end
-    // of the file. It tells only where padding may follow the whole file.
+    // The main chunk's own length is not trusted to end the walk: its chunks
+    // run to the end of the file. It tells where padding may follow the
+    // whole file, and that a file shorter than it was cut.
     const uint64_t mainLength = GetU32LE(header + 2);
     const uint64_t paddingFrom = mainLength >= HEADER_BYTES ? mainLength : UINT64_MAX;
     StudioChunk chunk;
@@ -586,6 +587,13 @@ void readFile(Loader& load)
         }
         leaveChunk(load, chunk);
     }
+    // Cut where a chunk starts, every chunk left looks whole: only the main
+    // chunk's length tells. A length below its own header gives nothing to
+    // go by.
+    if (!load.stopped && !load.damage[0] && mainLength >= HEADER_BYTES &&
+        ShorterThanDeclared(&load.reader, mainLength))
+        snprintf(load.damage, sizeof load.damage, "the file ends at byte %llu, before the %llu bytes its main chunk holds",
+                 (unsigned long long)load.reader.size, (unsigned long long)mainLength);
 }
 
 // ---------------------------------------------------------------- writing

@@ -130,8 +130,11 @@ void LoadENVISAGEScene(const PluginHost* host, const PluginState* state, const c
 
     // The chunks run to the end of the form; none may reach past it.
     Chunk chunk;
+    bool between = false;  // the file ends where a chunk would start
     while (!load.stopped && load.reader.position < form.end) {
         if (!NextChunk(&load.reader, form.end, SIZE_BIG_ENDIAN, &chunk) || chunk.end > form.end) {
+            // Cut where a chunk starts, the file holds no part of one.
+            between = BytesLeft(&load.reader) == 0 && ShorterThanDeclared(&load.reader, form.end);
             load.damaged = true;
             break;
         }
@@ -164,8 +167,8 @@ void LoadENVISAGEScene(const PluginHost* host, const PluginState* state, const c
 
     if (load.damaged) {
         char text[SAFE_PATH_SIZE + 120];
-        snprintf(text, sizeof text,
-                 "Damaged Envisage file: %s ends inside a chunk.\nWhat was read before the damage was loaded.", path);
+        snprintf(text, sizeof text, "Damaged Envisage file: %s %s.\nWhat was read before the damage was loaded.", path,
+                 between ? "ends before its form does" : "ends inside a chunk");
         warn(host, text);
     }
     if (load.badFaces > 0) {

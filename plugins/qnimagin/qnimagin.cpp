@@ -639,7 +639,10 @@ void LoadImagineObject(const PluginHost* host, const PluginState* state, const c
     load.attribute0Untouched = *block.lastObject == -1 && *block.lastAttribute == 0 && first &&
                                strncmp(first->name, FIRST_ATTRIBUTE_NAME, sizeof first->name) == 0;
     load.firstNameMarker = load.attribute0Untouched ? 0 : *block.lastAttribute + 1;
-    readBody(load, TOP, end, 0);
+    // A few stray bytes close a body, but not where the file ends before the
+    // form does: that file was cut.
+    if (readBody(load, TOP, end, 0) == GO_ON && ShorterThanDeclared(&load.reader, end))
+        damaged(load, ENDS_EARLY);
     fclose(file);
     settleProgress(load);
 

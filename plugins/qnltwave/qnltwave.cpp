@@ -412,7 +412,7 @@ void LoadLightWaveObject(const PluginHost* host, const PluginState* state, const
     // own type holds nothing to go by, and the file's end is taken.
     const uint64_t formSize = GetU32BE(size);
     const uint64_t formEnd = formSize < 4 ? load.reader.size : 8 + formSize;
-    const bool cut = formEnd > load.reader.size;
+    const bool cut = ShorterThanDeclared(&load.reader, formEnd);
     load.limit = cut ? load.reader.size : formEnd;
 
     const PluginBlock& block = state->block;

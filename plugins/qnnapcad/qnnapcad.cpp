@@ -32,6 +32,7 @@ struct Loader {
     FileReader reader;
     bool stopped;   // a record could not be made: the box has been shown
     bool damaged;   // the file ends inside a record
+    bool unclosed;  // ... or between two, before its closing tag
     long leftOut;   // polygons with a value that is not a finite number
 };
 
@@ -104,8 +105,12 @@ void readRecords(Loader& load)
     uint64_t depth = 0;
     while (!load.stopped && !load.damaged) {
         uint8_t tag;
-        if (!ReadBytes(&load.reader, &tag, 1))
-            return;  // the file may end without its closing tag
+        // The records end with their closing tag: a file that ends before it
+        // was cut, even where the cut falls between two whole records.
+        if (!ReadBytes(&load.reader, &tag, 1)) {
+            load.damaged = load.unclosed = true;
+            return;
+        }
         uint8_t header[BLOCK_HEADER_BYTES];
         switch (tag) {
         case TAG_END:
@@ -167,7 +172,8 @@ void LoadMDLScene(const PluginHost* host, const PluginState* state, const char* 
     if (load.damaged) {
         char text[SAFE_PATH_SIZE + 120];
         snprintf(text, sizeof text,
-                 "Damaged NAPCAD/3D file: %s ends inside a record.\nWhat was read before the damage was loaded.", path);
+                 "Damaged NAPCAD/3D file: %s %s.\nWhat was read before the damage was loaded.", path,
+                 load.unclosed ? "ends before its closing tag" : "ends inside a record");
         host->message(host->context, true, text, "Warning", BOX_OK | BOX_ICONEXCLAMATION);
     }
     ShowNotFiniteLeftOut(host, load.leftOut);

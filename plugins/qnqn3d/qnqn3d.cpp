@@ -605,7 +605,7 @@ void LoadQN3DScene(const PluginHost* host, const PluginState* state, const char*
     // A few bytes inside the form that are not a whole chunk header, or a
     // file shorter than its header says.
     if (!load.stop && ((BytesLeft(&load.reader) > 0 && load.reader.position < formEnd) ||
-                       (formEnd != UINT64_MAX && load.reader.size < formEnd)))
+                       (formEnd != UINT64_MAX && ShorterThanDeclared(&load.reader, formEnd))))
         damaged(load, ENDS_EARLY);
     fclose(file);
     makeWaitingObjects(load);

@@ -239,18 +239,20 @@ void LoadSC3DScene(const PluginHost* host, const PluginState* state, const char*
             load.damaged = true;
     }
     // A few bytes inside the form after the last whole chunk are no chunk
-    // either.
+    // either; and a file that ends before its form does lost the chunks
+    // that the form still held, however whole its last chunk is.
+    const bool cut = !load.damaged && !load.stopped && ShorterThanDeclared(&load.reader, formEnd);
     if (!load.damaged && !load.stopped && BytesLeft(&load.reader) > 0 && load.reader.position < formEnd)
         load.damaged = true;
     fclose(file);
     FreeIndexMap(&load.vertices);
     settle(load);
 
-    if (load.damaged) {
+    if (load.damaged || cut) {
         char text[SAFE_PATH_SIZE + 120];
         snprintf(text, sizeof text,
-                 "Damaged Sculpt 3D/4D file: %s ends inside a chunk.\nWhat was read before the damage was loaded.",
-                 path);
+                 "Damaged Sculpt 3D/4D file: %s %s.\nWhat was read before the damage was loaded.", path,
+                 load.damaged ? "ends inside a chunk" : "ends before its form does");
         host->message(host->context, true, text, "Warning", BOX_OK | BOX_ICONEXCLAMATION);
     }
     if (load.badFaces > 0) {

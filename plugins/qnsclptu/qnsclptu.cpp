@@ -201,20 +201,37 @@ bool readScene(Loader& load, FileReader* reader, bool* damaged)
     return true;
 }
 
+// True when the file begins with `magic`.
+bool startsAs(FILE* file, const char* magic)
+{
+    char start[8];
+    const size_t length = strlen(magic);
+    return fseek(file, 0, SEEK_SET) == 0 && fread(start, 1, length, file) == length && memcmp(start, magic, length) == 0;
+}
+
 void readFile(Loader& load, FILE* file, const char* path)
 {
     FileReader reader;
     FileObject object;
     bool damaged = false;
+    ObjectRead read = ObjectRead::SHORT;
     if (!StartReader(&reader, file)) {
         damaged = true;
-    } else if (readObject(&reader, &object) == ObjectRead::OK) {
+    } else if ((read = readObject(&reader, &object)) == ObjectRead::OK) {
         makeObject(load, object);
+    } else if (read == ObjectRead::SHORT && startsAs(file, OBJECT_MAGIC)) {
+        // Its header promises more than the file holds: a cut object, not
+        // another kind of file.
+        damaged = true;
     } else {
         fseek(file, 0, SEEK_SET);
         if (!StartReader(&reader, file) || !readScene(load, &reader, &damaged)) {
-            errorBox(load, "Not a Sculptura object or scene file: nothing was read.");
-            return;
+            // A scene cut inside its header is still a scene.
+            if (!startsAs(file, SCENE_MAGIC)) {
+                errorBox(load, "Not a Sculptura object or scene file: nothing was read.");
+                return;
+            }
+            damaged = true;
         }
     }
     if (damaged) {

@@ -165,6 +165,13 @@ bool ReadBytes(FileReader* reader, void* buffer, size_t count);
 // position or beyond the end.
 bool SkipTo(FileReader* reader, uint64_t offset);
 
+// A header that gives the length of everything in its file (a form's size,
+// a main chunk's length) promises that many bytes. A file that holds fewer
+// was cut short, even where every chunk it does hold is whole (a cut exactly
+// where a chunk starts); bytes past that length are padding. `declaredEnd`
+// is the offset just past the declared length, from the start of the file.
+inline bool ShorterThanDeclared(const FileReader* reader, uint64_t declaredEnd) { return reader->size < declaredEnd; }
+
 // One chunk: a four-character id, a 32-bit size and a body. `end` is the
 // absolute offset just past the body as the size declares it.
 struct Chunk {
