@@ -31,10 +31,10 @@ bool WriteSafe(SafeFile* safe, const void* data, size_t count);
 // is gone and the target is as it was.
 bool CommitSafeFile(SafeFile* safe);
 
-// Replaces `target` by `temp` in one step, giving `temp` the permissions,
-// owner and group of `target`; where `temp` cannot have that owner and
-// group, writes its contents over `target` in place instead (and removes
-// `temp`). False when it cannot.
+// Replaces `target` by `temp`, giving `temp` the owner and group of
+// `target` and then its permissions. False when it cannot, and where `temp`
+// cannot have that owner and group: writing over `target` in place could
+// leave it half old and half new.
 bool ReplaceFileWith(const char* temp, const char* target);
 // True when `path` names an existing file marked read-only.
 bool IsReadOnlyFile(const char* path);
