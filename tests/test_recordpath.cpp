@@ -142,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PathCase{"dxfEgg", LIB_QNDXF, "PinkEggFromLW.dxf", {}},
                       PathCase{"threeDS", LIB_QN3DS, "fels.3ds", {}},
                       PathCase{"wavefront", LIB_QNWAVEFR, "obj/concave_polygon.obj", {}},
-                      PathCase{"nff", LIB_QNNFF, "nff/spheres.nff", {}},
+                      PathCase{"nff", LIB_QNNFF, "nff/WithCamera.nff", {}},
                       PathCase{"lightwave", LIB_QNLTWAVE, "lwo/sphere_with_mat_gloss_10pc.lwo", {}},
                       PathCase{"qnd", LIB_QNQN3D, "tiny.qnd", {}},
                       // Tables that fill during the load: the refusals, too.
