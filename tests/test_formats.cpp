@@ -73,17 +73,6 @@ class FormatSuite : public qntest::FormatTest, public ::testing::WithParamInterf
 protected:
     FormatSuite() : FormatTest(GetParam().library, GetParam().extension) {}
 
-    // Through the exports at their ordinals: the program binds neither every
-    // Load (QNTART) nor every Save (QNNAPCAD).
-    void* entry(int ordinal) const
-    {
-        HMODULE module = GetModuleHandleA(qntest::LibraryNames[library]);
-        if (!module)
-            module = LoadLibraryA(qntest::LibraryNames[library]);
-        return module ? reinterpret_cast<void*>(
-                            GetProcAddress(module, reinterpret_cast<LPCSTR>(static_cast<ULONG_PTR>(ordinal))))
-                      : nullptr;
-    }
     void init() const
     {
         auto start = reinterpret_cast<PluginInitProc>(entry(ORDINAL_INIT));

@@ -454,15 +454,6 @@ class FormatKeeps : public qntest::FormatTest, public ::testing::WithParamInterf
 protected:
     FormatKeeps() : FormatTest(GetParam(), "dat") {}
 
-    void* entry(int ordinal) const
-    {
-        HMODULE module = GetModuleHandleA(qntest::LibraryNames[library]);
-        if (!module)
-            module = LoadLibraryA(qntest::LibraryNames[library]);
-        return module ? reinterpret_cast<void*>(
-                            GetProcAddress(module, reinterpret_cast<LPCSTR>(static_cast<ULONG_PTR>(ordinal))))
-                      : nullptr;
-    }
     // Through the exports at their ordinals: the program binds neither every
     // Load nor every Save. The two renderer languages exchange Save and Load.
     void call(int ordinal, const std::string& file)

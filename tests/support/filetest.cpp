@@ -235,6 +235,16 @@ void FormatTest::loadText(const std::string& contents)
     load(path(caseName_.c_str()));
 }
 
+void* FormatTest::entry(int ordinal) const
+{
+    HMODULE module = GetModuleHandleA(LibraryNames[library]);
+    if (!module)
+        module = LoadLibraryA(LibraryNames[library]);
+    return module ? reinterpret_cast<void*>(
+                        GetProcAddress(module, reinterpret_cast<LPCSTR>(static_cast<ULONG_PTR>(ordinal))))
+                  : nullptr;
+}
+
 void FormatTest::fileNew()
 {
     ClearDatabase();

@@ -140,6 +140,10 @@ protected:
     void loadBytes(const std::string& contents) { loadText(contents); }
     // What File New does to the database.
     void fileNew();
+    // The library's export at `ordinal`, found the way a program without a
+    // bound import finds it: the program binds neither every Load nor every
+    // Save.
+    void* entry(int ordinal) const;
 
     const PluginLibrary library;
     ScratchDir dir;
