@@ -348,6 +348,45 @@ TEST_F(SafeSave, ASaveClearsWhatInterruptedSavesOfItsTargetLeft)
     }
 }
 
+// A replace stopped between its two steps leaves the old file under its
+// backup name, the only whole copy of the old contents: no later save may
+// take it for a leftover of its own, in either form of the temporary names.
+TEST_F(SafeSave, NoSaveRemovesTheOldFileAStoppedReplaceLeft)
+{
+    const std::string deep = dir.path() + "\\" + std::string(MAX_PATH - 13 - dir.path().size() - 1, 'd');
+    ASSERT_TRUE(CreateDirectoryA(deep.c_str(), nullptr)) << deep.size();
+    const struct {
+        const char* form;
+        std::string target;
+    } cases[] = {
+        {"named after the target", path("scene.qnd")},
+        {"short", deep + "\\" + std::string(259 - deep.size() - 1 - 4, 's') + ".qnd"},
+    };
+    for (const Writer& writer : kWriters) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(writer.name) + ", " + c.form + " temporary names");
+            const std::string left = interruptedSave(c.target);
+            ASSERT_FALSE(left.empty());
+            std::vector<char> backup(left.begin(), left.end());
+            backup.push_back('\0');
+            BackupNameOf(backup.data());
+            const std::string old(backup.data());
+            ASSERT_NE(old, left);
+            FILE* file = fopen(old.c_str(), "wb");
+            ASSERT_NE(file, nullptr) << old;
+            fputs("the old contents", file);
+            fclose(file);
+            writer.save(window(), c.target);
+            expectNoBoxes();
+            EXPECT_FALSE(qntest::FileExists(left)) << left;
+            EXPECT_EQ(qntest::ReadWholeFile(old), "the old contents") << old;
+            DeleteFileA(old.c_str());
+            DeleteFileA(c.target.c_str());
+        }
+    }
+    EXPECT_TRUE(RemoveDirectoryA(deep.c_str()));
+}
+
 // A target in a folder so deep that a temporary name carrying the target's
 // name leaves the path limit is saved through a shorter temporary name beside
 // it, which the next save clears like any other; files that only look alike

@@ -19,6 +19,14 @@ namespace {
 // hash><4 hex digits>", no longer than many a target's own name.
 constexpr char TEMP_MARK[] = ".~qn";
 constexpr char TEMP_END[] = ".tmp";
+// The old file's name while a replace puts the new one in its place: the
+// temporary name with another end (or, in the short form, another last
+// letter of the mark), so that no later save takes it for a leftover of its
+// own. A replace stopped between its two steps leaves the old contents
+// there, and they must outlive every later save.
+constexpr char BACKUP_END[] = ".old";
+constexpr char BACKUP_COMPACT_LETTER = 'o';
+static_assert(sizeof BACKUP_END == sizeof TEMP_END, "a backup name is as long as a temporary one");
 constexpr size_t TEMP_DIGITS = 8;
 constexpr size_t TEMP_SUFFIX = sizeof TEMP_MARK - 1 + TEMP_DIGITS + sizeof TEMP_END - 1;
 constexpr size_t HASH_PART = 1 + 8;  // "~" and 8 hex digits
@@ -238,6 +246,22 @@ bool WriteSafe(SafeFile* safe, const void* data, size_t count)
     }
     safe->failed = !ok;
     return ok;
+}
+
+void BackupNameOf(char* temp)
+{
+    const size_t length = strlen(temp), end = sizeof TEMP_END - 1;
+    if (length >= end && strcmp(temp + length - end, TEMP_END) == 0) {
+        memcpy(temp + length - end, BACKUP_END, end);
+        return;
+    }
+    // The short form: the mark starts the name, after the last separator.
+    char* name = temp;
+    for (char* at = temp; *at; ++at)
+        if (*at == '\\' || *at == '/')
+            name = at + 1;
+    if (strncmp(name, COMPACT_MARK, sizeof COMPACT_MARK - 1) == 0)
+        name[sizeof COMPACT_MARK - 2] = BACKUP_COMPACT_LETTER;
 }
 
 bool CommitSafeFile(SafeFile* safe)
@@ -654,6 +678,7 @@ bool freeNameBeside(const char* target, char* name, size_t size)
         return false;
     for (int attempt = 0; attempt < 100; ++attempt) {
         tempPath(target, names, uniqueNumber(), name, size);
+        BackupNameOf(name);
         if (GetFileAttributesW(systemPath(name).c_str()) == INVALID_FILE_ATTRIBUTES &&
             GetLastError() == ERROR_FILE_NOT_FOUND)
             return true;

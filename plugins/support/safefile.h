@@ -38,6 +38,11 @@ bool CommitSafeFile(SafeFile* safe);
 bool ReplaceFileWith(const char* temp, const char* target);
 // True when `path` names an existing file marked read-only.
 bool IsReadOnlyFile(const char* path);
+// Turns a temporary name of a target, in place, into the name the old file
+// takes while a replace puts the new file in its place ("scene.qnd.~qn1a2b3c4d.tmp"
+// becomes "scene.qnd.~qn1a2b3c4d.old", the short "~qn1a2b3c4d" becomes
+// "~qo1a2b3c4d"). No save removes a file of that name.
+void BackupNameOf(char* temp);
 // Creates a new file under a name no other file has, in the folder of
 // `target` and named after it, and opens it for writing; its name goes to
 // `temp`. Null (with nothing created) when it cannot.
