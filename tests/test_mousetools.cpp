@@ -673,15 +673,9 @@ TEST_F(MouseToolTest, LeftClickUnderTwistStartsNoDrag)
 // ---- records made while a transform runs ---------------------------------------------
 
 enum class Transform { Mover, DuplicatesMover, Twist };
-enum class Maker { Open, Lissajous, Parallelogram };
-
-struct MadeUnderCase {
-    const char* name;
-    Transform transform;
-    Maker maker;
-};
-
-class MadeUnderTransformTest : public MouseToolTest, public ::testing::WithParamInterface<MadeUnderCase> {
+// The Mover, Duplicate's Mover and Twist, armed on one selected point (on a
+// face, unless told otherwise) and carried 20 pixels to the right.
+class RunningTransformTest : public MouseToolTest {
 protected:
     void SetUp() override
     {
@@ -693,6 +687,68 @@ protected:
         LissaParameters = LISSA_DEFAULTS;
         MouseToolTest::TearDown();
     }
+
+    void start(Transform transform, bool onAFace = true)
+    {
+        selected = AddPoint(10.0, 10.0, 0.0);
+        if (onAFace) {
+            const int32_t other = AddPoint(-50.0, -50.0, 0.0);
+            AddFace(OBJ_POLYGON, selected, other, other);
+        }
+        PointTable[selected]->active = 1;
+        carried = selected;
+        x0 = CursorPoint->screenX;
+        y0 = CursorPoint->screenY;
+        switch (transform) {
+        case Transform::Mover:
+            command(CMD_TOOLS_MOVER);
+            break;
+        case Transform::DuplicatesMover:
+            command(CMD_OBJECTS_DUPLICATE);
+            carried = LastPoint;
+            break;
+        case Transform::Twist:
+            // As its command leaves it, without the pointer it moves.
+            RotationAxis = 1;
+            TwistTool = 1;
+            CommandBusy = 1;
+            x0 = LastMouseX = static_cast<int16_t>(CenterX);
+            y0 = LastMouseY = static_cast<int16_t>(CenterY);
+            RefreshToolTitle(window());
+            break;
+        }
+        ASSERT_EQ(CommandBusy, 1);
+        move(x0 + 20, y0);
+        moved = *PointTable[carried];
+        ASSERT_NE(moved.x, 10.0) << "the transform runs";
+    }
+
+    // The transform is still running: the title names it and the next move
+    // carries the selection on.
+    void expectRunning(Transform transform)
+    {
+        EXPECT_EQ(transform == Transform::Twist ? TwistTool : MoverTool, 1);
+        EXPECT_EQ(CommandBusy, 1);
+        EXPECT_NE(title().find(transform == Transform::Twist ? " - Twist" : " - Mover"), std::string::npos) << title();
+        move(x0 + 60, y0 + 10);
+        EXPECT_NE(PointTable[carried]->x, moved.x) << "the rest of the move is not lost";
+    }
+
+    int32_t selected = -1, carried = -1;
+    int x0 = 0, y0 = 0;
+    PointRec moved = {};
+};
+
+enum class Maker { Open, Lissajous, Parallelogram };
+
+struct MadeUnderCase {
+    const char* name;
+    Transform transform;
+    Maker maker;
+};
+
+class MadeUnderTransformTest : public RunningTransformTest, public ::testing::WithParamInterface<MadeUnderCase> {
+protected:
     qntest::ScratchDir dir;
     qntest::FileDialogStub files;
 };
@@ -704,32 +760,7 @@ protected:
 TEST_P(MadeUnderTransformTest, TheNewPointsStayWhereTheyAreMade)
 {
     const MadeUnderCase& c = GetParam();
-    const int32_t selected = AddPoint(10.0, 10.0, 0.0);
-    PointTable[selected]->active = 1;
-    int32_t carried = selected;
-    int x0 = CursorPoint->screenX, y0 = CursorPoint->screenY;
-    switch (c.transform) {
-    case Transform::Mover:
-        command(CMD_TOOLS_MOVER);
-        break;
-    case Transform::DuplicatesMover:
-        command(CMD_OBJECTS_DUPLICATE);
-        carried = LastPoint;
-        break;
-    case Transform::Twist:
-        // As its command leaves it, without the pointer it moves: about y
-        // through the cursor, measured from the client's centre.
-        RotationAxis = 1;
-        TwistTool = 1;
-        CommandBusy = 1;
-        x0 = LastMouseX = static_cast<int16_t>(CenterX);
-        y0 = LastMouseY = static_cast<int16_t>(CenterY);
-        break;
-    }
-    ASSERT_EQ(CommandBusy, 1);
-    move(x0 + 20, y0);
-    const PointRec moved = *PointTable[carried];
-    ASSERT_NE(moved.x, 10.0) << "the transform runs";
+    ASSERT_NO_FATAL_FAILURE(start(c.transform, false));
 
     const int32_t first = LastPoint + 1;
     std::vector<std::array<double, 3>> made;
@@ -904,70 +935,6 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<TransformInShapeCase>& info) { return std::string(info.param.name); });
 
 // ---- commands while a transform runs ------------------------------------------------------
-
-// The Mover, Duplicate's Mover and Twist, armed on one selected point and
-// carried 20 pixels to the right.
-class RunningTransformTest : public MouseToolTest {
-protected:
-    void SetUp() override
-    {
-        MouseToolTest::SetUp();
-        LissaParameters = LISSA_DEFAULTS;
-    }
-    void TearDown() override
-    {
-        LissaParameters = LISSA_DEFAULTS;
-        MouseToolTest::TearDown();
-    }
-
-    void start(Transform transform)
-    {
-        selected = AddPoint(10.0, 10.0, 0.0);
-        const int32_t other = AddPoint(-50.0, -50.0, 0.0);
-        AddFace(OBJ_POLYGON, selected, other, other);
-        PointTable[selected]->active = 1;
-        carried = selected;
-        x0 = CursorPoint->screenX;
-        y0 = CursorPoint->screenY;
-        switch (transform) {
-        case Transform::Mover:
-            command(CMD_TOOLS_MOVER);
-            break;
-        case Transform::DuplicatesMover:
-            command(CMD_OBJECTS_DUPLICATE);
-            carried = LastPoint;
-            break;
-        case Transform::Twist:
-            // As its command leaves it, without the pointer it moves.
-            RotationAxis = 1;
-            TwistTool = 1;
-            CommandBusy = 1;
-            x0 = LastMouseX = static_cast<int16_t>(CenterX);
-            y0 = LastMouseY = static_cast<int16_t>(CenterY);
-            RefreshToolTitle(window());
-            break;
-        }
-        ASSERT_EQ(CommandBusy, 1);
-        move(x0 + 20, y0);
-        moved = *PointTable[carried];
-        ASSERT_NE(moved.x, 10.0) << "the transform runs";
-    }
-
-    // The transform is still running: the title names it and the next move
-    // carries the selection on.
-    void expectRunning(Transform transform)
-    {
-        EXPECT_EQ(transform == Transform::Twist ? TwistTool : MoverTool, 1);
-        EXPECT_EQ(CommandBusy, 1);
-        EXPECT_NE(title().find(transform == Transform::Twist ? " - Twist" : " - Mover"), std::string::npos) << title();
-        move(x0 + 60, y0 + 10);
-        EXPECT_NE(PointTable[carried]->x, moved.x) << "the rest of the move is not lost";
-    }
-
-    int32_t selected = -1, carried = -1;
-    int x0 = 0, y0 = 0;
-    PointRec moved = {};
-};
 
 struct KeptTransformCase {
     const char* name;
