@@ -676,6 +676,32 @@ INSTANTIATE_TEST_SUITE_P(
 // but a point picked by the outline's last click is the current point.
 enum class PointDelete { CurrentPoint, ActivatedPoints, KeyX };
 
+// A shape's tool with points clicked: the delete `how` removes the unfinished
+// shape, builds nothing, leaves `pointsLeft` points and says `box` in the one
+// "INFO" box, with no dialog.
+class DeleteOverUnfinishedTest : public KeyTest {
+protected:
+    void deleteOverShape(PointDelete how, int32_t pointsLeft, const std::string& box)
+    {
+        boxes.clear();
+        dialogs.clear();
+
+        if (how == PointDelete::KeyX)
+            character('X');
+        else
+            command(how == PointDelete::CurrentPoint ? CMD_DELETE_CURRENT_POINT : CMD_DELETE_ACTIVATED_POINTS);
+
+        EXPECT_EQ(AddParallelogramTool + AddSpinTool + AddExtrudeTool, 0);
+        EXPECT_EQ(AddBusy, 0);
+        EXPECT_EQ(LastObject, -1) << "nothing was built";
+        EXPECT_EQ(LastPoint, pointsLeft - 1);
+        EXPECT_TRUE(dialogs.shown().empty());
+        ASSERT_EQ(boxes.boxes().size(), 1u) << qntest::BoxTexts(boxes);
+        EXPECT_EQ(boxes.boxes()[0].text, box);
+        EXPECT_EQ(boxes.boxes()[0].caption, "INFO");
+    }
+};
+
 struct DeleteOverShapeCase {
     const char* name;
     unsigned arm;
@@ -687,7 +713,7 @@ struct DeleteOverShapeCase {
     int32_t pointsLeft;
 };
 
-class DeleteOverShapeTest : public KeyTest, public ::testing::WithParamInterface<DeleteOverShapeCase> {};
+class DeleteOverShapeTest : public DeleteOverUnfinishedTest, public ::testing::WithParamInterface<DeleteOverShapeCase> {};
 
 TEST_P(DeleteOverShapeTest, TheBoxSaysWhichClickedPointsGo)
 {
@@ -708,22 +734,7 @@ TEST_P(DeleteOverShapeTest, TheBoxSaysWhichClickedPointsGo)
         SendMessageA(window(), WM_LBUTTONDOWN, MK_LBUTTON, on);
         ASSERT_EQ(CurrentPoint, other);
     }
-    boxes.clear();
-    dialogs.clear();
-
-    if (c.how == PointDelete::KeyX)
-        character('X');
-    else
-        command(c.how == PointDelete::CurrentPoint ? CMD_DELETE_CURRENT_POINT : CMD_DELETE_ACTIVATED_POINTS);
-
-    EXPECT_EQ(AddParallelogramTool + AddSpinTool + AddExtrudeTool, 0);
-    EXPECT_EQ(AddBusy, 0);
-    EXPECT_EQ(LastObject, -1) << "nothing was built";
-    EXPECT_EQ(LastPoint, c.pointsLeft - 1);
-    EXPECT_TRUE(dialogs.shown().empty());
-    ASSERT_EQ(boxes.boxes().size(), 1u) << qntest::BoxTexts(boxes);
-    EXPECT_EQ(boxes.boxes()[0].text, c.box);
-    EXPECT_EQ(boxes.boxes()[0].caption, "INFO");
+    ASSERT_NO_FATAL_FAILURE(deleteOverShape(c.how, c.pointsLeft, c.box));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -768,7 +779,7 @@ struct DeleteOverClickedCase {
     int32_t pointsLeft;
 };
 
-class DeleteOverClickedTest : public KeyTest, public ::testing::WithParamInterface<DeleteOverClickedCase> {};
+class DeleteOverClickedTest : public DeleteOverUnfinishedTest, public ::testing::WithParamInterface<DeleteOverClickedCase> {};
 
 TEST_P(DeleteOverClickedTest, EachPointCountsOnce)
 {
@@ -792,21 +803,7 @@ TEST_P(DeleteOverClickedTest, EachPointCountsOnce)
         SendMessageA(window(), WM_MOUSEMOVE, 0, MAKELPARAM(x, y));
         SendMessageA(window(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
     }
-    boxes.clear();
-    dialogs.clear();
-
-    if (c.how == PointDelete::KeyX)
-        character('X');
-    else
-        command(c.how == PointDelete::CurrentPoint ? CMD_DELETE_CURRENT_POINT : CMD_DELETE_ACTIVATED_POINTS);
-
-    EXPECT_EQ(AddParallelogramTool + AddSpinTool + AddExtrudeTool, 0);
-    EXPECT_EQ(AddBusy, 0);
-    EXPECT_EQ(LastObject, -1) << "nothing was built";
-    EXPECT_EQ(LastPoint, c.pointsLeft - 1);
-    EXPECT_TRUE(dialogs.shown().empty());
-    ASSERT_EQ(boxes.boxes().size(), 1u) << qntest::BoxTexts(boxes);
-    EXPECT_EQ(boxes.boxes()[0].text, c.box);
+    ASSERT_NO_FATAL_FAILURE(deleteOverShape(c.how, c.pointsLeft, c.box));
 }
 
 INSTANTIATE_TEST_SUITE_P(
