@@ -469,7 +469,7 @@ bool tempNamesFor(const char* target, size_t size, TempNames* names)
     return tempNames(target, MAX_PATH, names) || (size > MAX_PATH && tempNames(target, size, names));
 }
 
-bool freeNameBeside(const char* target, char* name, size_t size);
+bool freeNameBeside(const char* target, char* name, size_t size, bool backup = false);
 
 // How much an answer may hold: the longest Unix path of a Windows one.
 constexpr DWORD ANSWER_ROOM = 4 * MAX_PATH;
@@ -670,15 +670,17 @@ bool linkDestination(const char* link, char* destination, size_t size)
     return true;
 }
 
-// A name for the old file while the new one takes its place; no file has it.
-bool freeNameBeside(const char* target, char* name, size_t size)
+// A temporary name beside `target` that no file has: for the helper's
+// answer, or (`backup`) for the old file while the new one takes its place.
+bool freeNameBeside(const char* target, char* name, size_t size, bool backup)
 {
     TempNames names;
     if (!tempNamesFor(target, size, &names))
         return false;
     for (int attempt = 0; attempt < 100; ++attempt) {
         tempPath(target, names, uniqueNumber(), name, size);
-        BackupNameOf(name);
+        if (backup)
+            BackupNameOf(name);
         if (GetFileAttributesW(systemPath(name).c_str()) == INVALID_FILE_ATTRIBUTES &&
             GetLastError() == ERROR_FILE_NOT_FOUND)
             return true;
@@ -744,7 +746,7 @@ bool ReplaceFileWith(const char* temp, const char* target)
         return false;
     }
     char backup[SAFE_PATH_SIZE];
-    if (!freeNameBeside(target, backup, sizeof backup)) {
+    if (!freeNameBeside(target, backup, sizeof backup, true)) {
         noteFailure(ERROR_FILENAME_EXCED_RANGE, 0);
         return false;
     }
