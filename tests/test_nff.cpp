@@ -28,6 +28,12 @@ protected:
         EXPECT_EQ(boxes.boxes()[0].owner, window());
         EXPECT_EQ(boxes.boxes()[0].style, UINT(MB_OK | MB_ICONINFORMATION));
     }
+    // Loads `record` between a whole sphere and a whole light and sphere:
+    // the record is left out and the rest is read as the whole file gives
+    // it, the background never touched. `fromAfterNew`: the camera's x as
+    // File New left it.
+    void loadBetweenWholeRecords(const std::string& record);
+    double fromAfterNew = 0;
 };
 
 struct Vec {
@@ -55,6 +61,22 @@ void expectTriangle(int32_t object, int32_t a, int32_t b, int32_t c)
     EXPECT_EQ(t.pointA, a) << "object " << object;
     EXPECT_EQ(t.pointB, b) << "object " << object;
     EXPECT_EQ(t.pointC, c) << "object " << object;
+}
+
+void NffFormat::loadBetweenWholeRecords(const std::string& record)
+{
+    fileNew();
+    boxes.clear();
+    const double background = GlobalSettings->backgroundB;
+    fromAfterNew = GlobalSettings->fromX;
+    loadText("s 1 2 3 4\n" + record + "l 1 0 0\ns 5 6 7 8\n");
+    ASSERT_EQ(LastObject, 2);
+    ASSERT_EQ(LastPoint, 2);
+    EXPECT_EQ(LastAttribute, 0);
+    EXPECT_EQ(ObjectTable[1]->light.kind, OBJ_LIGHTSOURCE);
+    expectPoint(1, 1, 0, 0);
+    expectPoint(2, 5, 6, 7);
+    EXPECT_EQ(GlobalSettings->backgroundB, background);
 }
 
 const char* const ViewBlock = "v\nfrom 1 2 3\nat 4 5 6\nup 0 1 0\nangle 45\nhither 1\nresolution 640 480\n";
@@ -582,18 +604,8 @@ TEST_F(NffFormat, NumbersBeyondSinglePrecisionAreLeftOut)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        fileNew();
-        boxes.clear();
-        const double background = GlobalSettings->backgroundB, from = GlobalSettings->fromX;
-        loadText("s 1 2 3 4\n" + c.text + "l 1 0 0\ns 5 6 7 8\n");
-        ASSERT_EQ(LastObject, 2);
-        ASSERT_EQ(LastPoint, 2);
-        EXPECT_EQ(LastAttribute, 0);
-        EXPECT_EQ(ObjectTable[1]->light.kind, OBJ_LIGHTSOURCE);
-        expectPoint(1, 1, 0, 0);
-        expectPoint(2, 5, 6, 7);
-        EXPECT_EQ(GlobalSettings->backgroundB, background);
-        EXPECT_EQ(GlobalSettings->fromX, from);
+        ASSERT_NO_FATAL_FAILURE(loadBetweenWholeRecords(c.text));
+        EXPECT_EQ(GlobalSettings->fromX, fromAfterNew);
         qntest::ExpectWarningOrNone(boxes, qntest::NotFiniteText(c.leftOut), window());
     }
 }
@@ -697,19 +709,9 @@ TEST_F(NffFormat, WordsWhereNumbersBelongLeaveTheirRecordOut)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        fileNew();
-        boxes.clear();
-        const double background = GlobalSettings->backgroundB, from = GlobalSettings->fromX;
-        loadText("s 1 2 3 4\n" + c.text + "l 1 0 0\ns 5 6 7 8\n");
-        ASSERT_EQ(LastObject, 2);
-        ASSERT_EQ(LastPoint, 2);
-        EXPECT_EQ(LastAttribute, 0);
-        EXPECT_EQ(ObjectTable[1]->light.kind, OBJ_LIGHTSOURCE);
-        expectPoint(1, 1, 0, 0);
-        expectPoint(2, 5, 6, 7);
-        EXPECT_EQ(GlobalSettings->backgroundB, background);
+        ASSERT_NO_FATAL_FAILURE(loadBetweenWholeRecords(c.text));
         // The viewpoint's other entries are read.
-        EXPECT_EQ(GlobalSettings->fromX, c.text.find("from 1 2 3") == std::string::npos ? from : 1.0);
+        EXPECT_EQ(GlobalSettings->fromX, c.text.find("from 1 2 3") == std::string::npos ? fromAfterNew : 1.0);
         qntest::ExpectWarningOrNone(
             boxes, c.line ? notNumberText(c.leftOut, c.line) : qntest::NotFiniteText(c.leftOut), window());
     }
